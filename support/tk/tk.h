@@ -1,0 +1,66 @@
+// The bridge to the one Tcl/Tk interpreter of the process. Every command is built from separate
+// Tcl_Obj words (Tcl_EvalObjv), so user text is always data and never runs as Tcl; eval() is only
+// for constant scripts written in our own code.
+#pragma once
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+typedef struct Tcl_Interp Tcl_Interp;
+typedef struct Tcl_Obj Tcl_Obj;
+
+namespace tk {
+
+struct error : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// Creates the interpreter (Tcl_Init, and Tk_Init when with_tk) once; later calls return it.
+// Throws tk::error when Tk cannot start (no display).
+Tcl_Interp* init(bool with_tk = true);
+// The interpreter, or nullptr before init().
+Tcl_Interp* interp();
+// Deletes the interpreter (tests, exit).
+void shutdown();
+
+// Runs one command made of these words; returns its result. Throws tk::error on a Tcl error.
+std::string call(const std::vector<std::string>& words);
+std::string call(std::initializer_list<std::string_view> words);
+// The same, but a Tcl error gives nullopt (and is not thrown).
+std::optional<std::string> try_call(const std::vector<std::string>& words);
+// A constant script of our own. Never build its text from user data.
+std::string eval(const char* script);
+
+// The arguments a Tcl command passes to a callback: args[0] is the command name.
+using Args = std::vector<std::string>;
+using Callback = std::function<std::string(const Args&)>;
+// Registers fn as the Tcl command name (replacing one of that name). Exceptions that escape fn
+// go to the exception handler and the command returns an empty result.
+void command(const std::string& name, Callback fn);
+void delete_command(const std::string& name);
+// Who is told of exceptions escaping callbacks; default: written to stderr.
+void set_exception_handler(std::function<void(const std::exception&)> handler);
+void report_exception(const std::exception& e);
+
+// Conversion between standard UTF-8 and Tcl's internal form (NUL and characters above U+FFFF
+// are stored differently by Tcl 8.6).
+Tcl_Obj* new_obj(std::string_view utf8);
+std::string obj_string(Tcl_Obj* obj);
+
+// Tcl list helpers.
+std::vector<std::string> split_list(std::string_view list);
+std::string make_list(const std::vector<std::string>& items);
+
+// Toolkit variables (global).
+void set_var(const std::string& name, const std::string& value);
+std::optional<std::string> get_var(const std::string& name);
+
+// Processes pending events ("update"), and idle tasks only ("update idletasks").
+void update();
+void update_idletasks();
+
+}  // namespace tk
