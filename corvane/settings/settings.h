@@ -147,4 +147,9 @@ inline std::optional<WordMap> fw_map;
 // The function-word pattern built from fw_map; absent while fw_map is.
 inline std::optional<std::string> fw_pat;
 
+// The text of the Error Report: the card reader, the pipeline and the writers append lines; the
+// alphabetical preview and every export reset it. final_messages: one result line per writer.
+inline std::string messages;
+inline std::string final_messages;
+
 }  // namespace corvane
