@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <variant>
 #include <vector>
 
 namespace corvane {
@@ -110,9 +111,127 @@ inline std::string range_sep_html;
 inline std::string range_sep_rtf;
 inline std::string range_sep_text;
 
+// Derives the five range separators from locator_style, input_sep, input_other and range_sep.
+// Whoever changes one of those four settings calls it before any locator is parsed or written.
+// range_sep_rtf is a replacement template: its doubled backslash writes one.
+void set_range_seps();
+
 // Ordered key lists.
 inline std::vector<std::string> config_names;
 inline std::vector<std::string> style_names;
+
+// Fills config_names (the 62 per-index keys, in the order save_options writes them) and
+// style_names (the 14 display keys, in the order exit writes them); calling it again replaces them.
+void def_configs();
+// Gives every key its default (file0 to file4 become absent; elide_config and md5 are left alone),
+// then derives the range separators. bak_folder becomes appdata + "/Backups/".
+void set_defaults();
+// Ends the process at once with status 0, saving nothing.
+[[noreturn]] void quit();
+
+// The kind of value a key accepts from a configuration file.
+enum class SettingKind {
+  yes_no,       // "yes" or "no"
+  choice,       // one of SettingInfo::choices, case included
+  digits,       // one or more ASCII digits, held as text
+  one_char,     // exactly one code point
+  section_sep,  // anything but "/" and "," alone (multi_sep)
+  any_text,     // anything, the empty text included
+  folder,       // the path of an existing folder
+  file,         // the path of an existing file
+};
+
+// Where a setting lives: a yes/no key, a text key, a recent file, or elide_config.
+using SettingRef = std::variant<bool*, std::string*, std::optional<std::string>*, std::optional<bool>*>;
+
+struct SettingInfo {
+  std::string_view key;
+  SettingKind kind;
+  SettingRef value;
+  std::vector<std::string_view> choices;  // only for SettingKind::choice
+  // The default in file form ("yes"/"no" for flags); absent for a key that has none
+  // (elide_config, md5) and for the recent files, which default to absent.
+  std::optional<std::string_view> default_value;
+};
+
+// Every key the configuration reader accepts, in table order: config_names, style_names, then
+// file0 to file4, use_comma, accepted, elide_config, md5.
+const std::vector<SettingInfo>& setting_table();
+// The entry of one key (exact comparison), or nullptr.
+const SettingInfo* find_setting(std::string_view key);
+// Checks value against the key's kind and stores it when it passes; false (and nothing changed)
+// for an unknown key or a refused value. A folder is stored with a trailing "/" so that file
+// names can be appended to it; on "win32" a recent file is stored with "\" for "/".
+// It does not derive the range separators: callers that change several keys call set_range_seps.
+bool set_setting(std::string_view key, std::string_view value);
+// The value of a key in file form ("yes"/"no" for flags); absent for an absent value or an
+// unknown key.
+std::optional<std::string> setting_text(std::string_view key);
+
+// Records that an index's own configuration file carries for other parts of the program. The
+// highlight, date-mark and group code own what these mean; read_config only collects them.
+struct HighlightRecord {
+  std::string name;  // "highlight<N>"
+  std::string index1, index2, color;
+  bool operator==(const HighlightRecord&) const = default;
+};
+struct DateTagRecord {
+  std::string name;  // "created<YYYYMMDD>" or "modified<YYYYMMDD>"
+  std::string index1, index2;
+  bool operator==(const DateTagRecord&) const = default;
+};
+struct GroupRangeRecord {
+  std::string name;  // the group id
+  std::string index1, index2;
+  bool operator==(const GroupRangeRecord&) const = default;
+};
+
+// A text-to-text map that keeps the order in which keys were first stored.
+struct TextMap {
+  std::vector<std::string> keys;
+  std::unordered_map<std::string, std::string> items;
+
+  void put(const std::string& key, const std::string& value) {
+    auto [it, fresh] = items.insert_or_assign(key, value);
+    if (fresh) keys.push_back(key);
+  }
+  const std::string* find(const std::string& key) const {
+    auto it = items.find(key);
+    return it == items.end() ? nullptr : &it->second;
+  }
+  void erase(const std::string& key) {
+    if (items.erase(key) == 0) return;
+    std::erase(keys, key);
+  }
+  void clear() {
+    keys.clear();
+    items.clear();
+  }
+  bool empty() const { return keys.empty(); }
+  std::size_t size() const { return keys.size(); }
+};
+
+// Filled by read_config from an index's configuration file; each read starts highlights afresh
+// and only adds to the other four.
+inline std::vector<HighlightRecord> highlights;
+inline std::vector<DateTagRecord> date_tags;
+inline TextMap groups;              // group id -> group name
+inline std::vector<GroupRangeRecord> group_ranges;
+inline TextMap highlight_groups;    // highlight colour -> group id
+
+// Reads one configuration file over the current settings (a key the file lacks keeps its value),
+// collects its highlight, date-mark and group lines, then derives the range separators. A file
+// that cannot be read changes nothing and is reported in messages and the log.
+void read_config(const std::string& filename);
+
+// The system-wide configuration folder and its files.
+std::string default_configs_folder();  // appdata + "/Configs/default_configs"
+std::string default_config_file();     // ... + "/default.cfg"
+
+// Moves the configuration of an older installation (Configs/lexmora_config.cfg and the
+// lexmora.abb, .fws and .n2a lists) into default_configs once; called at start-up before any
+// configuration is read.
+void update_default_configs();
 
 // A word-list entry: for a re-alphabetization the text the key sorts as, for an abbreviation its
 // expansion, for a function word "". local: it came from the open index's own list.
@@ -146,6 +265,28 @@ inline std::optional<WordMap> realpha_map;
 inline std::optional<WordMap> fw_map;
 // The function-word pattern built from fw_map; absent while fw_map is.
 inline std::optional<std::string> fw_pat;
+
+// Rebuilds fw_pat from fw_map. read_fws calls it after it has read a non-empty list; the model
+// sets it to its gen_fw_pat. While it is unset, read_fws leaves fw_pat absent.
+inline void (*fw_pat_builder)() = nullptr;
+
+// The open index file ("/" separated), absent for an untitled index. The index-file code sets
+// it; the word-list readers derive the index's configuration folder from it.
+inline std::optional<std::string> cur_path;
+
+// Merge the default list and the open index's own list into realpha_map (only while realpha is
+// on), abbrev_map and fw_map. Each replaces its map as a whole; a map without entries is absent.
+// read_fws then has fw_pat rebuilt through fw_pat_builder. Problems go to messages and the log.
+void read_realphas();
+void read_abbrevs();
+void read_fws();
+// Copies the legacy per-index file appdata + "/Configs/<base>.<type>" into the index's
+// configuration folder (type "cfg", "n2a", "abb" or "fws"); does nothing without cur_path.
+void copy_config(const std::string& base, const std::string& type);
+// The open index's configuration folder "<dir>/<base>_configs/" and base name; absent without
+// cur_path.
+std::optional<std::string> index_config_folder();
+std::optional<std::string> index_base_name();
 
 // The text of the Error Report: the card reader, the pipeline and the writers append lines; the
 // alphabetical preview and every export reset it. final_messages: one result line per writer.
