@@ -19,6 +19,10 @@ struct error : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Thrown by a callback to end the event's handling there (Tcl's break: later bind tags of the
+// event do not run). It is not an error and is not reported.
+struct break_event {};
+
 // Creates the interpreter (Tcl_Init, and Tk_Init when with_tk) once; later calls return it.
 // Throws tk::error when Tk cannot start (no display).
 Tcl_Interp* init(bool with_tk = true);
@@ -26,6 +30,8 @@ Tcl_Interp* init(bool with_tk = true);
 Tcl_Interp* interp();
 // Deletes the interpreter (tests, exit).
 void shutdown();
+// Runs Tk's event loop until the last window is gone.
+void main_loop();
 
 // Runs one command made of these words; returns its result. Throws tk::error on a Tcl error.
 std::string call(const std::vector<std::string>& words);

@@ -1,0 +1,77 @@
+// The GUI test fixture: one real Tcl/Tk interpreter on the virtual display (tests run under
+// xvfb-run), and helpers that drive widgets the way a user does and read their state back.
+//
+// Use: link the test executable with `gui_fixture` (lexmora_test links GTest::gtest_main, which
+// provides main). Including this header registers gui::Environment once per process through the
+// inline variable at the end, so the interpreter exists before the first test runs and is deleted
+// after the last. Test discovery (--gtest_list_tests) runs no environment, so it needs no display.
+// Derive a fixture from gui::GuiTest to have every toplevel child of "." destroyed and every
+// pending `after` cancelled after each test.
+//
+// Typing: type() sends one <KeyPress> per character with `event generate <w> <KeyPress> -keysym
+// <name> -when tail` after `focus -force <w>`, and processes it with `update` before the next one,
+// so the widget's own class bindings (the Text widget's insert, <Return>, <Tab>) do the work. A
+// character whose keysym has no key on the virtual keyboard (é, α, emoji) is first mapped onto a
+// spare key code of the X keyboard, so Tk's %A gives that character.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "support/tk/tk.h"
+
+namespace gui {
+
+// Creates the interpreter with Tk once (tk::init); later calls return it.
+Tcl_Interp* ensure();
+
+// Processes every pending event and idle task ("update").
+void pump();
+// Destroys every child of "." and cancels every pending `after` (between tests).
+void clear();
+
+// The keysym name that types this character: "a", "space", "Return", "eacute", "U1F600"...
+std::string keysym_for(char32_t c);
+// Types UTF-8 text into widget w, one key press per character.
+void type(const std::string& w, std::string_view utf8);
+// Presses one key by keysym name, with modifiers such as "Control" or "Shift-Alt" (empty: none).
+void key(const std::string& w, const std::string& keysym, const std::string& modifiers = "");
+
+// A click (press and release) of a mouse button at window coordinates x, y of widget w.
+void click(const std::string& w, int x, int y, int button = 1);
+// A click on the left part of the character at a text widget index (scrolled into view first),
+// so the insert cursor lands just before that character.
+void click_index(const std::string& text_widget, const std::string& index, int button = 1);
+// Presses button 1 at (x0, y0), moves with the button held to (x1, y1) in steps, and releases.
+// Coordinates are of widget w; root coordinates follow from the window's place.
+void drag(const std::string& w, int x0, int y0, int x1, int y1, int steps = 4);
+// Moves the pointer over w at x, y (a <Motion> event, no button held).
+void move(const std::string& w, int x, int y);
+
+// The whole text of a text widget (without the final newline Tk keeps).
+std::string text(const std::string& text_widget);
+// The tags at one index, and the ranges of one tag ("1.0", "1.4", ...).
+std::vector<std::string> tags_at(const std::string& text_widget, const std::string& index);
+std::vector<std::string> tag_ranges(const std::string& text_widget, const std::string& tag);
+// A configuration option's value ("-text", "-bg", ...).
+std::string option(const std::string& w, const std::string& name);
+
+class Environment : public ::testing::Environment {
+ public:
+  void SetUp() override;
+  void TearDown() override;
+};
+
+// A test fixture that cleans the window tree after each test.
+class GuiTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ensure(); }
+  void TearDown() override { clear(); }
+};
+
+inline const bool environment_registered =
+    (::testing::AddGlobalTestEnvironment(new Environment), true);
+
+}  // namespace gui
