@@ -207,6 +207,24 @@ TEST(TextCase, TitleAndCapitalizeFollowPython) {
     }
 }
 
+// Final sigma looks past case-ignorable characters (accents, apostrophes, soft hyphens) on both sides.
+TEST(TextCase, FinalSigmaContext) {
+    struct Case {
+        std::string in, lower, title;
+    };
+    const std::vector<Case> cases = {
+        {"\u0391\u03a3\u0301 x", "\u03b1\u03c2\u0301 x", "\u0391\u03c2\u0301 X"},
+        {"\u0391\u03a3'\u0391", "\u03b1\u03c3'\u03b1", "\u0391\u03c3'\u0391"},
+        {"\u03a3.", "\u03c3.", "\u03a3."},
+        {"\u0391\u03a3-\u0391\u03a3", "\u03b1\u03c2-\u03b1\u03c2", "\u0391\u03c2-\u0391\u03c2"},
+        {"\u0391\u03a3\u00ad", "\u03b1\u03c2\u00ad", "\u0391\u03c2\u00ad"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(text::lower(c.in), c.lower) << c.in;
+        EXPECT_EQ(text::title(c.in), c.title) << c.in;
+    }
+}
+
 TEST(TextCase, CharacterClasses) {
     EXPECT_TRUE(text::is_alpha(U'a'));
     EXPECT_TRUE(text::is_alpha(U'\u00e9'));
