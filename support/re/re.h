@@ -27,7 +27,9 @@ struct error : std::runtime_error {
 
 enum flags : unsigned { none = 0, icase = 1u, multiline = 2u, dotall = 4u, verbose = 8u };
 
-// Every match runs under these limits (PCRE2 match limit and backtracking depth limit).
+// Every match runs under these limits (PCRE2 match limit and backtracking depth limit). The depth
+// limit binds only where the JIT is missing: there, a repeated group that nests deeper than this
+// (a group repeated over a line of some 10,000 characters) counts as no match too.
 inline constexpr std::uint32_t match_limit = 1'000'000;
 inline constexpr std::uint32_t depth_limit = 10'000;
 

@@ -26,9 +26,9 @@ std::size_t upto_quantifier(std::string_view p, std::size_t i) {
   return j + 1 - i;
 }
 
-// Python's pattern dialect where PCRE2 reads it differently. Brackets are tracked so that a
-// backslash or brace inside [...] is left alone where it means something else there.
-std::string translate(std::string_view p) {
+// Python's pattern dialect where PCRE2 reads it differently. Brackets (and, in verbose
+// patterns, comments) are tracked so that what stands inside them is left alone.
+std::string translate(std::string_view p, bool verbose) {
   std::string out;
   out.reserve(p.size() + 8);
   bool in_class = false;
@@ -63,6 +63,13 @@ std::string translate(std::string_view p) {
       }
       if (c == ']') in_class = false;
       out += c;
+      continue;
+    }
+    if (c == '#' && verbose) {
+      std::size_t eol = p.find('\n', i);
+      if (eol == std::string_view::npos) eol = p.size() - 1;
+      out.append(p.substr(i, eol + 1 - i));
+      i = eol;
       continue;
     }
     if (c == '[') {
@@ -128,7 +135,7 @@ Regex::Regex(std::string_view pattern, unsigned flags) {
   auto im = std::make_shared<Impl>();
   im->pattern = pattern;
   im->flags = flags;
-  im->translated = translate(pattern);
+  im->translated = translate(pattern, flags & verbose);
   im->options = pcre2_options(flags);
   im->code = compile(im->translated, im->options);
   std::uint32_t count = 0;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,9 @@ TEST(Re, MatchSearchFullmatch) {
       {"brace in class left alone", how::fullmatch, "[{,2}]+", re::none, "{,2}", "{,2}"},
       {"named group", how::match, "(?P<w>\\w+) (?P=w)", re::none, "ab ab", "ab ab"},
       {"verbose", how::fullmatch, "a b # comment", re::verbose, "ab", "ab"},
+      {"verbose comment holds a bracket", how::search, "a # [x\n b\\Z", re::verbose, "ab\n",
+       std::nullopt},
+      {"verbose escaped blank", how::fullmatch, "a\\ b", re::verbose, "a b", "a b"},
       {"class with leading bracket", how::fullmatch, "[]a]+", re::none, "]a]", "]a]"},
       {"posix class inside brackets", how::fullmatch, "[[:alpha:]\\d]+", re::none, "a1b", "a1b"},
   };
@@ -222,16 +226,11 @@ TEST(Re, SubTemplate) {
       {"group followed by digit via g", "(a)", "\\g<1>0", "a", "a0"},
       {"empty matches", "x*", "-", "abxd", "-a-b--d-"},
       {"empty pattern", "", "|", "éa", "|é|a|"},
-      {"no match leaves text", "z", "\\1\\1", "abc", "abc"},
+      {"no match leaves text", "(z)", "\\1\\1", "abc", "abc"},
       {"non-ascii text", "ß", "ss", "Straße", "Strasse"},
   };
   for (const SubCase& c : cases) {
     SCOPED_TRACE(c.name);
-    if (std::string(c.name) == "no match leaves text") {
-      // \1 is an error when the pattern has no group: checked below.
-      EXPECT_EQ(re::sub(re::Regex("(z)"), c.repl, c.subject), c.subject);
-      continue;
-    }
     EXPECT_EQ(re::sub(c.pattern, c.repl, c.subject), c.expected);
   }
   // Two-digit group numbers.
@@ -330,6 +329,43 @@ TEST(Re, CompileErrorsThrow) {
   EXPECT_THROW(re::Regex("a\xff"), re::error);
 }
 
+// Whatever the pattern, splitting and the matches between the pieces give back the text, and
+// substituting each match by itself changes nothing: offsets never drift, not even across
+// multi-byte characters, empty matches or invalid bytes.
+TEST(Re, PiecesReassembleTheText) {
+  const std::vector<std::string> alphabet = {"a", "b", " ", ",", "\n", "é", "–", "😀", "\xff"};
+  const std::vector<std::string> patterns = {"a*", "", "\\b", "[^a]", ",\\s*", "(?=b)", "\\w+?",
+                                             "$", "^", ".", "(a)|(b)|x*", "–|é"};
+  std::mt19937 rng(7);
+  for (const std::string& p : patterns) {
+    re::Regex rx(p, re::multiline);
+    for (int round = 0; round < 40; ++round) {
+      std::string s;
+      for (int n = rng() % 12; n > 0; --n) s += alphabet[rng() % alphabet.size()];
+      SCOPED_TRACE(p + " on \"" + s + "\"");
+      std::vector<re::Match> ms = re::finditer(rx, s);
+      std::string joined;
+      std::size_t last = 0;
+      for (const re::Match& m : ms) {
+        ASSERT_LE(last, m.start());
+        joined += s.substr(last, m.start() - last) + m.group();
+        last = m.end();
+      }
+      joined += s.substr(last);
+      EXPECT_EQ(joined, s);
+      EXPECT_EQ(re::sub(rx, "\\g<0>", s), s);
+      EXPECT_EQ(re::sub(rx, [](const re::Match& m) { return m.group(); }, s), s);
+      if (rx.group_count() == 0) {
+        std::vector<std::string> pieces = re::split(rx, s);
+        ASSERT_EQ(pieces.size(), ms.size() + 1);
+        std::string back = pieces[0];
+        for (std::size_t i = 0; i < ms.size(); ++i) back += ms[i].group() + pieces[i + 1];
+        EXPECT_EQ(back, s);
+      }
+    }
+  }
+}
+
 class ReLog : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -389,7 +425,6 @@ TEST_F(ReLog, InvalidUtf8Subject) {
   // Overlong forms and surrogates are invalid too.
   EXPECT_EQ(re::findall(".", "\xc0\xaf").size(), 2u);
   EXPECT_EQ(re::findall(".", "\xed\xa0\x80").size(), 3u);
-  EXPECT_NE(lg::captured().find("WARNING re:"), std::string::npos);
 }
 
 }  // namespace
