@@ -1,0 +1,206 @@
+// Start-up: the one entry of the core. Nothing here runs when the library is loaded; every piece
+// of state is set by start_up, in the order the later steps rely on.
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "corvane/shell/shell.h"
+#include "launcher/paths.h"
+#include "support/log/log.h"
+#include "support/text/text.h"
+#include "support/tk/tk.h"
+
+namespace corvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* window_title = "Lexmora 2.1 - Untitled";
+constexpr const char* app_user_model_id = "tallowmere.lexmora.release.2.0";
+
+// Step 1: an untitled, blank index with no tool window open.
+void reset_document_state() {
+  cur_path.reset();
+  for (Handle* h : {&help_window, &abbrevs_dlog, &realpha_dlog, &fw_dlog, &dict_dlog, &charmap_dlog,
+                    &find_dlog, &print_dlog, &options_dlog, &styles_dlog, &edit_dlog,
+                    &add_highlights_popup, &find_highlights_popup, &group_highlights_popup,
+                    &new_group_dlog, &ask_heading_dlog, &delete_group_dlog, &scratchpad, &about,
+                    &error_dlog})
+    h->reset();
+  highlight_num = 0;
+  highlights.clear();
+  date_tags.clear();
+  error_text.reset();
+  error_num = 0;
+  my_path.clear();
+  saved_autosave.reset();
+  saved_cur_path.reset();
+  hide_subs = hide_subsubs = hide_locs = false;
+}
+
+// Step 9: what the preview hands to jumps and edits, the dictionary and autocomplete.
+void reset_jump_targets() {
+  dict_words.reset();
+  match_num = 0;
+  insert_delete_dlog.reset();
+  text_for_jump.reset();
+  ref_text_for_jump.reset();
+  type_for_edit.reset();
+  target_for_edit.reset();
+  id_for_preview_jump.reset();
+}
+
+// Step 12.
+void reset_window_positions() {
+  highlight_colors_used.clear();
+  for (auto* p : {&edit_x, &edit_y, &add_hi_x, &add_hi_y, &find_hi_x, &find_hi_y, &group_hi_x,
+                  &group_hi_y, &groups_x, &groups_y})
+    p->reset();
+}
+
+// Step 14: the preview queue exists before the preview's load-finished event is bound.
+void reset_preview_and_groups() {
+  html_lock = false;
+  preview_queued = false;
+  jumps_queued = 0;
+  jump_queue.clear();
+  groups.clear();
+  current_group.reset();
+  group_ranges.clear();
+  editing_group = false;
+  groups_popup.reset();
+  highlight_groups.clear();
+  hilites_showing = true;
+  preview_style = "alpha";
+  editing_sorted = false;
+  prev_newline = false;
+}
+
+std::string data_folder() {
+  if (platform == "win32") {
+    const char* env = std::getenv("APPDATA");
+    if (!env) throw std::runtime_error("main: the environment variable APPDATA is not set");
+    return text::replace_all(env, "\\", "/") + "/Lexmora";
+  }
+  return my_path;
+}
+
+// Errors raised by Tcl scripts of bindings and timers reach the same hook as C++ ones.
+void install_exception_hook() {
+  tk::set_exception_handler([](const std::exception& e) { handle_exception(e); });
+  tk::command("::corvane::bgerror", [](const tk::Args& a) {
+    std::string message = a.size() > 1 ? a[1] : "";
+    std::string trace;
+    if (a.size() > 2)
+      trace = tk::try_call({"dict", "get", a[2], "-errorinfo"}).value_or("");
+    handle_exception("TclError", message, trace);
+    return std::string();
+  });
+  tk::call({"interp", "bgerror", "", "::corvane::bgerror"});
+}
+
+void register_shell_commands() {
+  tk::command("::corvane::schedule_release_lock", [](const tk::Args&) {
+    schedule_release_lock();
+    return std::string();
+  });
+  tk::command("::corvane::release_lock", [](const tk::Args&) {
+    release_lock();
+    return std::string();
+  });
+}
+
+void remove_stale_untitled_backup() {
+  fs::path bak = bak_folder + "__untitled.bak";
+  std::error_code ec;
+  if (fs::is_regular_file(bak, ec) && !fs::remove(bak, ec))
+    lg::warning("main: Could not delete " + bak.string() + ": " + ec.message());
+}
+
+void copy_blank_preview() {
+  fs::path blank = appdata + "/Previews/blank.html";
+  fs::path page = appdata + "/Previews/__preview.html";
+  try {
+    fs::copy_file(blank, page, fs::copy_options::overwrite_existing);
+    fs::permissions(page, fs::status(blank).permissions());
+  } catch (const std::exception& e) {
+    lg::error(std::string("main: Error copying file: ") + e.what());
+  }
+}
+
+// A missing icon leaves the toolkit's own; it is no reason to stop the program.
+void set_window_icon() {
+  std::string icon = my_path + "/icons/lexmora_icon6.png";
+  try {
+    tk::call({"image", "create", "photo", "::corvane::icon", "-file", icon});
+    tk::call({"wm", "iconphoto", root, "-default", "::corvane::icon"});
+  } catch (const tk::error& e) {
+    lg::error("main: Error loading icon " + icon + ": " + e.what());
+  }
+}
+
+}  // namespace
+
+std::string core_folder() {
+  Dl_info info{};
+  if (!dladdr(reinterpret_cast<void*>(&core_folder), &info) || !info.dli_fname)
+    throw std::runtime_error("main: cannot find the folder of the core library");
+  return fs::absolute(info.dli_fname).parent_path().string();
+}
+
+void start_up(const Argv& argv, const std::optional<std::string>& program_folder) {
+  (void)argv;  // the start-up open reads it
+  reset_document_state();
+  my_path = program_folder ? *program_folder : core_folder();
+  if (platform == "win32") std::replace(my_path.begin(), my_path.end(), '\\', '/');
+  appdata = data_folder();
+
+  open_log(paths::log_dir());
+  lg::info("App directory is: " + appdata);
+  messages.clear();
+  update_default_configs();
+
+  tk::init();
+  root = ".";
+  tk::call({"wm", "title", root, window_title});
+  tk::call({root, "configure", "-background", "#ffffff", "-pady", "10"});
+  tk::eval("namespace eval ::corvane {}");
+  install_exception_hook();
+  register_shell_commands();
+  reset_jump_targets();
+
+  def_configs();
+  set_defaults();
+  read_config(default_config_file());
+  reset_window_positions();
+  reset_preview_and_groups();
+  layout_main_window();
+
+  read_realphas();
+  read_abbrevs();
+  read_fws();
+  set_range_seps();
+  // The English number-to-words engine of the sort keys is built now rather than at the first
+  // preview.
+  text::number_to_words("1");
+
+  keyboard.reset();
+  if (platform != "linux") keyboard = desktop::make_keyboard(platform);
+  tk::call({"focus", input_frame});
+  remove_stale_untitled_backup();
+  copy_blank_preview();
+  lg::info("Startup at: " + log_time_now());
+  set_window_icon();
+  if (platform == "win32") desktop::set_app_user_model_id(platform, app_user_model_id);
+}
+
+void run_event_loop() { tk::main_loop(); }
+
+void main(const Argv& argv) {
+  start_up(argv);
+  run_event_loop();
+}
+
+}  // namespace corvane
