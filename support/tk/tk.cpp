@@ -102,7 +102,18 @@ void forget_registered(ClientData data) { delete static_cast<Registered*>(data);
 }  // namespace
 
 Tcl_Interp* init(bool with_tk) {
-  if (the_interp) return the_interp;
+  if (the_interp) {
+    // An interpreter started without Tk gets it when it is first asked for.
+    if (with_tk && !Tk_MainWindow(the_interp)) {
+      Tcl_ResetResult(the_interp);
+      if (Tk_Init(the_interp) != TCL_OK) {
+        std::string message = "init: " + result_string(the_interp);
+        Tcl_ResetResult(the_interp);
+        throw error(message);
+      }
+    }
+    return the_interp;
+  }
   ensure_library();
   Tcl_Interp* in = Tcl_CreateInterp();
   if (Tcl_Init(in) != TCL_OK) {

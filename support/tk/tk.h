@@ -23,7 +23,8 @@ struct error : std::runtime_error {
 // event do not run). It is not an error and is not reported.
 struct break_event {};
 
-// Creates the interpreter (Tcl_Init, and Tk_Init when with_tk) once; later calls return it.
+// Creates the interpreter (Tcl_Init, and Tk_Init when with_tk) once; later calls return it, and
+// load Tk into it when with_tk and it was started without.
 // Throws tk::error when Tk cannot start (no display).
 Tcl_Interp* init(bool with_tk = true);
 // The interpreter, or nullptr before init().

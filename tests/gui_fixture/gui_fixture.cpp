@@ -4,6 +4,8 @@
 #include <tk.h>
 #include <X11/Xlib.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 
 namespace gui {
@@ -52,13 +54,17 @@ void ensure_keycode(const std::string& keysym_name) {
   if (spare_keycode == 0) {
     int per = 0;
     KeySym* map = XGetKeyboardMapping(d, static_cast<KeyCode>(lo), hi - lo + 1, &per);
-    for (int k = hi; k >= lo && spare_keycode == 0; --k) {
+    std::vector<int> empty_codes;
+    for (int k = lo; k <= hi; ++k) {
       bool empty = true;
       for (int j = 0; j < per; ++j) empty = empty && map[(k - lo) * per + j] == NoSymbol;
-      if (empty) spare_keycode = k;
+      if (empty) empty_codes.push_back(k);
     }
     XFree(map);
-    if (spare_keycode == 0) return;
+    if (empty_codes.empty()) return;
+    // The keyboard map belongs to the whole X server, which test processes running side by side
+    // share: each process takes a different spare key where it can.
+    spare_keycode = empty_codes[static_cast<std::size_t>(::getpid()) % empty_codes.size()];
   }
   KeySym syms[2] = {ks, ks};  // the same with and without Shift
   XChangeKeyboardMapping(d, spare_keycode, 2, syms, 1);

@@ -12,7 +12,9 @@
 // <name> -when tail` after `focus -force <w>`, and processes it with `update` before the next one,
 // so the widget's own class bindings (the Text widget's insert, <Return>, <Tab>) do the work. A
 // character whose keysym has no key on the virtual keyboard (é, α, emoji) is first mapped onto a
-// spare key code of the X keyboard, so Tk's %A gives that character.
+// spare key code of the X keyboard, so Tk's %A gives that character. Tk's own focus record routes
+// generated key events, so tests running side by side on one display do not steal each other's
+// keys.
 #pragma once
 #include <gtest/gtest.h>
 
