@@ -32,6 +32,16 @@ bool plain_ascii(const char* s, std::size_t n) {
   return true;
 }
 
+// A range that splits a character above U+FFFF (Tcl counts it as two) leaves half a surrogate
+// pair, which the utf-8 encoding writes as a three-byte sequence that is not UTF-8: it becomes
+// U+FFFD, so the text stays valid for the regular-expression and Unicode code.
+void replace_lone_surrogates(std::string& s) {
+  for (std::size_t i = 0; i + 2 < s.size(); ++i) {
+    if (static_cast<unsigned char>(s[i]) == 0xED && static_cast<unsigned char>(s[i + 1]) >= 0xA0)
+      s.replace(i, 3, "\xEF\xBF\xBD");
+  }
+}
+
 Tcl_Interp* require_interp(const char* who) {
   if (!the_interp) throw error(std::string(who) + ": no interpreter");
   return the_interp;
@@ -218,6 +228,7 @@ std::string obj_string(Tcl_Obj* obj) {
   Tcl_UtfToExternalDString(utf8_encoding, s, n, &ds);
   std::string out(Tcl_DStringValue(&ds), static_cast<std::size_t>(Tcl_DStringLength(&ds)));
   Tcl_DStringFree(&ds);
+  replace_lone_surrogates(out);
   return out;
 }
 

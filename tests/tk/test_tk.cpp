@@ -64,6 +64,11 @@ TEST_F(TkTest, NonBmpAndNulRoundTrip) {
   EXPECT_EQ(tk::call({"string", "length", non_bmp_and_nul}), "9");
   EXPECT_EQ(tk::call({".t", "get", "1.4", "1.5"}), "b");
 
+  // Half of a split pair comes back as U+FFFD, never as bytes that are not UTF-8.
+  EXPECT_EQ(tk::call({".t", "get", "1.1", "1.2"}), "\xEF\xBF\xBD");
+  EXPECT_EQ(tk::call({"string", "range", "\xF0\x9F\x98\x80\xF0\x9F\x98\x80", "1", "2"}),
+            "\xEF\xBF\xBD\xEF\xBF\xBD");
+
   tk::set_var("round", non_bmp_and_nul);
   EXPECT_EQ(tk::get_var("round"), non_bmp_and_nul);
   EXPECT_EQ(tk::eval("set round"), non_bmp_and_nul);
