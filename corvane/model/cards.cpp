@@ -1,0 +1,160 @@
+// Card lines: splitting a line into headings, separator and target, and judging its syntax.
+// The card pattern and the rules are matched by hand: they are simple scans over ASCII
+// separators, and doing them in one pass keeps a long hostile line linear.
+#include <array>
+
+#include "corvane/model/internal.h"
+#include "corvane/model/model.h"
+#include "corvane/settings/settings.h"
+#include "support/text/text.h"
+
+namespace corvane {
+using namespace model_detail;
+
+namespace {
+
+struct Split {
+  std::string_view heading, sep, target;
+};
+
+// "^(.+?)(#|\+|=|<<|<)(.+)$": the shortest non-empty heading followed by a separator that has at
+// least one character after it; "." never crosses a line break and "$" allows one final one.
+std::optional<Split> split_card(std::string_view s) {
+  if (!s.empty() && s.back() == '\n') s.remove_suffix(1);
+  if (s.find('\n') != std::string_view::npos) return std::nullopt;
+  for (std::size_t p = 1; p < s.size(); ++p) {
+    char c = s[p];
+    std::size_t len = 0;
+    if (c == '#' || c == '+' || c == '=') {
+      len = 1;
+    } else if (c == '<') {
+      len = (p + 2 < s.size() && s[p + 1] == '<') ? 2 : 1;
+    } else {
+      continue;
+    }
+    if (p + len >= s.size()) continue;  // no target after this separator
+    return Split{s.substr(0, p), s.substr(p, len), s.substr(p + len)};
+  }
+  return std::nullopt;
+}
+
+// Rule 2 on one line (".*" stays within a line): separators after a separator, or too many
+// heading levels.
+bool bad_structure(std::string_view s) {
+  auto any_after = [&](std::size_t from, std::string_view set) {
+    return from != std::string_view::npos && s.find_first_of(set, from) != std::string_view::npos;
+  };
+  auto after = [&](std::string_view what) {
+    std::size_t p = s.find(what);
+    return p == std::string_view::npos ? p : p + what.size();
+  };
+  std::size_t gt = 0;
+  for (char c : s) gt += (c == '>');
+  if (gt >= 3) return true;
+  if (any_after(after("#"), "<>=+#")) return true;
+  if (any_after(after("="), "<>=+#")) return true;
+  if (any_after(after("+"), "<>=+#")) return true;
+  if (any_after(after("<"), ">=+#")) return true;
+  if (any_after(after("<<"), "<")) return true;
+  std::size_t lt = s.find('<');
+  if (lt != std::string_view::npos && lt + 2 < s.size() && s.find('<', lt + 2) != std::string_view::npos)
+    return true;
+  return false;
+}
+
+bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Rule 4, "#.*[0-9]-[^0-9]": after a "#" on the same line, a digit, a hyphen and a character
+// that is not a digit (which may be a line break).
+bool bad_range(std::string_view s) {
+  std::size_t line_start = 0;
+  while (line_start <= s.size()) {
+    std::size_t line_end = s.find('\n', line_start);
+    if (line_end == std::string_view::npos) line_end = s.size();
+    std::size_t hash = s.find('#', line_start);
+    if (hash != std::string_view::npos && hash < line_end) {
+      for (std::size_t j = hash + 1; j < line_end; ++j) {
+        if (is_ascii_digit(s[j]) && j + 2 < s.size() && s[j + 1] == '-' && !is_ascii_digit(s[j + 2]))
+          return true;
+      }
+    }
+    line_start = line_end + 1;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string ns(std::string_view str) {
+  if (str.empty()) return std::string();
+  return text::collapse_spaces(str);
+}
+
+opt_text ns(const opt_text& str) {
+  if (!str) return str;
+  return ns(std::string_view(*str));
+}
+
+Headings get_headings(std::string_view str, bool expand) {
+  std::vector<std::string> parts = text::split(str, ">");
+  auto level = [&](std::size_t i) -> opt_text {
+    if (i >= parts.size()) return std::nullopt;
+    std::string v = ns(parts[i]);
+    if (v.empty()) return std::nullopt;
+    return v;
+  };
+  Headings h;
+  h.main = level(0);
+  h.sub = level(1);
+  if (parts.size() == 3) h.subsub = ns(parts[2]);
+  if (expand) {
+    h.main = do_expand(h.main);
+    h.sub = do_expand(h.sub);
+    h.subsub = do_expand(h.subsub);
+  }
+  return h;
+}
+
+Card parse_card(std::string_view card, bool expand) {
+  if (!check_syntax(card, true)) return {};
+  std::optional<Split> sp = split_card(card);
+  if (!sp) return {};
+  Headings h = get_headings(sp->heading, expand);
+  return Card{h.main, h.sub, h.subsub, std::string(sp->sep), std::string(sp->target)};
+}
+
+bool check_syntax(std::string_view card, bool complete) {
+  if (locator_style == "url" || locator_style == "heading") {
+    if (std::optional<Split> sp = split_card(card)) return do_check_syntax(sp->heading, false);
+  }
+  return do_check_syntax(card, complete);
+}
+
+bool do_check_syntax(std::string_view card, bool complete) {
+  // Comment lines and ignored cards pass unchecked.
+  if (rx_match(R"(\s*#)", card)) return true;
+
+  for (std::size_t start = 0; start <= card.size();) {
+    std::size_t end = card.find('\n', start);
+    if (end == std::string_view::npos) end = card.size();
+    if (bad_structure(card.substr(start, end - start))) return false;
+    start = end + 1;
+  }
+
+  auto ends_in_separator = [&] {
+    std::string_view s = card;
+    if (!s.empty() && s.back() == '\n') s.remove_suffix(1);
+    return !s.empty() && (s.back() == '#' || s.back() == '+' || s.back() == '=');
+  };
+  if (complete && ends_in_separator()) return false;
+
+  if (bad_range(card) && (locator_style != "multi" || !multi_sep.empty())) return false;
+
+  if (complete && card.find_first_of("#+<=") == std::string_view::npos) return false;
+
+  if (!card.empty() && (card[0] == '=' || card[0] == '+' || card[0] == '<')) return false;
+
+  return true;
+}
+
+}  // namespace corvane

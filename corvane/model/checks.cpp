@@ -1,0 +1,57 @@
+// Link targets, emphasis-marker pairs and the highest page.
+#include "corvane/model/internal.h"
+#include "corvane/model/model.h"
+#include "corvane/settings/settings.h"
+#include "support/text/text.h"
+
+namespace corvane {
+using namespace model_detail;
+
+bool check_url(std::string_view url) {
+  if (rx_match(R"(%[^0-9a-f]|%.[^0-9a-f])", url, re::icase)) return false;
+  // The link patterns nest repetitions; the match limits of the pattern layer keep a long
+  // hostile text from running away, and such a text is then judged no link.
+  static const std::string scheme_host =
+      R"(^((https?|ftp):\/\/|file:\/\/\/?\/?)(?:(?:[a-zA-Z0-9](?:[a-zA-Z0-9-]{0,61}[a-zA-Z0-9])?\.)+)"
+      R"((?:[a-zA-Z]{2,6}\.?|[a-zA-Z0-9-]{2,}\.?)|localhost|\d{1,3}\.\d{1,3}\.\d{1,3}\.\d{1,3})(?::\d+)?)";
+  static const std::string path_query_fragment =
+      R"((\/?[^ #\?&=]+(\/[^ #\?&=]+)*)?(\?[^\s\?=#&/]+(=[^ =#&/\?]+)?(&[^ =\?%#&/]+(=[^ =\?#&/]+))*)?)"
+      R"((#([^#\s=&/\?])*)?$)";
+  static const std::string host_only = scheme_host + R"(\/?$)";
+  static const std::string full = scheme_host + path_query_fragment;
+  return rx_match(host_only, url, re::icase) || rx_match(full, url, re::icase) ||
+         rx_match(path_query_fragment, url, re::icase);
+}
+
+bool check_formatting(std::string_view pages) {
+  const std::string t = text::trim(pages);
+  re::Match m = rx_match(R"(([_\*]+)?[^_\*]+?([_\*]+)?$)", t);
+  if (!m) return true;
+  const bool lead = m.has(1), trail = m.has(2);
+  if (!lead && !trail) return true;
+  if (!lead || !trail) return false;
+  const std::string a = m.group(1), b = m.group(2);
+  return (a == "*" && b == "*") || (a == "_" && b == "_") || (a == "_*" && b == "*_") ||
+         (a == "*_" && b == "_*");
+}
+
+bool check_all_formatting(std::string_view str) {
+  if (str.empty()) return true;
+  for (const std::string& part : text::split(str, ","))
+    if (!check_formatting(part)) return false;
+  return true;
+}
+
+bool check_max(std::string_view str) {
+  if (locator_style != "single") return true;
+  // A highest page that is no whole number sets no limit.
+  const std::string limit = text::trim(max_page);
+  if (!all_digits(limit)) return true;
+  auto within = [&](const std::string& n) { return compare_digits(n, limit) <= 0; };
+  const std::string t = text::trim(str);
+  if (re::Match m = rx_search(R"(([0-9]+)-([0-9]+))", t)) return within(m.group(1)) && within(m.group(2));
+  if (re::Match m = rx_match(R"(^([0-9]+))", t)) return within(m.group(1));
+  return true;
+}
+
+}  // namespace corvane

@@ -1,0 +1,185 @@
+// Entry records and the card reader that makes them from the edit pane's lines.
+#include "corvane/model/internal.h"
+#include "corvane/model/model.h"
+#include "corvane/settings/settings.h"
+#include "support/text/text.h"
+
+namespace corvane {
+using namespace model_detail;
+
+namespace {
+
+bool missing(const opt_text& v) { return !v || v->empty(); }
+bool present(const opt_text& v) { return v && !v->empty(); }
+
+// Whether a locator's leading and trailing marker runs are a pair that renders.
+bool markers_pair(const std::string& lead, const std::string& trail) {
+  if (lead == "_*") return trail == "*_";
+  if (lead == "*_") return trail == "_*";
+  return trail == lead;
+}
+
+void skipping(const std::string& card) {
+  messages += "Badly formed input [" + card + "], skipping ...\n";
+}
+
+}  // namespace
+
+std::optional<Entry> make_entry(const opt_text& main, const opt_text& sub, const opt_text& subsub,
+                                const opt_text& target, std::string_view type, bool expand_pages) {
+  if (!target || target->empty()) return std::nullopt;
+  std::string t = *target;
+  bool pages = type == "pages";
+  if (pages && expand_pages && compression_in && locator_style == "single") t = expand(t);
+  if (pages && !check_all_pages(t)) return std::nullopt;
+  if (pages && !check_all_formatting(t)) t = delete_formatting(t);
+
+  Entry e;
+  e.main = main;
+  if (present(sub)) e.sub = sub;
+  if (present(subsub)) e.subsub = subsub;
+  if (pages) {
+    (is_rom(t) ? e.rom : e.pages) = t;
+  } else if (type == "see") {
+    e.see = t;
+  } else if (type == "also") {
+    e.also = t;
+  } else if (type == "under") {
+    e.under = t;
+  } else if (type == "alsounder") {
+    e.alsounder = t;
+  } else {
+    return std::nullopt;  // a record must hold a target; no other key exists
+  }
+  return e;
+}
+
+std::string delete_formatting(std::string_view ranges) {
+  std::string out;
+  bool first = true;
+  for (const std::string& raw : text::split(ranges, ",")) {
+    std::string piece = text::trim(raw);
+    std::string kept = piece;
+    // A piece the marker pattern does not fit (empty, or a marker inside its text) is carried
+    // over as it is, so that every locator passed in is still there.
+    if (re::Match m = rx_match(R"(([_\*]+)?([^_\*]+?)([_\*]+)?$)", piece)) {
+      bool lead = m.has(1), trail = m.has(3);
+      bool keep = (!lead && !trail) || (lead && trail && markers_pair(m.group(1), m.group(3)));
+      if (!keep) kept = m.group(2);
+    }
+    if (!first) out += ",";
+    out += kept;
+    first = false;
+  }
+  return out;
+}
+
+bool is_format(std::string_view str) {
+  static constexpr std::string_view markers[] = {"_", "*", "%", "_*", "*_"};
+  for (std::string_view m : markers)
+    if (str == m) return true;
+  return false;
+}
+
+std::vector<Entry> read_cards(const std::vector<std::string>& cards) {
+  std::vector<Entry> result;
+  opt_text prev_main, prev_sub, prev_subsub;
+  auto forget = [&] { prev_main = prev_sub = prev_subsub = std::nullopt; };
+
+  for (const std::string& raw : cards) {
+    if (text::trim(raw).empty()) continue;
+    std::string line = raw;
+    if (line[0] == '#') {
+      if (!use_ignored) continue;
+      line.erase(0, line.find_first_not_of('#'));
+    }
+    const std::string card = text::trim(line);
+
+    Card c = parse_card(line);
+    bool invalid = false;
+    std::size_t levels = 1;
+    for (char ch : line) levels += (ch == '>');
+
+    if (levels == 3 && missing(c.subsub)) {
+      if (present(prev_subsub)) {
+        c.subsub = prev_subsub;
+      } else {
+        messages += "Badly formed input [" + card +
+                    "], missing sub-sub-heading cannot be inferred - skipping ...\n";
+        invalid = true;
+      }
+    }
+    if (levels >= 2 && missing(c.sub)) {
+      if (present(prev_sub)) {
+        c.sub = prev_sub;
+      } else {
+        messages += "Badly formed input [" + card +
+                    "], missing sub-heading cannot be inferred - skipping ...\n";
+        invalid = true;
+      }
+    }
+    if (missing(c.main) && (present(c.sub) || present(c.subsub))) {
+      if (present(prev_main)) {
+        c.main = prev_main;
+      } else {
+        messages += "Badly formed input [" + card +
+                    "], missing main heading cannot be inferred - skipping ...\n";
+        invalid = true;
+      }
+    }
+    if (missing(c.main) && missing(c.sub) && missing(c.subsub)) {
+      skipping(card);
+      forget();
+      continue;
+    }
+    if (invalid) {
+      forget();
+      continue;
+    }
+    prev_main = c.main;
+    prev_sub = c.sub;
+    prev_subsub = c.subsub;
+
+    if (c.sep == "#") {
+      for (const std::string& piece : text::split(*c.target, ",")) {
+        std::optional<Entry> rec = make_entry(c.main, c.sub, c.subsub, text::trim(piece));
+        if (!rec) {
+          skipping(card);
+          break;
+        }
+        result.push_back(std::move(*rec));
+        bool placeholder = false;
+        if (locator_style == "single")
+          placeholder = is_annot(piece) && text::lower(get_annot(piece)) == "tbd";
+        else if (locator_style == "multi")
+          placeholder = is_annot_m(piece) && text::lower(get_annot_m(piece)) == "tbd";
+        if (placeholder)
+          messages += "WARNING: placeholder locator \"" + piece + "\" in item \"" + line + "\".\n";
+        if (!check_max(piece))
+          messages += "WARNING: page number(s) in locator \"" + piece + "\" in item \"" + line +
+                      "\" higher than the maximum (" + max_page + ").\n";
+      }
+      continue;
+    }
+
+    Entry e;
+    e.main = c.main;
+    if (c.sub) e.sub = c.sub;
+    if (c.subsub) e.subsub = c.subsub;
+    opt_text* key = nullptr;
+    if (c.sep == "=") key = &e.see;
+    else if (c.sep == "+") key = &e.also;
+    else if (c.sep == "<") key = &e.under;
+    else if (c.sep == "<<") key = &e.alsounder;
+    if (!key) {
+      skipping(card);
+      continue;
+    }
+    *key = do_expand(*c.target);
+    result.push_back(std::move(e));
+  }
+  if (result.empty()) messages += "No valid entries found ...\n";
+  return result;
+}
+
+}  // namespace corvane

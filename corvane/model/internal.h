@@ -1,0 +1,73 @@
+// What the files of the model share: pattern calls that never raise, and small text tests.
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "support/re/re.h"
+
+namespace corvane::model_detail {
+
+// The model answers every text: a pattern that fails to build (a setting with text the escaping
+// did not foresee) or a matching error counts as no match, and a substitution that fails leaves
+// the text as it was.
+inline re::Match rx_match(std::string_view pattern, std::string_view s, unsigned flags = re::none) {
+  try {
+    return re::match(re::compiled(pattern, flags), s);
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+inline re::Match rx_search(std::string_view pattern, std::string_view s, unsigned flags = re::none) {
+  try {
+    return re::search(re::compiled(pattern, flags), s);
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+inline std::string rx_sub(std::string_view pattern, std::string_view repl, std::string_view s,
+                          unsigned flags = re::none, std::size_t count = 0) {
+  try {
+    return re::sub(re::compiled(pattern, flags), repl, s, count);
+  } catch (const std::exception&) {
+    return std::string(s);
+  }
+}
+
+// A setting's text taken literally inside a pattern, also inside a bracket expression.
+inline std::string lit(std::string_view s) { return re::escape(s); }
+
+// Non-overlapping occurrences of needle in s, counted from the left (an empty needle counts 0).
+inline std::size_t count_of(std::string_view s, std::string_view needle) {
+  if (needle.empty()) return 0;
+  std::size_t n = 0;
+  for (std::size_t p = s.find(needle); p != std::string_view::npos;
+       p = s.find(needle, p + needle.size()))
+    ++n;
+  return n;
+}
+
+// Plain-text search; an empty needle occurs everywhere.
+inline bool contains(std::string_view s, std::string_view needle) {
+  return s.find(needle) != std::string_view::npos;
+}
+
+inline bool all_digits(std::string_view s) {
+  if (s.empty()) return false;
+  for (char c : s)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+// The value of a run of ASCII digits, clamped so that sums and products of order values stay in
+// range however long the run is.
+inline long long digits_value(std::string_view s, long long cap) {
+  long long v = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') continue;
+    if (v > (cap - (c - '0')) / 10) return cap;
+    v = v * 10 + (c - '0');
+  }
+  return v;
+}
+
+}  // namespace corvane::model_detail

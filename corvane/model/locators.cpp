@@ -1,0 +1,98 @@
+// Locators of the "single" style: pages, roman pages, ranges, annotations and emphasis markers.
+// None of these strip white space; callers pass one locator already cut from the list.
+#include "corvane/model/internal.h"
+#include "corvane/model/model.h"
+#include "corvane/settings/settings.h"
+
+namespace corvane {
+using namespace model_detail;
+
+bool is_int(std::string_view str) { return bool(rx_match(R"(^[0-9]+$)", str)); }
+
+bool is_rom(std::string_view str) {
+  return bool(rx_match(R"(^m{0,3}(cm|cd|d?c{0,3})?(xc|xl|l?x{0,3})?(ix|iv|v?i{0,3})?$)", str));
+}
+
+bool is_annot(std::string_view str) {
+  // An annotated page or range, a page or range wrapped in one marker pair, or a page followed
+  // by a wrapped annotation.
+  static const std::string pat =
+      R"(^[0-9]+([\-–][0-9]+)?[^0-9\-–_%\*][^\-–_%\*]*$)"
+      R"(|_[0-9]+([\-–][0-9]+)?_|\*[0-9]+([\-–][0-9]+)?\*|\*_[0-9]+([\-–][0-9]+)?_\*)"
+      R"(|_\*[0-9]+([\-–][0-9]+)?\*_|%[0-9]+([\-–][0-9]+)?%)"
+      R"(|[0-9]+_[^\-–_%\*]+_|[0-9]+\*[^\-–_%\*]+\*|[0-9]+\*_[^\-–_%\*]+_\*)"
+      R"(|[0-9]+_\*[^\-–_%\*]+\*_|[0-9]+%[^\-–_%\*]+%)";
+  return bool(rx_match(pat, str));
+}
+
+bool is_annot_single(std::string_view str) {
+  static const std::string pat =
+      R"(^[0-9]+[^0-9\-–_%\*][^\-_%\*]*$)"
+      R"(|_[0-9]+_|\*[0-9]+\*|\*_[0-9]+_\*|_\*[0-9]+\*_|%[0-9]+%)"
+      R"(|[0-9]+_[^\-_%\*]+_|[0-9]+\*[^\-_%\*]+\*|[0-9]+\*_[^\-_%\*]+_\*)"
+      R"(|[0-9]+_\*[^\-_%\*]+\*_|[0-9]+%[^\-_%\*]+%)";
+  return bool(rx_match(pat, str));
+}
+
+bool is_annot_formatted(std::string_view str) {
+  re::Match m = rx_match(R"([_\*]{1,2}([^\*_]+)[_\*]{1,2})", str);
+  return m && is_annot(m.group(1));
+}
+
+bool is_annot_rom(std::string_view str) {
+  static const std::string pat =
+      R"(^[ivxlcdm]+(-[ivxlcdm]+)?[^0-9ivxlcdm_%\*\-][^ivxlcdm_%\*\-]?[^\-_%\*]*$)"
+      R"(|_[ivxlcdm]+(-[ivxlcdm]+)?_|\*[ivxlcdm]+(-[ivxlcdm]+)?\*)"
+      R"(|\*_[ivxlcdm]+(-[ivxlcdm]+)?_\*|_\*[ivxlcdm]+(-[ivxlcdm]+)?\*_|%[ivxlcdm]+(-[ivxlcdm]+)?%)"
+      R"(|[ivxlcdm]+_[^\-_%\*]+_|[ivxlcdm]+\*[^\-_%\*]+\*|[ivxlcdm]+\*_[^\-_%\*]+_\*)"
+      R"(|[ivxlcdm]+_\*[^\-_%\*]+\*_|[ivxlcdm]+%[^\-_%\*]+%)";
+  if (!rx_match(pat, str)) return false;
+  // Only the first run of roman letters must be a valid numeral.
+  re::Match m = rx_match(R"(([^ivxlcdm]+)?([ivxlcdm]+)[^ivxlcdm])", str);
+  return m && is_rom(m.group(2));
+}
+
+bool is_passim(std::string_view str) {
+  if (locator_style == "multi") return false;
+  return bool(rx_match(R"(^[0-9]+-[0-9]+\s*([^\-0-9].*)\s*$)", str));
+}
+
+namespace {
+constexpr std::string_view classes[] = {"0-9", "ivxlcdm"};
+}
+
+std::string get_page(std::string_view str) {
+  for (std::string_view cls : classes) {
+    const std::string c(cls);
+    if (re::Match m = rx_match("[" + c + "]+([\\-–][" + c + "]+)?", str)) return m.group(0);
+    if (re::Match m = rx_match(R"((%|_|\*|\*_|_\*)([)" + c + "]+)", str)) return m.group(2);
+  }
+  return std::string(str);
+}
+
+std::string get_annot(std::string_view str) {
+  for (std::string_view cls : classes) {
+    const std::string c(cls);
+    if (re::Match m = rx_match("^[" + c + "]+([\\-–][" + c + "]+)?([^\\-–" + c + "].*)", str))
+      return m.group(2);
+    if (re::Match m = rx_match(R"(^(%|_|\*|\*_|_\*)[)" + c + "]+", str)) return m.group(1);
+    if (re::Match m = rx_match("[" + c + "]+(.+)", str)) return m.group(1);
+  }
+  return std::string();
+}
+
+std::string get_annot_rom(std::string_view str) {
+  if (re::Match m = rx_match(R"(^[ivxlcdm]+(-[0-9]+)?([^\-0-9].*))", str)) return m.group(2);
+  if (rx_match(R"(^%[0-9]+)", str)) return "%";
+  if (rx_match(R"(^_[0-9]+)", str)) return "_";
+  if (rx_match(R"(^\*[0-9]+)", str)) return "*";
+  // A page opened or closed by "_*" has that marker as its annotation.
+  if (rx_match(R"(^_\*[0-9]+)", str)) return "_*";
+  if (rx_match(R"(([0-9]+)(_\*$|_\*)$)", str)) return "_*";
+  if (rx_match(R"(([0-9]+)%$)", str)) return "%";
+  if (rx_match(R"(([0-9]+)_$)", str)) return "_";
+  if (rx_match(R"(([0-9]+)\*$)", str)) return "*";
+  return std::string();
+}
+
+}  // namespace corvane

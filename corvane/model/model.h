@@ -1,0 +1,153 @@
+// The index entry model: card lines, entry records, locators and sort keys. Pure functions of
+// their arguments and the current settings; nothing here touches Tk, raises on text, or keeps a
+// copy of a setting (patterns built from settings are cached by the values they came from).
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "corvane/model/entry.h"
+
+namespace corvane {
+
+using opt_text = std::optional<std::string>;
+
+// ---- Card lines -------------------------------------------------------------------------------
+
+// Trims and turns inner white-space runs into one blank; empty and absent come back unchanged.
+std::string ns(std::string_view str);
+inline std::string ns(const std::string& str) { return ns(std::string_view(str)); }
+inline std::string ns(const char* str) { return ns(std::string_view(str)); }
+opt_text ns(const opt_text& str);
+
+// The heading levels of a card's heading part. main and sub are never empty text; subsub is
+// empty text when the third level is given empty, absent when there are fewer than three.
+struct Headings {
+  opt_text main, sub, subsub;
+  bool operator==(const Headings&) const = default;
+};
+Headings get_headings(std::string_view str, bool expand = true);
+
+// A parsed card: all five absent for a malformed line.
+struct Card {
+  opt_text main, sub, subsub;
+  opt_text sep;     // "#", "=", "+", "<" or "<<"
+  opt_text target;  // untrimmed, at least one character
+  bool operator==(const Card&) const = default;
+};
+Card parse_card(std::string_view card, bool expand = true);
+
+// Whether a line is well formed under the current locator_style; complete false is the
+// while-typing form (no separator or no target yet is not an error).
+bool check_syntax(std::string_view card, bool complete = true);
+bool do_check_syntax(std::string_view card, bool complete = true);
+
+// ---- Entry records ----------------------------------------------------------------------------
+
+// A record for one target, or absent when the target is empty or its locators are invalid.
+// type is the record key of the target: "pages", "see", "also", "under" or "alsounder".
+std::optional<Entry> make_entry(const opt_text& main, const opt_text& sub, const opt_text& subsub,
+                                const opt_text& target, std::string_view type = "pages",
+                                bool expand_pages = true);
+// Rebuilds a locator list with unpaired emphasis markers taken off.
+std::string delete_formatting(std::string_view ranges);
+// Exactly one of "_", "*", "%", "_*", "*_".
+bool is_format(std::string_view str);
+
+// The edit pane's lines (one per element, no line ends) to entry records, filling in omitted
+// heading levels; every card it cannot use is reported as a line appended to `messages`.
+std::vector<Entry> read_cards(const std::vector<std::string>& cards);
+
+// ---- Sort keys --------------------------------------------------------------------------------
+// Keys compare as plain text by code point. They are not cached here: a caller that sorts
+// computes each record's keys once and sorts by the stored keys.
+
+std::string do_alpha(std::string_view str);       // main heading key
+std::string do_alpha_sub(std::string_view str);   // subheading key
+inline std::string do_alpha(const std::string& s) { return do_alpha(std::string_view(s)); }
+inline std::string do_alpha(const char* s) { return do_alpha(std::string_view(s)); }
+inline std::string do_alpha_sub(const std::string& s) { return do_alpha_sub(std::string_view(s)); }
+inline std::string do_alpha_sub(const char* s) { return do_alpha_sub(std::string_view(s)); }
+opt_text do_alpha(const opt_text& str);
+opt_text do_alpha_sub(const opt_text& str);
+
+std::string ll(std::string_view str);
+std::string ww(std::string_view str);
+std::string to_end(std::string_view str);
+std::string do_ignore(std::string_view str);
+std::string do_articles(std::string_view str);
+std::string do_unicode(std::string_view str);
+std::string do_abbrev(std::string_view str);
+// Roman numerals, numbers and re-alphabetized words, word by word.
+std::string do_realpha(std::string_view strg);
+// Builds fw_pat from fw_map (absent for an empty list).
+void gen_fw_pat();
+// Leading function words off a subheading.
+std::string do_fw(std::string_view str);
+
+// ---- Abbreviations ----------------------------------------------------------------------------
+
+std::string do_expand(std::string_view str);
+inline std::string do_expand(const std::string& s) { return do_expand(std::string_view(s)); }
+inline std::string do_expand(const char* s) { return do_expand(std::string_view(s)); }
+opt_text do_expand(const opt_text& str);
+// The older whole-word rule; kept for completeness, nothing calls it.
+std::string Xdo_expand(std::string_view str);
+
+// ---- Locators of the "single" style -----------------------------------------------------------
+
+bool is_int(std::string_view str);
+bool is_rom(std::string_view str);
+bool is_annot(std::string_view str);
+bool is_annot_single(std::string_view str);
+bool is_annot_formatted(std::string_view str);
+bool is_annot_rom(std::string_view str);
+bool is_passim(std::string_view str);
+std::string get_page(std::string_view str);
+std::string get_annot(std::string_view str);
+std::string get_annot_rom(std::string_view str);
+
+// ---- Section-and-page locators ("multi" style) ------------------------------------------------
+
+bool is_multi(std::string_view str);
+bool is_multi2(std::string_view str);
+bool is_multirange(std::string_view str);
+bool is_multirange2(std::string_view str);
+bool is_annot_m(std::string_view str);
+bool is_passim_m(std::string_view str);
+opt_text get_page_m(std::string_view str);
+std::string get_annot_m(std::string_view str);
+
+// ---- Validation -------------------------------------------------------------------------------
+
+bool check_pages(std::string_view str, bool check_urls = false);
+bool check_all_pages(std::string_view str, bool check_urls = false);
+bool check_url(std::string_view url);
+bool check_formatting(std::string_view pages);
+bool check_all_formatting(std::string_view str);
+bool check_max(std::string_view str);
+
+// ---- Page order and roman numerals ------------------------------------------------------------
+
+// Order value of one locator. Numbers of any length are accepted; values beyond the range of the
+// type are clamped, so such locators still order after every ordinary one.
+long long normalize(std::string_view str);
+// 4000 for the empty text; 0 (and an error record in the log) for a text that does not begin
+// with a lower-case roman numeral.
+long long rom2dec(std::string_view str);
+std::string dec2rom(long long num);
+
+// ---- Page ranges ------------------------------------------------------------------------------
+
+std::string compress_pages(std::string_view pages);
+std::string compress_pages_cms(std::string_view pages);
+std::string compress_pages_oxford(std::string_view pages);
+std::string compress_pages_lexmora(std::string_view pages);
+std::string expand(std::string_view pages);
+
+// Compares two runs of ASCII digits by value, whatever their length (leading zeros don't count):
+// negative, zero or positive.
+int compare_digits(std::string_view a, std::string_view b);
+
+}  // namespace corvane
