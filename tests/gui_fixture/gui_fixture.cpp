@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <map>
 
 namespace gui {
 namespace {
@@ -40,6 +41,15 @@ char32_t next_code_point(std::string_view s, std::size_t& i) {
 }
 
 int spare_keycode = 0;
+
+// The dialogs replaced by answer_dialog(), until clear(); the toolkit's own command waits under
+// a saved name.
+std::string saved_name(const std::string& command) { return "::lexmora_saved_" + command; }
+
+std::map<std::string, DialogRecord>& dialog_records() {
+  static std::map<std::string, DialogRecord> records;
+  return records;
+}
 
 // Gives the keysym a key code if the virtual keyboard has none for it, reusing one spare key
 // code (every key press is processed before the next character is mapped).
@@ -92,6 +102,12 @@ void pump() { tk::update(); }
 
 void clear() {
   if (!tk::interp()) return;
+  for (const auto& [command, record] : dialog_records()) {
+    tk::delete_command(command);
+    if (!tk::call({"info", "commands", saved_name(command)}).empty())
+      tk::call({"rename", saved_name(command), command});
+  }
+  dialog_records().clear();
   tk::eval("foreach id [after info] {after cancel $id}\n"
            "foreach w [winfo children .] {destroy $w}\n"
            "focus .");
@@ -181,6 +197,34 @@ std::vector<std::string> tag_ranges(const std::string& text_widget, const std::s
 
 std::string option(const std::string& w, const std::string& name) {
   return tk::call({w, "cget", name});
+}
+
+bool exists(const std::string& w) { return tk::call({"winfo", "exists", w}) == "1"; }
+
+std::string focus() { return tk::call({"focus"}); }
+
+std::string title(const std::string& toplevel) { return tk::call({"wm", "title", toplevel}); }
+
+std::string entry_option(const std::string& menu, const std::string& index,
+                         const std::string& name) {
+  return tk::call({menu, "entrycget", index, name});
+}
+
+DialogRecord& answer_dialog(const std::string& command, const std::string& answer) {
+  return answer_dialog(command, [answer](const tk::Args&) { return answer; });
+}
+
+DialogRecord& answer_dialog(const std::string& command, tk::Callback answer) {
+  bool first = dialog_records().find(command) == dialog_records().end();
+  if (first && !tk::call({"info", "commands", command}).empty())
+    tk::call({"rename", command, saved_name(command)});
+  DialogRecord& record = dialog_records()[command];
+  record.calls.clear();
+  tk::command(command, [&record, answer = std::move(answer)](const tk::Args& args) {
+    record.calls.push_back(args);
+    return answer(args);
+  });
+  return record;
 }
 
 }  // namespace gui

@@ -60,6 +60,24 @@ std::vector<std::string> tag_ranges(const std::string& text_widget, const std::s
 // A configuration option's value ("-text", "-bg", ...).
 std::string option(const std::string& w, const std::string& name);
 
+// Whether a window exists; which window has the keyboard focus ("" for none); a toplevel's title.
+bool exists(const std::string& w);
+std::string focus();
+std::string title(const std::string& toplevel);
+// An option of a menu entry, by index or label pattern ("-state", "-label", ...).
+std::string entry_option(const std::string& menu, const std::string& index,
+                         const std::string& name);
+
+// Dialogs answer at once in tests: the Tcl command (tk_messageBox, tk_getOpenFile,
+// tk_getSaveFile, tk_chooseDirectory, ...) is replaced by one that records its arguments and
+// returns the answer. The replacement stays until clear(), which puts the toolkit's own command
+// back.
+struct DialogRecord {
+  std::vector<tk::Args> calls;  // every call's words, the command name first
+};
+DialogRecord& answer_dialog(const std::string& command, const std::string& answer);
+DialogRecord& answer_dialog(const std::string& command, tk::Callback answer);
+
 class Environment : public ::testing::Environment {
  public:
   void SetUp() override;

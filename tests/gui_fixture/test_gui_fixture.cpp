@@ -86,6 +86,41 @@ TEST_F(FixtureTest, ClearRemovesWidgetsAndTimers) {
   EXPECT_EQ(tk::call({"after", "info"}), "");
 }
 
+TEST_F(FixtureTest, DialogsAnswerAtOnceAndComeBackAfterClear) {
+  auto& box = gui::answer_dialog("tk_messageBox", "no");
+  EXPECT_EQ(tk::call({"tk_messageBox", "-message", "Save {changes}?", "-type", "yesno"}), "no");
+  ASSERT_EQ(box.calls.size(), 1u);
+  EXPECT_EQ(box.calls[0], (tk::Args{"tk_messageBox", "-message", "Save {changes}?", "-type",
+                                    "yesno"}));
+  int asked = 0;
+  gui::answer_dialog("tk_getOpenFile", [&](const tk::Args&) {
+    return ++asked == 1 ? std::string("/tmp/first.lmx") : std::string();
+  });
+  EXPECT_EQ(tk::call({"tk_getOpenFile"}), "/tmp/first.lmx");
+  EXPECT_EQ(tk::call({"tk_getOpenFile"}), "");
+  gui::clear();
+  // The toolkit's own dialogs are back.
+  EXPECT_NE(tk::call({"info", "procs", "::tk_messageBox"}), "");
+  EXPECT_NE(tk::call({"info", "procs", "::tk_getOpenFile"}), "");
+}
+
+TEST_F(FixtureTest, ReadsWindowState) {
+  tk::call({"toplevel", ".w"});
+  tk::call({"wm", "title", ".w", "Lexmora [test]"});
+  tk::call({"menu", ".w.m", "-tearoff", "0"});
+  tk::call({".w.m", "add", "command", "-label", "Open...", "-state", "disabled"});
+  tk::call({"entry", ".w.e"});
+  tk::call({"pack", ".w.e"});
+  gui::pump();
+  tk::call({"focus", "-force", ".w.e"});
+  gui::pump();
+  EXPECT_TRUE(gui::exists(".w.m"));
+  EXPECT_FALSE(gui::exists(".w.none"));
+  EXPECT_EQ(gui::title(".w"), "Lexmora [test]");
+  EXPECT_EQ(gui::entry_option(".w.m", "Open...", "-state"), "disabled");
+  EXPECT_EQ(gui::focus(), ".w.e");
+}
+
 TEST(KeysymTest, NamesOfCharacters) {
   struct Case {
     char32_t c;
