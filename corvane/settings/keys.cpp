@@ -21,8 +21,6 @@ struct Row {
   SettingInfo info;
 };
 
-const std::vector<std::string_view> no_choices;
-
 // One row per key, in file order. Defaults are in file form; bak_folder's depends on appdata and
 // is filled in by set_defaults.
 std::vector<Row> make_rows() {

@@ -25,9 +25,8 @@ constexpr OutputSeps output_seps[] = {
 void set_range_seps() {
   // The typed separator may differ from "-" only for section-and-page locators; an empty
   // "other" separator would make every locator split wrongly, so it falls back to "-".
-  input_range_sep = "-";
-  if (locator_style == "multi" && input_sep != "hyphen" && !input_other.empty())
-    input_range_sep = input_other;
+  bool other = locator_style == "multi" && input_sep != "hyphen" && !input_other.empty();
+  input_range_sep = other ? input_other : std::string(1, '-');
 
   // range_sep only ever holds one of the keywords; anything else keeps the en dash forms.
   const OutputSeps* chosen = &output_seps[0];

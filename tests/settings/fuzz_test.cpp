@@ -76,10 +76,14 @@ TEST_F(SettingsTest, AnyListFileGivesAbsentOrNonEmptyMaps) {
     read_realphas();
     read_abbrevs();
     read_fws();
-    for (const auto* map : {&realpha_map, &abbrev_map, &fw_map})
-      if (*map) EXPECT_FALSE((*map)->empty());
-    if (fw_map)
+    for (const auto* map : {&realpha_map, &abbrev_map, &fw_map}) {
+      if (*map) {
+        EXPECT_FALSE((*map)->empty());
+      }
+    }
+    if (fw_map) {
       for (const auto& k : fw_map->keys) EXPECT_FALSE(k.empty());
+    }
   }
 }
 

@@ -25,13 +25,6 @@ std::vector<std::string> log_lines() {
   return lines;
 }
 
-std::size_t count_prefix(const std::vector<std::string>& lines, const std::string& prefix) {
-  std::size_t n = 0;
-  for (const auto& l : lines)
-    if (l.starts_with(prefix)) ++n;
-  return n;
-}
-
 TEST_F(SettingsTest, MixedFileSetsGoodValuesAndSkipsTheRest) {
   highlights.push_back({"highlight9", "9.0", "9.1", "blue"});
   date_tags.push_back({"created20200101", "8.0", "8.1"});
