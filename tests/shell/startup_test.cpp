@@ -114,6 +114,8 @@ TEST_F(StartUp, LaysOutThePreviewLeftTheEditPaneRightAndTheStatusBarBelow) {
   EXPECT_EQ(gui::option(input_text, "-undo"), "1");
   EXPECT_EQ(gui::option(input_text, "-inactiveselectbackground"), "grey");
   EXPECT_EQ(gui::option(input_text, "-insertwidth"), "2");
+  // Start-up leaves the keyboard focus on the edit pane's frame.
+  EXPECT_EQ(tk::call({"focus", "-lastfor", "."}), input_frame);
 
   tk::call({"wm", "geometry", ".", "1200x800"});
   gui::pump();
@@ -129,8 +131,8 @@ TEST_F(StartUp, LaysOutThePreviewLeftTheEditPaneRightAndTheStatusBarBelow) {
   gui::pump();
   EXPECT_EQ(num("height", bar), 28);
 
-  // The edit pane takes the keyboard focus's frame; undo works from the first keystroke.
-  gui::type(input_text, "apple#1");
+  // Undo works from the first change.
+  tk::call({input_text, "insert", "end", "apple#1"});
   EXPECT_EQ(gui::text(input_text), "apple#1");
   tk::call({input_text, "edit", "undo"});
   EXPECT_EQ(gui::text(input_text), "");
