@@ -272,3 +272,14 @@ TEST_F(SettingsTest, WindowsHoldsRecentFilesWithBackslashes) {
 
 }  // namespace
 }  // namespace corvane
+
+namespace corvane {
+namespace {
+
+TEST(QuitDeathTest, EndsTheProcessWithStatusZero) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(quit(), ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+}  // namespace corvane
