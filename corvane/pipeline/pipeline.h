@@ -39,12 +39,6 @@ struct PipelineServices {
   // Marks the range [start, end) of the edit pane as an error with the tooltip text.
   std::function<void(const std::string& text, const std::string& start, const std::string& end)>
       add_error_tag;
-  // Tk path of the edit pane; empty means "not there" (mark_error then marks nothing).
-  std::function<std::string()> input_text;
-  // Tk path of the main window, the parent of the pipeline's boxes (may be empty).
-  std::function<std::string()> root;
-  // The current index path (no value while untitled).
-  std::function<std::optional<std::string>()> cur_path;
 };
 inline PipelineServices pipeline_services;
 

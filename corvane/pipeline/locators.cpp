@@ -1,0 +1,259 @@
+// The locator step: every locator of a record becomes a parsed range, the ranges go into page
+// order, and the ordered ranges are merged and written back as one canonical pages text.
+#include <algorithm>
+#include <stdexcept>
+
+#include "corvane/model/model.h"
+#include "corvane/pipeline/pipeline.h"
+#include "corvane/settings/settings.h"
+#include "support/re/re.h"
+#include "support/text/text.h"
+
+namespace corvane {
+namespace {
+
+// Python's int() on a locator piece: blanks around, an optional sign, ASCII digits. Anything else
+// means the card checks let a bad locator through; that error goes to the caller.
+long long to_int(const std::optional<std::string>& s) {
+  if (!s) throw std::invalid_argument("normalize_entries: no page number in a locator");
+  std::string t = text::trim(*s);
+  std::size_t i = (!t.empty() && (t[0] == '+' || t[0] == '-')) ? 1 : 0;
+  if (i == t.size() || t.find_first_not_of("0123456789", i) != std::string::npos)
+    throw std::invalid_argument("normalize_entries: invalid page number \"" + *s + "\"");
+  return std::stoll(t);
+}
+
+long long roman(const std::optional<std::string>& s) {
+  if (!s) throw std::invalid_argument("normalize_entries: no roman page in a locator");
+  return static_cast<long long>(rom2dec(*s));
+}
+
+long long number_of(const std::string& locator) { return static_cast<long long>(normalize(locator)); }
+
+// The section-page pattern of the current settings. Both separators are escaped, also where they
+// stand inside a bracket expression, so that no separator value can change or break the pattern.
+const re::Regex& range_pattern() {
+  static std::string for_sep, for_range;
+  static re::Regex rx;
+  if (!rx.valid() || for_sep != multi_sep || for_range != input_range_sep) {
+    std::string page_pat =
+        multi_sep.empty() ? "[A-Z][0-9]+" : "[0-9A-Z]+" + re::escape(multi_sep) + "[0-9]+";
+    std::string rsep = re::escape(input_range_sep);
+    std::string msep = multi_sep.empty() ? "" : re::escape(multi_sep);
+    std::string pat = "^(_|\\*|%|\\*_|_\\*)?(" + page_pat + ")(\\s*" + rsep + "\\s*(" +
+                      page_pat + "))?([^0-9" + rsep + msep + "][^" + rsep + "]*)?$";
+    rx = re::Regex(pat);
+    for_sep = multi_sep;
+    for_range = input_range_sep;
+  }
+  return rx;
+}
+
+// "^[_\*]+|[_\*]$" removed from a piece of a marker-wrapped annotated locator.
+std::string strip_markers(const std::string& s) {
+  return re::sub(re::compiled("^[_\\*]+|[_\\*]$"), "", s);
+}
+
+// One locator text to its parsed range; no value when the keeping rule drops it.
+std::optional<PRange> parse_one(const std::string& page, bool multi) {
+  // An empty piece (",," or a trailing ",") has no first page; it is dropped before any
+  // conversion could read it as a numeral.
+  if (page.empty()) return std::nullopt;
+  std::vector<std::string> p;
+  std::optional<std::string> suffix;
+  if (!multi) {
+    p = text::split(page, "-");
+  } else {
+    re::Match m = re::match(range_pattern(), page);
+    if (m) {
+      p.push_back(m.group(2));
+      if (m.has(3)) p.push_back(m.group(4));
+      suffix = m.opt(5);
+    } else {
+      // Not a section-page locator of the current separator (a roman front-matter page, say):
+      // carried as its own text, which sorts it by its normalize() number.
+      p.push_back(page);
+    }
+  }
+  const std::string& first = p[0];
+  PRange r;
+  r.type = (is_rom(first) || is_annot_rom(page)) ? 0 : 1;
+  bool passim = is_passim(page);
+  bool passim_m = multi && is_passim_m(page);
+
+  if (passim && p.size() >= 2) {
+    r.start = to_int(first);
+    r.end = to_int(get_page(p[1]));
+    r.annot = get_annot(p[1]);
+  } else if (passim_m) {
+    r.start_text = first;
+    r.end_text = p.size() >= 2 ? p[1] : first;
+    r.annot = suffix;
+  } else if (is_int(first)) {
+    if (multi)
+      r.start_text = first;
+    else
+      r.start = to_int(first);
+  } else if (multi) {
+    r.start_text = first;
+    r.annot = suffix;
+  } else if (is_annot(page)) {
+    r.start = to_int(get_page(first));
+    r.annot = get_annot(first);
+  } else if (is_annot_formatted(page)) {
+    r.start = to_int(get_page(first));
+    std::optional<std::string> x, y;
+    if (p.size() == 1) x = strip_markers(p[0]);
+    if ((!x || x->empty()) && p.size() >= 2) y = strip_markers(p[1]);
+    r.annot = (x && !x->empty()) ? get_annot(*x) : get_annot(y.value_or(""));
+  } else if (is_annot_rom(page)) {
+    r.start = roman(get_page(first));
+    r.annot = get_annot(first);
+  } else {
+    r.start = roman(first);
+  }
+
+  if (!passim && !passim_m) {
+    if (p.size() == 2) {
+      if (multi)
+        r.end_text = p[1];
+      else
+        r.end = r.type == 1 ? to_int(get_page(p[1])) : roman(p[1]);
+    } else if (multi) {
+      r.end_text = r.start_text;
+    } else {
+      r.end = r.start;
+    }
+  }
+
+  if (multi) {
+    if (r.start_text.empty()) return std::nullopt;
+    r.start = number_of(r.start_text);
+    r.end = number_of(r.end_text);
+  } else {
+    if (r.start == 0) return std::nullopt;
+    r.start_text = std::to_string(r.start);
+    r.end_text = std::to_string(r.end);
+  }
+  return r;
+}
+
+std::vector<PRange> parse_and_order(const std::string& pages) {
+  const bool multi = locator_style == "multi";
+  std::vector<PRange> pranges;
+  for (const std::string& page : text::split(pages, ",")) {
+    std::optional<PRange> r = parse_one(page, multi);
+    if (r) pranges.push_back(std::move(*r));
+  }
+  // start/end hold the page values in "single" and the normalize() numbers otherwise, so one
+  // comparison serves both keys.
+  std::stable_sort(pranges.begin(), pranges.end(), [](const PRange& a, const PRange& b) {
+    if (a.type != b.type) return a.type < b.type;
+    if (a.start != b.start) return a.start < b.start;
+    if (a.end != b.end) return a.end < b.end;
+    return a.annot.value_or("") < b.annot.value_or("");
+  });
+  return pranges;
+}
+
+// A two-character mark-up code opens in reverse and closes with itself.
+std::string opening_code(const std::optional<std::string>& annot) {
+  if (!annot) return "";
+  if (*annot == "_" || *annot == "*" || *annot == "%") return *annot;
+  if (*annot == "_*" || *annot == "*_") return std::string{(*annot)[1], (*annot)[0]};
+  return "";
+}
+
+bool annot_format(const std::optional<std::string>& annot) { return annot && is_format(*annot); }
+
+// The pending bounds of a merged range and the merge walk shared by both rebuilds.
+struct Bound {
+  long long n = 0;
+  std::string text;
+};
+
+template <typename Write>
+void walk(const std::vector<PRange>& r, Write write) {
+  std::optional<Bound> new_start, new_end;
+  const std::size_t count = r.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    const PRange& cur = r[i];
+    Bound start = new_start ? *new_start : Bound{cur.start, cur.start_text};
+    Bound end = new_end ? *new_end : Bound{cur.end, cur.end_text};
+    bool emit = i + 1 == count || cur.annot.has_value();
+    const PRange* next = emit ? nullptr : &r[i + 1];
+    if (!emit) {
+      if (conflate ? annot_format(next->annot) : next->annot.has_value())
+        emit = true;
+      else if (conflate ? end.n < next->start - 1 : end.n < next->start)
+        emit = true;
+      else if (cur.type != next->type)
+        emit = true;
+    }
+    if (emit) {
+      write(cur, start, end);
+      new_start.reset();
+      new_end.reset();
+      continue;
+    }
+    const long long slack = conflate ? 1 : 0;
+    const Bound next_end{next->end, next->end_text};
+    if (start.text == next->start_text && end.n <= next->end) {
+      // covered by the next: the pending bounds stay as they are
+    } else if (end.n > next->start + slack && end.n <= next->end) {
+      new_start = start;  // runs into the next: its own end applies
+      new_end.reset();
+    } else if (start.n <= next->start - slack && end.n > next->end) {
+      new_start = start;  // swallows the next
+      new_end = end;
+    } else if (end.n >= next->start - slack) {
+      new_start = start;  // reaches the next
+      new_end = next_end;
+    }
+  }
+}
+
+void append_annot(std::string& ps, const std::optional<std::string>& annot) {
+  if (annot && !annot->empty() && *annot != "@") ps += *annot;
+}
+
+}  // namespace
+
+std::vector<PRange> parse_pranges(const std::string& pages) { return parse_and_order(pages); }
+
+std::string rebuild_pages(const std::vector<PRange>& pranges_sorted) {
+  std::string plist;
+  walk(pranges_sorted, [&](const PRange& cur, const Bound& start, const Bound& end) {
+    if (!plist.empty()) plist += ',';
+    auto bound = [&](long long v) { return cur.type == 1 ? std::to_string(v) : dec2rom(v); };
+    std::string ps = opening_code(cur.annot) + bound(start.n);
+    if (start.n != end.n) ps += range_sep_str + bound(end.n);
+    append_annot(ps, cur.annot);
+    // Roman ranges are never abbreviated.
+    plist += (compression_style == "off" || cur.type == 0) ? ps : compress_pages(ps);
+  });
+  return plist;
+}
+
+std::string rebuild_pages_multi(const std::vector<PRange>& pranges_sorted) {
+  std::string plist;
+  walk(pranges_sorted, [&](const PRange& cur, const Bound& start, const Bound& end) {
+    if (!plist.empty()) plist += ", ";
+    std::string ps = opening_code(cur.annot) + start.text;
+    if (start.text != end.text) ps += range_sep_str + end.text;
+    append_annot(ps, cur.annot);
+    plist += ps;
+  });
+  return plist;
+}
+
+void normalize_entries(std::vector<Entry>& combined_entries) {
+  const bool multi = locator_style == "multi";
+  for (Entry& e : combined_entries) {
+    if (!e.pages) continue;
+    std::vector<PRange> sorted = parse_and_order(*e.pages);
+    e.pages = multi ? rebuild_pages_multi(sorted) : rebuild_pages(sorted);
+  }
+}
+
+}  // namespace corvane

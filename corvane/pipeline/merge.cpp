@@ -1,0 +1,121 @@
+// Adding missing parent headings, merging the records of one heading, and dropping repeated link
+// targets.
+#include <unordered_set>
+
+#include "corvane/pipeline/pipeline.h"
+#include "support/text/text.h"
+
+namespace corvane {
+namespace {
+
+bool set(const std::optional<std::string>& s) { return s && !s->empty(); }
+
+bool same_headings(const Entry& a, const Entry& b) {
+  return a.main == b.main && a.sub == b.sub && a.subsub == b.subsub;
+}
+
+// Whether target stands in cur as one of its "; "-separated targets (a literal, case-sensitive
+// test; a "; "-joined target is tested as one text).
+bool target_present(const std::string& cur, const std::string& target) {
+  if (cur == target) return true;
+  if (cur.starts_with(target + ";")) return true;
+  if (cur.find("; " + target + ";") != std::string::npos) return true;
+  return cur.ends_with("; " + target);
+}
+
+void add_target(std::optional<std::string>& field, const std::optional<std::string>& target) {
+  if (!set(target)) return;
+  if (!set(field)) {
+    field = *target;
+    return;
+  }
+  if (!target_present(*field, *target)) *field += "; " + *target;
+}
+
+void append_locator(std::string& pages, const Entry& e) {
+  const std::optional<std::string>* loc = set(e.pages) ? &e.pages : set(e.rom) ? &e.rom : nullptr;
+  if (!loc) return;
+  if (!pages.empty()) pages += ',';
+  pages += **loc;
+}
+
+}  // namespace
+
+std::vector<Entry> add_heads(std::vector<Entry> entries) {
+  // Decide every insertion against the input before any record is moved out of it.
+  const std::size_t n = entries.size();
+  std::vector<unsigned char> need(n, 0);  // bit 1: main-level, bit 2: sub-level
+  for (std::size_t i = 0; i < n; ++i) {
+    const Entry& e = entries[i];
+    const Entry* prev = i ? &entries[i - 1] : nullptr;
+    if (e.sub && (!prev || e.main != prev->main)) need[i] |= 1;
+    if (e.subsub && (!prev || e.main != prev->main || e.sub != prev->sub)) need[i] |= 2;
+  }
+  std::vector<Entry> ret;
+  ret.reserve(n + n / 4);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (need[i] & 1) {
+      Entry head;
+      head.main = entries[i].main;
+      ret.push_back(std::move(head));
+    }
+    if (need[i] & 2) {
+      Entry head;
+      head.main = entries[i].main;
+      head.sub = entries[i].sub;
+      ret.push_back(std::move(head));
+    }
+    ret.push_back(std::move(entries[i]));
+  }
+  return ret;
+}
+
+std::vector<Entry> combine_entries(std::vector<Entry> sorted_entries, bool by_locator) {
+  std::vector<Entry> ret;
+  const std::size_t n = sorted_entries.size();
+  std::size_t i = 0;
+  while (i < n) {
+    const Entry& entry = sorted_entries[i];
+    Entry merged;
+    merged.main = entry.main;
+    merged.sub = entry.sub;
+    merged.subsub = entry.subsub;
+    merged.see = entry.see;
+    merged.also = entry.also;
+    merged.under = entry.under;
+    merged.alsounder = entry.alsounder;
+    std::string pages;
+    append_locator(pages, entry);
+    ++i;
+    while (!by_locator && i < n && same_headings(sorted_entries[i], entry)) {
+      const Entry& next = sorted_entries[i];
+      append_locator(pages, next);
+      add_target(merged.also, next.also);
+      add_target(merged.alsounder, next.alsounder);
+      add_target(merged.see, next.see);
+      add_target(merged.under, next.under);
+      ++i;
+    }
+    if (!pages.empty()) merged.pages = std::move(pages);
+    // A see-also reference makes a see reference of the same heading redundant.
+    if (set(merged.also) || set(merged.alsounder)) {
+      merged.see.reset();
+      merged.under.reset();
+    }
+    ret.push_back(std::move(merged));
+  }
+  return ret;
+}
+
+void normalize_links(std::vector<Entry>& entries) {
+  for (Entry& e : entries) {
+    if (!set(e.pages)) continue;
+    std::vector<std::string> kept;
+    std::unordered_set<std::string> seen;
+    for (std::string& piece : text::split(*e.pages, ","))
+      if (seen.insert(piece).second) kept.push_back(std::move(piece));
+    e.pages = text::join(kept, ",");
+  }
+}
+
+}  // namespace corvane

@@ -1,0 +1,143 @@
+// The toolkit side of the pipeline: the boxes and folder chooser of the export command, the
+// statistics box, and the error marks that the checks put on the edit pane. Everything that
+// decides what to show is in the pure files; this file only shows it.
+#include <cstdlib>
+
+#include "corvane/pipeline/pipeline.h"
+#include "corvane/settings/settings.h"
+#include "corvane/shell/shell.h"
+#include "support/re/re.h"
+#include "support/text/text.h"
+#include "support/tk/tk.h"
+
+namespace corvane {
+namespace {
+
+void message_box(const std::string& icon, const std::string& title, const std::string& text) {
+  std::vector<std::string> words = {"tk_messageBox", "-icon", icon, "-type", "ok",
+                                    "-title",        title,   "-message", text};
+  if (!root.empty()) {
+    words.push_back("-parent");
+    words.push_back(root);
+  }
+  tk::call(words);
+}
+
+void warning(const std::string& title, const std::string& text) {
+  message_box("warning", title, text);
+}
+
+// Empty, or white space only.
+bool blank(const std::optional<std::string>& s) { return !s || text::trim(*s).empty(); }
+
+std::string documents_folder() {
+  const char* home = std::getenv(platform == "win32" ? "USERPROFILE" : "HOME");
+  return std::string(home ? home : "") + "/Documents";
+}
+
+// Asks for the export folder into export_path; false when the user cancelled.
+bool choose_export_folder() {
+  const bool guarded = platform == "win32" || platform == "darwin";
+  std::optional<std::string> initial;
+  for (;;) {
+    std::vector<std::string> words = {"tk_chooseDirectory", "-title",
+                                      "Select a folder in which to save the exported file(s)"};
+    if (!root.empty()) {
+      words.push_back("-parent");
+      words.push_back(root);
+    }
+    if (initial) {
+      words.push_back("-initialdir");
+      words.push_back(*initial);
+    }
+    export_path = tk::call(words);
+    if (export_path.empty()) return false;
+    if (!guarded || !export_folder_refused(export_path)) return true;
+    warning("Export",
+            "Exporting to this folder is not permitted. Please choose\na folder underneath "
+            "your \"Documents\" folder instead.");
+    initial = documents_folder();
+  }
+}
+
+}  // namespace
+
+void do_stats(const std::vector<Entry>& entries) {
+  std::optional<std::string> stats = stats_text(entries);
+  if (!stats) {
+    warning("Statistics",
+            "No valid index items were found. Please enter some valid content and try again.");
+    return;
+  }
+  message_box("info", "Statistics", *stats);
+}
+
+void mark_error(const Entry& entry, const std::string& text) {
+  const PipelineServices& svc = pipeline_services;
+  if (!svc.serialize || !svc.add_error_tag || input_text.empty()) return;
+  std::vector<std::string> lines = svc.serialize({entry});
+  if (lines.empty() || lines[0].empty()) return;
+  const std::string& card = lines[0];
+
+  std::string pos = tk::call({input_text, "search", "-exact", "--", card, "1.0"});
+  if (!pos.empty()) svc.add_error_tag(text, pos + " linestart", pos + " lineend");
+
+  for (const std::string& form : error_mark_forms(card)) {
+    std::string start = "1.0";
+    for (;;) {
+      // A literal search forwards to the end without wrapping: the form is matched as text.
+      pos = tk::call({input_text, "search", "-exact", "--", form, start, "end"});
+      if (pos.empty()) break;
+      std::string line = tk::call({input_text, "get", pos + " linestart", pos + " lineend"});
+      std::optional<std::string> completed =
+          svc.interpolate ? svc.interpolate(line, pos) : std::optional<std::string>(line);
+      if (completed && *completed == card)
+        svc.add_error_tag(text, pos + " linestart", pos + " lineend");
+      std::string next = tk::call({input_text, "index", pos + " lineend"});
+      if (next == start) break;
+      start = next;
+    }
+  }
+}
+
+void do_export(const Tree& ret) {
+  if (!export_formats_chosen()) {
+    warning("Export",
+            "You haven't chosen any export formats. Please click\nConfiguration > Settings > "
+            "Export to choose formats.");
+    return;
+  }
+  run_export_writers(ret);
+  close_export_messages(export_timestamp());
+  if (pipeline_services.update_error_report) pipeline_services.update_error_report();
+  message_box("info", "Export", export_box_text());
+}
+
+void export_(bool stats_only) {
+  if (!stats_only && blank(cur_path)) {
+    warning("Export", "Please save the input and try again.");
+    return;
+  }
+  std::string pane = input_text.empty() ? "" : tk::call({input_text, "get", "1.0", "end"});
+  if (blank(pane)) {
+    warning(stats_only ? "Statistics" : "Export",
+            "The input is blank. Please open an index input file or\nenter one or more lines in "
+            "the edit pane and try again.");
+    return;
+  }
+  if (!stats_only && !choose_export_folder()) return;
+  std::vector<std::string> cards = text::split(pane, "\n");
+  if (stats_only) {
+    go(cards, true);
+    return;
+  }
+  std::optional<Tree> tree = go(cards);
+  if (!tree || tree->empty()) {
+    warning("Export",
+            "No valid index items were found. Please enter some valid content and try again.");
+    return;
+  }
+  do_export(*tree);
+}
+
+}  // namespace corvane

@@ -1,0 +1,316 @@
+// The stages between reading and nesting: entry sort order, missing headings, combining, link
+// normalization, locator parsing, ordering and rebuild.
+#include "pipeline_test_util.h"
+
+using namespace pipeline_test;
+using corvane::PRange;
+
+using Lines = std::vector<std::string>;
+
+// ---- Entry sort order --------------------------------------------------------------------------
+
+class SortOrder : public PipelineTest {};
+
+TEST_F(SortOrder, RecordsOfOneHeadingComeInKindOrder) {
+  Lines cards = {"A#10", "A+Zoo", "A#9", "A<<V", "A#x", "A=apple", "A#ix", "A=Zoo",
+                 "A+apple", "A<U"};
+  EXPECT_EQ(show_all(corvane::sort_entries(read(cards))),
+            (Lines{"A<U", "A=Zoo", "A=apple", "A#10", "A#9", "A#ix", "A#x", "A<<V", "A+apple",
+                   "A+Zoo"}));
+}
+
+TEST_F(SortOrder, MainBeforeItsSubheadingsAndStableForEqualKeys) {
+  std::vector<Entry> in = read({"B>c#1", "A>b>c#2", "A>b#3", "A#4", "A#4"});
+  std::vector<Entry> sorted = corvane::sort_entries(in);
+  EXPECT_EQ(show_all(sorted), (Lines{"A#4", "A#4", "A>b#3", "A>b>c#2", "B>c#1"}));
+  // Keys equal at every place (mark-up is not sorted): card order decides.
+  EXPECT_EQ(show_all(corvane::sort_entries(read({"*A*#4", "A#4"}))), (Lines{"*A*#4", "A#4"}));
+  EXPECT_EQ(show_all(corvane::sort_entries(read({"A#4", "*A*#4"}))), (Lines{"A#4", "*A*#4"}));
+}
+
+TEST_F(SortOrder, HeadingsWithEqualKeysInterleave) {
+  // "apple" and "*apple*" have the same sort key, so their records meet by locator text.
+  EXPECT_EQ(show_all(corvane::sort_entries(read({"apple#3", "*apple*#2", "apple#1"}))),
+            (Lines{"apple#1", "*apple*#2", "apple#3"}));
+}
+
+TEST_F(SortOrder, MissingRomanSortsAsZero) {
+  Entry page, rom;
+  page.main = rom.main = "A";
+  page.pages = "5";
+  rom.rom = "i";
+  EXPECT_EQ(corvane::entry_sort_key(page).rom, 0);
+  EXPECT_EQ(corvane::entry_sort_key(rom).rom, 1);
+  EXPECT_LT(corvane::entry_sort_key(page), corvane::entry_sort_key(rom));
+}
+
+// ---- Adding missing headings -------------------------------------------------------------------
+
+struct HeadsCase {
+  Lines cards;
+  Lines expected;
+};
+
+class AddHeads : public PipelineTest, public ::testing::WithParamInterface<HeadsCase> {};
+
+TEST_P(AddHeads, InsertsParentsWhereMissing) {
+  EXPECT_EQ(show_all(corvane::add_heads(read(GetParam().cards))), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AddHeads,
+    ::testing::Values(
+        HeadsCase{{}, {}}, HeadsCase{{"A>b#1"}, {"A", "A>b#1"}},
+        HeadsCase{{"A>b>c#1"}, {"A", "A>b", "A>b>c#1"}},
+        HeadsCase{{"A#1", "A>b#2"}, {"A#1", "A>b#2"}},
+        HeadsCase{{"A>b#1", "A>c#2"}, {"A", "A>b#1", "A>c#2"}},
+        HeadsCase{{"A>b>c#1", "A>b>d#2"}, {"A", "A>b", "A>b>c#1", "A>b>d#2"}},
+        HeadsCase{{"A>x>y#5", "B>x>z#6"}, {"A", "A>x", "A>x>y#5", "B", "B>x", "B>x>z#6"}},
+        HeadsCase{{"A#1", "a>b#2"}, {"A#1", "a", "a>b#2"}},
+        HeadsCase{{"A>b#5", "C#6", "A>d#7"}, {"A", "A>b#5", "C#6", "A", "A>d#7"}}));
+
+// ---- Combining entries -------------------------------------------------------------------------
+
+struct CombineCase {
+  Lines cards;
+  Lines expected;
+};
+
+class Combine : public PipelineTest, public ::testing::WithParamInterface<CombineCase> {};
+
+TEST_P(Combine, MergesAdjacentRecordsOfOneHeading) {
+  EXPECT_EQ(show_all(corvane::combine_entries(read(GetParam().cards))), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Combine,
+    ::testing::Values(CombineCase{{}, {}}, CombineCase{{"A#3", "A#5", "A#iv"}, {"A#3,5,iv"}},
+                      CombineCase{{"A#5", "A#5"}, {"A#5,5"}},
+                      CombineCase{{"A+B", "A+B", "A+C"}, {"A+B; C"}},
+                      CombineCase{{"A=B", "A+C"}, {"A+C"}},
+                      CombineCase{{"A<B", "A<<C"}, {"A<<C"}},
+                      CombineCase{{"A#5", "A=B"}, {"A#5=B"}},
+                      CombineCase{{"A=B", "A=C", "A=B"}, {"A=B; C"}},
+                      CombineCase{{"A=B; C", "A=C"}, {"A=B; C"}},
+                      CombineCase{{"A#1", "a#2"}, {"A#1", "a#2"}},
+                      CombineCase{{"A>b#1", "A>B#2"}, {"A>b#1", "A>B#2"}},
+                      CombineCase{{"A#1", "B#2", "A#3"}, {"A#1", "B#2", "A#3"}}));
+
+TEST_F(PipelineTest, CombineComparesTargetsLiterally) {
+  std::vector<Entry> in(3);
+  for (Entry& e : in) e.main = "A";
+  in[0].see = "C++ (language)";
+  in[1].see = "C+ (language)";
+  in[2].see = "C++ (language)";
+  EXPECT_EQ(show_all(corvane::combine_entries(in)),
+            (Lines{"A=C++ (language); C+ (language)"}));
+}
+
+TEST_F(PipelineTest, CombineKeepsEveryRecordApartByLocator) {
+  std::vector<Entry> merged = corvane::combine_entries(read({"A#3,5", "A#iv"}), true);
+  EXPECT_EQ(show_all(merged), (Lines{"A#3", "A#5", "A#iv"}));
+  EXPECT_FALSE(merged[2].rom.has_value());
+}
+
+TEST_F(PipelineTest, HeadingOnlyRecordMergesToHeadingsOnly) {
+  std::vector<Entry> merged = corvane::combine_entries(corvane::add_heads(read({"A>b#1"})));
+  ASSERT_EQ(merged.size(), 2u);
+  EXPECT_EQ(show(merged[0]), "A");
+  EXPECT_FALSE(merged[0].pages || merged[0].see || merged[0].also || merged[0].under ||
+               merged[0].alsounder);
+}
+
+// ---- Link locators -----------------------------------------------------------------------------
+
+TEST_F(PipelineTest, NormalizeLinksDropsRepeatedTargets) {
+  struct Case {
+    std::optional<std::string> in, out;
+  };
+  std::vector<Case> cases = {{"a,b,a", "a,b"}, {"b,a,b,a", "b,a"}, {"a, a", "a, a"},
+                             {"a,,b,", "a,,b"}, {"a,A", "a,A"},    {std::nullopt, std::nullopt},
+                             {"x,y", "x,y"}};
+  for (const Case& c : cases) {
+    std::vector<Entry> v(1);
+    v[0].main = "A";
+    v[0].pages = c.in;
+    corvane::normalize_links(v);
+    EXPECT_EQ(v[0].pages, c.out) << c.in.value_or("<none>");
+  }
+}
+
+// ---- Locator parsing and ordering --------------------------------------------------------------
+
+struct ParseCase {
+  std::string style, pages;
+  std::vector<std::tuple<int, std::string, std::string, std::optional<std::string>>> expected;
+};
+
+class ParseLocators : public PipelineTest, public ::testing::WithParamInterface<ParseCase> {};
+
+TEST_P(ParseLocators, GivesKindBoundsAndAnnotation) {
+  corvane::locator_style = GetParam().style;
+  if (GetParam().style == "multi") corvane::multi_sep = ".";
+  std::vector<PRange> got = corvane::parse_pranges(GetParam().pages);
+  ASSERT_EQ(got.size(), GetParam().expected.size()) << GetParam().pages;
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    auto [type, start, end, annot] = GetParam().expected[i];
+    EXPECT_EQ(got[i].type, type) << GetParam().pages;
+    EXPECT_EQ(got[i].start_text, start) << GetParam().pages;
+    EXPECT_EQ(got[i].end_text, end) << GetParam().pages;
+    EXPECT_EQ(got[i].annot, annot) << GetParam().pages;
+  }
+}
+
+const std::optional<std::string> none;
+
+INSTANTIATE_TEST_SUITE_P(
+    Single, ParseLocators,
+    ::testing::Values(
+        ParseCase{"single", "12", {{1, "12", "12", none}}},
+        ParseCase{"single", "12-15", {{1, "12", "15", none}}},
+        ParseCase{"single", "12-15 passim", {{1, "12", "15", " passim"}}},
+        ParseCase{"single", "12-15n", {{1, "12", "15", "n"}}},
+        ParseCase{"single", "12n", {{1, "12", "12", "n"}}},
+        ParseCase{"single", "_12_", {{1, "12", "12", "_"}}},
+        ParseCase{"single", "_12-15_", {{1, "12", "15", "_"}}},
+        ParseCase{"single", "*_12_*", {{1, "12", "12", "*_"}}},
+        ParseCase{"single", "_12n_", {{1, "12", "12", "n"}}},
+        ParseCase{"single", "_12-15n_", {{1, "12", "15", "n"}}},
+        ParseCase{"single", "xii", {{0, "12", "12", none}}},
+        ParseCase{"single", "xii-xv", {{0, "12", "15", none}}},
+        ParseCase{"single", "xiin", {{0, "12", "12", "n"}}},
+        ParseCase{"single", "0", {}}, ParseCase{"single", "5,,", {{1, "5", "5", none}}},
+        ParseCase{"single",
+                  "12-15,12,xii-xv,iv",
+                  {{0, "4", "4", none}, {0, "12", "15", none}, {1, "12", "12", none},
+                   {1, "12", "15", none}}}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Multi, ParseLocators,
+    ::testing::Values(ParseCase{"multi", "2.5-2.9", {{1, "2.5", "2.9", none}}},
+                      ParseCase{"multi", "2.5n", {{1, "2.5", "2.5", "n"}}},
+                      ParseCase{"multi", "_2.5_", {{1, "2.5", "2.5", "_"}}},
+                      ParseCase{"multi", "2.5-2.9 passim", {{1, "2.5", "2.9", " passim"}}},
+                      ParseCase{"multi", "10.1,2.5", {{1, "2.5", "2.5", none},
+                                                      {1, "10.1", "10.1", none}}},
+                      // A roman front-matter page is carried as its own text and sorts first.
+                      ParseCase{"multi", "2.5,iv", {{0, "iv", "iv", none},
+                                                    {1, "2.5", "2.5", none}}}));
+
+TEST_F(PipelineTest, LetterSectionsWhenNoSeparator) {
+  corvane::locator_style = "multi";
+  std::vector<PRange> got = corvane::parse_pranges("A12-A15");
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].start_text, "A12");
+  EXPECT_EQ(got[0].end_text, "A15");
+  EXPECT_EQ(got[0].start, 10000012);
+}
+
+TEST_F(PipelineTest, SeparatorOfPatternCharactersIsTakenLiterally) {
+  // "]" and "^" would change the bracket expression if they entered it raw.
+  for (std::string sep : {"]", "^", "\\", "|"}) {
+    corvane::locator_style = "multi";
+    corvane::multi_sep = sep;
+    std::vector<PRange> got = corvane::parse_pranges("2" + sep + "5n");
+    ASSERT_EQ(got.size(), 1u) << sep;
+    EXPECT_EQ(got[0].start_text, "2" + sep + "5") << sep;
+    EXPECT_EQ(got[0].annot, std::optional<std::string>("n")) << sep;
+  }
+}
+
+// ---- Rebuild -----------------------------------------------------------------------------------
+
+struct RebuildCase {
+  std::string pages;
+  bool conflate;
+  std::string expected;
+  std::string range_sep = "\u2013";
+  std::string compression = "off";
+};
+
+class RebuildSingle : public PipelineTest, public ::testing::WithParamInterface<RebuildCase> {};
+
+std::string normalized(const std::string& pages) {
+  std::vector<Entry> v(1);
+  v[0].main = "A";
+  v[0].pages = pages;
+  corvane::normalize_entries(v);
+  return v[0].pages.value_or("<none>");
+}
+
+TEST_P(RebuildSingle, MergesAndWritesBack) {
+  corvane::conflate = GetParam().conflate;
+  corvane::range_sep_str = GetParam().range_sep;
+  corvane::compression_style = GetParam().compression;
+  EXPECT_EQ(normalized(GetParam().pages), GetParam().expected)
+      << GetParam().pages << " conflate " << GetParam().conflate;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RebuildSingle,
+    ::testing::Values(
+        RebuildCase{"12,12", false, "12"}, RebuildCase{"12-15,13", false, "12–15"},
+        RebuildCase{"10-12,12-14", false, "10–14"}, RebuildCase{"13,5", false, "5,13"},
+        RebuildCase{"7,iii", false, "iii,7"}, RebuildCase{"012", false, "12"},
+        RebuildCase{"3,4,5", false, "3,4,5"}, RebuildCase{"10-12,13-14", false, "10–12,13–14"},
+        RebuildCase{"3,4,5", true, "3–5"}, RebuildCase{"10-12,13-14", true, "10–14"},
+        RebuildCase{"ii,iii,iv", true, "ii–iv"}, RebuildCase{"18-20,19", true, "18–20"},
+        RebuildCase{"12,13n", true, "12–13n"}, RebuildCase{"12n,13", true, "12n,13"},
+        RebuildCase{"12,*13*", true, "12,*13*"}, RebuildCase{"*12*,*13*", true, "*12*,*13*"},
+        RebuildCase{"12,12n", true, "12n"}, RebuildCase{"12,13n", false, "12,13n"},
+        RebuildCase{"12,12n", false, "12,12n"}, RebuildCase{"_*12*_", false, "*_12_*"},
+        RebuildCase{"*_12_*", false, "_*12*_"}, RebuildCase{"_12_", false, "_12_"},
+        RebuildCase{"%12%", false, "%12%"}, RebuildCase{"12@", false, "12"},
+        RebuildCase{"11,12@", false, "11,12"}, RebuildCase{"11,12@", true, "11–12"},
+        RebuildCase{"12-15 passim", false, "12–15 passim"},
+        RebuildCase{"12-15", false, "12 to 15", " to "}, RebuildCase{"0", false, ""},
+        RebuildCase{"12-14,13-15 passim", true, "12–15 passim"},
+        RebuildCase{"iv-vii", false, "iv–vii", "\u2013", "cms"}));
+
+TEST_F(PipelineTest, ArabicRangesGoThroughTheCompressor) {
+  for (std::string style : {"cms", "oxford"}) {
+    corvane::compression_style = style;
+    EXPECT_EQ(normalized("123-128,5"), "5," + corvane::compress_pages("123–128")) << style;
+    EXPECT_EQ(normalized("12-15 passim"), corvane::compress_pages("12–15 passim")) << style;
+  }
+}
+
+class RebuildMulti : public PipelineTest, public ::testing::WithParamInterface<RebuildCase> {};
+
+TEST_P(RebuildMulti, MergesAndWritesBack) {
+  corvane::locator_style = "multi";
+  corvane::multi_sep = ".";
+  corvane::conflate = GetParam().conflate;
+  corvane::range_sep_str = GetParam().range_sep;
+  EXPECT_EQ(normalized(GetParam().pages), GetParam().expected)
+      << GetParam().pages << " conflate " << GetParam().conflate;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RebuildMulti,
+    ::testing::Values(
+        RebuildCase{"2.5,2.5", false, "2.5"}, RebuildCase{"2.5-2.9,2.7", false, "2.5–2.9"},
+        RebuildCase{"2.5-2.7,2.7-2.12", false, "2.5–2.12"},
+        RebuildCase{"2.5-2.9,2.7-2.12", false, "2.5–2.12"},
+        RebuildCase{"10.1,2.5", false, "2.5, 10.1"},
+        RebuildCase{"2.5,2.6,2.7", false, "2.5, 2.6, 2.7"},
+        RebuildCase{"2.5,2.6,2.7", true, "2.5–2.7"}, RebuildCase{"2.9,3.1", true, "2.9, 3.1"},
+        RebuildCase{"2.9,3.1", false, "2.9, 3.1"}, RebuildCase{"2.5,2.7", true, "2.5, 2.7"},
+        RebuildCase{"2.18-2.20,2.19", true, "2.18–2.20"},
+        RebuildCase{"2.12,2.13n", true, "2.12–2.13n"},
+        RebuildCase{"2.12n,2.13", true, "2.12n, 2.13"},
+        RebuildCase{"2.12,*2.13*", true, "2.12, *2.13*"},
+        RebuildCase{"2.12,2.13n", false, "2.12, 2.13n"}, RebuildCase{"2.5,2.5n", true, "2.5n"},
+        RebuildCase{"2.5,2.5n", false, "2.5, 2.5n"}, RebuildCase{"_*2.5*_", false, "_*2.5*_"},
+        RebuildCase{"%2.5%", false, "%2.5%"}, RebuildCase{"2.4,2.5@", false, "2.4, 2.5"},
+        RebuildCase{"2.4,2.5@", true, "2.4–2.5"},
+        RebuildCase{"2.5-2.9", false, "2.5 to 2.9", " to "}));
+
+TEST_F(PipelineTest, RecordWithoutPagesIsLeftAlone) {
+  std::vector<Entry> v(1);
+  v[0].main = "A";
+  v[0].see = "B";
+  corvane::normalize_entries(v);
+  EXPECT_FALSE(v[0].pages.has_value());
+  EXPECT_EQ(v[0].see, std::optional<std::string>("B"));
+}
