@@ -71,7 +71,7 @@ std::string Xdo_expand(std::string_view str) {
   for (std::size_t i = 0; i < words.size(); ++i) {
     const std::string& w = words[i];
     const WordRecord* rec = nullptr;
-    if (re::Match m = rx_match(R"(^\.(.+))", w)) rec = abbrev_map->find(m.group(1));
+    if (re::Match m = rx_match(rx<R"(^\.(.+))">(), w)) rec = abbrev_map->find(m.group(1));
     out += rec ? rec->text : w;
     if (i + 1 < words.size()) out += ' ';
   }

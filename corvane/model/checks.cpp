@@ -8,7 +8,7 @@ namespace corvane {
 using namespace model_detail;
 
 bool check_url(std::string_view url) {
-  if (rx_match(R"(%[^0-9a-f]|%.[^0-9a-f])", url, re::icase)) return false;
+  if (rx_match(rx<R"(%[^0-9a-f]|%.[^0-9a-f])", re::icase>(), url)) return false;
   // The link patterns nest repetitions; the match limits of the pattern layer keep a long
   // hostile text from running away, and such a text is then judged no link.
   static const std::string scheme_host =
@@ -19,13 +19,16 @@ bool check_url(std::string_view url) {
       R"((#([^#\s=&/\?])*)?$)";
   static const std::string host_only = scheme_host + R"(\/?$)";
   static const std::string full = scheme_host + path_query_fragment;
-  return rx_match(host_only, url, re::icase) || rx_match(full, url, re::icase) ||
-         rx_match(path_query_fragment, url, re::icase);
+  static const re::Regex host_rx(host_only, re::icase);
+  static const re::Regex full_rx(full, re::icase);
+  static const re::Regex relative_rx(path_query_fragment, re::icase);
+  return rx_match(host_rx, url) || rx_match(full_rx, url) || rx_match(relative_rx, url);
 }
 
 bool check_formatting(std::string_view pages) {
+  if (pages.find_first_of("_*") == std::string_view::npos) return true;  // no marker runs
   const std::string t = text::trim(pages);
-  re::Match m = rx_match(R"(([_\*]+)?[^_\*]+?([_\*]+)?$)", t);
+  re::Match m = rx_match(rx<R"(([_\*]+)?[^_\*]+?([_\*]+)?$)">(), t);
   if (!m) return true;
   const bool lead = m.has(1), trail = m.has(2);
   if (!lead && !trail) return true;
@@ -49,8 +52,8 @@ bool check_max(std::string_view str) {
   if (!all_digits(limit)) return true;
   auto within = [&](const std::string& n) { return compare_digits(n, limit) <= 0; };
   const std::string t = text::trim(str);
-  if (re::Match m = rx_search(R"(([0-9]+)-([0-9]+))", t)) return within(m.group(1)) && within(m.group(2));
-  if (re::Match m = rx_match(R"(^([0-9]+))", t)) return within(m.group(1));
+  if (re::Match m = rx_search(rx<R"(([0-9]+)-([0-9]+))">(), t)) return within(m.group(1)) && within(m.group(2));
+  if (re::Match m = rx_match(rx<R"(^([0-9]+))">(), t)) return within(m.group(1));
   return true;
 }
 

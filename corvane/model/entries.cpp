@@ -62,7 +62,7 @@ std::string delete_formatting(std::string_view ranges) {
     std::string kept = piece;
     // A piece the marker pattern does not fit (empty, or a marker inside its text) is carried
     // over as it is, so that every locator passed in is still there.
-    if (re::Match m = rx_match(R"(([_\*]+)?([^_\*]+?)([_\*]+)?$)", piece)) {
+    if (re::Match m = rx_match(rx<R"(([_\*]+)?([^_\*]+?)([_\*]+)?$)">(), piece)) {
       bool lead = m.has(1), trail = m.has(3);
       bool keep = (!lead && !trail) || (lead && trail && markers_pair(m.group(1), m.group(3)));
       if (!keep) kept = m.group(2);

@@ -7,6 +7,22 @@
 
 namespace corvane::model_detail {
 
+// A pattern literal compiled once, where it is written: rx<R"(^[0-9]+$)">().
+template <std::size_t N>
+struct Literal {
+  char text[N];
+  constexpr Literal(const char (&s)[N]) {
+    for (std::size_t i = 0; i < N; ++i) text[i] = s[i];
+  }
+  constexpr std::string_view view() const { return std::string_view(text, N - 1); }
+};
+
+template <Literal L, unsigned Flags = re::none>
+const re::Regex& rx() {
+  static const re::Regex compiled(L.view(), Flags);
+  return compiled;
+}
+
 // The model answers every text: a pattern that fails to build (a setting with text the escaping
 // did not foresee) or a matching error counts as no match, and a substitution that fails leaves
 // the text as it was.
@@ -22,6 +38,28 @@ inline re::Match rx_search(std::string_view pattern, std::string_view s, unsigne
     return re::search(re::compiled(pattern, flags), s);
   } catch (const std::exception&) {
     return {};
+  }
+}
+inline re::Match rx_match(const re::Regex& rx, std::string_view s) {
+  try {
+    return re::match(rx, s);
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+inline re::Match rx_search(const re::Regex& rx, std::string_view s) {
+  try {
+    return re::search(rx, s);
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+inline std::string rx_sub(const re::Regex& rx, std::string_view repl, std::string_view s,
+                          std::size_t count = 0) {
+  try {
+    return re::sub(rx, repl, s, count);
+  } catch (const std::exception&) {
+    return std::string(s);
   }
 }
 inline std::string rx_sub(std::string_view pattern, std::string_view repl, std::string_view s,

@@ -7,10 +7,10 @@
 namespace corvane {
 using namespace model_detail;
 
-bool is_int(std::string_view str) { return bool(rx_match(R"(^[0-9]+$)", str)); }
+bool is_int(std::string_view str) { return bool(rx_match(rx<R"(^[0-9]+$)">(), str)); }
 
 bool is_rom(std::string_view str) {
-  return bool(rx_match(R"(^m{0,3}(cm|cd|d?c{0,3})?(xc|xl|l?x{0,3})?(ix|iv|v?i{0,3})?$)", str));
+  return bool(rx_match(rx<R"(^m{0,3}(cm|cd|d?c{0,3})?(xc|xl|l?x{0,3})?(ix|iv|v?i{0,3})?$)">(), str));
 }
 
 bool is_annot(std::string_view str) {
@@ -22,7 +22,8 @@ bool is_annot(std::string_view str) {
       R"(|_\*[0-9]+([\-–][0-9]+)?\*_|%[0-9]+([\-–][0-9]+)?%)"
       R"(|[0-9]+_[^\-–_%\*]+_|[0-9]+\*[^\-–_%\*]+\*|[0-9]+\*_[^\-–_%\*]+_\*)"
       R"(|[0-9]+_\*[^\-–_%\*]+\*_|[0-9]+%[^\-–_%\*]+%)";
-  return bool(rx_match(pat, str));
+  static const re::Regex r(pat);
+  return bool(rx_match(r, str));
 }
 
 bool is_annot_single(std::string_view str) {
@@ -31,11 +32,12 @@ bool is_annot_single(std::string_view str) {
       R"(|_[0-9]+_|\*[0-9]+\*|\*_[0-9]+_\*|_\*[0-9]+\*_|%[0-9]+%)"
       R"(|[0-9]+_[^\-_%\*]+_|[0-9]+\*[^\-_%\*]+\*|[0-9]+\*_[^\-_%\*]+_\*)"
       R"(|[0-9]+_\*[^\-_%\*]+\*_|[0-9]+%[^\-_%\*]+%)";
-  return bool(rx_match(pat, str));
+  static const re::Regex r(pat);
+  return bool(rx_match(r, str));
 }
 
 bool is_annot_formatted(std::string_view str) {
-  re::Match m = rx_match(R"([_\*]{1,2}([^\*_]+)[_\*]{1,2})", str);
+  re::Match m = rx_match(rx<R"([_\*]{1,2}([^\*_]+)[_\*]{1,2})">(), str);
   return m && is_annot(m.group(1));
 }
 
@@ -46,52 +48,70 @@ bool is_annot_rom(std::string_view str) {
       R"(|\*_[ivxlcdm]+(-[ivxlcdm]+)?_\*|_\*[ivxlcdm]+(-[ivxlcdm]+)?\*_|%[ivxlcdm]+(-[ivxlcdm]+)?%)"
       R"(|[ivxlcdm]+_[^\-_%\*]+_|[ivxlcdm]+\*[^\-_%\*]+\*|[ivxlcdm]+\*_[^\-_%\*]+_\*)"
       R"(|[ivxlcdm]+_\*[^\-_%\*]+\*_|[ivxlcdm]+%[^\-_%\*]+%)";
-  if (!rx_match(pat, str)) return false;
+  static const re::Regex r(pat);
+  if (!rx_match(r, str)) return false;
   // Only the first run of roman letters must be a valid numeral.
-  re::Match m = rx_match(R"(([^ivxlcdm]+)?([ivxlcdm]+)[^ivxlcdm])", str);
+  re::Match m = rx_match(rx<R"(([^ivxlcdm]+)?([ivxlcdm]+)[^ivxlcdm])">(), str);
   return m && is_rom(m.group(2));
 }
 
 bool is_passim(std::string_view str) {
   if (locator_style == "multi") return false;
-  return bool(rx_match(R"(^[0-9]+-[0-9]+\s*([^\-0-9].*)\s*$)", str));
+  return bool(rx_match(rx<R"(^[0-9]+-[0-9]+\s*([^\-0-9].*)\s*$)">(), str));
 }
 
 namespace {
-constexpr std::string_view classes[] = {"0-9", "ivxlcdm"};
+
+// The patterns of get_page and get_annot for one character class; digits are tried first, then
+// roman letters.
+struct ClassPatterns {
+  re::Regex page_or_range, marked_page, annotation, leading_marker, rest;
+};
+
+const ClassPatterns& class_patterns(int which) {
+  auto make = [](const std::string& c) {
+    return ClassPatterns{re::Regex("[" + c + "]+([\\-–][" + c + "]+)?"),
+                         re::Regex(R"((%|_|\*|\*_|_\*)([)" + c + "]+)"),
+                         re::Regex("^[" + c + "]+([\\-–][" + c + "]+)?([^\\-–" + c + "].*)"),
+                         re::Regex(R"(^(%|_|\*|\*_|_\*)[)" + c + "]+"),
+                         re::Regex("[" + c + "]+(.+)")};
+  };
+  static const ClassPatterns classes[] = {make("0-9"), make("ivxlcdm")};
+  return classes[which];
 }
 
+}  // namespace
+
 std::string get_page(std::string_view str) {
-  for (std::string_view cls : classes) {
-    const std::string c(cls);
-    if (re::Match m = rx_match("[" + c + "]+([\\-–][" + c + "]+)?", str)) return m.group(0);
-    if (re::Match m = rx_match(R"((%|_|\*|\*_|_\*)([)" + c + "]+)", str)) return m.group(2);
+  for (int which : {0, 1}) {
+    const ClassPatterns& p = class_patterns(which);
+    if (re::Match m = rx_match(p.page_or_range, str)) return m.group(0);
+    if (re::Match m = rx_match(p.marked_page, str)) return m.group(2);
   }
   return std::string(str);
 }
 
 std::string get_annot(std::string_view str) {
-  for (std::string_view cls : classes) {
-    const std::string c(cls);
-    if (re::Match m = rx_match("^[" + c + "]+([\\-–][" + c + "]+)?([^\\-–" + c + "].*)", str))
-      return m.group(2);
-    if (re::Match m = rx_match(R"(^(%|_|\*|\*_|_\*)[)" + c + "]+", str)) return m.group(1);
-    if (re::Match m = rx_match("[" + c + "]+(.+)", str)) return m.group(1);
+  for (int which : {0, 1}) {
+    const ClassPatterns& p = class_patterns(which);
+    if (re::Match m = rx_match(p.annotation, str)) return m.group(2);
+    if (re::Match m = rx_match(p.leading_marker, str)) return m.group(1);
+    if (re::Match m = rx_match(p.rest, str)) return m.group(1);
   }
   return std::string();
 }
 
 std::string get_annot_rom(std::string_view str) {
-  if (re::Match m = rx_match(R"(^[ivxlcdm]+(-[0-9]+)?([^\-0-9].*))", str)) return m.group(2);
-  if (rx_match(R"(^%[0-9]+)", str)) return "%";
-  if (rx_match(R"(^_[0-9]+)", str)) return "_";
-  if (rx_match(R"(^\*[0-9]+)", str)) return "*";
+  if (re::Match m = rx_match(rx<R"(^[ivxlcdm]+(-[0-9]+)?([^\-0-9].*))">(), str)) return m.group(2);
+  if (rx_match(rx<R"(^%[0-9]+)">(), str)) return "%";
+  if (rx_match(rx<R"(^_[0-9]+)">(), str)) return "_";
+  if (rx_match(rx<R"(^\*[0-9]+)">(), str)) return "*";
   // A page opened or closed by "_*" has that marker as its annotation.
-  if (rx_match(R"(^_\*[0-9]+)", str)) return "_*";
-  if (rx_match(R"(([0-9]+)(_\*$|_\*)$)", str)) return "_*";
-  if (rx_match(R"(([0-9]+)%$)", str)) return "%";
-  if (rx_match(R"(([0-9]+)_$)", str)) return "_";
-  if (rx_match(R"(([0-9]+)\*$)", str)) return "*";
+  if (rx_match(rx<R"(^_\*[0-9]+)">(), str)) return "_*";
+  if (rx_match(rx<R"(([0-9]+)(_\*$|_\*)$)">(), str)) return "_*";
+  if (rx_match(rx<R"(([0-9]+)%$)">(), str)) return "%";
+  if (rx_match(rx<R"(([0-9]+)_$)">(), str)) return "_";
+  if (rx_match(rx<R"(([0-9]+)\*$)">(), str)) return "*";
   return std::string();
 }
 

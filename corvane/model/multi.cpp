@@ -41,29 +41,29 @@ bool is_multi(std::string_view str) {
 
 bool is_multi2(std::string_view str) {
   if (section_notation()) return false;
-  return bool(rx_match(R"(^[A-Z][0-9]+\s*$)", str));
+  return bool(rx_match(rx<R"(^[A-Z][0-9]+\s*$)">(), str));
 }
 
 bool is_multirange(std::string_view str) {
   if (!section_notation()) return false;
-  return bool(rx_match("^" + P() + R"(\s*)" + R() + R"(\s*)" + P() + R"(\s*$)", str));
+  return bool(rx_match(std::string("^") + P() + R"(\s*)" + R() + R"(\s*)" + P() + R"(\s*$)", str));
 }
 
 bool is_multirange2(std::string_view str) {
   if (section_notation()) return false;
-  return bool(rx_match("^" + P() + R"(\s*-\s*)" + P() + R"(\s*$)", str));
+  return bool(rx_match(std::string("^") + P() + R"(\s*-\s*)" + P() + R"(\s*$)", str));
 }
 
 bool is_annot_m(std::string_view str) {
   std::string t = text::trim(str);
   const std::string q = Q();
   // A lone marker after the locator is not an annotation.
-  if (re::Match m = rx_match("^" + q + R"(([^\-0-9][^\-]*)$)", t); m && !is_format(m.group(2)))
+  if (re::Match m = rx_match(std::string("^") + q + R"(([^\-0-9][^\-]*)$)", t); m && !is_format(m.group(2)))
     return true;
   static constexpr std::pair<std::string_view, std::string_view> pairs[] = {
       {"_", "_"}, {"\\*", "\\*"}, {"\\*_", "_\\*"}, {"_\\*", "\\*_"}, {"%", "%"}};
   for (const auto& [open, close] : pairs)
-    if (rx_match("^" + std::string(open) + q + std::string(close) + "$", t)) return true;
+    if (rx_match(std::string("^") + std::string(open) + q + std::string(close) + "$", t)) return true;
   return false;
 }
 
@@ -75,7 +75,7 @@ bool is_passim_m(std::string_view str) {
 }
 
 opt_text get_page_m(std::string_view str) {
-  re::Match m = rx_match("^" + markers + "?(" + P() + "(" + R() + P() + R"()?)([^\-0-9][^\-]*)?$)",
+  re::Match m = rx_match(std::string("^") + markers + "?(" + P() + "(" + R() + P() + R"()?)([^\-0-9][^\-]*)?$)",
                          str);
   if (!m) return std::nullopt;
   return m.group(2);
@@ -84,11 +84,11 @@ opt_text get_page_m(std::string_view str) {
 std::string get_annot_m(std::string_view str) {
   const std::string p = P();
   const std::string range = R"((\s*)" + R() + R"(\s*)" + p + ")?";
-  if (re::Match m = rx_match("^" + p + range + "(" + annot_first_class() + annot_rest_class() +
+  if (re::Match m = rx_match(std::string("^") + p + range + "(" + annot_first_class() + annot_rest_class() +
                                  "*)$",
                              str))
     return m.group(2);
-  if (re::Match m = rx_match("^" + markers + p + range + markers + "$", str)) {
+  if (re::Match m = rx_match(std::string("^") + markers + p + range + markers + "$", str)) {
     const std::string open = m.group(1), close = m.group(3);
     if ((open == "*" || open == "_" || open == "%") && close == open) return open;
     if (open == "_*" && close == "*_") return "*_";

@@ -55,7 +55,7 @@ long long normalize(std::string_view str) {
   if (is_rom(str) && locator_style == "multi") return -rom2dec(str);
   if (!is_multi(str) && !is_multi2(str)) return 0;
   re::Match m = multi_sep.empty()
-                    ? rx_match(R"(^([A-Z])([0-9]+)$)", str)
+                    ? rx_match(rx<R"(^([A-Z])([0-9]+)$)">(), str)
                     : rx_match("^([0-9A-Z]+)" + lit(multi_sep) + "([0-9]+)$", str);
   if (!m) return 0;
   const std::string sec = m.group(1), page = m.group(2);
@@ -71,7 +71,7 @@ long long normalize(std::string_view str) {
 
 long long rom2dec(std::string_view str) {
   if (str.empty()) return 4000;
-  re::Match m = rx_match(R"((_|\*|\*_|_\*|%)?([ivxlcdm]+))", str);
+  re::Match m = rx_match(rx<R"((_|\*|\*_|_\*|%)?([ivxlcdm]+))">(), str);
   if (!m) {
     lg::error("rom2dec: Invalid argument \"" + std::string(str) + "\" passed to rom2dec.");
     return 0;

@@ -28,7 +28,7 @@ std::optional<Range> prepare(std::string_view pages) {
     part = get_page(pages);
     annot = get_annot(pages);
   }
-  re::Match m = rx_match(R"(([0-9]+)[\-–]([0-9]+)$)", part);
+  re::Match m = rx_match(rx<R"(([0-9]+)[\-–]([0-9]+)$)">(), part);
   if (!m) return std::nullopt;
   return Range{m.group(1), m.group(2), annot};
 }
@@ -103,7 +103,7 @@ std::string compress_pages_lexmora(std::string_view pages) {
   if (locator_style == "multi") return same;
   const std::string t = text::trim(pages);
   if (is_int(t) || is_annot_single(t)) return same;
-  re::Match mt = rx_match(R"(([0-9]+)[\-–]([0-9]+)$)", t);
+  re::Match mt = rx_match(rx<R"(([0-9]+)[\-–]([0-9]+)$)">(), t);
   if (!mt) return same;
   Range r{mt.group(1), mt.group(2), ""};
   if (r.n() > r.m()) return same;
@@ -114,8 +114,8 @@ std::string compress_pages_lexmora(std::string_view pages) {
 
 std::string expand(std::string_view pages) {
   const std::string t = text::trim(pages);
-  if (rx_match(R"(^([_%\*]+)?[0-9]+([^\-0-9].*)?$)", t)) return std::string(pages);
-  re::Match m = rx_match(R"(^([_%\*]+)?([0-9]+)-([0-9]+)([^\-0-9].*)?$)", t);
+  if (rx_match(rx<R"(^([_%\*]+)?[0-9]+([^\-0-9].*)?$)">(), t)) return std::string(pages);
+  re::Match m = rx_match(rx<R"(^([_%\*]+)?([0-9]+)-([0-9]+)([^\-0-9].*)?$)">(), t);
   if (!m) return std::string(pages);
   const std::string prefix = m.group(1), first = m.group(2), tail = m.group(4);
   std::string second = m.group(3);

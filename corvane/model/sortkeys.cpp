@@ -21,11 +21,12 @@ bool key_punct(char c) {
   }
 }
 
+// Most headings carry no mark-up; a pass runs only when its marker is there.
 std::string unwrap_emphasis(std::string s) {
-  s = rx_sub(R"(_([^_]+)_)", R"(\1)", s);
-  s = rx_sub(R"(\*([^\*]+)\*)", R"(\1)", s);
-  s = rx_sub(R"(%([^%]+)%)", R"(\1)", s);
-  s = rx_sub(R"(@([^@]+)@)", R"(\1)", s);
+  if (s.find('_') != std::string::npos) s = rx_sub(rx<R"(_([^_]+)_)">(), R"(\1)", s);
+  if (s.find('*') != std::string::npos) s = rx_sub(rx<R"(\*([^\*]+)\*)">(), R"(\1)", s);
+  if (s.find('%') != std::string::npos) s = rx_sub(rx<R"(%([^%]+)%)">(), R"(\1)", s);
+  if (s.find('@') != std::string::npos) s = rx_sub(rx<R"(@([^@]+)@)">(), R"(\1)", s);
   return s;
 }
 
@@ -81,13 +82,15 @@ std::string to_end(std::string_view str) {
 }
 
 std::string do_ignore(std::string_view str) {
-  std::string s = rx_sub(R"(\^([^\^]+)\^)", R"(\1)", str);
-  return rx_sub(R"(\{[^\}]+\})", "", s);
+  std::string s(str);
+  if (s.find('^') != std::string::npos) s = rx_sub(rx<R"(\^([^\^]+)\^)">(), R"(\1)", s);
+  if (s.find('{') != std::string::npos) s = rx_sub(rx<R"(\{[^\}]+\})">(), "", s);
+  return s;
 }
 
 std::string do_articles(std::string_view str) {
   if (!ignore_articles) return std::string(str);
-  return rx_sub(R"(^(_|\*|%|\*_|_\*)?(a|an|the)\s)", R"(\1)", str, re::icase, 1);
+  return rx_sub(rx<R"(^(_|\*|%|\*_|_\*)?(a|an|the)\s)", re::icase>(), R"(\1)", str, 1);
 }
 
 std::string do_unicode(std::string_view str) {
@@ -96,8 +99,8 @@ std::string do_unicode(std::string_view str) {
 }
 
 std::string do_abbrev(std::string_view str) {
-  if (!alpha_abbrev) return std::string(str);
-  return rx_sub(R"((^| )Mc)", R"(\1mac)", str);
+  if (!alpha_abbrev || str.find("Mc") == std::string_view::npos) return std::string(str);
+  return rx_sub(rx<R"((^| )Mc)">(), R"(\1mac)", str);
 }
 
 std::string do_realpha(std::string_view strg) {
@@ -124,7 +127,7 @@ std::string do_realpha(std::string_view strg) {
       }
     }
     bool spell = converted ? alpharom == "dectext"
-                           : alpha_nums && rx_match(R"(^[0-9][0-9,]*$)", w);
+                           : alpha_nums && rx_match(rx<R"(^[0-9][0-9,]*$)">(), w);
     out += spell ? text::number_to_words(w) : w;
     out += sep;
   }
@@ -141,8 +144,11 @@ void gen_fw_pat() {
     std::string first = text::from_cp(cps[0]);
     std::string rest = text::from_u32(std::u32string_view(cps).substr(1));
     if (!alts.empty()) alts += "|";
-    alts += "[" + escape_special(text::upper(first)) + escape_special(text::lower(first)) + "]" +
-            escape_special(rest);
+    alts += '[';
+    alts += escape_special(text::upper(first));
+    alts += escape_special(text::lower(first));
+    alts += ']';
+    alts += escape_special(rest);
   }
   if (alts.empty()) return;
   fw_pat = "^((" + alts + R"()\s+)+)";
@@ -158,7 +164,7 @@ std::string do_fw(std::string_view str) {
     const re::Regex& pieces = re::compiled(R"(_[^_]+_|\*[^\*]+\*|%[^%]+%|_|\*|%|[^[\*_%]+)");
     for (const re::Match& m : re::finditer(pieces, str)) {
       std::string piece = m.group(0);
-      if (rx_match(R"(^_[^_]+_$|^\*[^\*]+\*$|^%[^%]+%$)", piece))
+      if (rx_match(rx<R"(^_[^_]+_$|^\*[^\*]+\*$|^%[^%]+%$)">(), piece))
         out += piece;
       else
         out += rx_sub(pat, "", piece, re::none, 1);

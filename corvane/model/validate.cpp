@@ -13,8 +13,8 @@ bool link_style() { return locator_style == "url" || locator_style == "heading";
 
 bool check_single(const std::string& t, const std::string& c) {
   if (is_int(c) || is_rom(c) || is_annot_single(c) || is_annot_rom(c)) return true;
-  re::Match m = rx_match(R"(([_\*]+)?([0-9]+)-([0-9]+)(.+)?$)", t);
-  if (!m) m = rx_match(R"(^([_\*]+)?([ivxlcdm]+)-([ivxlcdm]+)(.+)?$)", t);
+  re::Match m = rx_match(rx<R"(([_\*]+)?([0-9]+)-([0-9]+)(.+)?$)">(), t);
+  if (!m) m = rx_match(rx<R"(^([_\*]+)?([ivxlcdm]+)-([ivxlcdm]+)(.+)?$)">(), t);
   if (!m) return false;
   const std::string a = m.group(2), b = m.group(3);
   if (is_int(a) && is_int(b)) return compare_digits(a, b) < 0;
@@ -48,7 +48,7 @@ bool check_pages(std::string_view str, bool check_urls) {
   if (compression_in && locator_style == "single") s = expand(s);
   const std::string t = text::trim(s);
   std::string c = t;
-  if (re::Match m = rx_match(R"(([_\*]+)?([^_\*\-]+?)([_\*]+)?$)", t)) c = text::trim(m.group(2));
+  if (re::Match m = rx_match(rx<R"(([_\*]+)?([^_\*\-]+?)([_\*]+)?$)">(), t)) c = text::trim(m.group(2));
   if (locator_style == "single") return check_single(t, c);
   return check_multi(s, t);
 }

@@ -81,7 +81,10 @@ void exercise(const std::string& line) {
 void set_style(int i) {
   static const char* styles[] = {"single", "multi", "url", "heading"};
   locator_style = styles[i % 4];
-  multi_sep = (i / 4) % 2 ? "." : "";
+  if ((i / 4) % 2)
+    multi_sep.assign(1, '.');
+  else
+    multi_sep.clear();
   compression_in = (i / 8) % 2;
   compression_style = (i / 16) % 2 ? "cms" : "oxford";
   set_range_seps();
