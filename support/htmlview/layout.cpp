@@ -1,0 +1,680 @@
+// The cascade and the layout: every element gets its computed style, and the text of the page
+// becomes lines of runs, each run drawn with one shared Look.
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <unordered_map>
+
+#include "support/htmlview/page.h"
+
+namespace htmlview::page {
+namespace {
+
+std::string lower_ascii(std::string_view s) {
+  std::string r(s);
+  for (char& c : r) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return r;
+}
+
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+  return s;
+}
+
+std::vector<std::string> words(std::string_view s) {
+  std::vector<std::string> out;
+  std::size_t i = 0;
+  while (i < s.size()) {
+    while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+    std::size_t b = i;
+    while (i < s.size() && !std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+    if (i > b) out.emplace_back(s.substr(b, i - b));
+  }
+  return out;
+}
+
+struct Computed {
+  // Inherited.
+  std::string family = "Times";
+  double size = 16;
+  bool bold = false, italic = false, smallcaps = false, pre = false, list_none = false;
+  std::string color;
+  Align align = Align::left;
+  double indent = 0;
+  // Drawn over the descendants too (a span's background shows behind its children).
+  bool underline = false, strike = false;
+  std::string background;
+  int offset = 0;
+  // The element's own.
+  Display display = Display::inline_;
+  double margin_left = 0, padding_left = 0, margin_top = 0, margin_bottom = 0;
+};
+
+// A CSS length in pixels; em and % are relative to ref (the font size that applies).
+std::optional<double> length(std::string_view v_in, double ref) {
+  std::string v = lower_ascii(trim(v_in));
+  if (v.empty()) return std::nullopt;
+  if (v == "0" || v == "auto" || v == "none") return 0.0;
+  char* end = nullptr;
+  double num = std::strtod(v.c_str(), &end);
+  if (end == v.c_str()) return std::nullopt;
+  std::string unit(trim(end));
+  if (unit.empty() || unit == "px") return num;
+  if (unit == "pt") return num * 96.0 / 72.0;
+  if (unit == "pc") return num * 16.0;
+  if (unit == "in") return num * 96.0;
+  if (unit == "cm") return num * 96.0 / 2.54;
+  if (unit == "mm") return num * 96.0 / 25.4;
+  if (unit == "em" || unit == "rem") return num * ref;
+  if (unit == "ex") return num * ref / 2;
+  if (unit == "%") return num * ref / 100.0;
+  return std::nullopt;
+}
+
+std::string generic_family(const std::string& f) {
+  if (f == "serif") return "Times";
+  if (f == "sans-serif") return "Helvetica";
+  if (f == "monospace") return "Courier";
+  if (f == "cursive" || f == "fantasy" || f == "system-ui") return "Helvetica";
+  return "";
+}
+
+bool is_block_tag(const std::string& t) {
+  static const char* const tags[] = {
+      "html", "body", "p", "div", "ul", "ol", "dl", "dt", "dd", "table", "tr", "td", "th",
+      "thead", "tbody", "tfoot", "caption", "h1", "h2", "h3", "h4", "h5", "h6", "pre",
+      "blockquote", "center", "address", "form", "section", "article", "header", "footer",
+      "nav", "main", "aside", "figure", "hr", "fieldset", "noscript"};
+  for (const char* b : tags)
+    if (t == b) return true;
+  return false;
+}
+
+bool is_hidden_tag(const std::string& t) {
+  return t == "head" || t == "script" || t == "style" || t == "title" || t == "meta" ||
+         t == "link" || t == "base" || t == "template";
+}
+
+struct Heading {
+  const char* tag;
+  double em, margin;
+};
+const Heading headings[] = {{"h1", 2.0, 0.67}, {"h2", 1.5, 0.83}, {"h3", 1.17, 1.0},
+                            {"h4", 1.0, 1.33}, {"h5", 0.83, 1.67}, {"h6", 0.67, 2.33}};
+
+// What every browser does before the page's own style sheet.
+void user_agent_style(const Element& el, Computed& c) {
+  const std::string& t = el.tag;
+  if (is_hidden_tag(t)) {
+    c.display = Display::none;
+    return;
+  }
+  if (is_block_tag(t)) c.display = Display::block;
+  if (t == "li") c.display = Display::list_item;
+  if (t == "body") {
+    c.margin_left = 8;
+    c.margin_top = 8;
+    c.margin_bottom = 8;
+  } else if (t == "p" || t == "dl" || t == "blockquote") {
+    c.margin_top = c.margin_bottom = c.size;
+    if (t == "blockquote") c.margin_left = 40;
+  } else if (t == "ul" || t == "ol") {
+    c.padding_left = 40;
+  } else if (t == "dd") {
+    c.margin_left = 40;
+  } else if (t == "pre") {
+    c.pre = true;
+    c.family = "Courier";
+    c.margin_top = c.margin_bottom = c.size;
+  } else if (t == "center") {
+    c.align = Align::center;
+  } else if (t == "th") {
+    c.bold = true;
+  }
+  for (const Heading& h : headings)
+    if (t == h.tag) {
+      c.size *= h.em;
+      c.bold = true;
+      c.margin_top = c.margin_bottom = c.size * h.margin / h.em;
+    }
+  if (t == "b" || t == "strong") c.bold = true;
+  if (t == "i" || t == "em" || t == "cite" || t == "var" || t == "dfn" || t == "address")
+    c.italic = true;
+  if (t == "u" || t == "ins") c.underline = true;
+  if (t == "s" || t == "strike" || t == "del") c.strike = true;
+  if (t == "code" || t == "tt" || t == "kbd" || t == "samp") c.family = "Courier";
+  if (t == "small") c.size *= 0.83;
+  if (t == "big") c.size *= 1.2;
+  if (t == "sup" || t == "sub") {
+    c.offset = static_cast<int>(std::lround(c.size * (t == "sup" ? 0.35 : -0.2)));
+    c.size *= 0.83;
+  }
+  if (t == "a" && el.attr("href")) {
+    c.color = "#0000ee";
+    c.underline = true;
+  }
+}
+
+class Cascade {
+ public:
+  Cascade(const std::vector<Rule>& rules, const Toolkit& tk) : tk_(tk) {
+    for (const Rule& r : rules)
+      if (!r.sel.dynamic()) rules_.push_back(&r);
+  }
+
+  Computed compute(const Document& doc, int e, const Computed& parent) {
+    const Element& el = doc.elements[e];
+    Computed c;
+    c.family = parent.family;
+    c.size = parent.size;
+    c.bold = parent.bold;
+    c.italic = parent.italic;
+    c.smallcaps = parent.smallcaps;
+    c.pre = parent.pre;
+    c.list_none = parent.list_none;
+    c.color = parent.color;
+    c.align = parent.align;
+    c.indent = parent.indent;
+    c.underline = parent.underline;
+    c.strike = parent.strike;
+    c.background = parent.background;
+    c.offset = parent.offset;
+    user_agent_style(el, c);
+
+    hits_.clear();
+    for (const Rule* r : rules_)
+      if (matches(doc, e, r->sel))
+        for (const Decl& d : r->decls) hits_.push_back({d.important, r->sel.specificity, r->order, &d});
+    inline_decls_.clear();
+    if (const std::string* st = el.attr("style")) {
+      inline_decls_ = parse_declarations(*st);
+      for (const Decl& d : inline_decls_) hits_.push_back({d.important, 1000000, 0, &d});
+    }
+    if (hits_.empty()) return c;
+    std::stable_sort(hits_.begin(), hits_.end(), [](const Hit& a, const Hit& b) {
+      if (a.important != b.important) return !a.important;
+      if (a.specificity != b.specificity) return a.specificity < b.specificity;
+      return a.order < b.order;
+    });
+    // Font size first: em lengths of the other properties are relative to it.
+    for (const Hit& h : hits_)
+      if (h.decl->prop == "font-size") font_size(h.decl->value, parent.size, c);
+    for (const Hit& h : hits_)
+      if (h.decl->prop != "font-size") apply(*h.decl, parent, c);
+    return c;
+  }
+
+ private:
+  void font_size(const std::string& v_in, double parent_size, Computed& c) {
+    std::string v = lower_ascii(trim(v_in));
+    static const std::pair<const char*, double> keywords[] = {
+        {"xx-small", 9},  {"x-small", 10}, {"small", 13},    {"medium", 16},
+        {"large", 18},    {"x-large", 24}, {"xx-large", 32}, {"xxx-large", 48}};
+    for (const auto& [k, px] : keywords)
+      if (v == k) {
+        c.size = px;
+        return;
+      }
+    if (v == "smaller") c.size = parent_size / 1.2;
+    else if (v == "larger") c.size = parent_size * 1.2;
+    else if (std::optional<double> px = length(v, parent_size); px && *px > 0)
+      c.size = std::clamp(*px, 1.0, 400.0);
+  }
+
+  std::string family(const std::string& list) {
+    std::size_t b = 0;
+    std::string last_generic;
+    while (b <= list.size()) {
+      std::size_t comma = list.find(',', b);
+      if (comma == std::string::npos) comma = list.size();
+      std::string_view f = trim(std::string_view(list).substr(b, comma - b));
+      if (f.size() >= 2 && (f.front() == '"' || f.front() == '\'')) f = f.substr(1, f.size() - 2);
+      std::string name = lower_ascii(f);
+      b = comma + 1;
+      if (name.empty()) continue;
+      if (std::string g = generic_family(name); !g.empty()) return g;
+      if (!tk_.has_family || tk_.has_family(name)) return std::string(f);
+    }
+    return "";
+  }
+
+  void margins(const std::string& v, double ref, Computed& c, bool padding) {
+    std::vector<std::string> w = words(v);
+    std::vector<double> px;
+    for (const std::string& x : w) {
+      std::optional<double> l = length(x, ref);
+      if (!l) return;
+      px.push_back(*l);
+    }
+    if (px.empty() || px.size() > 4) return;
+    double top = px[0];
+    double bottom = px.size() >= 3 ? px[2] : px[0];
+    double left = px.size() == 4 ? px[3] : px.size() >= 2 ? px[1] : px[0];
+    if (padding) {
+      c.padding_left = left;
+    } else {
+      c.margin_top = top;
+      c.margin_bottom = bottom;
+      c.margin_left = left;
+    }
+  }
+
+  std::string color(const std::string& v) {
+    std::string col = css_color(v);
+    if (col.empty()) return "";
+    if (tk_.valid_color && !tk_.valid_color(col)) return "";
+    return col;
+  }
+
+  void apply(const Decl& d, const Computed& parent, Computed& c) {
+    const std::string& p = d.prop;
+    std::string v = lower_ascii(d.value);
+    if (p == "font-family") {
+      if (std::string f = family(d.value); !f.empty()) c.family = f;
+    } else if (p == "font-weight") {
+      if (v == "bold" || v == "bolder") c.bold = true;
+      else if (v == "normal" || v == "lighter") c.bold = false;
+      else if (std::isdigit(static_cast<unsigned char>(v[0]))) c.bold = std::atoi(v.c_str()) >= 600;
+    } else if (p == "font-style") {
+      if (v == "italic" || v == "oblique") c.italic = true;
+      else if (v == "normal") c.italic = false;
+    } else if (p == "font-variant" || p == "font-variant-caps") {
+      if (v == "small-caps") c.smallcaps = true;
+      else if (v == "normal") c.smallcaps = false;
+    } else if (p == "color") {
+      if (v == "inherit") c.color = parent.color;
+      else if (std::string col = color(v); !col.empty()) c.color = col;
+    } else if (p == "background-color" || p == "background") {
+      if (v == "transparent" || v == "none") c.background.clear();
+      for (const std::string& w : words(v))
+        if (std::string col = color(w); !col.empty()) c.background = col;
+    } else if (p == "margin-left") {
+      if (std::optional<double> l = length(v, c.size)) c.margin_left = *l;
+    } else if (p == "margin-top") {
+      if (std::optional<double> l = length(v, c.size)) c.margin_top = *l;
+    } else if (p == "margin-bottom") {
+      if (std::optional<double> l = length(v, c.size)) c.margin_bottom = *l;
+    } else if (p == "margin") {
+      margins(v, c.size, c, false);
+    } else if (p == "padding-left") {
+      if (std::optional<double> l = length(v, c.size)) c.padding_left = *l;
+    } else if (p == "padding") {
+      margins(v, c.size, c, true);
+    } else if (p == "text-indent") {
+      if (std::optional<double> l = length(v, c.size)) c.indent = *l;
+    } else if (p == "text-align") {
+      if (v == "left" || v == "start") c.align = Align::left;
+      else if (v == "center") c.align = Align::center;
+      else if (v == "right" || v == "end") c.align = Align::right;
+      else if (v == "justify") c.align = Align::justify;
+    } else if (p == "display") {
+      if (v == "none") c.display = Display::none;
+      else if (v == "inline" || v == "inline-block") c.display = Display::inline_;
+      else if (v == "list-item") c.display = Display::list_item;
+      else if (v == "block" || v.rfind("table", 0) == 0 || v == "flex" || v == "grid")
+        c.display = Display::block;
+    } else if (p == "text-decoration" || p == "text-decoration-line") {
+      std::vector<std::string> w = words(v);
+      if (std::find(w.begin(), w.end(), "none") != w.end()) c.underline = c.strike = false;
+      if (std::find(w.begin(), w.end(), "underline") != w.end()) c.underline = true;
+      if (std::find(w.begin(), w.end(), "line-through") != w.end()) c.strike = true;
+    } else if (p == "list-style-type" || p == "list-style") {
+      std::vector<std::string> w = words(v);
+      if (std::find(w.begin(), w.end(), "none") != w.end()) c.list_none = true;
+      else if (p == "list-style-type") c.list_none = false;
+    } else if (p == "white-space") {
+      c.pre = v == "pre" || v == "pre-wrap" || v == "pre-line" || v == "break-spaces";
+    } else if (p == "vertical-align") {
+      if (v == "super") c.offset = static_cast<int>(std::lround(c.size * 0.35));
+      else if (v == "sub") c.offset = -static_cast<int>(std::lround(c.size * 0.2));
+      else if (v == "baseline") c.offset = 0;
+    }
+  }
+
+  const Toolkit& tk_;
+  std::vector<const Rule*> rules_;
+  struct Hit {
+    bool important;
+    int specificity, order;
+    const Decl* decl;
+  };
+  std::vector<Hit> hits_;
+  std::vector<Decl> inline_decls_;
+};
+
+int px(double v) { return static_cast<int>(std::lround(v)); }
+
+// Lower-case letters of the Latin alphabets drawn as small capitals: upper case, smaller.
+bool small_cap_letter(std::string_view s, std::size_t i, std::size_t& len, std::string& upper) {
+  unsigned char c = static_cast<unsigned char>(s[i]);
+  if (c >= 'a' && c <= 'z') {
+    len = 1;
+    upper = static_cast<char>(c - 32);
+    return true;
+  }
+  if (c == 0xC3 && i + 1 < s.size()) {
+    unsigned char d = static_cast<unsigned char>(s[i + 1]);
+    if (d >= 0xA0 && d <= 0xBE && d != 0xB7) {
+      len = 2;
+      upper = std::string{static_cast<char>(0xC3), static_cast<char>(d - 0x20)};
+      return true;
+    }
+  }
+  return false;
+}
+
+std::size_t utf8_len(unsigned char c) {
+  return c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+}
+
+bool same_look(const Look& a, const Look& b) {
+  return a.size == b.size && a.bold == b.bold && a.italic == b.italic &&
+         a.underline == b.underline && a.strike == b.strike && a.offset == b.offset &&
+         a.family == b.family && a.color == b.color && a.background == b.background;
+}
+
+class Builder {
+ public:
+  Builder(Document& doc, const std::vector<Rule>& rules, const Toolkit& tk)
+      : doc_(doc), cascade_(rules, tk) {}
+
+  Layout run() {
+    out_.line_starts.push_back(0);
+    blocks_.push_back({0, 0, Align::left, true});
+    if (!doc_.elements.empty()) {
+      Computed root;
+      walk(0, root, 0);
+    }
+    if (!line_.empty()) end_line();
+    return std::move(out_);
+  }
+
+ private:
+  struct Block {
+    int left, indent;
+    Align align;
+    bool first_line;
+  };
+  struct Pending {
+    std::string text;
+    Look look;
+  };
+
+  Look look_of(const Computed& c, bool small) const {
+    Look l;
+    l.family = c.family;
+    l.size = std::max(1, px(small ? c.size * 0.8 : c.size));
+    l.bold = c.bold;
+    l.italic = c.italic;
+    l.underline = c.underline;
+    l.strike = c.strike;
+    l.color = c.color;
+    l.background = c.background;
+    l.offset = c.offset;
+    return l;
+  }
+
+  void start_line_if_needed() {
+    if (line_started_) return;
+    line_started_ = true;
+    Block& b = blocks_.back();
+    line_props_.lmargin1 = std::max(0, b.left + (b.first_line ? b.indent : 0));
+    line_props_.lmargin2 = std::max(0, b.left);
+    line_props_.align = b.align;
+    line_props_.spacing1 = px(pending_top_);
+    pending_top_ = 0;
+    b.first_line = false;
+  }
+
+  void append(std::string_view s, const Look& look) {
+    if (s.empty()) return;
+    start_line_if_needed();
+    col_ += tcl_positions(s);
+    if (!line_.empty() && same_look(line_.back().look, look)) {
+      line_.back().text.append(s);
+    } else {
+      line_.push_back({std::string(s), look});
+    }
+    has_text_ = true;
+  }
+
+  void end_line() {
+    start_line_if_needed();
+    Look nl = line_.empty() ? Look{} : line_.back().look;
+    nl.underline = nl.strike = false;
+    nl.background.clear();
+    line_.push_back({"\n", nl});
+    line_props_.spacing3 = px(pending_bottom_);
+    pending_bottom_ = 0;
+    for (Pending& p : line_) {
+      Look l = std::move(p.look);
+      l.lmargin1 = line_props_.lmargin1;
+      l.lmargin2 = line_props_.lmargin2;
+      l.align = line_props_.align;
+      l.spacing1 = line_props_.spacing1;
+      l.spacing3 = line_props_.spacing3;
+      int id = intern(l);
+      out_.content += p.text;
+      if (!out_.runs.empty() && out_.runs.back().look == id) out_.runs.back().text += p.text;
+      else out_.runs.push_back({std::move(p.text), id});
+    }
+    line_.clear();
+    ++line_no_;
+    col_ = 0;
+    line_started_ = false;
+    has_text_ = false;
+    pending_space_ = false;
+    out_.line_starts.push_back(out_.content.size());
+  }
+
+  void ensure_break() {
+    if (line_started_) end_line();
+    pending_space_ = false;
+  }
+
+  int intern(const Look& l) {
+    std::string k = l.key();
+    auto [it, fresh] = look_ids_.emplace(std::move(k), static_cast<int>(out_.looks.size()));
+    if (fresh) out_.looks.push_back(l);
+    return it->second;
+  }
+
+  void text(const std::string& s, const Computed& c) {
+    if (c.pre) {
+      std::size_t b = 0;
+      while (b <= s.size()) {
+        std::size_t nl = s.find('\n', b);
+        std::string_view piece = std::string_view(s).substr(b, (nl == std::string::npos ? s.size() : nl) - b);
+        if (!piece.empty() && piece.back() == '\r') piece.remove_suffix(1);
+        styled(piece, c);
+        if (nl == std::string::npos) break;
+        end_line();
+        b = nl + 1;
+      }
+      return;
+    }
+    std::string chunk;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+      char ch = s[i];
+      if (ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\f') {
+        if (!chunk.empty()) {
+          styled(chunk, c);
+          chunk.clear();
+        }
+        pending_space_ = true;
+        continue;
+      }
+      if (pending_space_) {
+        if (has_text_) chunk += ' ';
+        pending_space_ = false;
+      }
+      chunk += ch;
+    }
+    if (!chunk.empty()) styled(chunk, c);
+  }
+
+  void styled(std::string_view s, const Computed& c) {
+    if (!c.smallcaps) {
+      append(s, look_of(c, false));
+      return;
+    }
+    std::size_t i = 0;
+    std::string run;
+    bool run_small = false;
+    while (i < s.size()) {
+      std::size_t len = 0;
+      std::string up;
+      bool small = small_cap_letter(s, i, len, up);
+      if (!small) len = std::min(utf8_len(static_cast<unsigned char>(s[i])), s.size() - i);
+      if (small != run_small && !run.empty()) {
+        append(run, look_of(c, run_small));
+        run.clear();
+      }
+      run_small = small;
+      run += small ? up : std::string(s.substr(i, len));
+      i += len;
+    }
+    if (!run.empty()) append(run, look_of(c, run_small));
+  }
+
+  void walk(int e, const Computed& parent, int list_depth) {
+    Element& el = doc_.elements[e];
+    Computed c = cascade_.compute(doc_, e, parent);
+    if (el.tag == "body" || el.tag == "html") {
+      if (!c.background.empty()) out_.body_background = c.background;
+      c.background.clear();
+    }
+    if (c.display == Display::none) {
+      el.start = el.end = {line_no_, col_};
+      mark_hidden(e);
+      return;
+    }
+    bool block = c.display != Display::inline_;
+    el.block = block;
+    if (block) {
+      ensure_break();
+      pending_top_ = std::max(pending_top_, c.margin_top);
+      const Block& outer = blocks_.back();
+      int left = outer.left + px(c.margin_left + c.padding_left);
+      int indent = px(c.indent);
+      bool marker = c.display == Display::list_item && !c.list_none;
+      if (marker && indent == 0) indent = -px(c.size * 1.2);
+      blocks_.push_back({left, indent, c.align, true});
+      el.start = {line_no_, col_};
+      if (marker) {
+        Computed mc = c;
+        mc.underline = mc.strike = false;
+        std::string m = "\xE2\x80\xA2 ";
+        if (!counters_.empty()) {
+          int n = ++counters_.back().second;
+          if (counters_.back().first) m = std::to_string(n) + ". ";
+        }
+        append(m, look_of(mc, false));
+        pending_space_ = false;
+      }
+    } else {
+      if (pending_space_ && has_text_) {
+        append(" ", look_of(parent, false));
+        pending_space_ = false;
+      }
+      el.start = {line_no_, col_};
+    }
+    bool list = el.tag == "ul" || el.tag == "ol";
+    if (list) counters_.push_back({el.tag == "ol", 0});
+    if (el.tag == "br") {
+      end_line();
+    } else if (el.tag == "img") {
+      if (const std::string* alt = el.attr("alt"); alt && !alt->empty()) text(*alt, c);
+    }
+    for (const Child& ch : el.children) {
+      if (ch.is_text) text(doc_.texts[ch.index], c);
+      else walk(ch.index, c, list_depth + (list ? 1 : 0));
+    }
+    if (list) counters_.pop_back();
+    if (block) {
+      pending_bottom_ = std::max(pending_bottom_, c.margin_bottom);
+      if (line_started_) {
+        end_line();
+      } else {
+        pending_top_ = std::max(pending_top_, pending_bottom_);
+        pending_bottom_ = 0;
+      }
+      blocks_.pop_back();
+    }
+    el.end = {line_no_, col_};
+  }
+
+  void mark_hidden(int e) {
+    for (const Child& ch : doc_.elements[e].children)
+      if (!ch.is_text) {
+        doc_.elements[ch.index].start = doc_.elements[ch.index].end = {line_no_, col_};
+        mark_hidden(ch.index);
+      }
+  }
+
+  Document& doc_;
+  Cascade cascade_;
+  Layout out_;
+  std::unordered_map<std::string, int> look_ids_;
+  std::vector<Block> blocks_;
+  std::vector<Pending> line_;
+  std::vector<std::pair<bool, int>> counters_;  // (ordered, count) per open list
+  Look line_props_;
+  bool line_started_ = false, has_text_ = false, pending_space_ = false;
+  int line_no_ = 1, col_ = 0;
+  double pending_top_ = 0, pending_bottom_ = 0;
+};
+
+}  // namespace
+
+std::string Look::key() const {
+  std::string k;
+  k.reserve(96);
+  k += family;
+  k += '|';
+  k += std::to_string(size);
+  k += bold ? 'B' : '-';
+  k += italic ? 'I' : '-';
+  k += underline ? 'U' : '-';
+  k += strike ? 'S' : '-';
+  k += '|';
+  k += color;
+  k += '|';
+  k += background;
+  k += '|';
+  for (int v : {offset, lmargin1, lmargin2, spacing1, spacing3, static_cast<int>(align)}) {
+    k += std::to_string(v);
+    k += ',';
+  }
+  return k;
+}
+
+Layout layout(Document& doc, const std::vector<Rule>& rules, const Toolkit& tk) {
+  Builder b(doc, rules, tk);
+  return b.run();
+}
+
+int tcl_positions(std::string_view s) {
+  int n = 0;
+  for (unsigned char c : s) {
+    if ((c & 0xC0) != 0x80) ++n;
+    if (c >= 0xF0) ++n;
+  }
+  return n;
+}
+
+std::size_t byte_at_col(std::string_view line, int col) {
+  std::size_t i = 0;
+  int n = 0;
+  while (i < line.size() && n < col) {
+    unsigned char c = static_cast<unsigned char>(line[i]);
+    std::size_t len = utf8_len(c);
+    n += c >= 0xF0 ? 2 : 1;
+    i += len;
+  }
+  return std::min(i, line.size());
+}
+
+}  // namespace htmlview::page

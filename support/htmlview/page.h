@@ -1,0 +1,140 @@
+// The HTML view's own page model: the element tree taken from libxml2, the style sheet, the
+// cascade and the layout into runs of text with shared styles. Nothing here touches Tk, so the
+// parser and the layout are tested without a display.
+#pragma once
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace htmlview::page {
+
+// A text-widget position: line from 1, column in Tcl positions (a character above U+FFFF
+// counts two, as Tcl 8.6 stores it).
+struct Pos {
+  int line = 1, col = 0;
+  friend bool operator<(Pos a, Pos b) { return a.line != b.line ? a.line < b.line : a.col < b.col; }
+  friend bool operator==(Pos a, Pos b) { return a.line == b.line && a.col == b.col; }
+  friend bool operator<=(Pos a, Pos b) { return !(b < a); }
+};
+
+struct Child {
+  bool is_text;
+  int index;  // into Document::texts or Document::elements
+};
+
+struct Element {
+  std::string tag;  // lower case
+  std::vector<std::pair<std::string, std::string>> attrs;
+  std::string id;
+  std::vector<std::string> classes;
+  int parent = -1;
+  std::vector<Child> children;
+  // Filled by the layout: the rendered range [start, end), and whether it lays out as a block.
+  Pos start, end;
+  bool block = false;
+  const std::string* attr(std::string_view name) const;
+};
+
+struct Document {
+  std::vector<Element> elements;  // document order; 0 is <html> when the page has any element
+  std::vector<std::string> texts;
+  std::string title;
+  std::string style_text;  // the contents of every <style> element, in order
+  std::unordered_multimap<std::string, int> by_id;
+};
+
+// Parses HTML (any bytes: invalid UTF-8 is repaired first) into a Document.
+Document parse_html(std::string_view html);
+
+// ---- CSS ----
+struct AttrTest {
+  std::string name;
+  std::optional<std::string> value;
+  char op = '=';  // '=' exact, '~' word in list, '^' prefix, '$' suffix, '*' contains, '|' dash
+};
+struct Compound {
+  std::string tag;  // "" or "*" for any
+  std::string id;
+  std::vector<std::string> classes;
+  std::vector<AttrTest> attrs;
+  bool hover = false, active = false, link = false;
+};
+struct Selector {
+  std::vector<Compound> parts;       // left to right
+  std::vector<char> combinators;     // between parts: ' ' descendant, '>' child
+  int specificity = 0;
+  bool dynamic() const;              // has :hover or :active anywhere
+};
+struct Decl {
+  std::string prop, value;
+  bool important = false;
+};
+struct Rule {
+  Selector sel;
+  std::vector<Decl> decls;
+  int order = 0;
+};
+// Rules of a style sheet; unknown selectors (and @-blocks) are left out, never an error.
+std::vector<Rule> parse_css(std::string_view css, int first_order = 0);
+std::optional<Selector> parse_selector(std::string_view text);
+std::vector<Decl> parse_declarations(std::string_view text);
+// Whether element e matches sel. hover/active name the element in that state (and its
+// ancestors count as hovered/active too), or -1.
+bool matches(const Document& doc, int e, const Selector& sel, int hover = -1, int active = -1);
+
+// ---- Styles ----
+enum class Display { inline_, block, none, list_item };
+enum class Align { left, center, right, justify };
+
+// The properties a text run is drawn with; equal Looks share one text-widget tag.
+struct Look {
+  std::string family = "Times";
+  int size = 16;  // pixels
+  bool bold = false, italic = false, underline = false, strike = false;
+  std::string color, background;
+  int offset = 0;  // pixels up (sup) or down (sub)
+  // Line properties, taken from the block that holds the line.
+  int lmargin1 = 0, lmargin2 = 0, spacing1 = 0, spacing3 = 0;
+  Align align = Align::left;
+  std::string key() const;
+};
+
+struct Run {
+  std::string text;
+  int look;  // into Layout::looks
+};
+
+struct Layout {
+  std::vector<Run> runs;
+  std::vector<Look> looks;
+  std::string content;               // all the text, as inserted
+  std::vector<std::size_t> line_starts;  // byte offset of each line (index 0 is line 1)
+  std::string body_background;
+};
+
+// The answers the layout asks of the toolkit: whether a font family exists (lower case name),
+// and whether a colour name is one it draws. Without them every family and colour is taken.
+struct Toolkit {
+  std::function<bool(const std::string&)> has_family;
+  std::function<bool(const std::string&)> valid_color;
+};
+
+// Cascades the page's rules (and then extra, later ones) over doc and lays it out; fills the
+// element ranges of doc.
+Layout layout(Document& doc, const std::vector<Rule>& rules, const Toolkit& tk);
+
+// Parses a CSS colour ("red", "#abc", "rgb(1,2,3)") into what Tk takes, or "" when unknown or
+// transparent.
+std::string css_color(std::string_view v);
+
+// Tcl positions of UTF-8 text.
+int tcl_positions(std::string_view s);
+// Byte offset within line text of Tcl position col.
+std::size_t byte_at_col(std::string_view line, int col);
+
+}  // namespace htmlview::page

@@ -1,0 +1,488 @@
+// The HTML view in a real Tk interpreter: what each element and CSS property does to the
+// rendered text, and the view's operations (links, find, added rules, scrolling, hover, loads).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "support/htmlview/htmlview.h"
+#include "support/tk/tk.h"
+#include "tests/gui_fixture/gui_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string fixture(const std::string& name) {
+  return std::string(LEXMORA_SOURCE_DIR) + "/tests/fixtures/htmlview/" + name;
+}
+
+class HtmlView : public gui::GuiTest {
+ protected:
+  std::string v;
+  fs::path dir;
+
+  void SetUp() override {
+    gui::GuiTest::SetUp();
+    tk::call({"toplevel", ".t"});
+    tk::call({"wm", "geometry", ".t", "600x500+0+0"});
+    v = htmlview::create(".t.v", 600, 500);
+    tk::call({"pack", v, "-fill", "both", "-expand", "1"});
+    gui::pump();
+    dir = fs::temp_directory_path() /
+          ("htmlview_" + std::to_string(::getpid()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir);
+  }
+  void TearDown() override {
+    gui::GuiTest::TearDown();
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+
+  std::string write(const std::string& name, const std::string& content) {
+    fs::path p = dir / name;
+    std::ofstream(p, std::ios::binary) << content;
+    return p.string();
+  }
+  void show(const std::string& html) {
+    htmlview::load_html(v, html);
+    gui::pump();
+  }
+  std::string txt() { return htmlview::text_path(v); }
+  std::string index_of_text(const std::string& s) {
+    return tk::call({txt(), "search", "-exact", "--", s, "1.0", "end"});
+  }
+  // The style tag of the first character of s.
+  std::string style_tag(const std::string& s) {
+    std::string idx = index_of_text(s);
+    if (idx.empty()) return "";
+    for (const std::string& t : gui::tags_at(txt(), idx))
+      if (t.rfind("hv", 0) == 0) return t;
+    return "";
+  }
+  std::string style(const std::string& s, const std::string& option) {
+    std::string t = style_tag(s);
+    return t.empty() ? "<no text>" : tk::call({txt(), "tag", "cget", t, option});
+  }
+  // The value of option that the text shows at index: the highest tag that sets it.
+  std::string effective(const std::string& idx, const std::string& option) {
+    std::vector<std::string> tags = gui::tags_at(txt(), idx);
+    for (auto it = tags.rbegin(); it != tags.rend(); ++it) {
+      std::string val = tk::call({txt(), "tag", "cget", *it, option});
+      if (!val.empty()) return val;
+    }
+    return "";
+  }
+  std::string content() { return gui::text(txt()); }
+};
+
+bool has_word(const std::string& list, const std::string& word) {
+  for (const std::string& w : tk::split_list(list))
+    if (w == word) return true;
+  return false;
+}
+
+struct StyleCase {
+  std::string name, html, text, option;
+  std::function<bool(const std::string&)> ok;
+};
+
+std::function<bool(const std::string&)> is(const std::string& want) {
+  return [want](const std::string& got) { return got == want; };
+}
+std::function<bool(const std::string&)> word(const std::string& want) {
+  return [want](const std::string& got) { return has_word(got, want); };
+}
+std::function<bool(const std::string&)> not_word(const std::string& want) {
+  return [want](const std::string& got) { return !has_word(got, want); };
+}
+std::function<bool(const std::string&)> font_size(int px) {
+  return [px](const std::string& got) {
+    std::vector<std::string> f = tk::split_list(got);
+    return f.size() >= 2 && f[1] == std::to_string(-px);
+  };
+}
+std::function<bool(const std::string&)> family(const std::string& fam) {
+  return [fam](const std::string& got) {
+    std::vector<std::string> f = tk::split_list(got);
+    return !f.empty() && f[0] == fam;
+  };
+}
+std::function<bool(const std::string&)> positive() {
+  return [](const std::string& got) { return !got.empty() && std::stoi(got) > 0; };
+}
+std::function<bool(const std::string&)> negative() {
+  return [](const std::string& got) { return !got.empty() && std::stoi(got) < 0; };
+}
+
+}  // namespace
+
+TEST_F(HtmlView, EveryElementAndPropertyShows) {
+  const std::string body = "<html><head><style>body{margin:0}</style></head><body>";
+  const std::vector<StyleCase> cases = {
+      {"b", "<p>n <b>bold</b></p>", "bold", "-font", word("bold")},
+      {"strong", "<p>n <strong>strong</strong></p>", "strong", "-font", word("bold")},
+      {"plain", "<p>plain <b>x</b></p>", "plain", "-font", not_word("bold")},
+      {"i", "<p><i>ital</i></p>", "ital", "-font", word("italic")},
+      {"em", "<p><em>emph</em></p>", "emph", "-font", word("italic")},
+      {"u", "<p><u>under</u></p>", "under", "-underline", is("1")},
+      {"sup", "<p>x<sup>up</sup></p>", "up", "-offset", positive()},
+      {"sub", "<p>x<sub>down</sub></p>", "down", "-offset", negative()},
+      {"h1", "<h1>Head1</h1>", "Head1", "-font", font_size(32)},
+      {"h2", "<h2>Head2</h2>", "Head2", "-font", font_size(24)},
+      {"h3", "<h3>Head3</h3>", "Head3", "-font", font_size(19)},
+      {"h4", "<h4>Head4</h4>", "Head4", "-font", word("bold")},
+      {"pre", "<pre>pre  text</pre>", "pre  text", "-font", family("Courier")},
+      {"code", "<p><code>code</code></p>", "code", "-font", family("Courier")},
+      {"a", "<p><a href='x.html'>link</a></p>", "link", "-foreground", is("#0000ee")},
+      {"a underline", "<p><a href='x.html'>link</a></p>", "link", "-underline", is("1")},
+      {"ul", "<ul><li>item</li></ul>", "\xE2\x80\xA2 item", "-lmargin2", is("40")},
+      {"ol", "<ol><li>one</li><li>two</li></ol>", "2. two", "-lmargin2", is("40")},
+      {"li marker hangs", "<ul><li>item</li></ul>", "\xE2\x80\xA2 item", "-lmargin1", is("21")},
+      {"table", "<table><tr><td>cell</td></tr></table>", "cell", "-font", family("Times")},
+      {"div", "<div style='margin-left:5px'>in div</div>", "in div", "-lmargin1", is("5")},
+      {"span class", "<style>.red{color:red}</style><p><span class=red>redspan</span></p>",
+       "redspan", "-foreground", is("red")},
+      {"#id", "<style>#k{background-color:#00ff00}</style><p><span id=k>keyed</span></p>", "keyed",
+       "-background", is("#00ff00")},
+      {"[attr=value]", "<style>[type=see]{color:blue}</style><p><span type=see>seen</span></p>",
+       "seen", "-foreground", is("blue")},
+      {"[attr]", "<style>[target]{color:blue}</style><p><span target=x>targ</span></p>", "targ",
+       "-foreground", is("blue")},
+      {"element.class", "<style>span.c{color:blue} p.c{color:red}</style><p><span class=c>sc</span></p>",
+       "sc", "-foreground", is("blue")},
+      {"font-family generic", "<p style='font-family:monospace'>mono</p>", "mono", "-font",
+       family("Courier")},
+      {"font-family fallback", "<p style=\"font-family:'No Such Font', sans-serif\">sans</p>", "sans",
+       "-font", family("Helvetica")},
+      {"font-size pt", "<p style='font-size:18pt'>pt</p>", "pt", "-font", font_size(24)},
+      {"font-size px", "<p style='font-size:20px'>px</p>", "px", "-font", font_size(20)},
+      {"font-size em", "<p style='font-size:2em'>em</p>", "em", "-font", font_size(32)},
+      {"font-size %", "<p style='font-size:50%'>pc</p>", "pc", "-font", font_size(8)},
+      {"font-weight", "<p style='font-weight:700'>heavy</p>", "heavy", "-font", word("bold")},
+      {"font-style", "<p style='font-style:italic'>slant</p>", "slant", "-font", word("italic")},
+      {"small-caps upper", "<p style='font-variant:small-caps'>Small</p>", "S", "-font", font_size(16)},
+      {"small-caps lower", "<p style='font-variant:small-caps'>Small</p>", "MALL", "-font",
+       font_size(13)},
+      {"color", "<p style='color:#123456'>col</p>", "col", "-foreground", is("#123456")},
+      {"background-color", "<p><span style='background-color:yellow'>bg</span></p>", "bg",
+       "-background", is("yellow")},
+      {"margin-left", "<p style='margin-left:20px'>ml</p>", "ml", "-lmargin2", is("20")},
+      {"padding-left", "<p style='padding-left:10px'>pl</p>", "pl", "-lmargin2", is("10")},
+      {"nested margins add", "<div style='margin-left:10px'><p style='margin-left:0.25in'>nest</p></div>",
+       "nest", "-lmargin1", is("34")},
+      {"text-indent", "<p style='margin-left:2em;text-indent:-1em'>hang</p>", "hang", "-lmargin1",
+       is("16")},
+      {"text-indent rest", "<p style='margin-left:2em;text-indent:-1em'>hang</p>", "hang",
+       "-lmargin2", is("32")},
+      {"margin-top", "<p style='margin-top:10px'>mt</p>", "mt", "-spacing1", is("10")},
+      {"margin-bottom", "<p style='margin-bottom:7px'>mb</p>", "mb", "-spacing3", is("7")},
+      {"text-align", "<p style='text-align:center'>mid</p>", "mid", "-justify", is("center")},
+      {"text-decoration", "<p style='text-decoration:line-through'>gone</p>", "gone", "-overstrike",
+       is("1")},
+      {"text-decoration none",
+       "<style>a.g{text-decoration:none}</style><p><a class=g href=x>glyph</a></p>", "glyph",
+       "-underline", is("")},
+      {"!important wins",
+       "<style>#w{color:red} p span{color:blue !important}</style><p><span id=w>imp</span></p>",
+       "imp", "-foreground", is("blue")},
+      {"later rule wins", "<style>.a{color:red} .a{color:green}</style><p class=a>late</p>", "late",
+       "-foreground", is("#008000")},
+      {"unknown ignored", "<style>p{zoom:3;color:blue;columns:2} p::before{color:red}</style><p>unk</p>",
+       "unk", "-foreground", is("blue")},
+  };
+  for (const StyleCase& c : cases) {
+    show(body + c.html + "</body></html>");
+    std::string got = style(c.text, c.option);
+    EXPECT_TRUE(c.ok(got)) << c.name << ": " << c.option << " is \"" << got << "\"";
+  }
+}
+
+TEST_F(HtmlView, DisplayAndListsChangeTheText) {
+  struct Case {
+    std::string html, text;
+  };
+  const std::vector<Case> cases = {
+      {"<p>a<span style='display:none'>hidden</span>b</p>", "ab"},
+      {"<p>a<span style='display:block'>blk</span>b</p>", "a\nblk\nb"},
+      {"<p style='display:inline'>in</p><p style='display:inline'>line</p>", "inline"},
+      {"<ul style='list-style-type:none'><li>bare</li></ul>", "bare"},
+      {"<ul><li class=n>x</li></ul><style>.n{list-style-type:none}</style>", "x"},
+      {"<p>one<br>two</p>", "one\ntwo"},
+      {"<table><tr><td>c1</td></tr><tr><td>c2</td></tr></table>", "c1\nc2"},
+      {"<head><title>T</title><script>var x;</script></head><body>vis</body>", "vis"},
+  };
+  for (const Case& c : cases) {
+    show(c.html);
+    EXPECT_EQ(content(), c.text + "\n") << c.html;
+  }
+  show("<html><body style='background-color:#eeeeee'><p>x</p></body></html>");
+  EXPECT_EQ(tk::call({txt(), "cget", "-background"}), "#eeeeee");
+}
+
+TEST_F(HtmlView, LinkClickCallsTheCallbackWithTheHref) {
+  std::vector<std::string> hrefs;
+  htmlview::on_link(v, [&](const std::string& h) { hrefs.push_back(h); });
+  show("<p>before <a href='https://example.org/x?a=1&amp;b'>outside</a> and "
+       "<a href='#here'>inside</a></p>");
+  gui::click_index(txt(), index_of_text("outside") + " + 2 chars");
+  gui::click_index(txt(), index_of_text("inside") + " + 1 chars");
+  gui::click_index(txt(), index_of_text("before"));
+  gui::pump();
+  EXPECT_EQ(hrefs, (std::vector<std::string>{"https://example.org/x?a=1&b", "#here"}));
+}
+
+TEST_F(HtmlView, WithoutCallbackFragmentLinksScroll) {
+  std::string html = "<p><a href='#end'>go</a></p>";
+  for (int i = 0; i < 200; ++i) html += "<p>filler " + std::to_string(i) + "</p>";
+  html += "<p id=end>the end</p>";
+  show(html);
+  gui::click_index(txt(), index_of_text("go"));
+  gui::pump();
+  EXPECT_FALSE(tk::call({txt(), "bbox", index_of_text("the end")}).empty());
+}
+
+TEST_F(HtmlView, FindCountsMarksAndSteps) {
+  show("<p>Apple pie</p><p>an <span id=s>apple</span> tree</p><p>APPLE and pear</p>");
+  EXPECT_EQ(htmlview::find(v, "apple", 1, true), 3);
+  EXPECT_EQ(gui::tag_ranges(txt(), "find").size(), 6u);
+  EXPECT_EQ(gui::tag_ranges(txt(), "findcur"), (std::vector<std::string>{"1.0", "1.5"}));
+  EXPECT_EQ(htmlview::find(v, "apple", 2, true), 3);
+  EXPECT_EQ(gui::tag_ranges(txt(), "findcur"), (std::vector<std::string>{"2.3", "2.8"}));
+  EXPECT_EQ(htmlview::attr(v, htmlview::find_node(v), "id"), "s");
+  EXPECT_EQ(htmlview::find(v, "apple", 4, true), 3);  // past the last: counted, nothing shown
+  EXPECT_TRUE(gui::tag_ranges(txt(), "findcur").empty());
+  EXPECT_EQ(htmlview::find(v, "apple", 1, false), 1);
+  EXPECT_EQ(htmlview::find(v, "APPLE", 1, false), 1);
+  EXPECT_EQ(htmlview::find(v, "p.e", 1, true), 4);  // a pattern: "ple" three times and "pie"
+  EXPECT_EQ(htmlview::find(v, "ap*le", 1, true), 3);
+  EXPECT_EQ(htmlview::find(v, "p.e", 1, true, true), 0);  // literal
+  EXPECT_EQ(htmlview::find(v, "(unclosed", 1, true), 0);
+  EXPECT_EQ(htmlview::find(v, "", 1, true), 0);
+  EXPECT_EQ(htmlview::find(v, "zebra", 1, true), 0);
+  EXPECT_TRUE(gui::tag_ranges(txt(), "find").empty());
+}
+
+TEST_F(HtmlView, FindCountsTextAfterCharactersAboveTheBmp) {
+  show("<p>\xF0\x9F\x98\x80\xF0\x9F\x98\x80 x <span id=s>target</span> \xF0\x9F\x8D\x8E target</p>");
+  EXPECT_EQ(htmlview::find(v, "target", 2), 2);
+  std::vector<std::string> r = gui::tag_ranges(txt(), "findcur");
+  ASSERT_EQ(r.size(), 2u);
+  EXPECT_EQ(tk::call({txt(), "get", r[0], r[1]}), "target");
+  htmlview::Node s = htmlview::select(v, "#s").at(0);
+  auto [b, e] = htmlview::node_range(v, s);
+  EXPECT_EQ(tk::call({txt(), "get", b, e}), "target");
+  EXPECT_EQ(htmlview::node_at_index(v, b + " + 2 chars"), s);
+  EXPECT_EQ(htmlview::node_text(v, s), "target");
+}
+
+TEST_F(HtmlView, AddedRuleMarksExactlyThatElementAndGoesAgain) {
+  show("<p><span id=x>first</span> <span id=y>second</span> <span id=x2>third</span></p>");
+  std::string x = index_of_text("first"), y = index_of_text("second"), x2 = index_of_text("third");
+  int h = htmlview::add_css(v, "[id=x] {background-color:yellow;}");
+  EXPECT_EQ(effective(x, "-background"), "yellow");
+  EXPECT_EQ(effective(x + " + 4 chars", "-background"), "yellow");
+  EXPECT_EQ(effective(y, "-background"), "");
+  EXPECT_EQ(effective(x2, "-background"), "");
+  // A later rule for the same element wins, as the preview's unmarking relies on.
+  int h2 = htmlview::add_css(v, "[id=x] {background-color:#ffffff;}");
+  EXPECT_EQ(effective(x, "-background"), "#ffffff");
+  htmlview::remove_css(v, h2);
+  EXPECT_EQ(effective(x, "-background"), "yellow");
+  htmlview::remove_css(v, h);
+  EXPECT_EQ(effective(x, "-background"), "");
+  // Properties a tag cannot lay over re-render the page; removing them restores it.
+  int b = htmlview::add_css(v, "#y {font-weight:bold}");
+  EXPECT_TRUE(has_word(style("second", "-font"), "bold"));
+  EXPECT_FALSE(has_word(style("first", "-font"), "bold"));
+  htmlview::remove_css(v, b);
+  EXPECT_FALSE(has_word(style("second", "-font"), "bold"));
+  // A rule that selects nothing, or does not parse, changes nothing and is no error.
+  EXPECT_NO_THROW(htmlview::add_css(v, "[id=nothing] {background-color:red;} }}{ junk"));
+  EXPECT_EQ(effective(x, "-background"), "");
+}
+
+TEST_F(HtmlView, ScrollToBringsTheElementIntoView) {
+  std::string html;
+  for (int i = 0; i < 300; ++i)
+    html += "<p><span id=e" + std::to_string(i) + " find_text='w" + std::to_string(i) + "'>entry " +
+            std::to_string(i) + "</span></p>";
+  show(html);
+  std::string target = index_of_text("entry 250");
+  EXPECT_TRUE(tk::call({txt(), "bbox", target}).empty());
+  EXPECT_TRUE(htmlview::scroll_to(v, "[id=e250]"));
+  gui::pump();
+  EXPECT_FALSE(tk::call({txt(), "bbox", target}).empty());
+  EXPECT_TRUE(htmlview::scroll_to(v, "span[find_text=w10]"));
+  gui::pump();
+  EXPECT_FALSE(tk::call({txt(), "bbox", index_of_text("entry 10")}).empty());
+  EXPECT_TRUE(htmlview::scroll_to(v, "#e299"));
+  EXPECT_FALSE(htmlview::scroll_to(v, "#missing"));
+  EXPECT_FALSE(htmlview::scroll_to(v, "::bad"));
+}
+
+TEST_F(HtmlView, HoveredElementReportsItsAttributes) {
+  htmlview::load(v, fixture("preview.html"));
+  gui::pump();
+  std::string idx = index_of_text("core, 5");
+  std::vector<std::string> box = tk::split_list(tk::call({txt(), "bbox", idx + " + 1 chars"}));
+  ASSERT_EQ(box.size(), 4u);
+  gui::move(txt(), std::stoi(box[0]) + 1, std::stoi(box[1]) + 2);
+  htmlview::Node n = htmlview::hovered(v);
+  ASSERT_NE(n, htmlview::no_node);
+  EXPECT_EQ(htmlview::tag(v, n), "span");
+  EXPECT_EQ(htmlview::attr(v, n, "id"), "apple_core");
+  EXPECT_EQ(htmlview::attr(v, n, "find_text"), "apple|core");
+  EXPECT_EQ(htmlview::attr(v, n, "find_ref_text"), "null");
+  EXPECT_EQ(htmlview::attr(v, n, "type"), "pages");
+  EXPECT_EQ(htmlview::attr(v, n, "target"), "5");
+  EXPECT_EQ(htmlview::attr(v, n, "missing"), "");
+  EXPECT_FALSE(htmlview::has_attr(v, n, "missing"));
+  EXPECT_EQ(htmlview::node_text(v, n), "core, 5");
+  EXPECT_EQ(htmlview::tag(v, htmlview::parent(v, n)), "p");
+  EXPECT_EQ(htmlview::closest(v, n, "body"), htmlview::select(v, "body").at(0));
+  // The page's span:hover rule shows on the hovered span only.
+  EXPECT_EQ(effective(idx, "-background"), "yellow");
+  EXPECT_EQ(effective(index_of_text("banana"), "-background"), "");
+  // Over a bold locator inside an entry: the innermost element, whose ancestor is the entry.
+  std::string three = index_of_text("3");
+  htmlview::Node b = htmlview::node_at_index(v, three);
+  EXPECT_EQ(htmlview::tag(v, b), "b");
+  EXPECT_EQ(htmlview::attr(v, htmlview::parent(v, b), "id"), "apple");
+  tk::call({"event", "generate", txt(), "<Leave>"});
+  gui::pump();
+  EXPECT_EQ(htmlview::hovered(v), htmlview::no_node);
+  EXPECT_EQ(effective(idx, "-background"), "");
+}
+
+TEST_F(HtmlView, EveryLoadReportsLoadFinishedAfterItReturns) {
+  int calls = 0, events = 0;
+  std::vector<bool> oks;
+  htmlview::on_load_finished(v, [&](const std::string&, bool ok) {
+    ++calls;
+    oks.push_back(ok);
+  });
+  tk::command("::test_htmlview_loaded", [&](const tk::Args&) {
+    ++events;
+    return std::string();
+  });
+  tk::call({"bind", v, "<<HtmlLoaded>>", "::test_htmlview_loaded"});
+  std::string page = fixture("preview.html");
+  EXPECT_TRUE(htmlview::load(v, page));
+  EXPECT_EQ(calls, 0);  // not from inside the load call
+  gui::pump();
+  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(htmlview::load(v, page));          // same page again, not forced
+  EXPECT_TRUE(htmlview::load(v, page, true));    // and forced
+  EXPECT_FALSE(htmlview::load(v, "https://example.org/"));
+  EXPECT_NE(content().find("apple"), std::string::npos);  // the page stays
+  EXPECT_FALSE(htmlview::load(v, (dir / "missing.html").string()));
+  gui::pump();
+  EXPECT_EQ(calls, 5);
+  EXPECT_EQ(events, 5);
+  EXPECT_EQ(oks, (std::vector<bool>{true, true, true, false, false}));
+  EXPECT_NE(content().find("Could not open"), std::string::npos);
+  tk::delete_command("::test_htmlview_loaded");
+}
+
+TEST_F(HtmlView, ForcedLoadRereadsTheFile) {
+  std::string page = write("p.html", "<p>old text</p>");
+  htmlview::load(v, page);
+  write("p.html", "<p>new text</p>");
+  htmlview::load(v, page);
+  EXPECT_EQ(content(), "old text\n");
+  htmlview::load(v, page, true);
+  EXPECT_EQ(content(), "new text\n");
+  gui::pump();
+}
+
+TEST_F(HtmlView, FileUrlsAndFragments) {
+  std::string html = "<title> Manual </title><p id=top>top</p>";
+  for (int i = 0; i < 200; ++i) html += "<p>line " + std::to_string(i) + "</p>";
+  html += "<p><a name=abbrev>abbreviations</a></p>";
+  std::string page = write("my help.html", html);
+  std::string escaped = dir.string() + "/my%20help.html";
+  struct Case {
+    std::string url;
+    bool at_abbrev;
+  };
+  const std::vector<Case> cases = {
+      {"file://" + escaped + "#abbrev", true},
+      {"file:///" + escaped + "#top", false},   // four slashes, as the help window writes it
+      {"file://localhost" + escaped + "#abbrev", true},
+      {page + "#top", false},
+      {"file://" + escaped, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_TRUE(htmlview::load(v, c.url, true)) << c.url;
+    gui::pump();
+    EXPECT_EQ(htmlview::file(v), page) << c.url;
+    EXPECT_EQ(htmlview::url(v), c.url);
+    EXPECT_EQ(!tk::call({txt(), "bbox", index_of_text("abbreviations")}).empty(), c.at_abbrev) << c.url;
+  }
+  EXPECT_EQ(htmlview::title(v), "Manual");
+  // The same page without forcing moves to the fragment without reading again.
+  htmlview::load(v, "file://" + escaped + "#abbrev");
+  gui::pump();
+  EXPECT_FALSE(tk::call({txt(), "bbox", index_of_text("abbreviations")}).empty());
+}
+
+TEST_F(HtmlView, SelectionCopyAndFocus) {
+  show("<p>alpha</p><p>beta</p>");
+  EXPECT_EQ(htmlview::selected_text(v), "");
+  htmlview::select_all(v);
+  EXPECT_EQ(htmlview::selected_text(v), "alpha\nbeta\n");
+  htmlview::copy_selection(v);
+  EXPECT_EQ(tk::call({"clipboard", "get"}), "alpha\nbeta\n");
+  htmlview::clear_selection(v);
+  EXPECT_EQ(htmlview::selected_text(v), "");
+  tk::call({"focus", "-force", ".t"});
+  htmlview::focus(v);
+  gui::pump();
+  EXPECT_EQ(tk::call({"focus"}), txt());
+  // The user cannot type into the page.
+  gui::type(txt(), "zz");
+  EXPECT_EQ(content(), "alpha\nbeta\n");
+}
+
+TEST_F(HtmlView, MalformedPagesNeverCrash) {
+  std::string long_line(1 << 20, 'q');
+  for (std::size_t i = 80; i < long_line.size(); i += 80) long_line[i] = ' ';
+  const std::vector<std::pair<std::string, std::string>> pages = {
+      {fixture("malformed.html"), "unclosed"},
+      {fixture("invalid_utf8.html"), "caf\xEF\xBF\xBD ok"},
+      {write("long.html", "<html><body><p><b>" + long_line + "</p>end"), "end"},
+      {write("binary.bin", std::string("\x00\xff<p\x01\x02>&#0;\xc3", 12)), ""},
+  };
+  for (const auto& [page, expect] : pages) {
+    htmlview::load(v, page);
+    gui::pump();
+    EXPECT_NE(content().find(expect), std::string::npos) << page;
+    EXPECT_GE(htmlview::find(v, "q", 1), 0);
+  }
+}
+
+TEST_F(HtmlView, PreviewPageLooksLikeAnIndex) {
+  htmlview::load(v, fixture("preview.html"));
+  gui::pump();
+  // Letter heading centred; main entry and sub-entry hang under their first line.
+  EXPECT_EQ(style("A", "-justify"), "center");
+  int main1 = std::stoi(style("apple,", "-lmargin1")), main2 = std::stoi(style("apple,", "-lmargin2"));
+  int sub1 = std::stoi(style("core,", "-lmargin1")), sub2 = std::stoi(style("core,", "-lmargin2"));
+  EXPECT_LT(main1, main2);
+  EXPECT_LT(sub1, sub2);
+  EXPECT_GT(sub2, main2);
+  EXPECT_TRUE(has_word(style("3", "-font"), "bold"));
+  EXPECT_TRUE(has_word(style("7", "-font"), "italic"));
+  EXPECT_TRUE(has_word(style("See", "-font"), "italic"));
+  // Small capitals: the page's "fruit" written in capitals of a smaller size.
+  EXPECT_NE(content().find("FRUIT"), std::string::npos);
+  EXPECT_EQ(tk::split_list(style("FRUIT", "-font")).at(1), "-13");
+  EXPECT_EQ(tk::split_list(style("apricot", "-font")).at(1), "-16");
+  // The locator link of a glyph is not underlined; the page's title is read.
+  EXPECT_EQ(style("9", "-underline"), "");
+  EXPECT_EQ(htmlview::title(v), "Index");
+  EXPECT_EQ(htmlview::select(v, "span[id]").size(), 4u);
+}
