@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "corvane/shell/shell.h"
-#include "support/htmlview/htmlview.h"
 #include "support/log/log.h"
 #include "support/tk/tk.h"
 #include "tests/gui_fixture/gui_fixture.h"
@@ -103,7 +102,7 @@ TEST_F(StartUp, LaysOutThePreviewLeftTheEditPaneRightAndTheStatusBarBelow) {
             (std::vector<std::string>{html_frame, input_frame}));
   EXPECT_EQ(tk::call({"winfo", "class", corvane::panel_frame}), "Panedwindow");
   EXPECT_EQ(gui::option(corvane::panel_frame, "-orient"), "horizontal");
-  EXPECT_TRUE(htmlview::exists(html_frame));
+  EXPECT_EQ(tk::call({"winfo", "exists", html_frame + ".text"}), "1");
   EXPECT_EQ(tk::call({"winfo", "reqwidth", html_frame}), "600");
   EXPECT_EQ(tk::call({"winfo", "reqheight", html_frame}), "650");
   EXPECT_EQ(tk::call({"winfo", "reqwidth", input_frame}), "550");
@@ -241,9 +240,10 @@ TEST_F(StartUp, ALoadFinishedEventReplaysOneWaitingJumpAndReleasesTheLock) {
   corvane::html_lock = true;
   corvane::jump_queue.clear();
   corvane::jumps_queued = 0;
-  htmlview::load(corvane::html_frame, (program / "Previews" / "blank.html").string(), true);
+  tk::call({"event", "generate", corvane::html_frame, "<<HtmlLoaded>>"});
   EXPECT_TRUE(wait_for([] { return !corvane::html_lock; }));
   EXPECT_EQ(corvane::jumps_queued, 0);
+  EXPECT_TRUE(corvane::jump_queue.empty());
 }
 
 TEST(WaitingJumps, OldestFirstAndTheInsertCursorWhenTheQueueRanDry) {
