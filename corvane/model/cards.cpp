@@ -132,7 +132,7 @@ bool check_syntax(std::string_view card, bool complete) {
 
 bool do_check_syntax(std::string_view card, bool complete) {
   // Comment lines and ignored cards pass unchecked.
-  if (rx_match(rx<R"(\s*#)">(), card)) return true;
+  if (text::starts_with(text::ltrim(card), "#")) return true;
 
   for (std::size_t start = 0; start <= card.size();) {
     std::size_t end = card.find('\n', start);

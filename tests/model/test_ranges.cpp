@@ -1,4 +1,6 @@
 // Page-range compression and expansion.
+#include <random>
+
 #include "tests/model/model_test.h"
 
 namespace corvane::testing {
@@ -127,6 +129,24 @@ TEST_F(ModelRanges, ExpandTable) {
   }
   compression_in = true;
   EXPECT_EQ(expand(compress_pages_lexmora("1496-1504")), "1496-1504");
+}
+
+TEST_F(ModelRanges, ShortenedRangesExpandBackAndValidate) {
+  std::mt19937 rng(7);
+  std::uniform_int_distribution<long long> page(1, 2000000);
+  for (int i = 0; i < 3000; ++i) {
+    const std::string first = std::to_string(page(rng)), second = std::to_string(page(rng));
+    const std::string range = first + "-" + second;
+    compression_in = false;
+    EXPECT_EQ(check_pages(range), compare_digits(first, second) < 0) << range;
+    // With input compression, validation judges the range written out in full.
+    compression_in = true;
+    const std::string full = expand(range);
+    EXPECT_EQ(check_pages(range), compare_digits(first, full.substr(full.find('-') + 1)) < 0)
+        << range;
+    if (first.size() == second.size() && compare_digits(first, second) < 0)
+      EXPECT_EQ(expand(compress_pages_lexmora(range)), range);
+  }
 }
 
 TEST_F(ModelRanges, CompareDigits) {
