@@ -1,0 +1,263 @@
+// Times the index building pipeline on generated indexes.
+//
+//   pipeline_bench                   median time and peak memory of go, checks off and on,
+//                                    for 1k, 10k, 50k and 100k cards
+//   pipeline_bench --sizes 5000,20000  the same for other sizes
+//   pipeline_bench --cards N FILE    writes the generated index of N cards (one card a line)
+//   pipeline_bench --idx N FILE      writes the same index as a makeindex .idx file
+//
+// Every size runs in a child process of its own, so that its peak memory is its own.
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "corvane/pipeline/pipeline.h"
+#include "corvane/settings/settings.h"
+
+namespace {
+
+// A small fixed generator, so that every run sees the same index.
+struct Rng {
+  std::uint64_t s;
+  std::uint64_t next() {
+    s += 0x9e3779b97f4a7c15ULL;
+    std::uint64_t z = s;
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    return z ^ (z >> 31);
+  }
+  std::size_t below(std::size_t n) { return static_cast<std::size_t>(next() % n); }
+  bool chance(int percent) { return below(100) < static_cast<std::size_t>(percent); }
+};
+
+const char* const kWords[] = {
+    "agriculture", "banking",   "canals",     "dairy",     "education", "farming",   "geology",
+    "harbours",    "industry",  "justice",    "kinship",   "labour",    "markets",   "navigation",
+    "orchards",    "parishes",  "quarries",   "railways",  "schools",   "taxation",  "universities",
+    "villages",    "weaving",   "yeomanry",   "zoology",   "abbeys",    "bridges",   "cathedrals",
+    "drainage",    "estates",   "fisheries",  "guilds",    "hospitals", "inns",      "mills",
+    "newspapers",  "ports",     "roads",      "shipping",  "trade",     "wages",     "mining",
+    "Éclair",      "Zürich",    "Ångström",   "Straße",    "Ōsaka",     "Łódź",      "Çanakkale"};
+const std::size_t kWordCount = sizeof kWords / sizeof kWords[0];
+
+std::string heading(Rng& rng, int words) {
+  std::string h;
+  for (int i = 0; i < words; ++i) {
+    if (i) h += ' ';
+    std::string w = kWords[rng.below(kWordCount)];
+    if (i == 0 && w[0] >= 'a' && w[0] <= 'z') w[0] = char(w[0] - 'a' + 'A');
+    h += w;
+  }
+  if (rng.chance(4)) h = "*" + h + "*";
+  if (rng.chance(3)) h += " {the}";
+  return h;
+}
+
+struct Card {
+  std::string main, sub, subsub;
+  std::string sep, target;  // "#" with locators, or a reference separator and its target
+  std::string line;         // as typed, levels left empty where the card above gives them
+};
+
+std::string roman(int n) {
+  static const char* const r[] = {"i", "ii", "iii", "iv", "v", "vi", "vii", "viii", "ix", "x",
+                                  "xi", "xii", "xiii", "xiv", "xv", "xvi", "xvii", "xviii"};
+  return r[(n - 1) % 18];
+}
+
+std::string locator(Rng& rng) {
+  int page = 1 + static_cast<int>(rng.below(900));
+  switch (rng.below(20)) {
+    case 0: return roman(1 + static_cast<int>(rng.below(18)));
+    case 1: return std::to_string(page) + "n";
+    case 2: return std::to_string(page) + "-" + std::to_string(page + 3) + " passim";
+    case 3: return "_" + std::to_string(page) + "_";
+    case 4: case 5: case 6:
+      return std::to_string(page) + "-" + std::to_string(page + 1 + int(rng.below(12)));
+    default: return std::to_string(page);
+  }
+}
+
+std::vector<Card> generate(std::size_t n) {
+  Rng rng{12345};
+  std::vector<std::string> mains;
+  for (std::size_t i = 0; i < std::max<std::size_t>(n / 6, 10); ++i)
+    mains.push_back(heading(rng, 1 + int(rng.below(3))));
+  std::vector<Card> cards;
+  cards.reserve(n);
+  Card prev;
+  while (cards.size() < n) {
+    Card c;
+    // Indexers type runs of cards under one heading.
+    bool same_main = !cards.empty() && rng.chance(45);
+    c.main = same_main ? prev.main : mains[rng.below(mains.size())];
+    int depth = int(rng.below(10));
+    if (depth >= 4) c.sub = (same_main && rng.chance(40) && !prev.sub.empty()) ? prev.sub
+                                                                              : heading(rng, 1 + int(rng.below(2)));
+    if (depth >= 8 && !c.sub.empty()) c.subsub = heading(rng, 1);
+    if (rng.chance(5)) {
+      static const char* const seps[] = {"=", "+", "+", "<"};
+      c.sep = seps[rng.below(4)];
+      c.target = mains[rng.below(mains.size())];
+    } else {
+      c.sep = "#";
+      int count = 1 + int(rng.below(3));
+      for (int k = 0; k < count; ++k) c.target += (k ? "," : "") + locator(rng);
+    }
+    // Leave levels empty where the card above gives them, as typed cards do.
+    std::string m = c.main, s = c.sub, ss = c.subsub;
+    if (!c.subsub.empty() && c.main == prev.main && c.sub == prev.sub && !prev.subsub.empty() &&
+        rng.chance(50))
+      m = s = "";
+    else if (!c.sub.empty() && c.main == prev.main && !prev.sub.empty() && rng.chance(50))
+      m = "";
+    c.line = m;
+    if (!c.sub.empty()) c.line += ">" + s;
+    if (!c.subsub.empty()) c.line += ">" + ss;
+    c.line += c.sep + c.target;
+    cards.push_back(c);
+    prev = c;
+  }
+  return cards;
+}
+
+std::vector<std::string> lines_of(const std::vector<Card>& cards) {
+  std::vector<std::string> lines;
+  lines.reserve(cards.size() + 1);
+  for (const Card& c : cards) lines.push_back(c.line);
+  lines.push_back("");  // the edit pane's text ends with a line break
+  return lines;
+}
+
+std::string plain(std::string s) {
+  std::string out;
+  for (char ch : s)
+    if (ch != '*' && ch != '_' && ch != '{' && ch != '}') out += ch;
+  return out;
+}
+
+void write_idx(const std::vector<Card>& cards, std::ostream& out) {
+  for (const Card& c : cards) {
+    std::string key = plain(c.main);
+    if (!c.sub.empty()) key += "!" + plain(c.sub);
+    if (!c.subsub.empty()) key += "!" + plain(c.subsub);
+    if (c.sep != "#") {
+      const char* cmd = c.sep == "+" ? "seealso" : "see";
+      out << "\\indexentry{" << key << "|" << cmd << "{" << plain(c.target) << "}}{1}\n";
+      continue;
+    }
+    std::size_t at = 0;
+    while (at <= c.target.size()) {
+      std::size_t comma = c.target.find(',', at);
+      std::string loc = c.target.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+      at = comma == std::string::npos ? c.target.size() + 1 : comma + 1;
+      loc = plain(loc);
+      std::size_t dash = loc.find('-');
+      std::size_t digits_end = loc.find_first_not_of("0123456789ivx", dash == std::string::npos ? 0 : dash + 1);
+      if (dash != std::string::npos) {
+        std::string first = loc.substr(0, dash);
+        std::string last = loc.substr(dash + 1, digits_end == std::string::npos ? std::string::npos : digits_end - dash - 1);
+        out << "\\indexentry{" << key << "|(}{" << first << "}\n";
+        out << "\\indexentry{" << key << "|)}{" << last << "}\n";
+      } else {
+        out << "\\indexentry{" << key << "}{" << loc.substr(0, loc.find_first_not_of("0123456789ivx")) << "}\n";
+      }
+    }
+  }
+}
+
+double seconds_since(std::chrono::steady_clock::time_point t0) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+long peak_kb() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_maxrss;
+}
+
+// One size, in the child process: prints one table row.
+void measure(std::size_t n) {
+  std::vector<std::string> lines = lines_of(generate(n));
+  const long base_kb = peak_kb();
+  const int runs = n <= 1000 ? 21 : n <= 10000 ? 11 : n <= 50000 ? 7 : 5;
+  std::vector<double> off, on;
+  std::size_t mains = 0;
+  for (int r = 0; r < runs; ++r) {
+    auto t0 = std::chrono::steady_clock::now();
+    std::optional<corvane::Tree> tree = corvane::go(lines, false, false);
+    off.push_back(seconds_since(t0));
+    mains = tree ? tree->size() : 0;
+  }
+  const long off_kb = peak_kb();
+  for (int r = 0; r < runs; ++r) {
+    auto t0 = std::chrono::steady_clock::now();
+    corvane::go(lines);
+    on.push_back(seconds_since(t0));
+  }
+  const long on_kb = peak_kb();
+  std::printf("%8zu %8zu %12.1f %12.1f %10.1f %10.1f %10.1f %9zu\n", n, lines.size() - 1,
+              median(off) * 1000, median(on) * 1000, base_kb / 1024.0, off_kb / 1024.0,
+              on_kb / 1024.0, mains);
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  corvane::set_range_seps();
+  if (argc == 4 && (std::strcmp(argv[1], "--idx") == 0 || std::strcmp(argv[1], "--cards") == 0)) {
+    std::vector<Card> cards = generate(std::stoul(argv[2]));
+    std::ofstream out(argv[3], std::ios::binary);
+    if (std::strcmp(argv[1], "--idx") == 0)
+      write_idx(cards, out);
+    else
+      for (const Card& c : cards) out << c.line << "\n";
+    return out ? 0 : 1;
+  }
+  std::vector<std::size_t> sizes = {1000, 10000, 50000, 100000};
+  if (argc == 3 && std::strcmp(argv[1], "--sizes") == 0) {
+    sizes.clear();
+    std::string list = argv[2];
+    for (std::size_t at = 0; at < list.size();) {
+      std::size_t comma = list.find(',', at);
+      sizes.push_back(std::stoul(list.substr(at, comma - at)));
+      at = comma == std::string::npos ? list.size() : comma + 1;
+    }
+  } else if (argc != 1) {
+    std::cerr << "usage: pipeline_bench [--sizes N,N,...] | --cards N FILE | --idx N FILE\n";
+    return 2;
+  }
+  std::printf("%8s %8s %12s %12s %10s %10s %10s %9s\n", "cards", "lines", "off_ms", "on_ms",
+              "base_MB", "peak_off", "peak_on", "mains");
+  std::fflush(stdout);
+  for (std::size_t n : sizes) {
+    pid_t pid = fork();
+    if (pid == 0) {
+      measure(n);
+      _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      std::cerr << "pipeline_bench: the run of " << n << " cards failed\n";
+      return 1;
+    }
+  }
+  return 0;
+}
