@@ -271,10 +271,14 @@ void render(View& v) {
   std::vector<std::string> cmd;
   cmd.reserve(3 + 2 * v.lay.runs.size());
   cmd = {v.text, "insert", "end"};
-  for (const page::Run& r : v.lay.runs) {
-    cmd.push_back(r.text);
-    cmd.push_back(tag_for(v, v.lay.looks[r.look]));
+  std::vector<std::string> tags;
+  tags.reserve(v.lay.looks.size());
+  for (const page::Look& l : v.lay.looks) tags.push_back(tag_for(v, l));
+  for (page::Run& r : v.lay.runs) {
+    cmd.push_back(std::move(r.text));
+    cmd.push_back(tags[r.look]);
   }
+  v.lay.runs.clear();
   tk::call({v.text, "configure", "-state", "normal"});
   tk::call({v.text, "delete", "1.0", "end"});
   if (cmd.size() > 3) tk::call(cmd);

@@ -475,6 +475,18 @@ class Builder {
   }
 
   int intern(const Look& l) {
+    // Neighbouring runs mostly share a look; the key is built only for a change.
+    if (last_look_ >= 0) {
+      const Look& p = out_.looks[last_look_];
+      if (same_look(p, l) && p.lmargin1 == l.lmargin1 && p.lmargin2 == l.lmargin2 &&
+          p.spacing1 == l.spacing1 && p.spacing3 == l.spacing3 && p.align == l.align)
+        return last_look_;
+    }
+    last_look_ = intern_key(l);
+    return last_look_;
+  }
+
+  int intern_key(const Look& l) {
     std::string k = l.key();
     auto [it, fresh] = look_ids_.emplace(std::move(k), static_cast<int>(out_.looks.size()));
     if (fresh) out_.looks.push_back(l);
@@ -618,6 +630,7 @@ class Builder {
   Cascade cascade_;
   Layout out_;
   std::unordered_map<std::string, int> look_ids_;
+  int last_look_ = -1;
   std::vector<Block> blocks_;
   std::vector<Pending> line_;
   std::vector<std::pair<bool, int>> counters_;  // (ordered, count) per open list

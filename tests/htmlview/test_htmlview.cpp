@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <unistd.h>
 
 #include "support/htmlview/htmlview.h"
 #include "support/tk/tk.h"
