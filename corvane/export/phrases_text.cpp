@@ -1,0 +1,125 @@
+// The plain-text locator text and cross-reference phrases of one entry.
+#include "corvane/export/export.h"
+#include "corvane/export/internal.h"
+#include "corvane/model/model.h"
+#include "corvane/settings/settings.h"
+#include "support/re/re.h"
+#include "support/text/text.h"
+
+namespace corvane {
+
+namespace xp {
+
+std::string spaced_commas(const std::string& pages) { return text::replace_all(pages, ",", ", "); }
+
+bool starts_letter_group(const std::string& key, bool allow_quote) {
+  return bool(re::match(re::compiled(allow_quote ? "[\"']?[A-Za-z]" : "[A-Za-z]"), key));
+}
+
+std::string letters_only(const std::string& key) {
+  return re::sub(re::compiled("[^A-Za-z ]"), "", key);
+}
+
+std::optional<std::string> group_letter(const Entry& e, std::string& first_letter,
+                                        bool allow_quote) {
+  // A main heading without text has no key; it stays in the current group.
+  const std::string key = do_alpha(e.main.value_or(""));
+  if (first_letter.empty() && !starts_letter_group(key, allow_quote)) return std::nullopt;
+  const std::string letters = letters_only(key);
+  if (letters.empty()) return std::nullopt;
+  char c = letters[0];
+  if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  first_letter = std::string(1, c);
+  return first_letter;
+}
+
+}  // namespace xp
+
+using xp::has;
+
+namespace {
+
+bool see_parens() { return see_punct == "parens"; }
+bool also_parens() { return also_punct == "parens"; }
+
+// Opening of a see or see-under phrase that does not follow a see phrase.
+std::string see_start() {
+  if (see_punct == "parens") return " (";
+  if (see_punct == "space") return " ";
+  return heading_sep != "leader" ? see_other + " " : std::string();
+}
+
+bool also_on_own_line_elsewhere(const Entry& e) {
+  return also_pos == "afterpages" || also_pos == "afterheading" || !xp::has_subentries(e);
+}
+
+// Opening of a see-also or see-also-under phrase that does not follow a see-also phrase.
+std::string also_start(const Entry& e) {
+  std::string spacer;
+  if (heading_sep == "leader" && style == "indented" && !has(e.pages))
+    spacer = "";
+  else if (style == "runin" || also_on_own_line_elsewhere(e))
+    spacer = " ";
+  if (also_punct == "parens") return spacer + "(";
+  if (also_punct == "space") return spacer;
+  if (heading_sep != "leader" && also_on_own_line_elsewhere(e)) return also_other + spacer;
+  return "";
+}
+
+bool is_link_style() { return locator_style == "url" || locator_style == "heading"; }
+
+}  // namespace
+
+std::string do_see_text(const Entry& entry) {
+  if (!has(entry.see)) return "";
+  const std::string tag = see_cap == "uc" ? "See" : "see";
+  const std::string end = see_parens() && !has(entry.under) ? ")" : "";
+  return see_start() + tag + " " + *entry.see + end;
+}
+
+std::string do_under_text(const Entry& entry) {
+  if (!has(entry.under)) return "";
+  const std::string tag = see_cap == "uc" ? "See under" : "see under";
+  const std::string start = has(entry.see) ? " " : see_start();
+  return start + tag + " " + *entry.under + (see_parens() ? ")" : "");
+}
+
+std::string do_seealso_text(const Entry& entry) {
+  if (!has(entry.also)) return "";
+  const std::string tag = also_cap == "uc" ? "See also" : "see also";
+  const std::string end = also_parens() && !has(entry.alsounder) ? ")" : "";
+  return also_start(entry) + tag + " " + *entry.also + end;
+}
+
+std::string do_alsounder_text(const Entry& entry) {
+  if (!has(entry.alsounder)) return "";
+  const std::string tag = also_cap == "uc" ? "See also under" : "see also under";
+  const std::string start = has(entry.also) ? " " : also_start(entry);
+  return start + tag + " " + *entry.alsounder + (also_parens() ? ")" : "");
+}
+
+std::string do_pages_text(const Entry& entry) {
+  if (has(entry.pages)) {
+    std::string out = text_decorate(elide(xp::spaced_commas(*entry.pages)));
+    // A hyphen inside a web address is part of the address, not a range.
+    if (!is_link_style()) out = text::replace_all(out, "-", range_sep_text);
+    return out;
+  }
+  std::string out = text_decorate(do_see_text(entry));
+  if (has(entry.under)) {
+    if (!out.empty()) out += ";";
+    out += text_decorate(do_under_text(entry));
+  }
+  return out;
+}
+
+std::string do_reference_text(const Entry& entry) {
+  std::string out = text_decorate(do_seealso_text(entry));
+  if (has(entry.alsounder)) {
+    if (!out.empty()) out += ";";
+    out += text_decorate(do_alsounder_text(entry));
+  }
+  return out;
+}
+
+}  // namespace corvane

@@ -1,0 +1,82 @@
+// What stands between a heading and its locators in each format: comma, blank, tab unit, dot
+// leader or nothing; and the tab unit of each format.
+#include "corvane/export/export.h"
+#include "corvane/export/internal.h"
+#include "corvane/settings/settings.h"
+#include "support/text/text.h"
+
+namespace corvane {
+
+using xp::has;
+
+namespace {
+
+struct TabUnit {
+  std::string_view format;
+  const char* tab;
+  const char* spaces;  // with spaces_for_tab on
+};
+
+// Plain text keeps its tab character with spaces_for_tab on: the option is read as one for the
+// plain RTF, whose readers otherwise turn tabs into the default tab width.
+constexpr TabUnit tab_units[] = {
+    {"text", "\t", "\t"},
+    {"rtfplain", "\\tab ", "\\~\\~\\~\\~"},
+    {"html", "&#160;&#160;&#160;&#160;", "&#160;&#160;&#160;&#160;"},
+    {"htmlpreview", "&#160;&#160;&#160;&#160;", "&#160;&#160;&#160;&#160;"},
+    {"rtf", "\\tab ", "\\tab "},
+};
+
+constexpr int leader_column = 48;
+
+}  // namespace
+
+std::optional<std::string> get_tab_or_space(std::string_view format, std::string_view) {
+  for (const TabUnit& t : tab_units)
+    if (t.format == format) return std::string(spaces_for_tab ? t.spaces : t.tab);
+  return std::nullopt;
+}
+
+std::string put_heading_sep(const Entry& entry, std::string_view format, std::string_view style) {
+  const bool locators = has(entry.pages) || has(entry.rom);
+  if (format == "idxmgr") return " ";
+  if (locator_style == "heading" && has(entry.pages) && style == "indented") return "";
+  if (!locators && (heading_sep != "leader" || format == "htmlpreview")) return "";
+  if (heading_sep == "comma") return ", ";
+  if (heading_sep == "space") return " ";
+  if (style == "runin") return ", ";
+  if (heading_sep == "tab") return get_tab_or_space(format).value_or("");
+  if (heading_sep == "leader") return get_leader(entry, format, style);
+  return " ";
+}
+
+std::string get_leader(const Entry& entry, std::string_view format, std::string_view) {
+  if (format == "rtf") return "\\tab ";
+  if (format != "text" && format != "rtfplain") return ", ";
+  std::size_t indent = 0;
+  std::optional<std::string> heading = entry.main;
+  if (has(entry.subsub)) {
+    heading = entry.subsub;
+    indent = 8;
+  } else if (has(entry.sub)) {
+    heading = entry.sub;
+    indent = 4;
+  }
+  const std::size_t heading_len = text::length(text_decorate(heading));
+  const bool locators = has(entry.pages) || has(entry.rom);
+  const std::size_t page_len = locators ? text::length(do_pages_text(entry)) : 0;
+  std::size_t ref_len = 0;
+  // The see phrases stand in the locator text only when there are no locators, so they are
+  // counted once.
+  if ((has(entry.see) || has(entry.under)) && !locators)
+    ref_len += text::length(do_pages_text(entry));
+  if (xp::has_seealso(entry) &&
+      (also_pos == "afterpages" || also_pos == "afterheading" || !xp::has_subentries(entry)))
+    ref_len += text::length(do_reference_text(entry));
+  if (page_len + ref_len == 0) return "";
+  const std::size_t used = indent + heading_len + page_len + ref_len;
+  if (used >= std::size_t(leader_column)) return "";
+  return std::string(leader_column - used, '.');
+}
+
+}  // namespace corvane

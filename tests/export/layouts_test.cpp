@@ -1,0 +1,163 @@
+// The indented and run-in plain-text layouts for small trees with subentries, sub-subentries,
+// letter groups and every see-also placement.
+#include "export_test_util.h"
+
+namespace corvane::testing {
+namespace {
+
+// apples (3) with cooking (12) and storage (15), then bananas (20).
+std::vector<Entry> two_level(bool apples_pages = true, const char* apples_also = nullptr) {
+  E apples = E("apples").kids({E("apples", "cooking").pages("12"), E("apples", "storage").pages("15")});
+  if (apples_pages) apples.pages("3");
+  if (apples_also) apples.also(apples_also);
+  return {apples, E("bananas").pages("20")};
+}
+
+// fruit with apples (3: baked 12, raw 14) and pears (20).
+std::vector<Entry> three_level(const char* fruit_pages = nullptr, bool apples_pages = true,
+                               const char* fruit_also = nullptr) {
+  E apples = E("fruit", "apples").kids(
+      {E("fruit", "apples", "baked").pages("12"), E("fruit", "apples", "raw").pages("14")});
+  if (apples_pages) apples.pages("3");
+  E fruit = E("fruit").kids({apples, E("fruit", "pears").pages("20")});
+  if (fruit_pages) fruit.pages(fruit_pages);
+  if (fruit_also) fruit.also(fruit_also);
+  return {fruit};
+}
+
+struct LayoutCase {
+  const char* name;
+  std::function<void()> settings;
+  std::vector<Entry> tree;
+  std::string expected;
+};
+
+class TextLayouts : public ExportTest {
+ protected:
+  void run(const std::vector<LayoutCase>& cases,
+           std::string (*layout)(const std::vector<Entry>&)) {
+    for (const LayoutCase& c : cases) {
+      reset();
+      if (c.settings) c.settings();
+      set_range_seps();
+      EXPECT_EQ(layout(c.tree), c.expected) << c.name;
+    }
+  }
+};
+
+TEST_F(TextLayouts, Indented) {
+  std::vector<Entry> nested = two_level();
+  nested[0].subentries[0].subentries = {E("apples", "cooking", "baked").pages("4")};
+  run({
+      {"empty", {}, {}, ""},
+      {"two levels", {}, two_level(), "apples, 3\n\tcooking, 12\n\tstorage, 15\nbananas, 20\n"},
+      {"heading only", {}, two_level(false), "apples\n\tcooking, 12\n\tstorage, 15\nbananas, 20\n"},
+      {"sub-subheading", {}, nested,
+       "apples, 3\n\tcooking, 12\n\t\tbaked, 4\n\tstorage, 15\nbananas, 20\n"},
+      {"double space", [] { double_space = true; }, nested,
+       "apples, 3\n\n\tcooking, 12\n\n\t\tbaked, 4\n\n\tstorage, 15\n\nbananas, 20\n\n"},
+      {"see only", {}, {E("pippin").see("apples")}, "pippin (see apples)\n"},
+      {"tab separator", [] { heading_sep = "tab"; }, {E("bananas").pages("20")}, "bananas\t20\n"},
+      {"leader", [] { heading_sep = "leader"; }, {E("bananas").pages("20")},
+       "bananas" + std::string(39, '.') + "20\n"},
+      {"mark-up", {}, {E("_Nature_").pages("*12*,15-16")}, "Nature, 12, 15\u201316\n"},
+  }, text_indented);
+}
+
+TEST_F(TextLayouts, IndentedSeeAlso) {
+  const auto pos = [](const char* p) { return [p] { also_pos = p; }; };
+  run({
+      {"afterheading", pos("afterheading"), two_level(true, "Pears"),
+       "apples (see also Pears), 3\n\tcooking, 12\n\tstorage, 15\nbananas, 20\n"},
+      {"afterpages", pos("afterpages"), two_level(true, "Pears"),
+       "apples, 3 (see also Pears)\n\tcooking, 12\n\tstorage, 15\nbananas, 20\n"},
+      {"subhead", pos("subhead"), two_level(true, "Pears"),
+       "apples, 3\n\t(see also Pears)\n\tcooking, 12\n\tstorage, 15\nbananas, 20\n"},
+      {"end", pos("end"), two_level(true, "Pears"),
+       "apples, 3\n\tcooking, 12\n\tstorage, 15\n\t(see also Pears)\nbananas, 20\n"},
+      {"leaf end", pos("end"), {E("bananas").pages("20").also("fruit")},
+       "bananas, 20 (see also fruit)\n"},
+      {"leaf subhead", pos("subhead"), {E("bananas").pages("20").also("fruit")},
+       "bananas, 20 (see also fruit)\n"},
+      {"sub with children end", pos("end"), three_level(nullptr, true, nullptr), [] {
+         return std::string("fruit\n\tapples, 3\n\t\tbaked, 12\n\t\traw, 14\n\tpears, 20\n");
+       }()},
+  }, text_indented);
+  std::vector<Entry> tree = three_level();
+  tree[0].subentries[0].also = "nuts";
+  EXPECT_EQ(text_indented(tree),
+            "fruit\n\tapples, 3\n\t\tbaked, 12\n\t\traw, 14\n\t\t(see also nuts)\n\tpears, 20\n");
+}
+
+TEST_F(TextLayouts, IndentedLetterGroups) {
+  const std::vector<Entry> tree = {E("1984").pages("5"), E("apples").pages("3"),
+                                   E("avocado").pages("4"), E("bananas").pages("20")};
+  secsep = "letter";
+  EXPECT_EQ(text_indented(tree),
+            "1984, 5\n\n\t\t\tA\n\napples, 3\navocado, 4\n\n\t\t\tB\n\nbananas, 20\n");
+  secsep = "line";
+  EXPECT_EQ(text_indented(tree), "1984, 5\n\napples, 3\navocado, 4\n\nbananas, 20\n");
+  double_space = true;
+  EXPECT_EQ(text_indented(tree), "1984, 5\n\n\napples, 3\n\navocado, 4\n\n\nbananas, 20\n\n");
+  secsep = "letter";
+  double_space = false;
+  // A key without ASCII letters after the first group stays in the current group.
+  EXPECT_EQ(text_indented({E("apples").pages("3"), E("42").pages("1"), E("bananas").pages("2")}),
+            "\n\t\t\tA\n\napples, 3\n42, 1\n\n\t\t\tB\n\nbananas, 2\n");
+}
+
+TEST_F(TextLayouts, RunIn) {
+  run({
+      {"empty", {}, {}, ""},
+      {"two levels", {}, two_level(), "\napples, 3; cooking, 12; storage, 15\nbananas, 20"},
+      {"two levels, no locators", {}, two_level(false),
+       "\napples: cooking, 12; storage, 15\nbananas, 20"},
+      {"three levels", {}, three_level(), "\nfruit\n\tapples, 3; baked, 12; raw, 14\n\tpears, 20"},
+      {"three levels, no sub locators", {}, three_level(nullptr, false),
+       "\nfruit\n\tapples: baked, 12; raw, 14\n\tpears, 20"},
+      {"three levels, main locators", {}, three_level("5"),
+       "\nfruit, 5\n\tapples, 3; baked, 12; raw, 14\n\tpears, 20"},
+      {"double space", [] { double_space = true; }, three_level(),
+       "\n\nfruit\n\n\tapples, 3; baked, 12; raw, 14\n\n\tpears, 20"},
+      {"last main with subentries", {}, {two_level()[0]},
+       "\napples, 3; cooking, 12; storage, 15"},
+      {"tab separator", [] { heading_sep = "tab"; }, {E("bananas").pages("20")}, "\nbananas, 20"},
+      {"letters", [] { secsep = "letter"; }, {E("#1").pages("1"), E("apples").pages("3"), E("bananas").pages("20")},
+       "\n#1, 1\n\n\t\t\tA\n\napples, 3\n\n\t\t\tB\n\nbananas, 20"},
+      {"line", [] { secsep = "line"; }, {E("apples").pages("3"), E("bananas").pages("20")},
+       "\n\napples, 3\n\nbananas, 20"},
+  }, text_runin);
+}
+
+TEST_F(TextLayouts, RunInSeeAlso) {
+  const auto pos = [](const char* p) { return [p] { style = "runin"; also_pos = p; }; };
+  run({
+      {"afterheading", pos("afterheading"), two_level(true, "Pears"),
+       "\napples (see also Pears), 3; cooking, 12; storage, 15\nbananas, 20"},
+      {"afterpages", pos("afterpages"), two_level(true, "Pears"),
+       "\napples, 3 (see also Pears); cooking, 12; storage, 15\nbananas, 20"},
+      {"subhead", pos("subhead"), two_level(true, "Pears"),
+       "\napples, 3;  (see also Pears); cooking, 12; storage, 15\nbananas, 20"},
+      {"end", pos("end"), two_level(true, "Pears"),
+       "\napples, 3; cooking, 12; storage, 15 (see also Pears) \nbananas, 20"},
+      {"no locators, afterpages", pos("afterpages"), two_level(false, "Pears"),
+       "\napples (see also Pears); cooking, 12; storage, 15\nbananas, 20"},
+      {"three levels end", pos("end"), three_level(nullptr, true, "Pears"),
+       "\nfruit\n\tapples, 3; baked, 12; raw, 14\n\tpears, 20\n\t (see also Pears) "},
+      {"three levels subhead", pos("subhead"), three_level(nullptr, true, "Pears"),
+       "\nfruit\n (see also Pears); \n\tapples, 3; baked, 12; raw, 14\n\tpears, 20"},
+  }, text_runin);
+}
+
+TEST_F(TextLayouts, RunInSetsTheModeOfEachMainHeading) {
+  std::vector<Entry> tree = three_level();
+  const std::vector<Entry> two = two_level();
+  tree.insert(tree.end(), two.begin(), two.end());
+  EXPECT_EQ(text_runin(tree),
+            "\nfruit\n\tapples, 3; baked, 12; raw, 14\n\tpears, 20"
+            "\napples, 3; cooking, 12; storage, 15\nbananas, 20");
+  EXPECT_EQ(num_levels, 2);
+}
+
+}  // namespace
+}  // namespace corvane::testing

@@ -1,0 +1,241 @@
+// Locator texts and cross-reference phrases (plain text and RTF), heading separators, tab units
+// and dot leaders, under the punctuation, capital and italic settings.
+#include <functional>
+
+#include "export_test_util.h"
+
+namespace corvane::testing {
+namespace {
+
+struct PhraseCase {
+  const char* name;
+  std::function<void()> settings;
+  Entry entry;
+  std::function<std::string(const Entry&)> fn;
+  std::string expected;
+};
+
+class Phrases : public ExportTest {
+ protected:
+  void run(const std::vector<PhraseCase>& cases) {
+    for (const PhraseCase& c : cases) {
+      reset();
+      if (c.settings) c.settings();
+      set_range_seps();
+      EXPECT_EQ(c.fn(c.entry), c.expected) << c.name;
+    }
+  }
+};
+
+const Entry leaf = E("fruit").pages("3");
+const Entry with_kids = E("fruit").kids({E("fruit", "apples").pages("1")});
+
+TEST_F(Phrases, PlainLocators) {
+  run({
+      {"commas and ranges", {}, E("a").pages("12,15-17"), do_pages_text, "12, 15\u201317"},
+      {"mark-up stripped", {}, E("a").pages("*12*,15"), do_pages_text, "12, 15"},
+      {"to", [] { range_sep = "to"; }, E("a").pages("12-15"), do_pages_text, "12 to 15"},
+      {"hyphen", [] { range_sep = "hyphen"; }, E("a").pages("12-15"), do_pages_text, "12-15"},
+      {"every comma gains a blank", {}, E("a").pages("12, 15"), do_pages_text, "12,  15"},
+      {"elided",
+       [] { locator_style = "multi"; multi_sep = "."; },
+       E("a").pages("3.12\u20133.15,4.2"), do_pages_text, "3.12\u201315, 4.2"},
+      {"section hyphen replaced too",
+       [] { locator_style = "multi"; multi_sep = "-"; },
+       E("a").pages("3-12\u20133-15"), do_pages_text, "3\u201312\u201315"},
+      {"url hyphen kept", [] { locator_style = "url"; },
+       E("a").pages("http://my-site.org/a_b_c"), do_pages_text, "http://my-site.org/abc"},
+      {"heading hyphen kept", [] { locator_style = "heading"; },
+       E("a").pages("http://x-y.org,http://z.org"), do_pages_text, "http://x-y.org, http://z.org"},
+      {"locators win over see", {}, E("a").pages("4").see("B"), do_pages_text, "4"},
+      {"nothing", {}, E("a"), do_pages_text, ""},
+  });
+}
+
+TEST_F(Phrases, PlainSee) {
+  const auto leader = [] { heading_sep = "leader"; };
+  run({
+      {"see", {}, E("a").see("Apples"), do_pages_text, " (see Apples)"},
+      {"see and under", {}, E("a").see("Apples").under("Trees"), do_pages_text,
+       " (see Apples; see under Trees)"},
+      {"under alone", {}, E("a").under("Trees"), do_pages_text, " (see under Trees)"},
+      {"uc", [] { see_cap = "uc"; }, E("a").see("Apples").under("Trees"), do_pages_text,
+       " (See Apples; See under Trees)"},
+      {"space", [] { see_punct = "space"; }, E("a").see("Apples").under("Trees"), do_pages_text,
+       " see Apples; see under Trees"},
+      {"other", [] { see_punct = "other"; see_other = "."; }, E("a").see("Apples").under("Trees"),
+       do_pages_text, ". see Apples; see under Trees"},
+      {"other with leader",
+       [] { see_punct = "other"; see_other = "."; heading_sep = "leader"; },
+       E("a").see("Apples").under("Trees"), do_pages_text, "see Apples; see under Trees"},
+      {"see phrase alone", leader, E("a").see("_A_"), do_see_text, " (see _A_)"},
+      {"target prefix kept", {}, E("a").see("!1:Apples"), do_pages_text, " (see !1:Apples)"},
+      {"mark-up stripped", {}, E("a").see("_Apples_"), do_pages_text, " (see Apples)"},
+  });
+}
+
+TEST_F(Phrases, PlainSeeAlso) {
+  Entry kids_also = with_kids;
+  kids_also.also = "Pears";
+  Entry kids_both = kids_also;
+  kids_both.alsounder = "Trees";
+  run({
+      {"leaf", {}, E("a").also("Pears").alsounder("Trees"), do_reference_text,
+       " (see also Pears; see also under Trees)"},
+      {"leaf uc", [] { also_cap = "uc"; }, E("a").also("Pears").alsounder("Trees"),
+       do_reference_text, " (See also Pears; See also under Trees)"},
+      {"children end", {}, kids_also, do_reference_text, "(see also Pears)"},
+      {"children both", {}, kids_both, do_reference_text, "(see also Pears; see also under Trees)"},
+      {"children afterpages", [] { also_pos = "afterpages"; }, kids_also, do_reference_text,
+       " (see also Pears)"},
+      {"children runin", [] { style = "runin"; }, kids_also, do_reference_text,
+       " (see also Pears)"},
+      {"other leaf", [] { also_punct = "other"; also_other = ";"; }, E("a").also("Pears"),
+       do_reference_text, "; see also Pears"},
+      {"other children end", [] { also_punct = "other"; also_other = ";"; }, kids_also,
+       do_reference_text, "see also Pears"},
+      {"space leaf", [] { also_punct = "space"; }, E("a").also("Pears"), do_reference_text,
+       " see also Pears"},
+      {"leader no locators", [] { heading_sep = "leader"; }, E("a").also("Pears"),
+       do_reference_text, "(see also Pears)"},
+      {"leader with locators", [] { heading_sep = "leader"; }, E("a").pages("3").also("Pears"),
+       do_reference_text, " (see also Pears)"},
+      {"alsounder alone", {}, E("a").alsounder("Trees"), do_reference_text,
+       " (see also under Trees)"},
+      {"nothing", {}, E("a").pages("3"), do_reference_text, ""},
+  });
+}
+
+TEST_F(Phrases, RtfLocators) {
+  run({
+      {"defaults", {}, E("a").pages("12,15-18,xii"), do_pages_rtf, "12, 15\\endash 18, xii"},
+      {"to", [] { range_sep = "to"; }, E("a").pages("12-15"), do_pages_rtf, "12 to 15"},
+      {"hyphen", [] { range_sep = "hyphen"; }, E("a").pages("12-15"), do_pages_rtf, "12-15"},
+      {"escape sign kept", {}, E("a").pages("\uFF01-2"), do_pages_rtf, "\\u-255?\\endash 2"},
+      {"italic locator", {}, E("a").pages("_12_"), do_pages_rtf, "{\\i 12}"},
+      {"locators win", {}, E("a").pages("4").see("B"), do_pages_rtf, "4"},
+      {"nothing", {}, E("a"), do_pages_rtf, ""},
+      {"url", [] { locator_style = "url"; }, E("a").pages("A,B"), do_pages_rtf,
+       "{\\field{\\*\\fldinst HYPERLINK A}{\\fldrslt{\\ul\\cf3 A}}}, "
+       "{\\field{\\*\\fldinst HYPERLINK B}{\\fldrslt{\\ul\\cf3 B}}}"},
+      {"heading indented", [] { locator_style = "heading"; }, E("a").pages("A"), do_pages_rtf, ""},
+      {"heading runin", [] { locator_style = "heading"; style = "runin"; }, E("a").pages("A"),
+       do_pages_rtf, "{\\field{\\*\\fldinst HYPERLINK A}{\\fldrslt{\\ul\\cf3 A}}}"},
+      {"plain keeps hyphen", [] { range_sep = "to"; }, E("a").pages("12-15"), do_pages_rtf_plain,
+       "12-15"},
+      {"plain url as text", [] { locator_style = "url"; }, E("a").pages("A,B"),
+       do_pages_rtf_plain, "A, B"},
+      {"plain see phrases", {}, E("a").see("Caf\u00e9"), do_pages_rtf_plain,
+       " (see Caf\\u233?)"},
+      {"plain nothing", {}, E("a"), do_pages_rtf_plain, ""},
+  });
+}
+
+TEST_F(Phrases, RtfSee) {
+  Entry kids_also = with_kids;
+  kids_also.also = "Dogs";
+  run({
+      {"see and under", {}, E("a").see("A").under("B"), do_pages_rtf,
+       " ({\\cs24 \\i see} A; {\\cs24 \\i see under} B)"},
+      {"under alone", {}, E("a").under("B"), do_pages_rtf, " ({\\cs24 \\i see under} B)"},
+      {"not italic", [] { see_italic = false; }, E("a").see("A"), do_pages_rtf, " ({see} A)"},
+      {"uc", [] { see_cap = "uc"; }, E("a").see("A"), do_pages_rtf, " ({\\cs24 \\i See} A)"},
+      {"other leader", [] { see_punct = "other"; see_other = "."; heading_sep = "leader"; },
+       E("a").see("A"), do_pages_rtf, "{\\cs24 \\i see} A"},
+      {"other", [] { see_punct = "other"; see_other = "."; }, E("a").see("A"), do_pages_rtf,
+       ". {\\cs24 \\i see} A"},
+      {"target rendered", {}, E("a").see("_Nature_"), do_pages_rtf,
+       " ({\\cs24 \\i see} {\\i Nature})"},
+      {"leaf also", {}, E("a").also("Dogs"), do_reference_rtf, " ({\\cs24 \\i see also} Dogs)"},
+      {"set apart", {}, kids_also, do_reference_rtf, "({\\cs24 \\i see also} Dogs)"},
+      {"other plain", [] { also_punct = "other"; also_other = "."; also_italic = false; },
+       E("a").also("Dogs"), do_reference_rtf, ". {see also} Dogs"},
+      {"both", {}, E("a").also("A").alsounder("B"), do_reference_rtf,
+       " ({\\cs24 \\i see also} A; {\\cs24 \\i see also under} B)"},
+      {"space set apart", [] { also_punct = "space"; }, kids_also, do_reference_rtf,
+       "{\\cs24 \\i see also} Dogs"},
+      {"runin three levels subhead",
+       [] { also_punct = "other"; also_other = "."; style = "runin"; also_pos = "subhead"; num_levels = 3; },
+       kids_also, do_reference_rtf, ". {\\cs24 \\i see also} Dogs"},
+      {"runin three levels end",
+       [] { also_punct = "other"; also_other = "."; style = "runin"; num_levels = 3; },
+       kids_also, do_reference_rtf, "{\\cs24 \\i see also} Dogs"},
+      {"nothing", {}, E("a").pages("1"), do_reference_rtf, ""},
+  });
+}
+
+TEST_F(Phrases, HeadingSeparators) {
+  const auto sep = [](const char* format, const char* style) {
+    return [format, style](const Entry& e) { return put_heading_sep(e, format, style); };
+  };
+  const Entry bare = E("fruit");
+  run({
+      {"idxmgr", {}, bare, sep("idxmgr", "indented"), " "},
+      {"idxmgr leader", [] { heading_sep = "leader"; }, leaf, sep("idxmgr", "runin"), " "},
+      {"comma", {}, leaf, sep("text", "indented"), ", "},
+      {"comma no locators", {}, E("fruit").see("X"), sep("text", "indented"), ""},
+      {"space", [] { heading_sep = "space"; }, leaf, sep("rtf", "indented"), " "},
+      {"tab text", [] { heading_sep = "tab"; }, leaf, sep("text", "indented"), "\t"},
+      {"tab rtf", [] { heading_sep = "tab"; }, leaf, sep("rtf", "indented"), "\\tab "},
+      {"tab rtfplain", [] { heading_sep = "tab"; }, leaf, sep("rtfplain", "indented"), "\\tab "},
+      {"tab rtfplain spaces", [] { heading_sep = "tab"; spaces_for_tab = true; }, leaf,
+       sep("rtfplain", "indented"), "\\~\\~\\~\\~"},
+      {"tab html", [] { heading_sep = "tab"; }, leaf, sep("html", "indented"),
+       "&#160;&#160;&#160;&#160;"},
+      {"tab runin", [] { heading_sep = "tab"; }, leaf, sep("text", "runin"), ", "},
+      {"leader runin", [] { heading_sep = "leader"; }, leaf, sep("rtfplain", "runin"), ", "},
+      {"leader rtf", [] { heading_sep = "leader"; }, leaf, sep("rtf", "indented"), "\\tab "},
+      {"leader rtf bare", [] { heading_sep = "leader"; }, bare, sep("rtf", "indented"), "\\tab "},
+      {"leader html", [] { heading_sep = "leader"; }, bare, sep("html", "indented"), ", "},
+      {"leader preview", [] { heading_sep = "leader"; }, leaf, sep("htmlpreview", "indented"),
+       ", "},
+      {"leader preview bare", [] { heading_sep = "leader"; }, bare,
+       sep("htmlpreview", "indented"), ""},
+      {"leader runin bare", [] { heading_sep = "leader"; }, bare, sep("text", "runin"), ", "},
+      {"heading style indented", [] { locator_style = "heading"; }, leaf,
+       sep("text", "indented"), ""},
+      {"heading style runin", [] { locator_style = "heading"; }, leaf, sep("text", "runin"),
+       ", "},
+  });
+}
+
+TEST_F(Phrases, DotLeaders) {
+  const auto leader = [] { heading_sep = "leader"; };
+  const auto text_sep = [](const Entry& e) { return put_heading_sep(e, "text"); };
+  Entry see_only = E("fruit").see("X");                      // " (see X)": 8 characters
+  Entry also_kids = E("fruit").also("X").kids({E("fruit", "a").pages("1")});
+  run({
+      {"main", leader, E("apples").pages("123456"), text_sep, std::string(36, '.')},
+      {"sub", leader, E("m", "apples").pages("123456"), text_sep, std::string(32, '.')},
+      {"subsub", leader, E("m", "s", "apples").pages("123456"), text_sep, std::string(28, '.')},
+      {"mark-up not counted", leader, E("_apples_").pages("123456"), text_sep,
+       std::string(36, '.')},
+      {"heading only", leader, with_kids, text_sep, ""},
+      {"see only", leader, see_only, text_sep, std::string(48 - 5 - 8, '.')},
+      {"see also on its own line", leader, [&] { Entry e = also_kids; e.pages = "123456"; return e; }(),
+       text_sep, std::string(48 - 5 - 6, '.')},
+      {"see also on the line", [] { heading_sep = "leader"; also_pos = "afterpages"; },
+       [&] { Entry e = also_kids; e.pages = "123456"; return e; }(), text_sep,
+       std::string(48 - 5 - 6 - 13, '.')},
+      {"full line", leader, E(std::string(40, 'x')).pages("12345678"), text_sep, ""},
+      {"locators and see counted once", leader, E("apples").pages("123456").see("X"), text_sep,
+       std::string(36, '.')},
+      {"rtfplain same as text", leader, E("apples").pages("123456"),
+       [](const Entry& e) { return put_heading_sep(e, "rtfplain"); }, std::string(36, '.')},
+  });
+}
+
+TEST_F(Phrases, TabUnits) {
+  EXPECT_EQ(get_tab_or_space("text"), "\t");
+  EXPECT_EQ(get_tab_or_space("rtf"), "\\tab ");
+  EXPECT_EQ(get_tab_or_space("rtfplain"), "\\tab ");
+  EXPECT_EQ(get_tab_or_space("htmlpreview"), "&#160;&#160;&#160;&#160;");
+  EXPECT_EQ(get_tab_or_space("idxmgr"), std::nullopt);
+  spaces_for_tab = true;
+  EXPECT_EQ(get_tab_or_space("text"), "\t");
+  EXPECT_EQ(get_tab_or_space("rtfplain", "runin"), "\\~\\~\\~\\~");
+  EXPECT_EQ(get_leader(leaf, "html"), ", ");
+}
+
+}  // namespace
+}  // namespace corvane::testing
