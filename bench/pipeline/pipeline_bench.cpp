@@ -3,6 +3,7 @@
 //   pipeline_bench                   median time and peak memory of go, checks off and on,
 //                                    for 1k, 10k, 50k and 100k cards
 //   pipeline_bench --sizes 5000,20000  the same for other sizes
+//   pipeline_bench --stages N        median time of each stage of go for N cards
 //   pipeline_bench --cards N FILE    writes the generated index of N cards (one card a line)
 //   pipeline_bench --idx N FILE      writes the same index as a makeindex .idx file
 //
@@ -21,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "corvane/model/model.h"
 #include "corvane/pipeline/pipeline.h"
 #include "corvane/settings/settings.h"
 
@@ -217,6 +219,44 @@ void measure(std::size_t n) {
   std::fflush(stdout);
 }
 
+// Median time of each stage of one run of go, for one size.
+void stages(std::size_t n) {
+  std::vector<std::string> lines = lines_of(generate(n));
+  std::vector<double> t(8, 0.0);
+  const int runs = 5;
+  std::vector<std::vector<double>> all(8);
+  for (int r = 0; r < runs; ++r) {
+    auto t0 = std::chrono::steady_clock::now();
+    std::vector<corvane::Entry> e = corvane::read_cards(lines);
+    all[0].push_back(seconds_since(t0));
+    t0 = std::chrono::steady_clock::now();
+    corvane::check_entries(e);
+    all[1].push_back(seconds_since(t0));
+    t0 = std::chrono::steady_clock::now();
+    e = corvane::sort_entries(std::move(e));
+    all[2].push_back(seconds_since(t0));
+    t0 = std::chrono::steady_clock::now();
+    e = corvane::add_heads(std::move(e));
+    all[3].push_back(seconds_since(t0));
+    t0 = std::chrono::steady_clock::now();
+    e = corvane::combine_entries(std::move(e));
+    all[4].push_back(seconds_since(t0));
+    t0 = std::chrono::steady_clock::now();
+    corvane::normalize_entries(e);
+    all[5].push_back(seconds_since(t0));
+    t0 = std::chrono::steady_clock::now();
+    corvane::Tree tree = corvane::populate(std::move(e));
+    all[6].push_back(seconds_since(t0));
+    t0 = std::chrono::steady_clock::now();
+    tree.clear();
+    all[7].push_back(seconds_since(t0));
+    corvane::messages.clear();
+  }
+  const char* names[] = {"read_cards", "check_entries", "sort", "add_heads",
+                         "combine_entries", "normalize_entries", "populate", "free tree"};
+  for (int i = 0; i < 8; ++i) std::printf("%-18s %8.1f ms\n", names[i], median(all[i]) * 1000);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -230,6 +270,10 @@ int main(int argc, char** argv) {
       for (const Card& c : cards) out << c.line << "\n";
     return out ? 0 : 1;
   }
+  if (argc == 3 && std::strcmp(argv[1], "--stages") == 0) {
+    stages(std::stoul(argv[2]));
+    return 0;
+  }
   std::vector<std::size_t> sizes = {1000, 10000, 50000, 100000};
   if (argc == 3 && std::strcmp(argv[1], "--sizes") == 0) {
     sizes.clear();
@@ -240,7 +284,7 @@ int main(int argc, char** argv) {
       at = comma == std::string::npos ? list.size() : comma + 1;
     }
   } else if (argc != 1) {
-    std::cerr << "usage: pipeline_bench [--sizes N,N,...] | --cards N FILE | --idx N FILE\n";
+    std::cerr << "usage: pipeline_bench [--sizes N,N,...] | --stages N | --cards N FILE | --idx N FILE\n";
     return 2;
   }
   std::printf("%8s %8s %12s %12s %10s %10s %10s %9s\n", "cards", "lines", "off_ms", "on_ms",

@@ -31,17 +31,6 @@ std::string key1(const Entry& e) {
   add_level(k, e.main);
   return k;
 }
-std::string key2(const Entry& e) {
-  std::string k = key1(e);
-  add_level(k, e.sub);
-  return k;
-}
-std::string key3(const Entry& e) {
-  std::string k = key2(e);
-  add_level(k, e.subsub);
-  return k;
-}
-
 // The distinct filled texts met under one key: only "one" or "more than one" matters.
 struct Distinct {
   std::string first;
@@ -60,7 +49,13 @@ struct HeadingFlags {
   bool pages = false;  // pages set (roman locators left out)
 };
 
+// The heading keys of one record at its three depths.
+struct Keys {
+  std::string k1, k2, k3;
+};
+
 struct Index {
+  std::vector<Keys> keys;                             // per record
   std::unordered_set<std::string> mains;             // main texts
   std::unordered_set<std::string> see_pieces;        // main '\0' piece of see/under values
   std::unordered_map<std::string, std::vector<std::size_t>> see_records;  // by main text
@@ -81,20 +76,32 @@ void index_pieces(Index& ix, const std::string& main, const std::optional<std::s
 
 Index build_index(const std::vector<Entry>& entries) {
   Index ix;
+  ix.keys.reserve(entries.size());
+  for (const Entry& e : entries) {
+    Keys k;
+    k.k1 = key1(e);
+    k.k2 = k.k1;
+    add_level(k.k2, e.sub);
+    k.k3 = k.k2;
+    add_level(k.k3, e.subsub);
+    ix.keys.push_back(std::move(k));
+  }
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const Entry& e = entries[i];
+    const Keys& keys = ix.keys[i];
     if (e.main) {
       ix.mains.insert(*e.main);
       index_pieces(ix, *e.main, e.see);
       index_pieces(ix, *e.main, e.under);
       if (e.see || e.under) ix.see_records[*e.main].push_back(i);
     }
-    HeadingFlags& f = ix.headings[key3(e)];
+    HeadingFlags& f = ix.headings[keys.k3];
     f.also |= set(e.also) || set(e.alsounder);
     f.see |= set(e.see) || set(e.under);
     f.pages |= set(e.pages);
     const bool locator = set(e.pages) || set(e.rom);
-    const std::string k1 = key1(e), k2 = key2(e);
+    const std::string& k1 = keys.k1;
+    const std::string& k2 = keys.k2;
     if (set(e.sub)) {
       ix.main_with_sub.insert(k1);
       ix.subs[k1].add(*e.sub);
@@ -150,7 +157,9 @@ class Checker {
       : entries_(entries), highlight_(highlight), ix_(build_index(entries)) {}
 
   void run() {
-    for (const Entry& e : entries_) {
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+      const Entry& e = entries_[i];
+      keys_ = &ix_.keys[i];
       missing_targets(e);
       circular_refs(e);
       see_clashes(e);
@@ -177,13 +186,13 @@ class Checker {
   }
 
   bool child_test(const Entry& e) const {
-    if (!set(e.sub)) return ix_.main_with_sub.count(key1(e)) != 0;
-    if (!set(e.subsub)) return ix_.sub_with_subsub.count(key2(e)) != 0;
+    if (!set(e.sub)) return ix_.main_with_sub.count(keys_->k1) != 0;
+    if (!set(e.subsub)) return ix_.sub_with_subsub.count(keys_->k2) != 0;
     return false;
   }
 
-  HeadingFlags flags(const Entry& e) const {
-    auto it = ix_.headings.find(key3(e));
+  HeadingFlags flags(const Entry&) const {
+    auto it = ix_.headings.find(keys_->k3);
     return it == ix_.headings.end() ? HeadingFlags{} : it->second;
   }
 
@@ -270,7 +279,7 @@ class Checker {
 
   void single_subheading(const Entry& e) {
     if (!set(e.sub)) return;
-    const std::string k1 = key1(e);
+    const std::string& k1 = keys_->k1;
     if (ix_.main_with_locator.count(k1)) return;
     auto it = ix_.subs.find(k1);
     if (it != ix_.subs.end() && it->second.several) return;
@@ -281,7 +290,7 @@ class Checker {
 
   void single_subsubheading(const Entry& e) {
     if (!set(e.subsub)) return;
-    const std::string k2 = key2(e);
+    const std::string& k2 = keys_->k2;
     if (ix_.sub_with_locator.count(k2)) return;
     auto it = ix_.subsubs.find(k2);
     if (it != ix_.subsubs.end() && it->second.several) return;
@@ -293,6 +302,7 @@ class Checker {
   const std::vector<Entry>& entries_;
   const bool highlight_;
   const Index ix_;
+  const Keys* keys_ = nullptr;  // of the record being checked
   std::string tool_msg_;
 };
 

@@ -51,6 +51,29 @@ EntrySortKey make_key(const Entry& e, KeyMaker& keys) {
   return k;
 }
 
+// The same key as views into the memoized keys and the records, which outlive the sort: no
+// text is copied per record.
+struct KeyView {
+  std::string_view main, sub, subsub, also, alsounder;
+  long long rom = 0;
+  std::string_view pages, see, under;
+  auto operator<=>(const KeyView&) const = default;
+};
+
+KeyView make_view(const Entry& e, KeyMaker& keys) {
+  KeyView k;
+  k.main = keys.alpha(e.main);
+  k.sub = keys.alpha_sub(e.sub);
+  k.subsub = keys.alpha_sub(e.subsub);
+  k.also = keys.alpha(e.also);
+  k.alsounder = keys.alpha(e.alsounder);
+  k.rom = (e.rom && !e.rom->empty()) ? static_cast<long long>(rom2dec(*e.rom)) : 0;
+  k.pages = text_or_empty(e.pages);
+  k.see = text_or_empty(e.see);
+  k.under = text_or_empty(e.under);
+  return k;
+}
+
 }  // namespace
 
 EntrySortKey entry_sort_key(const Entry& e) {
@@ -60,9 +83,9 @@ EntrySortKey entry_sort_key(const Entry& e) {
 
 std::vector<Entry> sort_entries(std::vector<Entry> entries) {
   KeyMaker keys;
-  std::vector<EntrySortKey> k;
+  std::vector<KeyView> k;
   k.reserve(entries.size());
-  for (const Entry& e : entries) k.push_back(make_key(e, keys));
+  for (const Entry& e : entries) k.push_back(make_view(e, keys));
   std::vector<std::size_t> order(entries.size());
   std::iota(order.begin(), order.end(), std::size_t{0});
   std::stable_sort(order.begin(), order.end(),

@@ -59,6 +59,25 @@ std::optional<PRange> parse_one(const std::string& page, bool multi) {
   // An empty piece (",," or a trailing ",") has no first page; it is dropped before any
   // conversion could read it as a numeral.
   if (page.empty()) return std::nullopt;
+  if (!multi) {
+    // Most locators are a plain page or range of digits; the rules below give them the bounds
+    // of their numbers and no annotation, without running a pattern.
+    std::size_t dash = page.find('-');
+    auto digits = [](std::string_view d) {
+      return !d.empty() && d.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    std::string_view v(page);
+    if (dash == std::string::npos ? digits(v)
+                                  : digits(v.substr(0, dash)) && digits(v.substr(dash + 1))) {
+      PRange r;
+      r.start = to_int(page.substr(0, dash));
+      r.end = dash == std::string::npos ? r.start : to_int(page.substr(dash + 1));
+      if (r.start == 0) return std::nullopt;
+      r.start_text = std::to_string(r.start);
+      r.end_text = std::to_string(r.end);
+      return r;
+    }
+  }
   std::vector<std::string> p;
   std::optional<std::string> suffix;
   if (!multi) {
