@@ -26,6 +26,9 @@ struct Added {
   std::vector<page::Rule> rules;
   bool overlay;      // only colours and decoration: laid over as a tag, no re-render
   std::string tag;   // the overlay's text tag
+  std::string sig;   // overlay: selector and property names; a later equal one shadows it
+  bool dormant = false;  // shadowed: kept for remove_css, but without a tag
+  std::vector<std::string> options;
 };
 
 struct View {
@@ -254,9 +257,8 @@ void apply_overlay(View& v, const Added& a) {
   if (cmd.size() > 4) tk::call(cmd);
 }
 
+// New tags start on top; the marks go above them again.
 void raise_marks(View& v) {
-  for (const Added& a : v.added)
-    if (a.overlay) tk::call({v.text, "tag", "raise", a.tag});
   for (const char* t : {"hover", "active", "find", "findcur", "sel"})
     tk::call({v.text, "tag", "raise", t});
 }
@@ -286,7 +288,7 @@ void render(View& v) {
   std::string bg = v.lay.body_background.empty() ? "white" : v.lay.body_background;
   tk::call({v.text, "configure", "-background", bg});
   for (const Added& a : v.added)
-    if (a.overlay) apply_overlay(v, a);
+    if (a.overlay && !a.dormant) apply_overlay(v, a);
   raise_marks(v);
 }
 
@@ -294,7 +296,7 @@ void set_page(View& v, std::string_view html, const std::string& file, const std
   v.doc = page::parse_html(html);
   v.page_rules = page::parse_css(v.doc.style_text);
   for (const Added& a : v.added)
-    if (a.overlay) tk::call({v.text, "tag", "delete", a.tag});
+    if (a.overlay && !a.dormant) tk::call({v.text, "tag", "delete", a.tag});
   v.added.clear();
   v.file = file;
   v.base_dir = base;
@@ -737,72 +739,108 @@ int find(const std::string& view, const std::string& pattern, int occurrence, bo
 
 Node find_node(const std::string& view) { return get(view).found; }
 
+namespace {
+
+std::string overlay_signature(const page::Rule& r) {
+  std::vector<std::string> props;
+  for (const page::Decl& d : r.decls) props.push_back(d.prop);
+  std::sort(props.begin(), props.end());
+  std::string sig;
+  for (const page::Compound& c : r.sel.parts) {
+    sig += c.tag + "#" + c.id;
+    for (const std::string& cls : c.classes) sig += "." + cls;
+    for (const page::AttrTest& t : c.attrs) sig += "[" + t.name + t.op + t.value.value_or("\x01") + "]";
+    sig += ' ';
+  }
+  for (const std::string& p : props) sig += p + ";";
+  return sig;
+}
+
+void activate(View& v, Added& a) {
+  a.dormant = false;
+  std::vector<std::string> cmd = {v.text, "tag", "configure", a.tag};
+  cmd.insert(cmd.end(), a.options.begin(), a.options.end());
+  tk::call(cmd);
+  apply_overlay(v, a);
+}
+
+std::vector<std::string> yview_top(const View& v) {
+  return tk::split_list(tk::call({v.text, "yview"}));
+}
+
+}  // namespace
+
 int add_css(const std::string& view, const std::string& css) {
   View& v = get(view);
-  Added a;
-  a.handle = v.next_handle++;
+  int handle = v.next_handle++;
   int order = static_cast<int>(v.page_rules.size());
   for (const Added& x : v.added) order += static_cast<int>(x.rules.size());
-  a.rules = page::parse_css(css, order + 1000000);
-  std::vector<std::string> opts;
-  a.overlay = true;
-  for (const page::Rule& r : a.rules)
-    if (!overlay_options(r.decls, opts) || r.sel.dynamic()) a.overlay = false;
-  if (a.rules.empty()) {
+  std::vector<page::Rule> rules = page::parse_css(css, order + 1000000);
+  bool overlay = !rules.empty();
+  for (const page::Rule& r : rules) {
+    std::vector<std::string> opts;
+    if (!overlay_options(r.decls, opts) || r.sel.dynamic()) overlay = false;
+  }
+  if (!overlay) {
+    Added a{handle, std::move(rules), false, "", "", false, {}};
+    bool changes = !a.rules.empty();
     v.added.push_back(std::move(a));
-    return v.added.back().handle;
-  }
-  if (a.overlay) {
-    // One tag per added sheet; with several rules the later rule's options win in the tag,
-    // which matches the cascade only when they select the same elements, so several rules of
-    // one call get a tag each.
-    if (a.rules.size() > 1) {
-      for (page::Rule& r : a.rules) {
-        Added one;
-        one.handle = a.handle;
-        one.overlay = true;
-        one.rules = {r};
-        one.tag = "css" + std::to_string(a.handle) + "_" + std::to_string(&r - a.rules.data());
-        std::vector<std::string> o;
-        overlay_options(r.decls, o);
-        std::vector<std::string> cmd = {v.text, "tag", "configure", one.tag};
-        cmd.insert(cmd.end(), o.begin(), o.end());
-        tk::call(cmd);
-        apply_overlay(v, one);
-        v.added.push_back(std::move(one));
-      }
-    } else {
-      a.tag = "css" + std::to_string(a.handle);
-      std::vector<std::string> cmd = {v.text, "tag", "configure", a.tag};
-      cmd.insert(cmd.end(), opts.begin(), opts.end());
-      tk::call(cmd);
-      apply_overlay(v, a);
-      v.added.push_back(std::move(a));
+    if (changes) {
+      std::vector<std::string> y = yview_top(v);
+      render(v);
+      if (!y.empty()) tk::call({v.text, "yview", "moveto", y[0]});
     }
-    raise_marks(v);
-    return v.next_handle - 1;
+    return handle;
   }
-  std::vector<std::string> y = tk::split_list(tk::call({v.text, "yview"}));
-  v.added.push_back(std::move(a));
-  render(v);
-  if (!y.empty()) tk::call({v.text, "yview", "moveto", y[0]});
-  return v.added.back().handle;
+  // Each rule its own tag, so that later rules win as in the cascade. A rule that sets the same
+  // properties for the same selector as an earlier one hides it completely: the earlier one
+  // loses its tag (and gets it back if the later one is removed), so marking and unmarking an
+  // entry again and again does not pile up tags.
+  for (std::size_t i = 0; i < rules.size(); ++i) {
+    Added a{handle, {rules[i]}, true, "css" + std::to_string(handle) + "_" + std::to_string(i),
+            overlay_signature(rules[i]), false, {}};
+    overlay_options(rules[i].decls, a.options);
+    for (Added& old : v.added)
+      if (old.overlay && !old.dormant && old.sig == a.sig) {
+        tk::call({v.text, "tag", "delete", old.tag});
+        old.dormant = true;
+      }
+    activate(v, a);
+    v.added.push_back(std::move(a));
+  }
+  raise_marks(v);
+  return handle;
 }
 
 void remove_css(const std::string& view, int handle) {
   View& v = get(view);
   bool rerender = false;
+  std::vector<std::string> revive;
   for (auto it = v.added.begin(); it != v.added.end();) {
     if (it->handle != handle) {
       ++it;
       continue;
     }
-    if (it->overlay) tk::call({v.text, "tag", "delete", it->tag});
-    else if (!it->rules.empty()) rerender = true;
+    if (it->overlay && !it->dormant) {
+      tk::call({v.text, "tag", "delete", it->tag});
+      revive.push_back(it->sig);
+    } else if (!it->overlay && !it->rules.empty()) {
+      rerender = true;
+    }
     it = v.added.erase(it);
   }
+  // The latest rule that a removed one was hiding shows again, in its old place in the order.
+  for (const std::string& sig : revive) {
+    auto last = std::find_if(v.added.rbegin(), v.added.rend(),
+                             [&](const Added& a) { return a.overlay && a.sig == sig; });
+    if (last == v.added.rend() || !last->dormant) continue;
+    activate(v, *last);
+    for (auto later = last.base(); later != v.added.end(); ++later)
+      if (later->overlay && !later->dormant) tk::call({v.text, "tag", "raise", later->tag});
+  }
+  if (!revive.empty()) raise_marks(v);
   if (rerender) {
-    std::vector<std::string> y = tk::split_list(tk::call({v.text, "yview"}));
+    std::vector<std::string> y = yview_top(v);
     render(v);
     if (!y.empty()) tk::call({v.text, "yview", "moveto", y[0]});
   }

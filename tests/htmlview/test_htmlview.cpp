@@ -294,6 +294,15 @@ TEST_F(HtmlView, AddedRuleMarksExactlyThatElementAndGoesAgain) {
   EXPECT_EQ(effective(x, "-background"), "yellow");
   htmlview::remove_css(v, h);
   EXPECT_EQ(effective(x, "-background"), "");
+  // Marking and unmarking the same element over and over keeps the tags few.
+  std::size_t tags_before = tk::split_list(tk::call({txt(), "tag", "names"})).size();
+  for (int i = 0; i < 50; ++i) {
+    htmlview::add_css(v, "[id=y] {background-color:yellow;}");
+    htmlview::add_css(v, "[id=y] {background-color:#ffffff;}");
+  }
+  EXPECT_LE(tk::split_list(tk::call({txt(), "tag", "names"})).size(), tags_before + 1);
+  EXPECT_EQ(effective(y, "-background"), "#ffffff");
+  EXPECT_EQ(effective(x, "-background"), "");
   // Properties a tag cannot lay over re-render the page; removing them restores it.
   int b = htmlview::add_css(v, "#y {font-weight:bold}");
   EXPECT_TRUE(has_word(style("second", "-font"), "bold"));
