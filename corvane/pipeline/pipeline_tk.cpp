@@ -60,9 +60,14 @@ bool choose_export_folder() {
   }
 }
 
+// Counts the statistics boxes shown, so that the command can tell when the pipeline found
+// nothing to count.
+int stats_boxes = 0;
+
 }  // namespace
 
 void do_stats(const std::vector<Entry>& entries) {
+  ++stats_boxes;
   std::optional<std::string> stats = stats_text(entries);
   if (!stats) {
     warning("Statistics",
@@ -128,7 +133,12 @@ void export_(bool stats_only) {
   if (!stats_only && !choose_export_folder()) return;
   std::vector<std::string> cards = text::split(pane, "\n");
   if (stats_only) {
+    // With no valid card the pipeline stops before counting; say so rather than show nothing.
+    const int before = stats_boxes;
     go(cards, true);
+    if (stats_boxes == before)
+      warning("Statistics",
+              "No valid index items were found. Please enter some valid content and try again.");
     return;
   }
   std::optional<Tree> tree = go(cards);

@@ -113,6 +113,14 @@ TEST_F(PipelineGui, StatisticsBoxShowsTheCounts) {
   EXPECT_TRUE(chooser.calls.empty());
   EXPECT_EQ(corvane::export_path, "");
 
+  // No valid card: the pipeline counts nothing, and the command says so.
+  set_pane("no separator\n");
+  corvane::export_(true);
+  ASSERT_EQ(boxes_->calls.size(), 2u);
+  EXPECT_EQ(opt(last_box(), "-title"), "Statistics");
+  EXPECT_EQ(opt(last_box(), "-message"),
+            "No valid index items were found. Please enter some valid content and try again.");
+
   corvane::do_stats({});
   EXPECT_EQ(opt(last_box(), "-title"), "Statistics");
   EXPECT_EQ(opt(last_box(), "-icon"), "warning");
