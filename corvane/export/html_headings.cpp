@@ -1,0 +1,92 @@
+// The heading, locator and reference fragments of one entry in HTML.
+#include "corvane/export/export.h"
+#include "corvane/export/html.h"
+#include "corvane/settings/settings.h"
+#include "support/log/log.h"
+#include "support/text/text.h"
+
+namespace corvane {
+namespace {
+
+bool has(const std::optional<std::string>& s) { return s && !s->empty(); }
+
+const std::optional<std::string>& deepest_heading(const Entry& e) {
+  if (has(e.subsub)) return e.subsub;
+  if (has(e.sub)) return e.sub;
+  return e.main;
+}
+
+// The present levels, main first, joined by single blanks.
+std::string heading_path(const Entry& e) {
+  std::vector<std::string> levels;
+  for (const auto* level : {&e.main, &e.sub, &e.subsub})
+    if (has(*level)) levels.push_back(**level);
+  return text::join(levels, " ");
+}
+
+// Two phrases of one pair, each rendered, joined by ";" when both exist.
+std::string join_phrases(std::string first, const std::string& second) {
+  if (second.empty()) return first;
+  if (!first.empty()) first += ";";
+  return first + second;
+}
+
+}  // namespace
+
+std::string do_heading_html(const Entry& entry, bool preview) {
+  if (locator_style == "heading" && style == "indented") return do_html_heading_link(entry, preview);
+  return do_html_url_link(entry, preview);
+}
+
+std::string do_html_heading_link(const Entry& entry, bool preview) {
+  const std::optional<std::string>& heading = deepest_heading(entry);
+  if (!has(heading)) {
+    lg::debug("do_html_heading_link: Couldn't process entry--no heading found");
+    return "";
+  }
+  if (!entry.subentries.empty()) return html_decorate(heading, preview);
+  if (has(entry.pages)) {
+    const std::vector<std::string> links = text::split(*entry.pages, ",");
+    if (links.size() > 1) lg::info("do_html_heading_link: More than one link found, using first");
+    // The heading goes out as the card holds it, mark-up codes included; only the characters
+    // that would end the attribute or open a tag are escaped, so the page stays whole.
+    return "<a href=\"" + html_attr_escape(links.front()) + "\">" +
+           html_attr_escape(*heading, '\0') + "</a>";
+  }
+  return html_decorate(heading, preview);
+}
+
+std::string do_html_url_link(const Entry& entry, bool preview) {
+  const std::optional<std::string>& heading = deepest_heading(entry);
+  if (!has(heading)) {
+    lg::debug("do_html_url_link: Couldn't process entry--no heading found");
+    return "";
+  }
+  if (preview) return html_decorate(heading, true);
+  return "<span id=\"index-" + gen_id_from_str(heading_path(entry)) + "\">" +
+         html_decorate(heading, false) + "</span>";
+}
+
+std::string do_pages_html(const Entry& entry, bool preview) {
+  if (has(entry.pages)) {
+    if (locator_style == "url") return html_decorate_urls(*entry.pages);
+    if (locator_style == "heading")
+      return style == "indented" ? std::string() : html_decorate_urls(*entry.pages);
+    std::string pages = text::replace_all(*entry.pages, ",", ", ");
+    pages = html_decorate(elide(pages), preview);
+    if (!range_sep_str.empty()) pages = text::replace_all(pages, range_sep_str, range_sep_html);
+    return pages;
+  }
+  std::string see = has(entry.see) ? html_decorate(do_see_html(entry, preview), preview) : "";
+  std::string under = has(entry.under) ? html_decorate(do_under_html(entry, preview), preview) : "";
+  return join_phrases(see, under);
+}
+
+std::string do_reference_html(const Entry& entry, bool preview) {
+  std::string also = has(entry.also) ? html_decorate(do_seealso_html(entry, preview), preview) : "";
+  std::string alsounder =
+      has(entry.alsounder) ? html_decorate(do_alsounder_html(entry, preview), preview) : "";
+  return join_phrases(also, alsounder);
+}
+
+}  // namespace corvane

@@ -1,0 +1,91 @@
+// Anchor ids: one short ASCII name per heading path, shared by the preview's entry elements, its
+// cross-reference links, the HTML and EPUB anchors and the RTF bookmarks.
+#include "corvane/export/export.h"
+#include "corvane/export/html.h"
+#include "corvane/model/model.h"
+#include "corvane/settings/settings.h"
+#include "support/text/text.h"
+
+namespace corvane {
+namespace {
+
+bool has(const std::optional<std::string>& s) { return s && !s->empty(); }
+
+std::string without_underscores(const std::string& s) {
+  std::string out;
+  out.reserve(s.size());
+  for (char c : s)
+    if (c != '_') out += c;
+  return out;
+}
+
+// Removes every "^...^" run (one or more characters other than "^" between the carets), left to
+// right without overlap; a lone caret stays for the last pass to drop.
+std::string without_sorted_only(const std::string& s) {
+  std::string out;
+  out.reserve(s.size());
+  std::size_t i = 0;
+  while (i < s.size()) {
+    if (s[i] == '^') {
+      std::size_t close = s.find('^', i + 1);
+      if (close != std::string::npos && close > i + 1) {
+        i = close + 1;
+        continue;
+      }
+    }
+    out += s[i++];
+  }
+  return out;
+}
+
+bool id_char(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+         c == '_';
+}
+
+// The RTF bookmarks are named by the same rule.
+const bool bookmark_names_plugged = (heading_id_fn = &gen_id_from_str, true);
+
+}  // namespace
+
+std::string gen_id(const Entry& entry) {
+  if (!has(entry.main)) return "";
+  std::string path = without_underscores(*entry.main);
+  if (has(entry.sub)) {
+    path += '_';
+    path += without_underscores(*entry.sub);
+    if (has(entry.subsub)) {
+      path += '_';
+      path += without_underscores(*entry.subsub);
+    }
+  }
+  for (char& c : path)
+    if (c == ' ') c = '-';
+  path = text::to_ascii(without_sorted_only(path));
+  std::string id;
+  id.reserve(path.size() + 5);
+  for (char c : path)
+    if (id_char(c)) id += c;
+  if (!id.empty() && id[0] >= '0' && id[0] <= '9') id.insert(0, "xyzzy");
+  return id;
+}
+
+std::string gen_id(const std::optional<Entry>& entry) { return entry ? gen_id(*entry) : ""; }
+
+std::string gen_id_from_str(const std::optional<std::string>& main,
+                            const std::optional<std::string>& sub,
+                            const std::optional<std::string>& subsub) {
+  (void)bookmark_names_plugged;
+  const std::string dummy = locator_style == "single" ? "0" : "1" + multi_sep + "1";
+  std::optional<Entry> e = make_entry(main, sub, subsub, dummy, "pages", false);
+  if (e) return gen_id(*e);
+  // The id depends on the headings alone: a dummy locator that the current style refuses (the
+  // "multi" style with an empty section separator) must not leave every link without a target.
+  Entry headings;
+  headings.main = main;
+  if (sub && !sub->empty()) headings.sub = sub;
+  if (subsub && !subsub->empty()) headings.subsub = subsub;
+  return gen_id(headings);
+}
+
+}  // namespace corvane
