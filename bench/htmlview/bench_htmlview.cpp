@@ -1,8 +1,9 @@
 // Times the HTML view on a preview-like page of many entries: parse, layout, the whole load
 // into Tk, and the operations the preview repeats (jump mark, scroll, find, hover lookup).
-// Run under a display: xvfb-run -a build/bench/bench_htmlview [entries]
+// Run under a display: xvfb-run -a build/bench/bench_htmlview [entries [bold-every]]
 #include <chrono>
 #include <ctime>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -15,7 +16,9 @@
 
 namespace {
 
-std::string preview_page(int entries) {
+// Every `bold`-th entry has a bold locator and every fifth an italic heading; 1 gives every
+// entry three runs of text, the heaviest case.
+std::string preview_page(int entries, int bold) {
   std::string h =
       "<html>\n<head>\n<title>Index</title>\n<style>\nbody {font-family: serif;}\n"
       ".list-none {list-style-type:none;}\n.list-indent {margin-left:1em;}\n"
@@ -40,7 +43,8 @@ std::string preview_page(int entries) {
     h += "<p class=\"preview\"><span id=\"" + name + "\" find_text=\"" + name +
          "\" find_ref_text=\"null\" type=\"pages\" target=\"" + std::to_string(i % 300) + ", " +
          std::to_string(i % 7 + 300) + "\">" + (i % 5 == 0 ? "<i>" + name + "</i>" : name) +
-         ", <b>" + std::to_string(i % 300) + "</b>, " + std::to_string(i % 7 + 300) +
+         ", " + (i % bold == 0 ? "<b>" + std::to_string(i % 300) + "</b>" : std::to_string(i % 300)) +
+         ", " + std::to_string(i % 7 + 300) +
          "</span></p>\n";
     if (sub) h += "</div>\n";
   }
@@ -60,7 +64,8 @@ double since(Clock t0) { return double(std::clock() - t0.t) / CLOCKS_PER_SEC; }
 
 int main(int argc, char** argv) {
   int entries = argc > 1 ? std::atoi(argv[1]) : 50000;
-  std::string html = preview_page(entries);
+  int bold = argc > 2 ? std::max(1, std::atoi(argv[2])) : 10;
+  std::string html = preview_page(entries, bold);
   std::filesystem::path file =
       std::filesystem::temp_directory_path() / ("bench_htmlview_" + std::to_string(::getpid()) + ".html");
   std::ofstream(file, std::ios::binary) << html;
@@ -80,11 +85,15 @@ int main(int argc, char** argv) {
   tk::update();
   // The text widget's share: the same runs inserted with plain tags, into a widget of its own.
   tk::call({"text", ".probe"});
-  for (std::size_t i = 0; i < lay.looks.size(); ++i) tk::call({".probe", "tag", "configure", "t" + std::to_string(i)});
+  std::vector<std::string> tag_names;
+  for (std::size_t i = 0; i < lay.looks.size(); ++i) {
+    tag_names.push_back(std::string("t") += std::to_string(i));
+    tk::call({".probe", "tag", "configure", tag_names.back()});
+  }
   std::vector<std::string> words = {".probe", "insert", "end"};
   for (const htmlview::page::Run& r : lay.runs) {
     words.push_back(r.text);
-    words.push_back("t" + std::to_string(r.look));
+    words.push_back(tag_names[r.look]);
   }
   t0 = Clock::now();
   tk::call(words);

@@ -81,20 +81,38 @@ std::string generic_family(const std::string& f) {
   return "";
 }
 
-bool is_block_tag(const std::string& t) {
-  static const char* const tags[] = {
-      "html", "body", "p", "div", "ul", "ol", "dl", "dt", "dd", "table", "tr", "td", "th",
-      "thead", "tbody", "tfoot", "caption", "h1", "h2", "h3", "h4", "h5", "h6", "pre",
-      "blockquote", "center", "address", "form", "section", "article", "header", "footer",
-      "nav", "main", "aside", "figure", "hr", "fieldset", "noscript"};
-  for (const char* b : tags)
-    if (t == b) return true;
-  return false;
-}
+enum : unsigned {
+  ua_block = 1, ua_hidden = 2, ua_bold = 4, ua_italic = 8, ua_underline = 16, ua_strike = 32,
+  ua_mono = 64, ua_list_item = 128, ua_special = 256,
+};
 
-bool is_hidden_tag(const std::string& t) {
-  return t == "head" || t == "script" || t == "style" || t == "title" || t == "meta" ||
-         t == "link" || t == "base" || t == "template";
+// What each element does before the page's own style sheet; ua_special ones are handled by
+// name in user_agent_style. One look-up per element, as big pages have hundreds of thousands.
+unsigned tag_flags(const std::string& t) {
+  static const std::unordered_map<std::string, unsigned> table = [] {
+    std::unordered_map<std::string, unsigned> m;
+    for (const char* b : {"html", "div", "dl", "dt", "table", "tr", "td", "thead", "tbody",
+                          "tfoot", "caption", "address", "form", "section", "article", "header",
+                          "footer", "nav", "main", "aside", "figure", "hr", "fieldset", "noscript"})
+      m[b] = ua_block;
+    for (const char* b : {"body", "p", "ul", "ol", "blockquote", "dd", "pre", "center", "h1", "h2",
+                          "h3", "h4", "h5", "h6"})
+      m[b] = ua_block | ua_special;
+    m["th"] = ua_block | ua_bold;
+    m["address"] |= ua_italic;
+    m["li"] = ua_list_item;
+    for (const char* h : {"head", "script", "style", "title", "meta", "link", "base", "template"})
+      m[h] = ua_hidden;
+    for (const char* t : {"b", "strong"}) m[t] = ua_bold;
+    for (const char* t : {"i", "em", "cite", "var", "dfn"}) m[t] = ua_italic;
+    for (const char* t : {"u", "ins"}) m[t] = ua_underline;
+    for (const char* t : {"s", "strike", "del"}) m[t] = ua_strike;
+    for (const char* t : {"code", "tt", "kbd", "samp"}) m[t] = ua_mono;
+    for (const char* t : {"small", "big", "sup", "sub", "a"}) m[t] = ua_special;
+    return m;
+  }();
+  auto it = table.find(t);
+  return it == table.end() ? 0u : it->second;
 }
 
 struct Heading {
@@ -104,20 +122,27 @@ struct Heading {
 const Heading headings[] = {{"h1", 2.0, 0.67}, {"h2", 1.5, 0.83}, {"h3", 1.17, 1.0},
                             {"h4", 1.0, 1.33}, {"h5", 0.83, 1.67}, {"h6", 0.67, 2.33}};
 
-// What every browser does before the page's own style sheet.
 void user_agent_style(const Element& el, Computed& c) {
-  const std::string& t = el.tag;
-  if (is_hidden_tag(t)) {
+  unsigned f = tag_flags(el.tag);
+  if (f == 0) return;
+  if (f & ua_hidden) {
     c.display = Display::none;
     return;
   }
-  if (is_block_tag(t)) c.display = Display::block;
-  if (t == "li") c.display = Display::list_item;
+  if (f & ua_block) c.display = Display::block;
+  if (f & ua_list_item) c.display = Display::list_item;
+  if (f & ua_bold) c.bold = true;
+  if (f & ua_italic) c.italic = true;
+  if (f & ua_underline) c.underline = true;
+  if (f & ua_strike) c.strike = true;
+  if (f & ua_mono) c.family = "Courier";
+  if (!(f & ua_special)) return;
+  const std::string& t = el.tag;
   if (t == "body") {
     c.margin_left = 8;
     c.margin_top = 8;
     c.margin_bottom = 8;
-  } else if (t == "p" || t == "dl" || t == "blockquote") {
+  } else if (t == "p" || t == "blockquote") {
     c.margin_top = c.margin_bottom = c.size;
     if (t == "blockquote") c.margin_left = 40;
   } else if (t == "ul" || t == "ol") {
@@ -130,30 +155,25 @@ void user_agent_style(const Element& el, Computed& c) {
     c.margin_top = c.margin_bottom = c.size;
   } else if (t == "center") {
     c.align = Align::center;
-  } else if (t == "th") {
-    c.bold = true;
-  }
-  for (const Heading& h : headings)
-    if (t == h.tag) {
-      c.size *= h.em;
-      c.bold = true;
-      c.margin_top = c.margin_bottom = c.size * h.margin / h.em;
-    }
-  if (t == "b" || t == "strong") c.bold = true;
-  if (t == "i" || t == "em" || t == "cite" || t == "var" || t == "dfn" || t == "address")
-    c.italic = true;
-  if (t == "u" || t == "ins") c.underline = true;
-  if (t == "s" || t == "strike" || t == "del") c.strike = true;
-  if (t == "code" || t == "tt" || t == "kbd" || t == "samp") c.family = "Courier";
-  if (t == "small") c.size *= 0.83;
-  if (t == "big") c.size *= 1.2;
-  if (t == "sup" || t == "sub") {
+  } else if (t == "small") {
+    c.size *= 0.83;
+  } else if (t == "big") {
+    c.size *= 1.2;
+  } else if (t == "sup" || t == "sub") {
     c.offset = static_cast<int>(std::lround(c.size * (t == "sup" ? 0.35 : -0.2)));
     c.size *= 0.83;
-  }
-  if (t == "a" && el.attr("href")) {
-    c.color = "#0000ee";
-    c.underline = true;
+  } else if (t == "a") {
+    if (el.attr("href")) {
+      c.color = "#0000ee";
+      c.underline = true;
+    }
+  } else {
+    for (const Heading& h : headings)
+      if (t == h.tag) {
+        c.size *= h.em;
+        c.bold = true;
+        c.margin_top = c.margin_bottom = c.size * h.margin / h.em;
+      }
   }
 }
 

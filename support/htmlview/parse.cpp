@@ -82,9 +82,9 @@ class Converter {
     doc_.elements.emplace_back();
     Element& el = doc_.elements.back();
     el.parent = parent;
-    el.tag = lower(name);
-    for (const char** a = atts; a && a[0]; a += 2)
-      el.attrs.emplace_back(lower(a[0]), a[1] ? a[1] : "");
+    // The HTML parser gives element and attribute names in lower case already.
+    el.tag = name ? name : "";
+    for (const char** a = atts; a && a[0]; a += 2) el.attrs.emplace_back(a[0], a[1] ? a[1] : "");
     if (const std::string* id = el.attr("id")) {
       el.id = *id;
       if (!el.id.empty()) doc_.by_id.emplace(el.id, me);
