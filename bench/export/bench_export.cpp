@@ -97,9 +97,11 @@ int main(int argc, char** argv) {
     if (!folder.empty()) {
       export_path = folder;
       cur_path = folder + "/bench_" + layout + ".lmx";
+      t0 = std::chrono::steady_clock::now();
       do_text(*tree);
       do_rtf(*tree);
       do_rtf_plain(*tree);
+      std::printf("%-8s three files written  %8.3f s\n", layout, seconds_since(t0));
     }
   }
   std::printf("all six documents %.3f s\n", total);

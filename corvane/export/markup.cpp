@@ -10,26 +10,29 @@ namespace {
 struct Step {
   const char* pattern;
   const char* replacement;
+  char needs;  // a character every match holds: text without it is left alone unscanned
 };
 
 // The order matters: prefixes go first, sorted-only text before the print-only braces (so
 // "{^x^}" leaves an empty pair that is no code), then the paired codes.
 constexpr Step text_steps[] = {
-    {"^![0-9]+:", ""},
-    {"^\\$:", ""},
-    {"\\^[^\\^]+\\^", ""},
-    {"\\{([^\\}]+)\\}", "\\1"},
-    {"_([^_]+)_", "\\1"},
-    {"@([^@]+)@", "\u200f\\1\u200e"},
-    {"\\*([^\\*]+)\\*", "\\1"},
-    {"%([^%]+)%", "\\1"},
+    {"^![0-9]+:", "", '!'},
+    {"^\\$:", "", '$'},
+    {"\\^[^\\^]+\\^", "", '^'},
+    {"\\{([^\\}]+)\\}", "\\1", '{'},
+    {"_([^_]+)_", "\\1", '_'},
+    {"@([^@]+)@", "\u200f\\1\u200e", '@'},
+    {"\\*([^\\*]+)\\*", "\\1", '*'},
+    {"%([^%]+)%", "\\1", '%'},
 };
 
 }  // namespace
 
 std::string text_decorate(std::string_view str) {
   std::string out(str);
-  for (const Step& s : text_steps) out = re::sub(re::compiled(s.pattern), s.replacement, out);
+  for (const Step& s : text_steps)
+    if (out.find(s.needs) != std::string::npos)
+      out = re::sub(re::compiled(s.pattern), s.replacement, out);
   return out;
 }
 

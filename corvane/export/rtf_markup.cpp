@@ -52,35 +52,37 @@ std::string unicode_escape(unsigned unit) {
 struct Step {
   const char* pattern;
   const char* replacement;
+  char needs;  // a character every match holds: text without it is left alone unscanned
 };
 
 // Sort-only text and print-only braces go before the text is encoded.
 constexpr Step strip_steps[] = {
-    {"^![0-9]+:", ""},
-    {"^\\$:", ""},
-    {"\\^[^\\^]+\\^", ""},
-    {"\\{([^\\}]+)\\}", "\\1"},
+    {"^![0-9]+:", "", '!'},
+    {"^\\$:", "", '$'},
+    {"\\^[^\\^]+\\^", "", '^'},
+    {"\\{([^\\}]+)\\}", "\\1", '{'},
 };
 
 // Control words are written after the encoding, so they are never encoded themselves.
 // Paired quotes go before lone ones.
 constexpr Step styled_steps[] = {
-    {"_([^_]+?)_", "{\\\\i \\1}"},
-    {"\\*([^\\*]+?)\\*", "{\\\\b \\1}"},
-    {"@([^@]+?)@", "{\\\\rtlch \\1}\\\\ltrch "},
-    {"'([^']*)'", "{\\\\lquote \\1\\\\rquote}"},
-    {"\"([^\"]*)\"", "{\\\\ldblquote \\1\\\\rdblquote}"},
+    {"_([^_]+?)_", "{\\\\i \\1}", '_'},
+    {"\\*([^\\*]+?)\\*", "{\\\\b \\1}", '*'},
+    {"@([^@]+?)@", "{\\\\rtlch \\1}\\\\ltrch ", '@'},
+    {"'([^']*)'", "{\\\\lquote \\1\\\\rquote}", '\''},
+    {"\"([^\"]*)\"", "{\\\\ldblquote \\1\\\\rdblquote}", '"'},
 };
 
 constexpr Step plain_steps[] = {
-    {"_([^_]+)_", "\\1"},
-    {"\\*([^\\*]+)\\*", "\\1"},
-    {"%([^%]+)%", "\\1"},
+    {"_([^_]+)_", "\\1", '_'},
+    {"\\*([^\\*]+)\\*", "\\1", '*'},
+    {"%([^%]+)%", "\\1", '%'},
 };
 
 std::string apply(std::string s, const Step* begin, const Step* end) {
   for (const Step* st = begin; st != end; ++st)
-    s = re::sub(re::compiled(st->pattern), st->replacement, s);
+    if (s.find(st->needs) != std::string::npos)
+      s = re::sub(re::compiled(st->pattern), st->replacement, s);
   return s;
 }
 
@@ -134,16 +136,16 @@ std::string rtf_decorate(const std::optional<std::string>& strg) {
   if (!strg) return "";
   std::string s = rtf_encode(apply(*strg, strip_steps));
   s = apply(std::move(s), styled_steps);
-  s = re::sub(re::compiled("%([^%]+?)%"), scp_rtf, s);
-  s = re::sub(re::compiled("'"), "\\\\rquote ", s);
-  s = re::sub(re::compiled("\""), "\\\\rdblquote ", s);
-  return s;
+  if (s.find('%') != std::string::npos) s = re::sub(re::compiled("%([^%]+?)%"), scp_rtf, s);
+  s = text::replace_all(s, "'", "\\rquote ");
+  return text::replace_all(s, "\"", "\\rdblquote ");
 }
 
 std::string rtf_plain_decorate(const std::optional<std::string>& strg) {
   if (!strg) return "";
   // Encoded before the right-to-left group is written, so the group's braces stay braces.
   std::string s = rtf_encode(apply(apply(*strg, strip_steps), plain_steps));
+  if (s.find('@') == std::string::npos) return s;
   return re::sub(re::compiled("@([^@]+?)@"), "{\\\\rtlch \\1}\\\\ltrch ", s);
 }
 
