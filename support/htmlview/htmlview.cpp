@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
@@ -616,7 +617,11 @@ std::string create(const std::string& view, int width, int height) {
   tk::call({"bind", v.text, "<Leave>", "::htmlview::leave " + id});
   tk::call({"bind", v.text, "<ButtonPress-1>", "::htmlview::press " + id + " %x %y"});
   tk::call({"bind", v.text, "<ButtonRelease-1>", "::htmlview::release " + id + " %x %y"});
-  tk::call({"bind", view, "<Destroy>", "::htmlview::destroyed " + id + " %W"});
+  // The view's state goes with its frame, through a bind tag of its own, so that the caller's
+  // own <Destroy> binding on the view cannot replace it.
+  std::string state_tag = "HtmlViewState" + id;
+  tk::call({"bindtags", view, tk::make_list({view, "HtmlView", top, "all", state_tag})});
+  tk::call({"bind", state_tag, "<Destroy>", "::htmlview::destroyed " + id + " %W"});
   paths_by_id()[v.id] = view;
   views().emplace(view, std::move(v));
   set_page(views().at(view), "<html><body></body></html>", "", "");
@@ -644,10 +649,13 @@ bool load(const std::string& view, const std::string& url, bool force) {
     schedule_finished(v, url, true);
     return true;
   }
-  std::ifstream in(a.path, std::ios::binary);
+  std::error_code ec;
+  bool regular = std::filesystem::is_regular_file(a.path, ec);
+  std::ifstream in;
   std::ostringstream buf;
+  if (regular) in.open(a.path, std::ios::binary);
   if (in) buf << in.rdbuf();
-  if (!in || in.bad()) {
+  if (!regular || !in || in.bad()) {
     lg::info("htmlview::load: could not read " + a.path);
     set_page(v, "<html><body><p>Could not open " + html_escape(a.path) + "</p></body></html>", "", "");
     v.loaded_ok = false;

@@ -388,13 +388,28 @@ TEST_F(HtmlView, EveryLoadReportsLoadFinishedAfterItReturns) {
   EXPECT_TRUE(htmlview::load(v, page, true));    // and forced
   EXPECT_FALSE(htmlview::load(v, "https://example.org/"));
   EXPECT_NE(content().find("apple"), std::string::npos);  // the page stays
+  EXPECT_FALSE(htmlview::load(v, dir.string()));  // a folder is no page
   EXPECT_FALSE(htmlview::load(v, (dir / "missing.html").string()));
   gui::pump();
-  EXPECT_EQ(calls, 5);
-  EXPECT_EQ(events, 5);
-  EXPECT_EQ(oks, (std::vector<bool>{true, true, true, false, false}));
+  EXPECT_EQ(calls, 6);
+  EXPECT_EQ(events, 6);
+  EXPECT_EQ(oks, (std::vector<bool>{true, true, true, false, false, false}));
   EXPECT_NE(content().find("Could not open"), std::string::npos);
   tk::delete_command("::test_htmlview_loaded");
+}
+
+TEST_F(HtmlView, StateGoesWithTheFrameEvenWithTheCallersDestroyBinding) {
+  tk::call({"bind", v, "<Destroy>", "set ::test_htmlview_destroyed 1"});
+  int calls = 0;
+  htmlview::on_load_finished(v, [&](const std::string&, bool) { ++calls; });
+  htmlview::load_html(v, "<p>x</p>");
+  tk::call({"destroy", v});
+  EXPECT_FALSE(htmlview::exists(v));
+  gui::pump();  // the pending load-finished report finds no view and does nothing
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(tk::get_var("::test_htmlview_destroyed").value_or(""), "1");
+  htmlview::create(v);
+  EXPECT_TRUE(htmlview::exists(v));
 }
 
 TEST_F(HtmlView, ForcedLoadRereadsTheFile) {
