@@ -1,5 +1,7 @@
 // The pipeline driver and the entry sort order.
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <numeric>
 #include <unordered_map>
 
@@ -81,11 +83,54 @@ EntrySortKey entry_sort_key(const Entry& e) {
   return make_key(e, keys);
 }
 
+namespace {
+
+// Every text component of every key replaced by its rank among the distinct texts of this run.
+// All places compare texts by code point, so one ranking serves them all, and the sort itself
+// then compares small integers.
+struct RankedKey {
+  std::array<std::uint32_t, 5> head;  // main, sub, subsub, also, alsounder
+  long long rom;
+  std::array<std::uint32_t, 3> raw;  // pages, see, under
+  auto operator<=>(const RankedKey&) const = default;
+};
+
+std::vector<RankedKey> ranked_keys(const std::vector<KeyView>& views) {
+  std::unordered_map<std::string_view, std::uint32_t> ids;
+  std::vector<std::string_view> texts;
+  auto id = [&](std::string_view t) {
+    auto [it, fresh] = ids.emplace(t, static_cast<std::uint32_t>(texts.size()));
+    if (fresh) texts.push_back(t);
+    return it->second;
+  };
+  std::vector<RankedKey> keys(views.size());
+  for (std::size_t i = 0; i < views.size(); ++i) {
+    const KeyView& v = views[i];
+    keys[i] = {{id(v.main), id(v.sub), id(v.subsub), id(v.also), id(v.alsounder)},
+               v.rom,
+               {id(v.pages), id(v.see), id(v.under)}};
+  }
+  std::vector<std::uint32_t> by_text(texts.size());
+  std::iota(by_text.begin(), by_text.end(), std::uint32_t{0});
+  std::sort(by_text.begin(), by_text.end(),
+            [&](std::uint32_t a, std::uint32_t b) { return texts[a] < texts[b]; });
+  std::vector<std::uint32_t> rank(texts.size());
+  for (std::uint32_t r = 0; r < by_text.size(); ++r) rank[by_text[r]] = r;
+  for (RankedKey& k : keys) {
+    for (std::uint32_t& x : k.head) x = rank[x];
+    for (std::uint32_t& x : k.raw) x = rank[x];
+  }
+  return keys;
+}
+
+}  // namespace
+
 std::vector<Entry> sort_entries(std::vector<Entry> entries) {
   KeyMaker keys;
-  std::vector<KeyView> k;
-  k.reserve(entries.size());
-  for (const Entry& e : entries) k.push_back(make_view(e, keys));
+  std::vector<KeyView> views;
+  views.reserve(entries.size());
+  for (const Entry& e : entries) views.push_back(make_view(e, keys));
+  const std::vector<RankedKey> k = ranked_keys(views);
   std::vector<std::size_t> order(entries.size());
   std::iota(order.begin(), order.end(), std::size_t{0});
   std::stable_sort(order.begin(), order.end(),
