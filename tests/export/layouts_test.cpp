@@ -100,6 +100,8 @@ TEST_F(TextLayouts, IndentedLetterGroups) {
   double_space = true;
   EXPECT_EQ(text_indented(tree), "1984, 5\n\n\napples, 3\n\navocado, 4\n\n\nbananas, 20\n\n");
   secsep = "letter";
+  EXPECT_EQ(text_indented({E("apples").pages("3"), E("bananas").pages("20")}),
+            "\n\t\t\tA\n\napples, 3\n\n\n\t\t\tB\n\nbananas, 20\n\n");
   double_space = false;
   // A key without ASCII letters after the first group stays in the current group.
   EXPECT_EQ(text_indented({E("apples").pages("3"), E("42").pages("1"), E("bananas").pages("2")}),

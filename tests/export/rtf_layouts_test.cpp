@@ -68,6 +68,26 @@ TEST_F(RtfLayouts, IndentedLetterGroups) {
                                     "bananas, 20}\n");
 }
 
+TEST_F(RtfLayouts, IndentedEdgeCases) {
+  // A key without ASCII letters or blanks neither opens nor changes a group.
+  secsep = "letter";
+  EXPECT_EQ(rtf_indented({E("apples").pages("3"), E("42").pages("1"), E("avocado").pages("2")}),
+            "\\par\\pard\\plain " + s26 + "A}\\par " + s21 + "apples, 3}\n" + P + s21 + "42, 1}\n" +
+                P + s21 + "avocado, 2}\n");
+  secsep = "none";
+  // With leaders a see-also alone on the line gets no leader tab, except on a sub-subheading.
+  heading_sep = "leader";
+  also_pos = "afterheading";
+  const std::string R = " ({\\cs24 \\i see also} x)";
+  EXPECT_EQ(rtf_indented({E("m").also("x").kids({E("m", "s").kids({E("m", "s", "t").also("x")})})}),
+            s21kt + "m" + R + "}\n" + P + s22kt + "s}\n" + P + s23t + "t" + R + "\\tab }\n");
+  heading_sep = "comma";
+  also_pos = "subhead";
+  // A sub-subheading's see-also runs on in its own paragraph.
+  EXPECT_EQ(rtf_indented({E("m").kids({E("m", "s").kids({E("m", "s", "t").pages("4").also("x")})})}),
+            s21k + "m}\n" + P + s22k + "s}\n" + P + s23 + "t, 4}\n{" + R + "}\n");
+}
+
 TEST_F(RtfLayouts, RunIn) {
   style = "runin";
   const std::vector<Entry> two = {
