@@ -245,6 +245,33 @@ TEST_F(HtmlView, WithoutCallbackFragmentLinksScroll) {
   EXPECT_FALSE(tk::call({txt(), "bbox", index_of_text("the end")}).empty());
 }
 
+TEST_F(HtmlView, WithoutCallbackFileLinksLoadAndOtherSchemesStay) {
+  write("b.html", "<p>page b</p><p id=x>bx</p>");
+  std::string a = write("a.html", "<p><a href='b.html#x'>to b</a> <a href='http://example.org/'>web</a></p>");
+  htmlview::load(v, a);
+  gui::pump();
+  gui::click_index(txt(), index_of_text("web"));
+  gui::pump();
+  EXPECT_EQ(htmlview::file(v), a);
+  gui::click_index(txt(), index_of_text("to b"));
+  gui::pump();
+  EXPECT_EQ(htmlview::file(v), (dir / "b.html").string());
+  EXPECT_EQ(content(), "page b\nbx\n");
+}
+
+TEST_F(HtmlView, BindingsOnTheViewSeeEventsOverThePage) {
+  std::string seen;
+  tk::command("::test_htmlview_button3", [&](const tk::Args& a) {
+    seen = a.at(1);
+    return std::string();
+  });
+  tk::call({"bind", v, "<Button-3>", "::test_htmlview_button3 %W"});
+  show("<p>menu here</p>");
+  gui::click_index(txt(), "1.2", 3);
+  EXPECT_EQ(seen, txt());
+  tk::delete_command("::test_htmlview_button3");
+}
+
 TEST_F(HtmlView, FindCountsMarksAndSteps) {
   show("<p>Apple pie</p><p>an <span id=s>apple</span> tree</p><p>APPLE and pear</p>");
   EXPECT_EQ(htmlview::find(v, "apple", 1, true), 3);
