@@ -1,0 +1,191 @@
+// The preview driver: the alphabetical and page-order renders, the load lock that keeps a render
+// from handing the view a page while it still loads the previous one, the one deferred render,
+// and following an edit.
+#include <filesystem>
+
+#include "corvane/model/model.h"
+#include "corvane/pipeline/pipeline.h"
+#include "corvane/preview/internal.h"
+#include "corvane/preview/preview.h"
+#include "corvane/settings/settings.h"
+#include "corvane/shell/shell.h"
+#include "support/htmlview/htmlview.h"
+#include "support/re/re.h"
+#include "support/text/text.h"
+#include "support/tk/tk.h"
+
+namespace corvane {
+namespace {
+
+constexpr int first_retry_ms = 250;
+constexpr int later_retry_ms = 500;
+
+std::string pane_text() { return tk::call({input_text, "get", "1.0", "end -1c"}); }
+
+bool is_blank(const std::string& s) { return text::trim(s).empty(); }
+
+void warn(const std::string& title, const std::string& message) {
+  tk::call({"tk_messageBox", "-parent", root, "-title", title, "-icon", "warning", "-message",
+            message});
+}
+
+bool uses_lock() { return platform != "darwin"; }
+
+void load_page(bool force) {
+  if (std::filesystem::exists(preview_page_path()))
+    htmlview::load(html_frame, preview_page_url(), force);
+  else
+    htmlview::load(html_frame, blank_page_url(), false);
+}
+
+// The body of an alphabetical render, after the lock test.
+void render_alpha(bool load) {
+  const std::string text = pane_text();
+  if (is_blank(text)) {
+    if (uses_lock()) html_lock = false;
+    warn("Preview",
+         "The input is blank. Please open an index input file or\nenter one or more items in the "
+         "edit pane and try again.");
+    return;
+  }
+  std::optional<Tree> tree = go(text::split(text, "\n"), false, false);
+  if (!tree || tree->empty()) {
+    // This load's finished report releases the lock.
+    htmlview::load(html_frame, blank_page_url(), false);
+    return;
+  }
+  const bool written = do_html_preview(*tree);
+  const bool page_exists = std::filesystem::exists(preview_page_path());
+  // Some page load must follow every render that took the lock: only its finished report
+  // releases the lock and replays the waiting jump.
+  load_page(true);
+  if (load && page_exists) {
+    if (written) {
+      if (messages.empty()) messages += "No syntax or invalid page(s) problems were found.\n";
+      messages += "\nPreview completed at " + export_timestamp() + "\n";
+    } else {
+      // The view shows the previous page: say so instead of reporting a render.
+      messages += "\nThe preview could not be updated. " + final_messages;
+    }
+  }
+  update_error_report();
+}
+
+}  // namespace
+
+namespace preview_detail {
+
+std::string line_at(const std::string& linestart) {
+  return tk::call({input_text, "get", linestart + " linestart", linestart + " lineend"});
+}
+
+std::optional<std::string> complete_card(const std::string& line, const std::string& linestart) {
+  const auto& fill = preview_services.interpolate ? preview_services.interpolate
+                                                  : pipeline_services.interpolate;
+  if (!fill) return std::nullopt;
+  return fill(line, tk::call({input_text, "index", linestart}));
+}
+
+bool window_exists(const std::optional<std::string>& path) {
+  return path && !path->empty() && tk::call({"winfo", "exists", *path}) == "1";
+}
+
+}  // namespace preview_detail
+
+using preview_detail::complete_card;
+using preview_detail::line_at;
+
+void do_preview(const opt_str& e, bool load, bool suppress, const opt_str& style_word) {
+  if (style_word && (*style_word == "alpha" || *style_word == "page")) preview_style = *style_word;
+  if (preview_style == "alpha")
+    do_preview_alpha(e, load, suppress);
+  else
+    sort_by_locator(e, suppress);
+}
+
+void do_preview_alpha(const opt_str&, bool load, bool suppress) {
+  preview_style = "alpha";
+  if (suppress) return;
+  if (uses_lock()) {
+    if (load && html_lock) {
+      if (!preview_queued) {
+        tk::call({"after", std::to_string(first_retry_ms), "::corvane::do_queued_preview"});
+        preview_queued = true;
+      }
+      return;
+    }
+    html_lock = true;
+    preview_queued = false;
+  }
+  try {
+    render_alpha(load);
+  } catch (...) {
+    // No page load follows a failed render, so nothing else would ever free the lock.
+    if (uses_lock()) html_lock = false;
+    throw;
+  }
+}
+
+void do_queued_preview() {
+  if (html_lock) {
+    tk::call({"after", std::to_string(later_retry_ms), "::corvane::do_queued_preview"});
+    return;
+  }
+  do_preview(std::nullopt, true, suppress_preview);
+}
+
+bool preview_one(const opt_str&) { return false; }
+bool Xpreview_one(const opt_str&) { return false; }
+
+void reload_test(const opt_str&) {
+  if (html_lock) {
+    if (!preview_queued) {
+      tk::call({"after", std::to_string(first_retry_ms), "::corvane::do_queued_preview"});
+      preview_queued = true;
+    }
+    return;
+  }
+  html_lock = true;
+  preview_queued = false;
+  do_preview(std::nullopt, true, suppress_preview);
+}
+
+void sort_by_locator(const opt_str&, bool suppress) {
+  preview_style = "page";
+  if (suppress) return;
+  const std::string text = pane_text();
+  if (is_blank(text)) {
+    warn("Preview",
+         "The input is blank. Please open an index input file or\nenter one or more lines in the "
+         "edit pane and try again.");
+    return;
+  }
+  std::optional<std::vector<Entry>> tree = page_order_tree(text::split(text, "\n"));
+  if (!tree) return;
+  do_html_preview(*tree, true);
+  htmlview::load(html_frame, preview_page_url(), true);
+}
+
+void go_to_change(const opt_str&, const std::string& linestart, bool load, bool reload) {
+  if (suppress_preview) return;
+  std::string line = text::trim(line_at(linestart));
+  if (line.empty()) return;
+  if (re::match("^(>|>>)$", line)) return;
+  if (!re::match("\\s*#", line)) {
+    if (re::split("<<|<|#|\\+|=", line).size() == 1) return;
+    static const char* omitted = "^>|>>|>[#<\\+=]";
+    if (re::search(omitted, line)) {
+      std::optional<std::string> full = complete_card(line, linestart);
+      if (!full || full->empty() || re::search(omitted, *full)) return;
+    }
+  }
+  do_preview(std::nullopt, load, suppress_preview);
+  if (html_lock) {
+    jump_queue.push_back(linestart);
+    ++jumps_queued;
+  } else {
+    jump_to_preview(std::nullopt, false, linestart, true, reload);
+  }
+}
+
+}  // namespace corvane

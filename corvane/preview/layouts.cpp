@@ -1,0 +1,225 @@
+// The two layouts of the preview page's body. Every entry stands in a span that carries the
+// attributes by which the rest of the program finds its card again.
+#include "corvane/export/export.h"
+#include "corvane/model/model.h"
+#include "corvane/pipeline/pipeline.h"
+#include "corvane/preview/preview.h"
+#include "corvane/settings/settings.h"
+#include "corvane/shell/shell.h"
+#include "support/text/text.h"
+
+namespace corvane {
+namespace {
+
+bool has(const std::optional<std::string>& s) { return s && !s->empty(); }
+
+enum class Level { main, sub, subsub };
+
+Level level_of(const Entry& e) {
+  if (!has(e.sub)) return Level::main;
+  if (has(e.subsub)) return Level::subsub;
+  return Level::sub;
+}
+
+bool has_seealso(const Entry& e) { return has(e.also) || has(e.alsounder); }
+
+// The values of one entry's element, computed once before anything of it is written.
+struct Attrs {
+  std::string find_text, find_ref_text, id, type, target;
+  char q = '"';  // the quote of every attribute: an apostrophe when find_text holds a '"'
+  std::string value(const std::string& v) const { return q + html_attr_escape(v, q) + q; }
+};
+
+Attrs attrs_of(const Entry& e, bool with_ref) {
+  Attrs a;
+  a.find_text = gen_find(e);
+  if (with_ref) a.find_ref_text = gen_find_reference(e);
+  a.id = gen_id(e);
+  a.type = get_type(e);
+  a.target = get_target(e);
+  if (a.find_text.find('"') != std::string::npos) a.q = '\'';
+  return a;
+}
+
+// Letter headings between the letter groups of main entries; one state per page.
+struct LetterGroups {
+  std::string first_letter, prev_first;
+
+  // The letter heading or separator due before a main entry, or "".
+  std::string before(const Entry& e) {
+    if (secsep == "none") return "";
+    const std::string key = do_alpha(e.main.value_or(""));
+    const bool letter_start =
+        !key.empty() && ((key[0] >= 'A' && key[0] <= 'Z') || (key[0] >= 'a' && key[0] <= 'z'));
+    if (first_letter.empty() && !letter_start) return "";
+    std::string letters;
+    for (char c : key)
+      if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == ' ') letters += c;
+    if (letters.empty()) return "";
+    first_letter = text::upper(letters.substr(0, 1));
+    if (first_letter == prev_first) return "";
+    prev_first = first_letter;
+    if (secsep == "letter")
+      return "<p style=\"text-align:center;width:2in;padding-left:0in\">" + first_letter + "</p>\n";
+    return "<p class=\"preview\">&#160</p>\n";
+  }
+};
+
+// ---- Indented -----------------------------------------------------------------------------
+
+void indented_list(const std::vector<Entry>& entries, bool by_locator, std::string& out);
+
+void xref_block(const Entry& e, const Attrs& a, bool subhead, std::string& out) {
+  out += "<div>\n<p class=\"preview\"><span ";
+  if (subhead) out += "find_text=\"null\" ";
+  out += "find_ref_text=\"" + html_attr_escape(a.find_ref_text) + "\">\n";
+  out += do_reference_html(e, true);
+  out += "</span></p>\n</div>\n";
+}
+
+// The see-also references placed before ("subhead") or after ("end") the sub-entries.
+void positioned_refs(const Entry& e, const Attrs& a, const char* position, std::string& out) {
+  if (hide_locs || also_pos != position || !has_seealso(e)) return;
+  if (!e.subentries.empty()) {
+    xref_block(e, a, also_pos == "subhead", out);
+  } else {
+    out += do_reference_html(e, true);
+    out += "</span></p>\n";
+  }
+}
+
+void indented_entry(const Entry& e, bool by_locator, LetterGroups& letters, std::string& out) {
+  const Attrs a = attrs_of(e, true);
+  const Level level = level_of(e);
+  if (level == Level::main && !by_locator) out += letters.before(e);
+  out += "<p class=\"preview\"><span\tid=" + a.value(a.id) + " find_text=" + a.value(a.find_text) +
+         " find_ref_text=" + a.q + "null" + a.q + " type=" + a.value(a.type);
+  if (!a.target.empty()) out += " target=" + a.value(a.target);
+  out += ">\n";
+  out += do_heading_html(e, true);
+
+  const bool subs = !e.subentries.empty();
+  const bool refs = has_seealso(e);
+  if (!hide_locs) {
+    if (also_pos == "afterheading" && refs) out += do_reference_html(e, true);
+    out += put_heading_sep(e, "htmlpreview");
+    out += do_pages_html(e, true);
+    if (also_pos == "afterpages" && refs) out += do_reference_html(e, true);
+  }
+  if (!subs && (also_pos == "afterheading" || also_pos == "afterpages" || !refs))
+    out += "</span></p>\n";
+  else if (subs && !has(e.pages) && !refs)
+    out += "</span>\n";
+  else if (!subs && hide_locs)
+    // The references that would have closed it are hidden; close it here rather than leave
+    // the parser to guess.
+    out += "</span></p>\n";
+
+  positioned_refs(e, a, "subhead", out);
+  if (subs && ((level == Level::main && !hide_subs) || (level != Level::main && !hide_subsubs)))
+    indented_list(e.subentries, by_locator, out);
+  positioned_refs(e, a, "end", out);
+}
+
+void indented_list(const std::vector<Entry>& entries, bool by_locator, std::string& out) {
+  out += "<div>\n";
+  LetterGroups letters;
+  for (const Entry& e : entries) indented_entry(e, by_locator, letters, out);
+  out += "</div>\n";
+}
+
+// ---- Run-in -------------------------------------------------------------------------------
+
+int runin_levels(const Entry& main) {
+  int levels = 2;
+  for (const Entry& sub : main.subentries)
+    if (!sub.subentries.empty()) {
+      levels = 3;
+      break;
+    }
+  if (levels == 3 && hide_subsubs) levels = 2;
+  return levels;
+}
+
+// What follows a record's own heading, locators and placed references, before its nested list.
+std::string terminator(const Entry& e, Level level, bool last) {
+  const bool subs = !e.subentries.empty();
+  const bool pages = has(e.pages);
+  const bool refs = has_seealso(e);
+  const bool is_main = level == Level::main;
+  const bool is_sub = level == Level::sub;
+  if (!hide_subs && is_main && !pages && subs && !refs && num_levels != 3) return ": ";
+  if (!hide_subs && is_main && !pages && subs && (!refs || also_pos == "end") && num_levels != 3)
+    return ": ";
+  if (!hide_subsubs && !hide_subs && is_sub && !pages && subs && !refs) return ": ";
+  if (hide_subs && !hide_locs) return " ";
+  if (num_levels == 3 && is_main) return "";
+  if (is_main && !subs) return "";
+  if (num_levels == 3 && is_sub && !subs) return "";
+  if (!last && (!hide_subsubs || has(e.sub))) return "; ";
+  if (subs && !(hide_subsubs && has(e.sub))) return "; ";
+  return "";
+}
+
+void runin_list(const std::vector<Entry>& entries, LetterGroups& letters, std::string& out) {
+  if (entries.empty()) return;
+  const Level first = level_of(entries.front());
+  if (first == Level::main) out += "\n<table>\n<tr>\n<td>\n\n<div>\n";
+  if (first == Level::main || (num_levels == 3 && first == Level::sub)) out += "\n<div>\n";
+
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const Entry& e = entries[i];
+    const Attrs a = attrs_of(e, false);
+    const Level level = level_of(e);
+    const bool refs = has_seealso(e);
+    if (level == Level::main) {
+      out += letters.before(e);
+      num_levels = runin_levels(e);
+    }
+    if (level == Level::main) {
+      out += "<p class=\"preview\"><span id=" + a.value(a.id) + " find_text=" + a.value(a.find_text) +
+             " type=" + a.value(a.type) + " target=" + a.value(a.target) + ">\n";
+    } else {
+      if (level == Level::sub && num_levels == 3) out += "<p class=\"preview\">";
+      out += "<span id=" + a.value(a.id) + " find_text=" + a.value(a.find_text) + ">";
+    }
+    out += do_heading_html(e, true);
+    out += "</span>";
+    if (!hide_locs) {
+      if (also_pos == "afterheading" && refs) out += do_reference_html(e, true);
+      out += put_heading_sep(e, "html", "runin");
+      out += do_pages_html(e, true);
+      if ((also_pos == "afterpages" || also_pos == "subhead") && refs)
+        out += do_reference_html(e, true);
+    }
+    out += terminator(e, level, i + 1 == entries.size());
+    if (!e.subentries.empty() && ((level == Level::main && !hide_subs) ||
+                                  (level == Level::sub && !hide_subsubs)))
+      runin_list(e.subentries, letters, out);
+    if (!hide_locs && also_pos == "end" && refs) out += do_reference_html(e, true);
+    if (level == Level::main || (num_levels == 3 && level == Level::sub)) out += "</p>\n";
+  }
+
+  const Level last = level_of(entries.back());
+  if (last == Level::main || (num_levels == 3 && last == Level::sub)) out += "</div>\n";
+  if (last == Level::main) out += "</div></td>\n</tr>\n</table>\n";
+}
+
+}  // namespace
+
+std::string do_html_indented_preview(const std::vector<Entry>& entries, bool by_locator) {
+  std::string out;
+  out.reserve(entries.size() * 256);
+  indented_list(entries, by_locator, out);
+  return out;
+}
+
+std::string do_html_runin_preview(const std::vector<Entry>& entries) {
+  std::string out;
+  out.reserve(entries.size() * 256);
+  LetterGroups letters;
+  runin_list(entries, letters, out);
+  return out;
+}
+
+}  // namespace corvane

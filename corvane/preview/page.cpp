@@ -1,0 +1,112 @@
+// The preview page: its frame and style sheet around the body of one layout, written whole.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "corvane/export/export.h"
+#include "corvane/preview/preview.h"
+#include "corvane/settings/settings.h"
+#include "support/log/log.h"
+
+namespace corvane {
+namespace {
+
+constexpr const char* page_head =
+    "<html>\n"
+    "<head>\n"
+    "<title>Index</title>\n"
+    "<style>\n"
+    "body {font-family: serif;}\n"
+    ".list-none {list-style-type:none;}\n"
+    ".list-indent {margin-left:1em;}\n"
+    ".hanging {text-indent:-1em;}\n"
+    "div {margin-left:0.25in;}\n"
+    ".preview {text-indent:-1em;margin-bottom:0;padding-bottom:0;margin-top:0;padding-top:0}\n"
+    ".list-column {list-style-type:none;columns:1;-webkit-columns:1;-moz-columns:1;}\n"
+    ".runin-item {text-indent:-1em;margin-bottom:0px;padding-bottom:0px;margin-top:0px;"
+    "padding-top:0px;}\n"
+    "table {table-layout:fixed; border:none;}\n"
+    "td {width:4in;border:none;}\n";
+
+constexpr const char* page_head_end =
+    "</style>\n"
+    "<meta name=\"application-name\" content=\"lexmora\"/>\n"
+    "<meta name=\"content-type\" content=\"text/html\"/>\n"
+    "</head>\n"
+    "<body id=\"top\">\n";
+
+// The rules of the user's preview styles, as the styles code makes them.
+std::vector<std::string> default_style_rules() {
+  std::vector<std::string> rules;
+  if (!preview_font.empty()) rules.push_back("body {font-family : " + preview_font + ";}");
+  if (!preview_size.empty()) rules.push_back("body {font-size : " + preview_size + "pt;}");
+  if (!sub_indent.empty() && !indent_unit.empty())
+    rules.push_back("div div {margin-left : " + sub_indent + indent_unit + ";}");
+  if (!preview_background.empty())
+    rules.push_back("body { background-color : " + preview_background + ";}");
+  if (!preview_fgd.empty()) rules.push_back("body { color : " + preview_fgd + ";}");
+  return rules;
+}
+
+void report_unwritable(const std::string& path, const std::string& why) {
+  lg::info("do_html_preview: Could not open " + path + " for writing. " + why);
+  final_messages += "Could not open " + path + " for writing. " +
+                    "Please check whether it is open in another application and try again.\n";
+}
+
+}  // namespace
+
+std::string preview_page_path() { return appdata + "/Previews/__preview.html"; }
+std::string preview_page_url() { return "file:///" + appdata + "/Previews/__preview.html"; }
+std::string blank_page_url() { return "file:///" + appdata + "/Previews/blank.html"; }
+
+std::string preview_page(const std::vector<Entry>& entries, bool by_locator) {
+  std::string page = page_head;
+  page += "span:active {background-color:" + preview_highlight + ";}\n";
+  page += "span:hover {background-color:" + preview_highlight + " !important;}\n";
+  page += "a.glyphlink:visited {color:red}\n";
+  page += "a.glyphlink {text-decoration:none;}\n";
+  for (const std::string& rule : gen_styles_fn ? gen_styles_fn() : default_style_rules())
+    page += rule + "\n";
+  page += page_head_end;
+  if (style == "indented" || by_locator)
+    page += do_html_indented_preview(entries, by_locator);
+  else
+    page += do_html_runin_preview(entries);
+  page += "</body>\n</html>";
+  return page;
+}
+
+bool do_html_preview(const std::vector<Entry>& entries, bool by_locator) {
+  const std::string path = preview_page_path();
+  // Built before the file is touched: a failing layout leaves the old page as it was.
+  const std::string data = with_platform_line_ends(preview_page(entries, by_locator));
+  const std::string temp = path + ".tmp" + std::to_string(::getpid());
+  std::FILE* f = std::fopen(temp.c_str(), "wb");
+  if (!f) {
+    report_unwritable(path, std::strerror(errno));
+    return false;
+  }
+  const bool written = std::fwrite(data.data(), 1, data.size(), f) == data.size();
+  const int write_errno = errno;
+  const bool closed = std::fclose(f) == 0;
+  std::error_code ec;
+  if (!written || !closed) {
+    std::filesystem::remove(temp, ec);
+    report_unwritable(path, std::strerror(write_errno ? write_errno : EIO));
+    return false;
+  }
+  std::filesystem::rename(temp, path, ec);
+  if (ec) {
+    std::filesystem::remove(temp, ec);
+    report_unwritable(path, ec.message());
+    return false;
+  }
+  final_messages += "HTML preview index written to " + path + "\n";
+  return true;
+}
+
+}  // namespace corvane

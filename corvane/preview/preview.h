@@ -1,0 +1,161 @@
+// The preview: the page writer and its two layouts, the attributes that tie every preview entry
+// to its card, the driver with its load lock and deferred render, the page-order preview, the
+// jumps between the edit pane and the preview in both directions, link clicks, the Error Report
+// window and the feedback helpers.
+//
+// The page writers, the attributes and the heading patterns are pure (tree or text in, text
+// out). Everything marked "toolkit" works on the edit pane `input_text` and the HTML view
+// `html_frame` of the shell and runs on the event-loop thread.
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "corvane/export/html.h"
+#include "corvane/model/entry.h"
+
+namespace corvane {
+
+using opt_str = std::optional<std::string>;
+
+// ---- Element attributes -----------------------------------------------------------------------
+
+// The heading path of a record: main, then "|" sub, then "|" subsub (only with a sub).
+std::string gen_find(const Entry& entry);
+// The heading path followed by "+" and the see-also target, else "^" and the see-also-under
+// target (each with "&" written as "="), else nothing.
+std::string gen_find_reference(const Entry& entry);
+// "pages", "see", "also", "under" or "alsounder": the first locator kind the record holds.
+std::string get_type(const Entry& entry);
+// The record's page locators (roman ones when it has no others), else its reference text.
+std::string get_target(const Entry& entry);
+
+// ---- Page writers -----------------------------------------------------------------------------
+
+// The body of the preview page in indented layout; by_locator (the page-order preview) only
+// switches the letter headings off.
+std::string do_html_indented_preview(const std::vector<Entry>& entries, bool by_locator = false);
+// The body in run-in layout. Sets num_levels for every main entry.
+std::string do_html_runin_preview(const std::vector<Entry>& entries);
+// The whole page text: head, style sheet (with preview_highlight and the user's preview styles)
+// and the body of the layout that `style` (or by_locator) chooses. Lines end in "\n".
+std::string preview_page(const std::vector<Entry>& entries, bool by_locator = false);
+// The user's preview styles (the styles code's gen_styles plugs in here). While it is unset the
+// page uses the same rules made from the preview style settings.
+inline std::vector<std::string> (*gen_styles_fn)() = nullptr;
+
+// appdata + "/Previews/__preview.html", and the "file:///" addresses of it and the blank page.
+std::string preview_page_path();
+std::string preview_page_url();
+std::string blank_page_url();
+
+// Writes the page for the tree (built whole in memory, written to a temporary file beside the
+// page and renamed over it) and appends "HTML preview index written to <path>" to
+// final_messages. When the page cannot be written it logs, appends the "Could not open <path>
+// for writing. ..." line to final_messages, leaves the old page as it was and returns false.
+bool do_html_preview(const std::vector<Entry>& entries, bool by_locator = false);
+
+// ---- Page order -------------------------------------------------------------------------------
+
+// The page-order tree of the edit pane's lines: one record per locator, sorted by first page,
+// then by the heading keys; references dropped, nothing merged. No value when no card gives a
+// record (the reader's problems are appended to messages); an empty tree when no record has a
+// page locator.
+std::optional<std::vector<Entry>> page_order_tree(const std::vector<std::string>& lines);
+
+// ---- Heading patterns -------------------------------------------------------------------------
+
+// A heading text as a regular-expression literal for both PCRE2 and the text widget's search.
+std::string escape_heading(std::string_view text);
+// The pattern of a card line that writes the whole heading path (find_text) out, before its
+// separator; "^>" is never its start.
+std::string first_pattern(const std::string& find_text);
+// The pattern of a card that writes the whole path out and goes on to a deeper level.
+std::string fallback_pattern(const std::string& find_text);
+// Every written form the card of a heading path may have: pat1, the forms that leave out the
+// leading levels, and the forms that use an abbreviation of abbrev_map.
+std::vector<std::string> gen_patterns(const std::string& find_text, const std::string& pat1);
+// The id of a heading path typed with ">" between the levels (jump_to_heading); no value when
+// the text holds a character an id cannot come from.
+std::optional<std::string> heading_path_id(const std::string& find_str);
+
+// ---- Driver (toolkit) -------------------------------------------------------------------------
+
+// Every preview refresh. style "alpha" or "page" switches the mode; the mode picks the renderer.
+void do_preview(const opt_str& e = std::nullopt, bool load = true, bool suppress = false,
+                const opt_str& style = std::nullopt);
+void do_preview_alpha(const opt_str& e = std::nullopt, bool load = true, bool suppress = false);
+// The deferred render: waits 500 ms at a time while the lock is held, then renders once.
+void do_queued_preview();
+// Hooks consulted before the preview follows an edit; they let it follow always.
+bool preview_one(const opt_str& e = std::nullopt);
+bool Xpreview_one(const opt_str& e = std::nullopt);
+void reload_test(const opt_str& e = std::nullopt);
+// The page-order preview.
+void sort_by_locator(const opt_str& e = std::nullopt, bool suppress = false);
+
+// Renders after a change of the card that holds linestart and then brings its entry into view
+// (queued while the load lock is held).
+void go_to_change(const opt_str& e = std::nullopt, const std::string& linestart = "insert",
+                  bool load = false, bool reload = false);
+
+// ---- Jumps (toolkit) --------------------------------------------------------------------------
+
+// Scrolls the entry of the card that holds linestart into view and marks it.
+void jump_to_preview(const opt_str& e = std::nullopt, bool force = false,
+                     const std::string& linestart = "insert", bool focus = true,
+                     bool reload = false);
+void jump_to_heading(const std::string& find_str);
+void callback_on_load(const std::string& url);
+void no_op();
+// A link clicked in the preview: within the page it scrolls and marks; http, https and mailto
+// addresses open in the system's browser; anything else is refused.
+void load_link(const std::string& url);
+// Captures find_text, find_ref_text, type and target of the entry element at node (no value:
+// the element under the mouse pointer).
+void get_text_for_jump(std::optional<int> node = std::nullopt);
+// Tags the cards of the captured (or pointed-at) entry with `jump` and moves to the first one.
+void jump_to_input(const opt_str& e = std::nullopt, bool focus = true);
+void handle_mouse_preview(const opt_str& e = std::nullopt);
+// Beeps and ends the event's handling (throws tk::break_event).
+[[noreturn]] void my_break(const opt_str& e = std::nullopt);
+
+// ---- Error Report window (toolkit) ------------------------------------------------------------
+
+void show_feedback();
+void update_error_report();
+void clear_text(const std::string& text);
+
+// ---- Feedback helpers -------------------------------------------------------------------------
+
+void my_beep(const opt_str& str = std::nullopt);
+void failure(const opt_str& str = std::nullopt);
+void exit_top(const std::string& top);
+
+// ---- Services of folders above the preview ---------------------------------------------------
+// Filled by those folders at start-up; an empty one is skipped.
+struct PreviewServices {
+  // Completes a card line that leaves heading levels out, from the cards above the edit-pane
+  // position pos ("l.c"); no value when it cannot. Defaults to pipeline_services.interpolate.
+  std::function<std::optional<std::string>(const std::string& line, const std::string& pos)>
+      interpolate;
+  // Whether the card dialog is open on an existing card, and its refresh with the captured entry.
+  std::function<bool()> card_dialog_edits_card;
+  std::function<void()> edit_from_preview_refresh;
+  // The print window for the Error Report (Windows only).
+  std::function<void()> print_errors;
+};
+inline PreviewServices preview_services;
+
+// ---- Start-up ---------------------------------------------------------------------------------
+
+// Registers the preview's Tcl commands (::corvane::do_preview, ::corvane::sort_by_locator,
+// ::corvane::jump_to_preview, ::corvane::jump_to_input, ::corvane::show_feedback, ...), gives the
+// HTML view its link callback (load_link) and its load-finished replay of waiting jumps, binds a
+// press of the first mouse button on the preview to handle_mouse_preview, and plugs
+// update_error_report into the pipeline. Needs html_frame; call once after the window layout.
+void install_preview();
+
+}  // namespace corvane
