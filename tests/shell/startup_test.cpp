@@ -246,6 +246,42 @@ TEST_F(StartUp, ALoadFinishedEventReplaysOneWaitingJumpAndReleasesTheLock) {
   EXPECT_TRUE(corvane::jump_queue.empty());
 }
 
+// The platform decides the data folder, the preview's lock binding, the edit frame's ring and
+// the keyboard controller.
+struct PlatformCase {
+  const char* platform;
+  bool data_under_appdata;
+  bool lock_bound;
+  const char* ring;
+  bool keyboard;
+};
+
+TEST_F(StartUp, FollowsThePlatform) {
+  std::vector<PlatformCase> cases = {
+      {"linux", false, true, "3", false},
+      {"darwin", false, false, "1", true},
+      {"win32", true, true, "3", true},
+  };
+  fs::path windows_appdata = dir.path / "Roaming";
+  setenv("APPDATA", windows_appdata.c_str(), 1);
+  for (const auto& c : cases) {
+    corvane::platform = c.platform;
+    start();
+    std::string expected_data =
+        c.data_under_appdata ? windows_appdata.string() + "/Lexmora" : program.string();
+    EXPECT_EQ(corvane::appdata, expected_data) << c.platform;
+    EXPECT_EQ(corvane::my_path, program.string()) << c.platform;
+    std::string binding = tk::call({"bind", corvane::html_frame, "<<HtmlLoaded>>"});
+    EXPECT_EQ(!binding.empty(), c.lock_bound) << c.platform;
+    EXPECT_EQ(gui::option(corvane::input_frame, "-highlightthickness"), c.ring) << c.platform;
+    EXPECT_EQ(corvane::keyboard.has_value(), c.keyboard) << c.platform;
+    EXPECT_EQ(tk::call({"wm", "title", "."}), "Lexmora 2.1 - Untitled") << c.platform;
+    gui::clear();
+  }
+  corvane::platform = "linux";
+  unsetenv("APPDATA");
+}
+
 TEST(WaitingJumps, OldestFirstAndTheInsertCursorWhenTheQueueRanDry) {
   corvane::jump_queue = {"insert -1l"};
   corvane::jumps_queued = 2;
