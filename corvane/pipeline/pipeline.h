@@ -27,7 +27,10 @@ inline int num_levels = 2;
 
 // ---------------------------------------------------------------------------------------------
 // Services of folders that link above the pipeline (preview, edit pane, card writer, validation).
-// The shell's start-up fills them; an empty one is skipped, so the pure stages run headless.
+// Each owner fills its member at start-up (pipeline_services.interpolate = interpolate; ...); an
+// empty one is skipped, so the pure stages run headless. mark_error marks nothing without
+// serialize and add_error_tag, and without interpolate takes every line as complete.
+// The toolkit functions below also read the shell's `root` and `input_text` (shell.h).
 struct PipelineServices {
   // Copies `messages` into the Error Report window when it is open.
   std::function<void()> update_error_report;
