@@ -340,9 +340,8 @@ int hex_value(char c) {
 std::string percent_decode(std::string_view s) {
   std::string out;
   for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '%' && i + 2 < s.size() + 0 && i + 2 <= s.size() - 1 + 1) {
-      int h = i + 2 < s.size() + 1 ? hex_value(s[i + 1]) : -1;
-      int l = i + 2 < s.size() ? hex_value(s[i + 2]) : -1;
+    if (s[i] == '%' && i + 2 < s.size()) {
+      int h = hex_value(s[i + 1]), l = hex_value(s[i + 2]);
       if (h >= 0 && l >= 0) {
         out += static_cast<char>(h * 16 + l);
         i += 2;

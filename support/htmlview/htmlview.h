@@ -39,8 +39,8 @@ bool exists(const std::string& view);
 
 // Load-finished: called from the event loop (an `after 0` timer) after every load() and
 // load_html(), whether the page was read, kept (same page, not forced) or could not be read.
-// url is the address as given to load(); ok is false when the file could not be read (the view
-// then shows a short message naming the file). Besides the callback, the view frame gets the
+// url is the address as given to load(); ok is false when nothing was read (see load()).
+// Besides the callback, the view frame gets the
 // virtual event <<HtmlLoaded>> (-data the url), for `bind view <<HtmlLoaded>> ...`.
 using LoadFinished = std::function<void(const std::string& url, bool ok)>;
 void on_load_finished(const std::string& view, LoadFinished fn);   // replaces the earlier one
@@ -55,7 +55,9 @@ void on_link(const std::string& view, LinkClicked fn);
 // <a name=...>). The file is read as UTF-8 (invalid bytes shown as U+FFFD). When the view
 // already shows that file and force is false, the file is not read again: only the fragment is
 // scrolled to. A forced reload of the shown file keeps the scroll position when no fragment is
-// given. Other URL schemes are not loaded (ok false). Returns whether the page could be read.
+// given. Other URL schemes are never fetched: the page shown stays and the load reports ok
+// false. A file that cannot be read (missing, a folder) shows a short message naming it.
+// Returns whether the page could be read.
 bool load(const std::string& view, const std::string& url, bool force = false);
 // Shows the given HTML text (samples, messages); base_dir resolves relative file links.
 // Reports load-finished with the url "about:html".
