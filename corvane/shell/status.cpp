@@ -1,4 +1,5 @@
 // The status line: the settings shown in the status bar.
+#include <stdexcept>
 #include <string>
 
 #include "corvane/shell/shell.h"
@@ -34,6 +35,7 @@ std::string export_names() {
 }
 
 void set_status(bool nogroup) {
+  if (!status_bar) throw std::logic_error("set_status: the status bar does not exist yet");
   status_bar->set_style(style == "indented" ? "Indented" : "Run-in");
   status_bar->set_alpha(alpha == "ww" ? "Word-by-word" : "Letter-by-letter");
   if (nogroup) {

@@ -338,6 +338,13 @@ TEST_F(StatusLine, ShowsStyleAlphabetizationAndExportsInTableOrder) {
   }
 }
 
+TEST(StatusLineBeforeStartUp, FailsClearlyWithoutAStatusBar) {
+  auto saved = corvane::status_bar;
+  corvane::status_bar.reset();
+  EXPECT_THROW(corvane::set_status(), std::logic_error);
+  corvane::status_bar = saved;
+}
+
 TEST_F(StatusLine, KeepsAShownGroupUnlessAnotherIndexBecomesCurrent) {
   start();
   using corvane::status_bar;
