@@ -1,8 +1,6 @@
 // Card lines: splitting a line into headings, separator and target, and judging its syntax.
 // The card pattern and the rules are matched by hand: they are simple scans over ASCII
 // separators, and doing them in one pass keeps a long hostile line linear.
-#include <array>
-
 #include "corvane/model/internal.h"
 #include "corvane/model/model.h"
 #include "corvane/settings/settings.h"
@@ -38,7 +36,7 @@ std::optional<Split> split_card(std::string_view s) {
   return std::nullopt;
 }
 
-// Rule 2 on one line (".*" stays within a line): separators after a separator, or too many
+// On one line (".*" stays within a line): a separator after a separator, or more than three
 // heading levels.
 bool bad_structure(std::string_view s) {
   auto any_after = [&](std::size_t from, std::string_view set) {
@@ -64,8 +62,8 @@ bool bad_structure(std::string_view s) {
 
 bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
 
-// Rule 4, "#.*[0-9]-[^0-9]": after a "#" on the same line, a digit, a hyphen and a character
-// that is not a digit (which may be a line break).
+// "#.*[0-9]-[^0-9]", a range whose second end is no number: after a "#" on the same line, a
+// digit, a hyphen and a character that is not a digit (which may be a line break).
 bool bad_range(std::string_view s) {
   std::size_t line_start = 0;
   while (line_start <= s.size()) {

@@ -38,13 +38,14 @@ bool slash_group(char32_t c) {
   return (c >= 58 && c <= 64) || (c >= 91 && c <= 96) || (c >= 123 && c <= 126);
 }
 
-// Python's str.split(" "): every single blank splits, runs give empty words.
+// Every single blank splits, so runs of blanks give empty words and come back unchanged.
 std::vector<std::string> split_blanks(std::string_view s) { return text::split(s, " "); }
 
 bool is_upper_form(const std::string& w) { return text::upper(w) == w; }
 bool is_lower_form(const std::string& w) { return text::lower(w) == w; }
 
-// Python's re.escape: a backslash before every character with a meaning in the pattern syntax.
+// A backslash before each character with a meaning in the pattern syntax and before no other,
+// so that the stored pattern stays readable (an apostrophe stays bare).
 std::string escape_special(std::string_view s) {
   static constexpr std::string_view special = "()[]{}?*+-|^$\\.&~# \t\n\r\v\f";
   std::string out;
