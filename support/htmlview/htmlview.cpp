@@ -568,6 +568,34 @@ void register_commands() {
     follow_link(*v, link_href(*v, n));
     return std::string();
   });
+  tk::command("::htmlview::cmd", [](const tk::Args& a) -> std::string {
+    if (a.size() < 3) throw tk::error("htmlview::cmd: usage: ::htmlview::cmd subcommand view ?arg ...?");
+    const std::string& sub = a[1];
+    const std::string& view = a[2];
+    auto arg = [&](std::size_t i) -> const std::string& {
+      if (i >= a.size()) throw tk::error("htmlview::cmd: " + sub + " needs more arguments");
+      return a[i];
+    };
+    auto node = [&](std::size_t i) { return int_arg(a, i) < 0 ? no_node : int_arg(a, i); };
+    auto flag = [&](std::size_t i) { return i < a.size() && a[i] != "0" && a[i] != "false" && !a[i].empty(); };
+    if (sub == "load") return load(view, arg(3), flag(4)) ? "1" : "0";
+    if (sub == "hovered") return std::to_string(hovered(view));
+    if (sub == "node_at") return std::to_string(node_at_xy(view, int_arg(a, 3), int_arg(a, 4)));
+    if (sub == "tag") return tag(view, node(3));
+    if (sub == "attr") return attr(view, node(3), arg(4));
+    if (sub == "parent") return std::to_string(parent(view, node(3)));
+    if (sub == "text") return node_text(view, node(3));
+    if (sub == "find")
+      return std::to_string(find(view, arg(3), a.size() > 4 ? int_arg(a, 4) : 1, flag(5), flag(6)));
+    if (sub == "add_css") return std::to_string(add_css(view, arg(3)));
+    if (sub == "remove_css") return remove_css(view, int_arg(a, 3)), "";
+    if (sub == "scroll_to") return scroll_to(view, arg(3)) ? "1" : "0";
+    if (sub == "select_all") return select_all(view), "";
+    if (sub == "clear_selection") return clear_selection(view), "";
+    if (sub == "copy") return copy_selection(view), "";
+    if (sub == "focus") return focus(view), "";
+    throw tk::error("htmlview::cmd: unknown subcommand " + sub);
+  });
   tk::command("::htmlview::destroyed", [](const tk::Args& a) {
     int id = int_arg(a, 1);
     auto it = paths_by_id().find(id);

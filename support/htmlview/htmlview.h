@@ -14,6 +14,12 @@
 // the load-finished report still arrives later, from the event loop, so a caller can rely on it
 // coming after load() has returned, once for every load request.
 //
+// For Tcl scripts and bindings the same operations are the command
+//   ::htmlview::cmd load|hovered|node_at|tag|attr|parent|text|find|add_css|remove_css|
+//                   scroll_to|select_all|clear_selection|copy|focus  view ?args?
+// (node_at view x y; attr view node name; find view pattern ?occurrence? ?nocase? ?literal?;
+// nodes are numbers, -1 for none). It exists once the first view has been created.
+//
 // Nodes are element handles, valid until the next load of the view (a re-render after add_css
 // keeps them). no_node stands for "none".
 #pragma once

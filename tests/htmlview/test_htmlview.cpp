@@ -272,6 +272,22 @@ TEST_F(HtmlView, BindingsOnTheViewSeeEventsOverThePage) {
   tk::delete_command("::test_htmlview_button3");
 }
 
+TEST_F(HtmlView, TclCommandGivesTheSameOperations) {
+  show("<p><span id=s find_text='a|b'>word</span> word</p>");
+  std::string n = tk::call({"::htmlview::cmd", "find", v, "WORD", "2", "1"});
+  EXPECT_EQ(n, "2");
+  htmlview::Node s = htmlview::select(v, "#s").at(0);
+  EXPECT_EQ(tk::call({"::htmlview::cmd", "attr", v, std::to_string(s), "find_text"}), "a|b");
+  EXPECT_EQ(tk::call({"::htmlview::cmd", "tag", v, std::to_string(s)}), "span");
+  EXPECT_EQ(tk::call({"::htmlview::cmd", "text", v, std::to_string(s)}), "word");
+  EXPECT_EQ(tk::call({"::htmlview::cmd", "tag", v, tk::call({"::htmlview::cmd", "parent", v, std::to_string(s)})}), "p");
+  EXPECT_EQ(tk::call({"::htmlview::cmd", "scroll_to", v, "[id=s]"}), "1");
+  EXPECT_EQ(tk::call({"::htmlview::cmd", "hovered", v}), "-1");
+  // Misuse goes to the exception handler, as every callback's does, and gives nothing.
+  EXPECT_EQ(tk::try_call({"::htmlview::cmd", "bogus", v}).value_or("x"), "");
+  EXPECT_EQ(tk::try_call({"::htmlview::cmd", "attr", v}).value_or("x"), "");
+}
+
 TEST_F(HtmlView, FindCountsMarksAndSteps) {
   show("<p>Apple pie</p><p>an <span id=s>apple</span> tree</p><p>APPLE and pear</p>");
   EXPECT_EQ(htmlview::find(v, "apple", 1, true), 3);
