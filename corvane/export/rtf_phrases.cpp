@@ -46,9 +46,11 @@ std::string replace_range_hyphens(const std::string& rtf, const std::string& sep
   return out;
 }
 
+// The punctuation comes from the settings and may be any character, so it is encoded too.
 std::string phrase(const std::string& start, bool italic, const std::string& tag,
                    const std::string& target, const std::string& end) {
-  return start + (italic ? "{\\cs24 \\i " : "{") + tag + "}" + " " + rtf_decorate(target) + end;
+  return rtf_encode(start) + (italic ? "{\\cs24 \\i " : "{") + tag + "}" + " " +
+         rtf_decorate(target) + end;
 }
 
 std::string see_start() {

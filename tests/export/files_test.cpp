@@ -192,6 +192,8 @@ TEST_F(ExportFiles, RtfFilesReadByUnrtf) {
       {"letters runin", [] { secsep = "letter"; style = "runin"; }},
       {"line", [] { secsep = "line"; also_pos = "subhead"; }},
       {"leaders", [] { heading_sep = "leader"; also_pos = "afterpages"; }},
+      {"other punctuation",
+       [] { see_punct = "other"; see_other = "\u2014"; also_punct = "other"; also_other = "}"; }},
       {"spaces, double", [] { spaces_for_tab = true; double_space = true; style = "runin"; also_pos = "subhead"; }},
   };
   for (const RtfCase& c : cases) {
