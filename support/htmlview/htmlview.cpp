@@ -159,8 +159,22 @@ bool color_ok(const std::string& c) {
   return ok;
 }
 
+std::string font_desc(const page::Look& l) {
+  std::vector<std::string> font = {l.family, std::to_string(-l.size)};
+  if (l.bold) font.push_back("bold");
+  if (l.italic) font.push_back("italic");
+  return tk::make_list(font);
+}
+
 page::Toolkit toolkit() {
   page::Toolkit t;
+  t.measure = [](const page::Look& l, const std::string& s) {
+    try {
+      return std::stoi(tk::call({"font", "measure", font_desc(l), s}));
+    } catch (const std::exception&) {
+      return 0;
+    }
+  };
   t.has_family = [](const std::string& f) { return font_families().count(f) > 0; };
   t.valid_color = color_ok;
   return t;
@@ -179,11 +193,8 @@ std::string tag_for(View& v, const page::Look& l) {
   auto it = v.look_tags.find(key);
   if (it != v.look_tags.end()) return it->second;
   std::string tag = "hv" + std::to_string(v.next_tag++);
-  std::vector<std::string> font = {l.family, std::to_string(-l.size)};
-  if (l.bold) font.push_back("bold");
-  if (l.italic) font.push_back("italic");
   std::vector<std::string> cmd = {v.text, "tag", "configure", tag,
-                                  "-font", tk::make_list(font),
+                                  "-font", font_desc(l),
                                   "-lmargin1", std::to_string(l.lmargin1),
                                   "-lmargin2", std::to_string(l.lmargin2),
                                   "-spacing1", std::to_string(l.spacing1),

@@ -50,6 +50,7 @@ struct Computed {
   // The element's own.
   Display display = Display::inline_;
   double margin_left = 0, padding_left = 0, margin_top = 0, margin_bottom = 0;
+  double width = -1;  // a block's own width, -1 for auto
 };
 
 // A CSS length in pixels; em and % are relative to ref (the font size that applies).
@@ -322,6 +323,9 @@ class Cascade {
       if (std::optional<double> l = length(v, c.size)) c.padding_left = *l;
     } else if (p == "padding") {
       margins(v, c.size, c, true);
+    } else if (p == "width") {
+      std::optional<double> l = v.find('%') == std::string::npos ? length(v, c.size) : std::nullopt;
+      c.width = l && *l > 0 ? *l : -1;
     } else if (p == "text-indent") {
       if (std::optional<double> l = length(v, c.size)) c.indent = *l;
     } else if (p == "text-align") {
@@ -398,11 +402,11 @@ bool same_look(const Look& a, const Look& b) {
 class Builder {
  public:
   Builder(Document& doc, const std::vector<Rule>& rules, const Toolkit& tk)
-      : doc_(doc), cascade_(rules, tk) {}
+      : doc_(doc), cascade_(rules, tk), tk_(tk) {}
 
   Layout run() {
     out_.line_starts.push_back(0);
-    blocks_.push_back({0, 0, Align::left, true});
+    blocks_.push_back({0, 0, Align::left, true, -1});
     if (!doc_.elements.empty()) {
       Computed root;
       walk(0, root, 0);
@@ -416,6 +420,7 @@ class Builder {
     int left, indent;
     Align align;
     bool first_line;
+    int width;  // -1: as wide as the view
   };
   struct Pending {
     std::string text;
@@ -444,6 +449,7 @@ class Builder {
     line_props_.lmargin2 = std::max(0, b.left);
     line_props_.align = b.align;
     line_props_.spacing1 = px(pending_top_);
+    line_width_ = b.width;
     pending_top_ = 0;
     b.first_line = false;
   }
@@ -468,6 +474,7 @@ class Builder {
     line_.push_back({"\n", nl});
     line_props_.spacing3 = px(pending_bottom_);
     pending_bottom_ = 0;
+    place_in_width();
     for (Pending& p : line_) {
       Look l = std::move(p.look);
       l.lmargin1 = line_props_.lmargin1;
@@ -487,6 +494,22 @@ class Builder {
     has_text_ = false;
     pending_space_ = false;
     out_.line_starts.push_back(out_.content.size());
+  }
+
+  // A centred or right-aligned line of a block narrower than the view (a letter heading over
+  // its column) is placed by its measured width, as the text widget aligns only to the view.
+  void place_in_width() {
+    if (line_width_ <= 0 || line_props_.align == Align::left || line_props_.align == Align::justify ||
+        !tk_.measure)
+      return;
+    int text_width = 0;
+    for (const Pending& p : line_)
+      if (p.text != "\n") text_width += tk_.measure(p.look, p.text);
+    int room = line_width_ - text_width;
+    if (room <= 0) return;
+    int shift = line_props_.align == Align::center ? room / 2 : room;
+    line_props_.lmargin1 = line_props_.lmargin2 = line_props_.lmargin2 + shift;
+    line_props_.align = Align::left;
   }
 
   void ensure_break() {
@@ -593,7 +616,7 @@ class Builder {
       int indent = px(c.indent);
       bool marker = c.display == Display::list_item && !c.list_none;
       if (marker && indent == 0) indent = -px(c.size * 1.2);
-      blocks_.push_back({left, indent, c.align, true});
+      blocks_.push_back({left, indent, c.align, true, c.width > 0 ? px(c.width) : -1});
       el.start = {line_no_, col_};
       if (marker) {
         Computed mc = c;
@@ -648,6 +671,8 @@ class Builder {
 
   Document& doc_;
   Cascade cascade_;
+  const Toolkit& tk_;
+  int line_width_ = -1;
   Layout out_;
   std::unordered_map<std::string, int> look_ids_;
   int last_look_ = -1;

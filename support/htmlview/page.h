@@ -122,6 +122,8 @@ struct Layout {
 struct Toolkit {
   std::function<bool(const std::string&)> has_family;
   std::function<bool(const std::string&)> valid_color;
+  // Width in pixels of text drawn with a look's font; without it a block's width is ignored.
+  std::function<int(const struct Look&, const std::string&)> measure;
 };
 
 // Cascades the page's rules (and then extra, later ones) over doc and lays it out; fills the

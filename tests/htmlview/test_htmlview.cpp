@@ -181,6 +181,9 @@ TEST_F(HtmlView, EveryElementAndPropertyShows) {
       {"margin-top", "<p style='margin-top:10px'>mt</p>", "mt", "-spacing1", is("10")},
       {"margin-bottom", "<p style='margin-bottom:7px'>mb</p>", "mb", "-spacing3", is("7")},
       {"text-align", "<p style='text-align:center'>mid</p>", "mid", "-justify", is("center")},
+      {"text-align right", "<p style='text-align:right'>end</p>", "end", "-justify", is("right")},
+      {"width and centre", "<p style='text-align:center;width:200px'>mid</p>", "mid", "-lmargin1",
+       [](const std::string& got) { int m = std::stoi(got); return m > 50 && m < 100; }},
       {"text-decoration", "<p style='text-decoration:line-through'>gone</p>", "gone", "-overstrike",
        is("1")},
       {"text-decoration none",
@@ -536,7 +539,11 @@ TEST_F(HtmlView, PreviewPageLooksLikeAnIndex) {
   htmlview::load(v, fixture("preview.html"));
   gui::pump();
   // Letter heading centred; main entry and sub-entry hang under their first line.
-  EXPECT_EQ(style("A", "-justify"), "center");
+  // The letter heading is centred over its 2in column: its left margin is more than the
+  // column's start and less than the column's middle.
+  int letter = std::stoi(style("A", "-lmargin1"));
+  EXPECT_GT(letter, 8 + 24 + 60);
+  EXPECT_LT(letter, 8 + 24 + 96);
   int main1 = std::stoi(style("apple,", "-lmargin1")), main2 = std::stoi(style("apple,", "-lmargin2"));
   int sub1 = std::stoi(style("core,", "-lmargin1")), sub2 = std::stoi(style("core,", "-lmargin2"));
   EXPECT_LT(main1, main2);
