@@ -46,9 +46,11 @@ void do_rtf_indented(const std::vector<Entry>& entries, TextSink& ifile) {
         auto letter = xp::group_letter(e, first_letter, true);
         if (letter && *letter != prev_first) {
           // "line" leaves an empty paragraph between groups, as the plain-text layouts leave
-          // an empty line.
-          ifile.write(secsep == "letter" ? "\\par\\pard\\plain " + s26 + *letter + "}\\par "
-                                         : std::string("\\par\\pard\\plain\\par "));
+          // an empty line; the first record of the index needs none.
+          if (secsep == "letter")
+            ifile.write("\\par\\pard\\plain " + s26 + *letter + "}\\par ");
+          else if (i > 0)
+            ifile.write("\\par\\pard\\plain\\par ");
           prev_first = *letter;
           put_sep = true;
         }

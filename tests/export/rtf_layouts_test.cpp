@@ -66,6 +66,8 @@ TEST_F(RtfLayouts, IndentedLetterGroups) {
   EXPECT_EQ(rtf_indented(tree), s21 + "1984, 5}\n" + "\\par\\pard\\plain\\par " + s21 +
                                     "apples, 3}\n" + "\\par\\pard\\plain\\par " + s21 +
                                     "bananas, 20}\n");
+  EXPECT_EQ(rtf_indented({E("apples").pages("3"), E("bananas").pages("20")}),
+            s21 + "apples, 3}\n" + "\\par\\pard\\plain\\par " + s21 + "bananas, 20}\n");
 }
 
 TEST_F(RtfLayouts, IndentedEdgeCases) {
