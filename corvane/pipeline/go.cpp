@@ -1,6 +1,5 @@
 // The pipeline driver and the entry sort order.
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <numeric>
 #include <unordered_map>
@@ -21,60 +20,76 @@ const std::string& text_or_empty(const std::optional<std::string>& s) { return s
 // setting takes effect at the next render.
 class KeyMaker {
  public:
-  const std::string& alpha(const std::optional<std::string>& s) { return get(alpha_, s, false); }
-  const std::string& alpha_sub(const std::optional<std::string>& s) {
-    return get(alpha_sub_, s, true);
+  // A heading's key and, once rank() has run, its place among all keys of the run.
+  struct Value {
+    std::string key;
+    std::uint32_t rank = 0;
+  };
+  const Value& alpha(const std::optional<std::string>& s) { return get(alpha_, s, false); }
+  const Value& alpha_sub(const std::optional<std::string>& s) { return get(alpha_sub_, s, true); }
+
+  // Equal keys get equal ranks, so comparing ranks is comparing the keys.
+  void rank() {
+    std::vector<Value*> all{&empty_};
+    for (Cache* c : {&alpha_, &alpha_sub_})
+      for (auto& [text, value] : c->map) all.push_back(&value);
+    std::sort(all.begin(), all.end(), [](const Value* a, const Value* b) { return a->key < b->key; });
+    std::uint32_t r = 0;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      if (i && all[i]->key != all[i - 1]->key) ++r;
+      all[i]->rank = r;
+    }
   }
 
  private:
-  using Cache = std::unordered_map<std::string, std::string>;
-  const std::string& get(Cache& cache, const std::optional<std::string>& s, bool sub) {
-    if (!s || s->empty()) return kEmpty;
-    auto it = cache.find(*s);
-    if (it != cache.end()) return it->second;
-    std::string key = sub ? do_alpha_sub(*s) : do_alpha(*s);
-    return cache.emplace(*s, std::move(key)).first->second;
+  using Map = std::unordered_map<std::string, Value>;
+  // Records of one card, and cards typed in a run, repeat the heading of the record before.
+  struct Cache {
+    Map map;
+    const std::string* last_text = nullptr;
+    const Value* last_value = nullptr;
+  };
+  const Value& get(Cache& cache, const std::optional<std::string>& s, bool sub) {
+    if (!s || s->empty()) return empty_;
+    if (cache.last_text && *cache.last_text == *s) return *cache.last_value;
+    auto it = cache.map.find(*s);
+    if (it == cache.map.end())
+      it = cache.map.emplace(*s, Value{sub ? do_alpha_sub(*s) : do_alpha(*s)}).first;
+    cache.last_text = &it->first;
+    cache.last_value = &it->second;
+    return it->second;
   }
   Cache alpha_, alpha_sub_;
+  Value empty_;
 };
+
+long long rom_value(const Entry& e) {
+  // No roman locator sorts as 0, before every numeral.
+  return (e.rom && !e.rom->empty()) ? static_cast<long long>(rom2dec(*e.rom)) : 0;
+}
 
 EntrySortKey make_key(const Entry& e, KeyMaker& keys) {
   EntrySortKey k;
-  k.main = keys.alpha(e.main);
-  k.sub = keys.alpha_sub(e.sub);
-  k.subsub = keys.alpha_sub(e.subsub);
-  k.also = keys.alpha(e.also);
-  k.alsounder = keys.alpha(e.alsounder);
-  // No roman locator sorts as 0, before every numeral.
-  k.rom = (e.rom && !e.rom->empty()) ? static_cast<long long>(rom2dec(*e.rom)) : 0;
+  k.main = keys.alpha(e.main).key;
+  k.sub = keys.alpha_sub(e.sub).key;
+  k.subsub = keys.alpha_sub(e.subsub).key;
+  k.also = keys.alpha(e.also).key;
+  k.alsounder = keys.alpha(e.alsounder).key;
+  k.rom = rom_value(e);
   k.pages = text_or_empty(e.pages);
   k.see = text_or_empty(e.see);
   k.under = text_or_empty(e.under);
   return k;
 }
 
-// The same key as views into the memoized keys and the records, which outlive the sort: no
-// text is copied per record.
-struct KeyView {
-  std::string_view main, sub, subsub, also, alsounder;
-  long long rom = 0;
+// The sort's own form of the key: the heading keys by rank, the raw texts as views into the
+// records, which outlive the sort.
+struct RankedKey {
+  std::uint32_t main, sub, subsub, also, alsounder;
+  long long rom;
   std::string_view pages, see, under;
-  auto operator<=>(const KeyView&) const = default;
+  auto operator<=>(const RankedKey&) const = default;
 };
-
-KeyView make_view(const Entry& e, KeyMaker& keys) {
-  KeyView k;
-  k.main = keys.alpha(e.main);
-  k.sub = keys.alpha_sub(e.sub);
-  k.subsub = keys.alpha_sub(e.subsub);
-  k.also = keys.alpha(e.also);
-  k.alsounder = keys.alpha(e.alsounder);
-  k.rom = (e.rom && !e.rom->empty()) ? static_cast<long long>(rom2dec(*e.rom)) : 0;
-  k.pages = text_or_empty(e.pages);
-  k.see = text_or_empty(e.see);
-  k.under = text_or_empty(e.under);
-  return k;
-}
 
 }  // namespace
 
@@ -83,54 +98,26 @@ EntrySortKey entry_sort_key(const Entry& e) {
   return make_key(e, keys);
 }
 
-namespace {
-
-// Every text component of every key replaced by its rank among the distinct texts of this run.
-// All places compare texts by code point, so one ranking serves them all, and the sort itself
-// then compares small integers.
-struct RankedKey {
-  std::array<std::uint32_t, 5> head;  // main, sub, subsub, also, alsounder
-  long long rom;
-  std::array<std::uint32_t, 3> raw;  // pages, see, under
-  auto operator<=>(const RankedKey&) const = default;
-};
-
-std::vector<RankedKey> ranked_keys(const std::vector<KeyView>& views) {
-  std::unordered_map<std::string_view, std::uint32_t> ids;
-  std::vector<std::string_view> texts;
-  auto id = [&](std::string_view t) {
-    auto [it, fresh] = ids.emplace(t, static_cast<std::uint32_t>(texts.size()));
-    if (fresh) texts.push_back(t);
-    return it->second;
-  };
-  std::vector<RankedKey> keys(views.size());
-  for (std::size_t i = 0; i < views.size(); ++i) {
-    const KeyView& v = views[i];
-    keys[i] = {{id(v.main), id(v.sub), id(v.subsub), id(v.also), id(v.alsounder)},
-               v.rom,
-               {id(v.pages), id(v.see), id(v.under)}};
-  }
-  std::vector<std::uint32_t> by_text(texts.size());
-  std::iota(by_text.begin(), by_text.end(), std::uint32_t{0});
-  std::sort(by_text.begin(), by_text.end(),
-            [&](std::uint32_t a, std::uint32_t b) { return texts[a] < texts[b]; });
-  std::vector<std::uint32_t> rank(texts.size());
-  for (std::uint32_t r = 0; r < by_text.size(); ++r) rank[by_text[r]] = r;
-  for (RankedKey& k : keys) {
-    for (std::uint32_t& x : k.head) x = rank[x];
-    for (std::uint32_t& x : k.raw) x = rank[x];
-  }
-  return keys;
-}
-
-}  // namespace
-
 std::vector<Entry> sort_entries(std::vector<Entry> entries) {
   KeyMaker keys;
-  std::vector<KeyView> views;
-  views.reserve(entries.size());
-  for (const Entry& e : entries) views.push_back(make_view(e, keys));
-  const std::vector<RankedKey> k = ranked_keys(views);
+  struct Heads {
+    const KeyMaker::Value *main, *sub, *subsub, *also, *alsounder;
+  };
+  std::vector<Heads> heads;
+  heads.reserve(entries.size());
+  for (const Entry& e : entries)
+    heads.push_back({&keys.alpha(e.main), &keys.alpha_sub(e.sub), &keys.alpha_sub(e.subsub),
+                     &keys.alpha(e.also), &keys.alpha(e.alsounder)});
+  keys.rank();
+  std::vector<RankedKey> k;
+  k.reserve(entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const Heads& h = heads[i];
+    const Entry& e = entries[i];
+    k.push_back({h.main->rank, h.sub->rank, h.subsub->rank, h.also->rank, h.alsounder->rank,
+                 rom_value(e), text_or_empty(e.pages), text_or_empty(e.see),
+                 text_or_empty(e.under)});
+  }
   std::vector<std::size_t> order(entries.size());
   std::iota(order.begin(), order.end(), std::size_t{0});
   std::stable_sort(order.begin(), order.end(),
