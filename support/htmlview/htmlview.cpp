@@ -275,6 +275,8 @@ void raise_marks(View& v) {
     tk::call({v.text, "tag", "raise", t});
 }
 
+void show_dynamic(View& v, const char* tag, Node n, bool hover, Node& styled);
+
 void render(View& v) {
   std::vector<page::Rule> rules = v.page_rules;
   for (const Added& a : v.added)
@@ -302,6 +304,15 @@ void render(View& v) {
   for (const Added& a : v.added)
     if (a.overlay && !a.dormant) apply_overlay(v, a);
   raise_marks(v);
+  // The pointer may rest over the page while it changes: what lies under it now is hovered,
+  // without waiting for the mouse to move (a key-started jump reads it at once).
+  std::vector<std::string> p = tk::split_list(tk::call({"winfo", "pointerxy", v.text}));
+  if (p.size() == 2 && tk::call({"winfo", "containing", p[0], p[1]}) == v.text) {
+    int x = std::stoi(p[0]) - std::stoi(tk::call({"winfo", "rootx", v.text}));
+    int y = std::stoi(p[1]) - std::stoi(tk::call({"winfo", "rooty", v.text}));
+    v.hovered = node_at_xy(v.path, x, y);
+    show_dynamic(v, "hover", v.hovered, true, v.hover_styled);
+  }
 }
 
 void set_page(View& v, std::string_view html, const std::string& file, const std::string& base) {

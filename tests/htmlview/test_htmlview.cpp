@@ -413,6 +413,24 @@ TEST_F(HtmlView, HoveredElementReportsItsAttributes) {
   EXPECT_EQ(effective(idx, "-background"), "");
 }
 
+TEST_F(HtmlView, AfterAReloadThePointerStillHoversWhatLiesUnderIt) {
+  htmlview::load(v, fixture("preview.html"));
+  gui::pump();
+  std::vector<std::string> box = tk::split_list(tk::call({txt(), "bbox", index_of_text("banana") + " + 2 chars"}));
+  ASSERT_EQ(box.size(), 4u);
+  int x = std::stoi(box[0]) + 1, y = std::stoi(box[1]) + 2;
+  tk::call({"event", "generate", txt(), "<Motion>", "-warp", "1", "-x", std::to_string(x), "-y",
+            std::to_string(y)});
+  gui::pump();
+  ASSERT_EQ(htmlview::attr(v, htmlview::hovered(v), "id"), "banana");
+  htmlview::load(v, fixture("preview.html"), true);
+  EXPECT_EQ(htmlview::attr(v, htmlview::hovered(v), "id"), "banana");
+  EXPECT_EQ(effective(index_of_text("banana"), "-background"), "yellow");
+  // The pointer goes to the far corner of the screen, away from the next tests' windows.
+  tk::call({"event", "generate", txt(), "<Motion>", "-warp", "1", "-x", "5000", "-y", "5000"});
+  gui::pump();
+}
+
 TEST_F(HtmlView, EveryLoadReportsLoadFinishedAfterItReturns) {
   int calls = 0, events = 0;
   std::vector<bool> oks;
