@@ -85,8 +85,8 @@ std::string do_special_rtf(std::string_view strg);
 std::string do_special_rtff(std::string_view strg);
 
 // The bookmark name of a heading path: the anchor id of the preview and the HTML export
-// (gen_id_from_str, which plugs itself in here). Without it, or when it gives no id, a name of
-// the same alphabet is made from the headings.
+// (gen_id_from_str, or the function put in heading_id_fn). When that gives no id, a name of the
+// same alphabet is made from the headings.
 using HeadingIdFn = std::string (*)(const std::optional<std::string>& main,
                                     const std::optional<std::string>& sub,
                                     const std::optional<std::string>& subsub);

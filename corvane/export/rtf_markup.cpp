@@ -162,10 +162,8 @@ std::string do_rtf_link(const Entry& entry) {
 }
 
 std::string rtf_bookmark_name(const Entry& entry) {
-  if (heading_id_fn) {
-    std::string id = heading_id_fn(entry.main, entry.sub, entry.subsub);
-    if (!id.empty()) return id;
-  }
+  const HeadingIdFn id_of = heading_id_fn ? heading_id_fn : &gen_id_from_str;
+  if (std::string id = id_of(entry.main, entry.sub, entry.subsub); !id.empty()) return id;
   // Letters, digits, "-" and "_" only, like the preview's anchor ids.
   std::string name;
   for (const auto* level : {&entry.main, &entry.sub, &entry.subsub}) {

@@ -123,6 +123,9 @@ TEST_F(RtfMarkup, BookmarkNamesUseThePreviewIds) {
   EXPECT_FALSE(gen_id_from_str("Alpha", "beta").empty());
   EXPECT_EQ(rtf_bookmark_name(E("Alpha", "beta")), gen_id_from_str("Alpha", "beta"));
   heading_id_fn = nullptr;
+  EXPECT_EQ(rtf_bookmark_name(E("Alpha", "beta")), gen_id_from_str("Alpha", "beta"));
+  heading_id_fn = [](const std::optional<std::string>&, const std::optional<std::string>&,
+                     const std::optional<std::string>&) { return std::string(); };
   const std::string fallback = rtf_bookmark_name(E("2nd caf\u00e9", "b"));
   for (char c : fallback)
     EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_') << fallback;
@@ -130,9 +133,6 @@ TEST_F(RtfMarkup, BookmarkNamesUseThePreviewIds) {
   heading_id_fn = [](const std::optional<std::string>& m, const std::optional<std::string>&,
                      const std::optional<std::string>&) { return "id-" + m.value_or(""); };
   EXPECT_EQ(rtf_bookmark_name(E("x")), "id-x");
-  heading_id_fn = [](const std::optional<std::string>&, const std::optional<std::string>&,
-                     const std::optional<std::string>&) { return std::string(); };
-  EXPECT_EQ(rtf_bookmark_name(E("x")), "x");
   heading_id_fn = saved;
 }
 
