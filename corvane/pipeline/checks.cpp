@@ -2,6 +2,8 @@
 // meets a condition; the answers come from hash indexes built in one pass over the records, so a
 // large index is checked in linear time while the messages and their order stay those of a scan.
 #include <algorithm>
+#include <cstdint>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -16,26 +18,52 @@ namespace {
 
 bool set(const std::optional<std::string>& s) { return s && !s->empty(); }
 
-// Level texts joined so that an absent level, an empty one and a filled one all differ.
-void add_level(std::string& key, const std::optional<std::string>& level) {
-  key += '\0';
-  if (level) {
-    key += '\1';
-    key += *level;
-  } else {
-    key += '\2';
+// One heading level below its parent: the parent's id and the level's text, absent (state 0) or
+// present (state 1, the empty text included). Texts are views into the records, which outlive
+// the index.
+struct LevelKey {
+  std::uint32_t parent;
+  std::uint8_t state;
+  std::string_view text;
+  bool operator==(const LevelKey&) const = default;
+};
+struct LevelHash {
+  std::size_t operator()(const LevelKey& k) const {
+    std::size_t h = std::hash<std::string_view>()(k.text);
+    return h ^ (std::size_t(k.parent) * 0x9e3779b97f4a7c15ULL + k.state + (h << 6) + (h >> 2));
   }
-}
-std::string key1(const Entry& e) {
-  std::string k;
-  add_level(k, e.main);
-  return k;
-}
-// The distinct filled texts met under one key: only "one" or "more than one" matters.
+};
+
+// Gives every distinct heading path an id of its own, level by level.
+class Interner {
+ public:
+  std::uint32_t id(std::uint32_t parent, const std::optional<std::string>& level) {
+    LevelKey k{parent, std::uint8_t(level ? 1 : 0), level ? std::string_view(*level) : ""};
+    auto [it, fresh] = ids_.emplace(k, count_);
+    if (fresh) ++count_;
+    return it->second;
+  }
+  // The id of a path, or no value when no record has it.
+  std::optional<std::uint32_t> find(std::uint32_t parent, std::string_view text) const {
+    auto it = ids_.find(LevelKey{parent, 1, text});
+    if (it == ids_.end()) return std::nullopt;
+    return it->second;
+  }
+  std::uint32_t count() const { return count_; }
+
+ private:
+  std::unordered_map<LevelKey, std::uint32_t, LevelHash> ids_;
+  std::uint32_t count_ = 0;
+};
+
+// The root every main heading hangs from.
+constexpr std::uint32_t kRoot = 0xffffffffu;
+
+// The distinct filled texts met under one heading: only "one" or "more than one" matters.
 struct Distinct {
-  std::string first;
+  std::string_view first;
   bool several = false;
-  void add(const std::string& s) {
+  void add(std::string_view s) {
     if (first.empty())
       first = s;
     else if (s != first)
@@ -44,75 +72,86 @@ struct Distinct {
 };
 
 struct HeadingFlags {
-  bool also = false;   // also or alsounder set
-  bool see = false;    // see or under set
-  bool pages = false;  // pages set (roman locators left out)
+  bool also = false;            // also or alsounder set
+  bool see = false;             // see or under set
+  bool pages = false;           // pages set (roman locators left out)
+  bool with_child = false;      // a record one level deeper has this level's text and a set level
+  bool with_locator = false;    // a record of this path whose next level is not set has pages or rom
+  Distinct children;            // the set texts of the next level
 };
 
-// The heading keys of one record at its three depths.
-struct Keys {
-  std::string k1, k2, k3;
+// The heading ids of one record at its three depths.
+struct Ids {
+  std::uint32_t main, sub, subsub;
+};
+
+// The ";"-separated pieces of a value, blanks kept.
+template <typename Fn>
+void for_each_piece(std::string_view v, Fn fn) {
+  for (std::size_t at = 0;;) {
+    std::size_t semi = v.find(';', at);
+    fn(v.substr(at, semi == std::string_view::npos ? std::string_view::npos : semi - at));
+    if (semi == std::string_view::npos) return;
+    at = semi + 1;
+  }
+}
+
+struct PieceKey {
+  std::uint32_t main;
+  std::string_view piece;
+  bool operator==(const PieceKey&) const = default;
+};
+struct PieceHash {
+  std::size_t operator()(const PieceKey& k) const {
+    return std::hash<std::string_view>()(k.piece) ^ (std::size_t(k.main) * 0x9e3779b97f4a7c15ULL);
+  }
 };
 
 struct Index {
-  std::vector<Keys> keys;                             // per record
-  std::unordered_set<std::string> mains;             // main texts
-  std::unordered_set<std::string> see_pieces;        // main '\0' piece of see/under values
-  std::unordered_map<std::string, std::vector<std::size_t>> see_records;  // by main text
-  std::unordered_map<std::string, HeadingFlags> headings;                 // by key3
-  std::unordered_set<std::string> main_with_sub;     // key1 with a set sub
-  std::unordered_set<std::string> sub_with_subsub;   // key2 with a set subsub
-  std::unordered_set<std::string> main_with_locator; // key1, sub not set, pages or rom set
-  std::unordered_map<std::string, Distinct> subs;    // key1 -> set subs
-  std::unordered_set<std::string> sub_with_locator;  // key2, subsub not set, pages or rom set
-  std::unordered_map<std::string, Distinct> subsubs; // key2 -> set subsubs
+  Interner paths;
+  std::vector<Ids> ids;                   // per record
+  std::vector<HeadingFlags> flags;        // per path id
+  std::unordered_set<PieceKey, PieceHash> see_pieces;  // (main id, piece of a see/under value)
+  std::unordered_map<std::uint32_t, std::vector<std::size_t>> see_records;  // by main id
 };
-
-void index_pieces(Index& ix, const std::string& main, const std::optional<std::string>& value) {
-  if (!value) return;
-  for (const std::string& piece : text::split(*value, ";"))
-    ix.see_pieces.insert(main + '\0' + piece);
-}
 
 Index build_index(const std::vector<Entry>& entries) {
   Index ix;
-  ix.keys.reserve(entries.size());
+  ix.ids.reserve(entries.size());
   for (const Entry& e : entries) {
-    Keys k;
-    k.k1 = key1(e);
-    k.k2 = k.k1;
-    add_level(k.k2, e.sub);
-    k.k3 = k.k2;
-    add_level(k.k3, e.subsub);
-    ix.keys.push_back(std::move(k));
+    Ids id;
+    id.main = ix.paths.id(kRoot, e.main);
+    id.sub = ix.paths.id(id.main, e.sub);
+    id.subsub = ix.paths.id(id.sub, e.subsub);
+    ix.ids.push_back(id);
   }
+  ix.flags.resize(ix.paths.count());
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const Entry& e = entries[i];
-    const Keys& keys = ix.keys[i];
+    const Ids& id = ix.ids[i];
     if (e.main) {
-      ix.mains.insert(*e.main);
-      index_pieces(ix, *e.main, e.see);
-      index_pieces(ix, *e.main, e.under);
-      if (e.see || e.under) ix.see_records[*e.main].push_back(i);
+      for (const std::optional<std::string>* v : {&e.see, &e.under})
+        if (*v) for_each_piece(**v, [&](std::string_view p) { ix.see_pieces.insert({id.main, p}); });
+      if (e.see || e.under) ix.see_records[id.main].push_back(i);
     }
-    HeadingFlags& f = ix.headings[keys.k3];
+    HeadingFlags& f = ix.flags[id.subsub];
     f.also |= set(e.also) || set(e.alsounder);
     f.see |= set(e.see) || set(e.under);
     f.pages |= set(e.pages);
     const bool locator = set(e.pages) || set(e.rom);
-    const std::string& k1 = keys.k1;
-    const std::string& k2 = keys.k2;
+    HeadingFlags& main_flags = ix.flags[id.main];
     if (set(e.sub)) {
-      ix.main_with_sub.insert(k1);
-      ix.subs[k1].add(*e.sub);
+      main_flags.with_child = true;
+      main_flags.children.add(*e.sub);
     } else if (locator) {
-      ix.main_with_locator.insert(k1);
+      main_flags.with_locator = true;
     }
+    HeadingFlags& sub_flags = ix.flags[id.sub];
     if (set(e.subsub)) {
-      ix.sub_with_subsub.insert(k2);
-      ix.subsubs[k2].add(*e.subsub);
+      sub_flags.with_child = true;
+      sub_flags.children.add(*e.subsub);
     } else if (locator) {
-      ix.sub_with_locator.insert(k2);
+      sub_flags.with_locator = true;
     }
   }
   return ix;
@@ -129,10 +168,12 @@ bool holds_target(const std::optional<std::string>& value, const std::string& he
 
 bool circular(const Index& ix, const std::vector<Entry>& entries, const std::string& target,
               const std::string& heading) {
+  std::optional<std::uint32_t> main = ix.paths.find(kRoot, target);
+  if (!main) return false;
   if (heading.find(';') == std::string::npos)
-    return ix.see_pieces.count(target + '\0' + heading) != 0;
+    return ix.see_pieces.count(PieceKey{*main, heading}) != 0;
   // A heading that itself holds ";" cannot be found piece by piece.
-  auto it = ix.see_records.find(target);
+  auto it = ix.see_records.find(*main);
   if (it == ix.see_records.end()) return false;
   for (std::size_t i : it->second)
     if (holds_target(entries[i].see, heading) || holds_target(entries[i].under, heading))
@@ -159,7 +200,7 @@ class Checker {
   void run() {
     for (std::size_t i = 0; i < entries_.size(); ++i) {
       const Entry& e = entries_[i];
-      keys_ = &ix_.keys[i];
+      ids_ = &ix_.ids[i];
       missing_targets(e);
       circular_refs(e);
       see_clashes(e);
@@ -186,15 +227,12 @@ class Checker {
   }
 
   bool child_test(const Entry& e) const {
-    if (!set(e.sub)) return ix_.main_with_sub.count(keys_->k1) != 0;
-    if (!set(e.subsub)) return ix_.sub_with_subsub.count(keys_->k2) != 0;
+    if (!set(e.sub)) return ix_.flags[ids_->main].with_child;
+    if (!set(e.subsub)) return ix_.flags[ids_->sub].with_child;
     return false;
   }
 
-  HeadingFlags flags(const Entry&) const {
-    auto it = ix_.headings.find(keys_->k3);
-    return it == ix_.headings.end() ? HeadingFlags{} : it->second;
-  }
+  const HeadingFlags& flags(const Entry&) const { return ix_.flags[ids_->subsub]; }
 
   void missing_targets(const Entry& e) {
     static const char* const labels[] = {"\"See\"", "\"See also\"", "\"See under\"",
@@ -203,7 +241,7 @@ class Checker {
     for (int k = 0; k < 4; ++k) {
       if (!set(*fields[k])) continue;
       for (const std::string& ref : text::split(**fields[k], ";")) {
-        if (ix_.mains.count(text::trim(ref))) continue;
+        if (ix_.paths.find(kRoot, text::trim(ref))) continue;
         report(std::string("Warning: ") + labels[k] + " cross-reference of " +
                    quoted(heading_path(e)) + " to non-existent entry " + quoted(ref),
                "Reference target " + quoted(ref) + " missing");
@@ -279,10 +317,8 @@ class Checker {
 
   void single_subheading(const Entry& e) {
     if (!set(e.sub)) return;
-    const std::string& k1 = keys_->k1;
-    if (ix_.main_with_locator.count(k1)) return;
-    auto it = ix_.subs.find(k1);
-    if (it != ix_.subs.end() && it->second.several) return;
+    const HeadingFlags& f = ix_.flags[ids_->main];
+    if (f.with_locator || f.children.several) return;
     const std::string text =
         "Heading " + quoted(e.main.value_or("")) + " has no pages and a single subheading";
     report(text + ".", text);
@@ -290,10 +326,8 @@ class Checker {
 
   void single_subsubheading(const Entry& e) {
     if (!set(e.subsub)) return;
-    const std::string& k2 = keys_->k2;
-    if (ix_.sub_with_locator.count(k2)) return;
-    auto it = ix_.subsubs.find(k2);
-    if (it != ix_.subsubs.end() && it->second.several) return;
+    const HeadingFlags& f = ix_.flags[ids_->sub];
+    if (f.with_locator || f.children.several) return;
     const std::string text = "Heading " + quoted(e.main.value_or("") + ">" + e.sub.value_or("")) +
                              " has no pages and a single subheading";
     report(text + ".", text);
@@ -302,7 +336,7 @@ class Checker {
   const std::vector<Entry>& entries_;
   const bool highlight_;
   const Index ix_;
-  const Keys* keys_ = nullptr;  // of the record being checked
+  const Ids* ids_ = nullptr;  // of the record being checked
   std::string tool_msg_;
 };
 
