@@ -1,0 +1,125 @@
+// Exit: the questions, the rewrite of default.cfg and the user dictionary, the end.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "corvane/files/internal.h"
+#include "corvane/settings/settings.h"
+#include "corvane/shell/shell.h"
+#include "support/log/log.h"
+#include "support/text/text.h"
+#include "support/tk/tk.h"
+
+namespace corvane {
+
+namespace fs = std::filesystem;
+using namespace files_detail;
+
+namespace {
+
+void config_failure(const std::string& path, const std::string& err) {
+  lg::error("exit: Could not open configuration file " + path + " " + err);
+  warn("Exit", err);
+}
+
+// Text that the configuration reader would take in: UTF-8 everywhere but Windows, whose
+// default encoding takes every byte.
+bool decodable(const std::string& bytes) {
+  return platform == "win32" || text::is_valid_utf8(bytes);
+}
+
+void write_dictionary() {
+  // A dictionary that was never loaded has no words to write: its file stays as it is.
+  if (!dict_words) return;
+  std::string path = appdata + "/Dictionaries/lexmora_" + dict_words->lang + ".dict";
+  std::string data;
+  for (const std::string& word : dict_words->words) {
+    if (!text::is_valid_utf8(word) || word.find_first_of("\r\n") != std::string::npos) {
+      lg::error("Could not write Unicode word to user dictionary.");
+      lg::error("not a single word of UTF-8 text: " + text::sanitize_utf8(word));
+      continue;
+    }
+    data += word + "\n";
+  }
+  if (opt_str err = write_file_atomic(path, platform_line_ends(data))) {
+    lg::error("exit: Could not open dictionary file " + *err);
+    warn("Exit", *err);
+  }
+}
+
+}  // namespace
+
+void write_default_config() {
+  const std::string path = default_config_file();
+  std::vector<std::string> old_lines;
+  std::error_code ec;
+  if (fs::exists(path, ec)) {
+    std::string bytes;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    bool ok = f != nullptr;
+    std::string err = ok ? "" : std::strerror(errno);
+    if (f) {
+      char buf[65536];
+      std::size_t n;
+      while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
+      if (std::ferror(f)) {
+        ok = false;
+        err = std::strerror(errno ? errno : EIO);
+      }
+      std::fclose(f);
+    }
+    if (ok && !decodable(bytes)) {
+      ok = false;
+      err = "'utf-8' codec can't decode the file: invalid UTF-8";
+    }
+    if (!ok) {
+      // Writing only the generated lines would lose every other setting of the file: it stays.
+      config_failure(path, err + ": '" + path + "'");
+      return;
+    }
+    old_lines = text::split_lines(bytes);
+  } else {
+    config_failure(path, "No such file or directory: '" + path + "'");
+  }
+  if (opt_str err = write_file_atomic(path, platform_line_ends(exit_config_text(old_lines))))
+    config_failure(path, *err);
+}
+
+void exit(const opt_str&) {
+  if (editing_group &&
+      ask("yesno", "Exit",
+          "You are currently editing a group. If you exit now, any changes to the group and any "
+          "unsaved changes to the main index will be lost. Exit anyway?") != "yes")
+    return;
+  if (editing_sorted) {
+    if (ask("yesno", "Exit",
+            "You are currently editing in sorted mode. If you exit now, any changes will be lost. "
+            "Exit anyway?") != "yes")
+      return;
+  } else if (pane_modified()) {
+    std::string answer =
+        ask("yesnocancel", "Save changes", "Do you want to save changes to the current index?");
+    if (answer == "yes") {
+      // Only a save that really wrote the index lets the program end.
+      if (!save() || pane_modified()) return;
+    } else if (answer != "no") {
+      return;
+    }
+  }
+  write_default_config();
+  write_dictionary();
+  if (scratchpad && tk::call({"winfo", "exists", *scratchpad}) == "1") {
+    if (ask("yesno", "Exit",
+            "The scratchpad is open. Do you want to review/save the contents before exiting?") ==
+        "yes") {
+      tk::call({"raise", *scratchpad});
+      tk::call({"tkwait", "window", *scratchpad});
+    } else if (tk::call({"winfo", "exists", *scratchpad}) == "1") {
+      tk::call({"destroy", *scratchpad});
+    }
+  }
+  lg::info("Shutdown at: " + log_time_now());
+  quit();
+}
+
+}  // namespace corvane

@@ -1,0 +1,219 @@
+// The input file format, the safe file writer and the names derived from index paths.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "corvane/files/files.h"
+#include "corvane/settings/settings.h"
+#include "support/re/re.h"
+#include "support/text/text.h"
+
+namespace corvane {
+
+namespace {
+
+// CR LF and CR become LF, as a text reader with universal line ends gives them.
+std::string universal_line_ends(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] != '\r') {
+      out += bytes[i];
+      continue;
+    }
+    out += '\n';
+    if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+  }
+  return out;
+}
+
+// The whole file, or the system's reason why not.
+std::optional<std::string> read_bytes(const std::string& path, std::string* error) {
+  errno = 0;
+  std::FILE* f = path.find('\0') == std::string::npos ? std::fopen(path.c_str(), "rb") : nullptr;
+  if (!f) {
+    *error = std::string(std::strerror(errno ? errno : ENOENT)) + ": '" + path + "'";
+    return std::nullopt;
+  }
+  std::string bytes;
+  char buf[65536];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
+  int err = std::ferror(f) ? errno : 0;
+  bool failed = std::ferror(f);
+  std::fclose(f);
+  if (failed) {
+    *error = std::string(err ? std::strerror(err) : "read error") + ": '" + path + "'";
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+std::size_t last_separator(std::string_view path) {
+  return path.find_last_of(platform == "win32" ? "/\\" : "/");
+}
+
+}  // namespace
+
+std::string platform_line_ends(std::string_view text) {
+  if (platform != "win32") return std::string(text);
+  return text::replace_all(text, "\n", "\r\n");
+}
+
+std::string input_file_text(std::string_view pane_text) {
+  return platform_line_ends(std::string(input_header) + "\n" + std::string(pane_text));
+}
+
+InputRead read_input_file(const std::string& path) {
+  InputRead r;
+  std::string why;
+  std::optional<std::string> bytes = read_bytes(path, &why);
+  if (bytes && text::is_valid_utf8(*bytes)) {
+    r.text = universal_line_ends(*bytes);
+    return r;
+  }
+  if (bytes) {
+    // Name the place that breaks the encoding, as a reader would want to find it.
+    std::size_t good = 0;
+    while (good < bytes->size() && static_cast<unsigned char>((*bytes)[good]) < 0x80) ++good;
+    why = "'utf-8' codec can't decode the bytes at position " + std::to_string(good) +
+          ": invalid UTF-8";
+  }
+  r.error1 = why;
+  if (!bytes) {
+    // A read that failed at the system level fails the same way again.
+    std::string again;
+    bytes = read_bytes(path, &again);
+    if (!bytes) {
+      r.error2 = again;
+      return r;
+    }
+  }
+  r.text = universal_line_ends(text::latin1_to_utf8(*bytes));
+  return r;
+}
+
+opt_str input_pane_text(std::string_view file_text) {
+  std::string head = std::string(input_header) + "\n";
+  if (!text::starts_with(file_text, head)) return std::nullopt;
+  std::string_view rest = file_text.substr(head.size());
+  if (!rest.empty() && rest.back() == '\n') rest.remove_suffix(1);
+  return std::string(rest);
+}
+
+std::string could_not_open_message(const std::string& path, const InputRead& read) {
+  std::string msg = "Could not open " + path + ".\n" + read.error1.value_or("");
+  if (read.error2 && !read.error2->empty()) msg += "\n" + *read.error2;
+  return msg;
+}
+
+opt_str write_file_atomic(const std::string& path, std::string_view data) {
+  if (path.empty() || path.find('\0') != std::string::npos) return std::string("Invalid file name");
+  std::string folder = folder_of(path);
+  std::string tmpl = (folder.empty() ? std::string(".") : folder) + "/." + file_name_of(path) +
+                     ".tmp-XXXXXX";
+  int fd = ::mkstemp(tmpl.data());
+  if (fd < 0) return std::string(std::strerror(errno)) + ": '" + path + "'";
+  auto fail = [&](int err) -> opt_str {
+    ::close(fd);
+    ::unlink(tmpl.c_str());
+    return std::string(std::strerror(err)) + ": '" + path + "'";
+  };
+  std::size_t done = 0;
+  while (done < data.size()) {
+    ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return fail(errno);
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  if (::fsync(fd) != 0) return fail(errno);
+  // The new file keeps the old one's permissions; a new file gets the usual ones.
+  struct stat st{};
+  mode_t mode = 0666;
+  if (::stat(path.c_str(), &st) == 0) {
+    mode = st.st_mode & 07777;
+  } else {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode &= ~mask;
+  }
+  if (::fchmod(fd, mode) != 0) return fail(errno);
+  if (::close(fd) != 0) {
+    int err = errno;
+    ::unlink(tmpl.c_str());
+    return std::string(std::strerror(err)) + ": '" + path + "'";
+  }
+  if (::rename(tmpl.c_str(), path.c_str()) != 0) {
+    int err = errno;
+    ::unlink(tmpl.c_str());
+    return std::string(std::strerror(err)) + ": '" + path + "'";
+  }
+  return std::nullopt;
+}
+
+std::string file_name_of(std::string_view path) {
+  std::size_t cut = last_separator(path);
+  return std::string(cut == std::string_view::npos ? path : path.substr(cut + 1));
+}
+
+std::string folder_of(std::string_view path) {
+  std::size_t cut = last_separator(path);
+  if (cut == std::string_view::npos) return "";
+  std::string folder(path.substr(0, cut));
+  if (folder.empty()) return "/";  // a file in the root folder
+  return folder;
+}
+
+std::string extension_of(std::string_view name) {
+  std::size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos) return "";
+  // Leading dots start no extension.
+  if (name.find_first_not_of('.') > dot) return "";
+  return std::string(name.substr(dot));
+}
+
+std::string strip_extension(std::string_view name) {
+  return std::string(name.substr(0, name.size() - extension_of(name).size()));
+}
+
+std::string base_of(std::string_view path) { return strip_extension(file_name_of(path)); }
+
+std::string window_title(const opt_str& path) {
+  if (!path || path->empty()) return "Lexmora 2.1 - Untitled";
+  std::string shown = *path;
+  if (platform == "win32") shown = text::replace_all(shown, "/", "\\");
+  return "Lexmora 2.1 - " + shown;
+}
+
+namespace {
+
+// folder + "/" + name, where a file in the root folder keeps one "/".
+std::string join(const std::string& folder, const std::string& name) {
+  if (folder.empty()) return name;
+  if (folder == "/") return "/" + name;
+  return folder + "/" + name;
+}
+
+}  // namespace
+
+std::string save_as_path(std::string_view chosen) {
+  std::string path = text::replace_all(chosen, "\\", "/");
+  if (re::search("\\.(txt|lmx)$", std::string(chosen))) return std::string(chosen);
+  return join(folder_of(path), file_name_of(path) + ".lmx");
+}
+
+std::string template_path(std::string_view chosen) {
+  return join(folder_of(chosen), strip_extension(file_name_of(chosen)) + ".lmxt");
+}
+
+std::string new_index_path(std::string_view chosen) {
+  return join(folder_of(chosen), strip_extension(file_name_of(chosen)) + ".lmx");
+}
+
+}  // namespace corvane

@@ -1,0 +1,39 @@
+// Helpers shared by the index-file commands: message boxes, the edit pane and the document
+// state that every command resets. Not for other folders.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "corvane/files/files.h"
+
+namespace corvane::files_detail {
+
+// Message boxes parented on the main window; the answer ("yes", "no", "cancel", "ok" or "" when
+// the box was closed).
+std::string ask(const std::string& type, const std::string& title, const std::string& message,
+                const std::string& icon = "question");
+void warn(const std::string& title, const std::string& message);
+void inform(const std::string& title, const std::string& message);
+// Toolkit file dialogs with file-type filters; "" when cancelled.
+using Filters = std::vector<std::pair<std::string, std::string>>;
+std::string open_dialog(const Filters& types, const std::string& title = "",
+                        const std::string& initialdir = "");
+std::string save_dialog(const Filters& types, const std::string& title = "");
+// Asks before a file under the final name of a command is replaced, when that name is not the
+// one the dialog already confirmed. True to go on.
+bool confirm_replace(const std::string& title, const std::string& chosen,
+                     const std::string& final_path);
+
+// The edit pane.
+std::string pane_text();  // "1.0" to "end", with the widget's closing newline
+bool pane_modified();
+void clear_modified_and_undo();
+void set_title(const opt_str& path);
+
+// The scratchpad question of opening and New (with its own text); true to go on.
+void close_scratchpad(const std::string& title, const std::string& message);
+
+// The untitled backup that start-up, New and New From Template remove.
+void remove_untitled_backup();
+
+}  // namespace corvane::files_detail

@@ -1,0 +1,45 @@
+// Merging the cards of another index file into the edit pane.
+#include "corvane/editpane/editpane.h"
+#include "corvane/files/internal.h"
+#include "corvane/shell/shell.h"
+#include "support/log/log.h"
+#include "support/text/text.h"
+#include "support/tk/tk.h"
+
+namespace corvane {
+
+using namespace files_detail;
+
+void merge(const opt_str&) {
+  if (text::trim(pane_text()).empty()) {
+    if (ask("okcancel", "Merge",
+            "There is no content to merge with in the edit pane. Do you want to open an index "
+            "instead?") == "ok")
+      open_file();
+    return;
+  }
+  std::string filepath =
+      open_dialog({{"Index Files", "*.lmx"}, {"Text Files", "*.txt"}, {"All Files", "*.*"}});
+  if (filepath.empty()) return;
+  InputRead read = read_input_file(filepath);
+  if (read.error1) lg::error("merge: Could not open file " + filepath + " " + *read.error1);
+  if (read.error2) lg::error("merge: Could not open file " + filepath + " " + *read.error2);
+  if (!read.text || read.text->empty()) {
+    warn("Merge", could_not_open_message(filepath, read));
+    return;
+  }
+  opt_str cards = input_pane_text(*read.text);
+  if (!cards) {
+    warn("Merge",
+         "This does not appear to be a valid Lexmora input file.\nIf this is a Cindex IXML or SKY "
+         "Index 8 text file\nyou can import it into Lexmora using File > Import.");
+    return;
+  }
+  std::string end = tk::call({input_text, "index", "end linestart"});
+  tk::call({input_text, "insert", "end", "\n" + *cards});
+  tk::call({input_text, "mark", "set", "insert", end});
+  tk::call({"focus", input_text});
+  make_dirty();
+}
+
+}  // namespace corvane

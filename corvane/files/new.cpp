@@ -1,0 +1,95 @@
+// New Index (also Close File) and New From Template.
+#include "corvane/files/internal.h"
+#include "corvane/preview/preview.h"
+#include "corvane/settings/settings.h"
+#include "corvane/shell/shell.h"
+#include "support/htmlview/htmlview.h"
+#include "support/log/log.h"
+#include "support/tk/tk.h"
+
+namespace corvane {
+
+namespace fs = std::filesystem;
+using namespace files_detail;
+
+namespace {
+
+const char* const scratchpad_question =
+    "The scratchpad is open. Do you want to review/save the contents before opening a new file?";
+
+void show_blank_preview() {
+  std::error_code ec;
+  if (fs::exists(preview_page_path(), ec)) fs::remove(preview_page_path());
+  htmlview::load(html_frame, blank_page_url());
+}
+
+void reset_groups() {
+  groups.clear();
+  group_ranges.clear();
+  current_group.reset();
+}
+
+void read_word_lists() {
+  read_realphas();
+  read_abbrevs();
+  read_fws();
+}
+
+}  // namespace
+
+void new_file(const opt_str&) {
+  if (!ask_save_changes()) return;
+  close_scratchpad("New", scratchpad_question);
+  tk::call({input_text, "delete", "1.0", "end"});
+  show_blank_preview();
+  cur_path.reset();
+  set_title(std::nullopt);
+  reset_groups();
+  set_defaults();
+  read_config(default_config_file());
+  set_status(true);
+  read_word_lists();
+  highlight_num = 0;
+  tk::call({input_text, "edit", "modified", "0"});
+  tk::call({input_text, "edit", "reset"});
+  remove_untitled_backup();
+  editing_group = false;
+  editing_sorted = false;
+}
+
+void new_from_template(const opt_str&) {
+  if (!ask_save_changes()) return;
+  close_scratchpad("New", scratchpad_question);
+  std::string tpl = open_dialog({{"Template Files", "*.lmxt"}, {"All Files", "*.*"}},
+                                "Please select a template (.lmxt) file");
+  if (tpl.empty()) return;
+  std::string chosen = save_dialog({{"Index Files", "*.lmx"}, {"All Files", "*.*"}},
+                                   "Enter a name for the new index");
+  if (chosen.empty()) return;
+  const std::string new_path = new_index_path(chosen);
+  if (!confirm_replace("New", chosen, new_path)) return;
+  if (opt_str err = write_file_atomic(new_path, input_file_text(""))) {
+    lg::error("save: Could not save file " + new_path + " " + *err);
+    warn("Save As", *err + "\nUnable to save file ... please try saving to a different folder.");
+    return;
+  }
+  cur_path = new_path;
+  set_title(new_path);
+  copy_configs(tpl, new_path, false, true);
+  tk::call({input_text, "delete", "1.0", "end"});
+  show_blank_preview();
+  reset_groups();
+  set_defaults();
+  read_config(default_config_file());
+  read_config(tpl);
+  set_status(true);
+  read_word_lists();
+  highlight_num = 0;
+  tk::call({input_text, "edit", "modified", "0"});
+  tk::call({input_text, "edit", "reset"});
+  remove_untitled_backup();
+  editing_group = false;
+  editing_sorted = false;
+}
+
+}  // namespace corvane

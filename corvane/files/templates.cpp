@@ -1,0 +1,165 @@
+// Saving the open index's settings as a template, and applying a template to it.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "corvane/files/internal.h"
+#include "corvane/preview/preview.h"
+#include "corvane/settings/settings.h"
+#include "corvane/shell/shell.h"
+#include "support/log/log.h"
+#include "support/re/re.h"
+#include "support/text/text.h"
+
+namespace corvane {
+
+using namespace files_detail;
+
+namespace {
+
+std::optional<std::string> read_all(const std::string& path, std::string* err) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) {
+    *err = std::string(std::strerror(errno)) + ": '" + path + "'";
+    return std::nullopt;
+  }
+  std::string bytes;
+  char buf[65536];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
+  bool bad = std::ferror(f);
+  int e = errno;
+  std::fclose(f);
+  if (bad) {
+    *err = std::string(std::strerror(e ? e : EIO)) + ": '" + path + "'";
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+// Lines with universal line ends, each keeping its "\n" (the last one only when it had one).
+std::vector<std::string> lines_with_ends(std::string_view s) {
+  std::vector<std::string> lines;
+  std::string cur;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] != '\n' && s[i] != '\r') {
+      cur += s[i];
+      continue;
+    }
+    if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') ++i;
+    lines.push_back(cur + "\n");
+    cur.clear();
+  }
+  if (!cur.empty()) lines.push_back(cur);
+  return lines;
+}
+
+bool is_ascii(std::string_view s) {
+  for (unsigned char c : s)
+    if (c >= 0x80) return false;
+  return true;
+}
+
+std::string index_config_file() {
+  std::string base = base_of(*cur_path);
+  std::string dir = folder_of(*cur_path);
+  return (dir.empty() ? "." : dir) + "/" + base + "_configs/" + base + ".cfg";
+}
+
+bool has_index_file() { return cur_path && !cur_path->empty(); }
+
+}  // namespace
+
+void save_as_template(const opt_str&) {
+  const std::string title = "Save as Template";
+  // Without an index file there is no configuration to store.
+  if (!has_index_file()) {
+    warn(title, "Lexmora was unable to read the configuration file for this index.");
+    return;
+  }
+  std::string chosen = save_dialog({{"Template Files", "*.lmxt"}, {"All Files", "*.*"}},
+                                   "Enter a name for the template");
+  if (chosen.empty()) return;
+  const std::string tpl = template_path(chosen);
+  const std::string cfg = index_config_file();
+
+  std::string err;
+  std::optional<std::string> bytes = read_all(cfg, &err);
+  if (bytes && !is_ascii(*bytes)) {
+    lg::error("save_as_template: Could not open file as ASCII: " + cfg +
+              " 'ascii' codec can't decode the file");
+    if (!text::is_valid_utf8(*bytes)) {
+      lg::error("save_as_template: Could not open file as UTF-8: " + cfg +
+                " 'utf-8' codec can't decode the file");
+      bytes.reset();
+    }
+  } else if (!bytes) {
+    lg::error("save_as_template: Could not open file as ASCII: " + cfg + " " + err);
+  }
+  if (!bytes) {
+    warn(title, "Lexmora was unable to read the configuration file for this index.");
+    return;
+  }
+  std::string data;
+  for (const std::string& line : template_lines(lines_with_ends(*bytes))) data += line;
+  if (opt_str werr = write_file_atomic(tpl, platform_line_ends(data))) {
+    lg::error("save_as_template: could not write to template file " + tpl + " " + *werr);
+    warn(title, "Lexmora was unable to write to the selected template file.");
+    return;
+  }
+  copy_configs(*cur_path, tpl, true, false);
+}
+
+void apply_template(const opt_str&) {
+  const std::string title = "Apply Template";
+  if (!has_index_file()) {
+    save_as();
+    // A template needs an index file to belong to.
+    if (!has_index_file()) return;
+  }
+  std::string tpl = open_dialog({{"Template Files", "*.lmxt"}, {"All Files", "*.*"}},
+                                "Please select a template (.lmxt) file");
+  if (tpl.empty()) return;
+  const std::string cfg = index_config_file();
+
+  // The index's own group and highlight lines outlive the template.
+  std::vector<std::string> kept;
+  std::error_code ec;
+  if (std::filesystem::exists(cfg, ec)) {
+    std::string err;
+    std::optional<std::string> bytes = read_all(cfg, &err);
+    if (bytes && !text::is_valid_utf8(*bytes)) err = "'utf-8' codec can't decode: '" + cfg + "'";
+    if (!bytes || !text::is_valid_utf8(*bytes)) {
+      lg::error("apply_template: Could not read configuration file " + cfg + " " + err);
+      warn(title, "Lexmora was unable to read the configuration file for this index.\n" + err);
+      return;
+    }
+    for (const std::string& line : lines_with_ends(*bytes))
+      if (re::match("group|highlight", line)) kept.push_back(line);
+  }
+
+  copy_configs(tpl, *cur_path, false, true);
+  read_config(tpl);
+  set_status();
+  read_realphas();
+  read_abbrevs();
+  read_fws();
+  do_preview();
+
+  // The new file: what the copy left (the template's lines, or the old file when the template
+  // had no settings twin), without group and highlight lines, so that the kept ones stand once.
+  std::string data;
+  std::string err;
+  if (std::optional<std::string> bytes = read_all(cfg, &err)) {
+    for (const std::string& line : lines_with_ends(*bytes))
+      if (!re::match("group|highlight", line)) data += line;
+  }
+  if (!data.empty() && data.back() != '\n') data += '\n';
+  for (const std::string& line : kept) data += line;
+  if (opt_str werr = write_file_atomic(cfg, platform_line_ends(data))) {
+    lg::error("apply_template: Could not write configuration file " + cfg + " " + *werr);
+    warn(title, *werr);
+  }
+}
+
+}  // namespace corvane

@@ -1,0 +1,137 @@
+// The input file format: reading (line ends, encodings, the header line), writing, and the safe
+// writer.
+#include <gtest/gtest.h>
+
+#include "corvane/files/files.h"
+#include "corvane/settings/settings.h"
+#include "tests/files/temp_dir.h"
+
+namespace {
+
+using namespace files_test;
+
+struct ReadCase {
+  std::string name;
+  std::string bytes;
+  std::optional<std::string> pane;  // no value: not an index file
+  bool utf8_failed = false;
+};
+
+TEST(InputFile, ReadsTheTextAfterTheHeaderLine) {
+  const std::vector<ReadCase> cases = {
+      {"plain", "!lexmora\na>b#1\nc>d#2\n", "a>b#1\nc>d#2"},
+      {"crlf", "!lexmora\r\na>b#1\r\nc>d#2\r\n", "a>b#1\nc>d#2"},
+      {"cr only", "!lexmora\ra>b#1\rc>d#2\r", "a>b#1\nc>d#2"},
+      {"no last line end", "!lexmora\na>b#1", "a>b#1"},
+      {"typed empty last line", "!lexmora\na>b#1\n\n", "a>b#1\n"},
+      {"header only", "!lexmora\n", ""},
+      {"latin-1 byte", "!lexmora\ncaf\xe9>x#1\n", "caf\xc3\xa9>x#1", true},
+      {"utf-8", "!lexmora\ncaf\xc3\xa9>x#1\n", "caf\xc3\xa9>x#1"},
+      {"header without line end", "!lexmora", std::nullopt},
+      {"header followed by a blank", "!lexmora \na#1\n", std::nullopt},
+      {"header in capitals", "!LEXMORA\na#1\n", std::nullopt},
+      {"byte-order mark", "\xef\xbb\xbf!lexmora\na#1\n", std::nullopt},
+      {"cards without header", "a>b#1\nc>d#2\n", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    std::string path = dir / "book.lmx";
+    write_file(path, c.bytes);
+    corvane::InputRead r = corvane::read_input_file(path);
+    ASSERT_TRUE(r.text.has_value());
+    EXPECT_EQ(r.error1.has_value(), c.utf8_failed);
+    EXPECT_FALSE(r.error2.has_value());
+    EXPECT_EQ(corvane::input_pane_text(*r.text), c.pane);
+  }
+}
+
+TEST(InputFile, EmptyFileGivesNoTextAndNoFailure) {
+  TempDir dir;
+  write_file(dir / "empty.lmx", "");
+  corvane::InputRead r = corvane::read_input_file(dir / "empty.lmx");
+  ASSERT_TRUE(r.text.has_value());
+  EXPECT_EQ(*r.text, "");
+  EXPECT_FALSE(r.error1 || r.error2);
+  EXPECT_EQ(corvane::could_not_open_message("/x/empty.lmx", r), "Could not open /x/empty.lmx.\n");
+}
+
+TEST(InputFile, FolderAndMissingFileFailBothReads) {
+  TempDir dir;
+  std::filesystem::create_directory(dir / "folder.lmx");
+  for (std::string path : {dir / "folder.lmx", dir / "missing.lmx"}) {
+    SCOPED_TRACE(path);
+    corvane::InputRead r = corvane::read_input_file(path);
+    EXPECT_FALSE(r.text.has_value());
+    ASSERT_TRUE(r.error1 && r.error2);
+    EXPECT_EQ(corvane::could_not_open_message(path, r),
+              "Could not open " + path + ".\n" + *r.error1 + "\n" + *r.error2);
+  }
+}
+
+TEST(InputFile, WritesTheHeaderAndThePaneTextWithPlatformLineEnds) {
+  corvane::platform = "linux";
+  EXPECT_EQ(corvane::input_file_text("a>b#1\nc>d#2\n"), "!lexmora\na>b#1\nc>d#2\n");
+  EXPECT_EQ(corvane::input_file_text("\n"), "!lexmora\n\n");
+  corvane::platform = "win32";
+  EXPECT_EQ(corvane::input_file_text("a>b#1\nc>d#2\n"), "!lexmora\r\na>b#1\r\nc>d#2\r\n");
+  corvane::platform = "linux";
+}
+
+// The pane's text always ends with the widget's own newline; a file written from it and read
+// back must give the pane the same text, however often the cycle runs.
+TEST(InputFile, OpenSaveCyclesKeepTheFileByteForByte) {
+  for (std::string pane : {"a>b#1\nc>d#2", "a>b#1\n", "", "\n\n", "x#1\n\n# note"}) {
+    SCOPED_TRACE(pane);
+    std::string file = corvane::input_file_text(pane + "\n");
+    for (int cycle = 0; cycle < 3; ++cycle) {
+      std::optional<std::string> back = corvane::input_pane_text(file);
+      ASSERT_TRUE(back.has_value());
+      EXPECT_EQ(*back, pane);
+      EXPECT_EQ(corvane::input_file_text(*back + "\n"), file);
+    }
+  }
+}
+
+TEST(SafeWrite, CreatesAndReplacesFilesLeavingNoTemporaryFile) {
+  TempDir dir;
+  std::string path = dir / "book.lmx";
+  EXPECT_FALSE(corvane::write_file_atomic(path, "one\n"));
+  EXPECT_EQ(read_file(path), "one\n");
+  ::chmod(path.c_str(), 0640);
+  EXPECT_FALSE(corvane::write_file_atomic(path, "two\n"));
+  EXPECT_EQ(read_file(path), "two\n");
+  EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms(0640));
+  int entries = 0;
+  for (auto& e : std::filesystem::directory_iterator(dir.path)) (void)e, ++entries;
+  EXPECT_EQ(entries, 1);
+}
+
+TEST(SafeWrite, FailureLeavesWhatWasThere) {
+  TempDir dir;
+  // A folder where the file should go: the rename fails, the folder and its content stay.
+  std::string blocked = dir / "book.lmx";
+  write_file(std::filesystem::path(blocked) / "inside.txt", "keep");
+  std::optional<std::string> err = corvane::write_file_atomic(blocked, "new");
+  ASSERT_TRUE(err.has_value());
+  EXPECT_NE(err->find("directory"), std::string::npos) << *err;
+  EXPECT_EQ(read_file(std::filesystem::path(blocked) / "inside.txt"), "keep");
+
+  // A folder that does not exist.
+  EXPECT_TRUE(corvane::write_file_atomic(dir / "no/such/folder/x.lmx", "x").has_value());
+
+  int entries = 0;
+  for (auto& e : std::filesystem::directory_iterator(dir.path)) (void)e, ++entries;
+  EXPECT_EQ(entries, 1);
+
+  if (running_as_root()) return;  // the super-user writes into read-only folders
+  std::string ro = dir / "ro";
+  std::filesystem::create_directory(ro);
+  write_file(ro + "/book.lmx", "old");
+  ::chmod(ro.c_str(), 0555);
+  EXPECT_TRUE(corvane::write_file_atomic(ro + "/book.lmx", "new").has_value());
+  EXPECT_EQ(read_file(ro + "/book.lmx"), "old");
+}
+
+}  // namespace
