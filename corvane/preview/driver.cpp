@@ -59,14 +59,12 @@ void render_alpha(bool load) {
   // Some page load must follow every render that took the lock: only its finished report
   // releases the lock and replays the waiting jump.
   load_page(true);
-  if (load && page_exists) {
-    if (written) {
-      if (messages.empty()) messages += "No syntax or invalid page(s) problems were found.\n";
-      messages += "\nPreview completed at " + export_timestamp() + "\n";
-    } else {
-      // The view shows the previous page: say so instead of reporting a render.
-      messages += "\nThe preview could not be updated. " + final_messages;
-    }
+  if (load && !written) {
+    // The view shows the previous page (or the blank one): say so instead of reporting a render.
+    messages += "\nThe preview could not be updated. " + final_messages;
+  } else if (load && page_exists) {
+    if (messages.empty()) messages += "No syntax or invalid page(s) problems were found.\n";
+    messages += "\nPreview completed at " + export_timestamp() + "\n";
   }
   update_error_report();
 }
