@@ -588,4 +588,58 @@ TEST_F(Files, ADefaultCfgThatCannotBeReadIsNeverEmptiedAtExit) {
   EXPECT_NE(read_file(cfg).find("preview_font = "), std::string::npos);
 }
 
+TEST_F(Files, AFailedConfigurationCopyIsShownAndTheRestIsNotTried) {
+  fs::create_directories(dir.path / "a" / "a_configs");
+  fs::create_directories(dir.path / "b" / "b_configs" / "b.abb");  // a folder where a list goes
+  for (const char* ext : {"cfg", "abb", "n2a"})
+    write_file(dir.path / "a" / "a_configs" / (std::string("a.") + ext), ext);
+  corvane::copy_configs(dir / "a/a.lmx", dir / "b/b.lmx");
+  ASSERT_EQ(shown().size(), 1u);
+  EXPECT_EQ(shown()[0].first, "Lexmora");
+  EXPECT_EQ(shown()[0].second.rfind("Lexmora could not copy one or more configuration files.\n", 0),
+            0u);
+  EXPECT_EQ(read_file(dir.path / "b" / "b_configs" / "b.cfg"), "cfg");
+  EXPECT_FALSE(fs::exists(dir.path / "b" / "b_configs" / "b.n2a"));
+}
+
+TEST_F(Files, TheOpenDialogsOfferTheirFileTypes) {
+  auto& open_dialog = gui::answer_dialog("tk_getOpenFile", "");
+  corvane::open_file();
+  ASSERT_EQ(open_dialog.calls.size(), 1u);
+  EXPECT_EQ(tk::split_list(option_of(open_dialog.calls[0], "-filetypes")),
+            (std::vector<std::string>{"{Index Files} *.lmx", "{Text Files} *.txt",
+                                      "{All Files} *.*"}));
+
+  std::string path = index("garden.lmx", "!lexmora\na#1\n");
+  corvane::open_file(std::nullopt, path);
+  std::string bak = (program / "Backups" / "garden___2025-03-07_09h05m03s.bak").string();
+  write_file(bak, "!lexmora\nfrom backup#1\n");
+  open_dialog = gui::answer_dialog("tk_getOpenFile", bak);
+  corvane::open_backups();
+  ASSERT_EQ(open_dialog.calls.size(), 1u);
+  EXPECT_EQ(option_of(open_dialog.calls[0], "-title"), "Open Backup");
+  EXPECT_EQ(option_of(open_dialog.calls[0], "-initialdir"), corvane::bak_folder);
+  EXPECT_EQ(tk::split_list(option_of(open_dialog.calls[0], "-filetypes"))[0],
+            "{Backup Files} garden*.bak");
+  EXPECT_EQ(corvane::cur_path, bak);
+  EXPECT_EQ(pane(), "from backup#1");
+  // The backup's configuration folder holds the copy of its index's.
+  EXPECT_TRUE(fs::exists(program / "Backups" / "garden___2025-03-07_09h05m03s_configs" /
+                         "garden___2025-03-07_09h05m03s.cfg"));
+}
+
+TEST_F(Files, ExitEndsTheProcessWithStatusZero) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(corvane::exit(), ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(Files, ExitDuringGroupEditingAsksFirst) {
+  corvane::editing_group = true;
+  boxes = &gui::answer_dialog("tk_messageBox", "no");
+  corvane::exit();
+  corvane::editing_group = false;
+  ASSERT_EQ(shown().size(), 1u);
+  EXPECT_EQ(shown()[0].first, "Exit");
+}
+
 }  // namespace
