@@ -71,23 +71,24 @@ std::vector<Entry> add_heads(std::vector<Entry> entries) {
 }
 
 std::vector<Entry> combine_entries(std::vector<Entry> sorted_entries, bool by_locator) {
+  // The list is ours: the first record of each run gives its texts to the merged record.
   std::vector<Entry> ret;
   const std::size_t n = sorted_entries.size();
   std::size_t i = 0;
   while (i < n) {
-    const Entry& entry = sorted_entries[i];
+    Entry& entry = sorted_entries[i];
     Entry merged;
-    merged.main = entry.main;
-    merged.sub = entry.sub;
-    merged.subsub = entry.subsub;
-    merged.see = entry.see;
-    merged.also = entry.also;
-    merged.under = entry.under;
-    merged.alsounder = entry.alsounder;
     std::string pages;
     append_locator(pages, entry);
+    merged.main = std::move(entry.main);
+    merged.sub = std::move(entry.sub);
+    merged.subsub = std::move(entry.subsub);
+    merged.see = std::move(entry.see);
+    merged.also = std::move(entry.also);
+    merged.under = std::move(entry.under);
+    merged.alsounder = std::move(entry.alsounder);
     ++i;
-    while (!by_locator && i < n && same_headings(sorted_entries[i], entry)) {
+    while (!by_locator && i < n && same_headings(sorted_entries[i], merged)) {
       const Entry& next = sorted_entries[i];
       append_locator(pages, next);
       add_target(merged.also, next.also);

@@ -112,6 +112,8 @@ TEST_F(PipelineGui, StatisticsBoxShowsTheCounts) {
             "There are 1 subheadings.\nThere are 1 sub-subheadings.");
   EXPECT_TRUE(chooser.calls.empty());
   EXPECT_EQ(corvane::export_path, "");
+  // Counting runs no checks: "A" has pages and subentries, yet nothing is reported.
+  EXPECT_EQ(corvane::messages, "");
 
   // No valid card: the pipeline counts nothing, and the command says so.
   set_pane("no separator\n");
