@@ -4,6 +4,7 @@
 #include <unicode/unistr.h>
 
 #include <algorithm>
+#include <ostream>
 #include <cstddef>
 #include <set>
 #include <string>
@@ -162,6 +163,9 @@ std::vector<TableCase> table_cases() {
        apostrophe_desc},
   };
 }
+
+// Failures name the table rather than dumping the case's bytes.
+void PrintTo(const TableCase& t, std::ostream* os) { *os << t.name; }
 
 class EveryTable : public testing::TestWithParam<TableCase> {};
 
