@@ -19,8 +19,8 @@ struct AccentRow {
   const char* bases;
 };
 
-// The program itself is inconsistent in places (two tilde, breve and ogonek codes), and files
-// written by it carry exactly these codes, so they stay as they are.
+// TOLBRIN has two codes each for tilde, breve and ogonek, and its files carry exactly these, so
+// the rows keep its choices rather than one code per diacritic.
 constexpr AccentRow kAccentRows[] = {
     {"'", "á Á é É í Í ó Ó ú Ú ý Ý ć Ć ĺ Ĺ ń Ń ŕ Ŕ ś Ś ź Ź",
      "aAeEiIoOuUyYcClLnNrRsSzZ"},  // acute
@@ -92,8 +92,9 @@ constexpr CodeRow kGreek[] = {
     {"ΰ", "[upsilonditon]"},
 };
 
-// Codes that other writers use and that are read but never written: second spellings of six
-// letters, and symbols that the .mbk writer puts as "?" or that are ASCII there.
+// Codes that are read but never written: second spellings of six letters (one of them with its
+// stray closing brace, as such files have it), and symbols that the .mbk writer puts as "?" or
+// leaves as ASCII.
 constexpr CodeRow kReadOnlyCodes[] = {
     {"ð", "d{[-]}"},   {"Đ", "D{[-]}"},   {"õ", "o{[=]}"}, {"Õ", "O{[=]}"},
     {"þ", "T{[th]}}"}, {"Þ", "TH{[th]}"}, {"—", "--"},     {"\\", "{[\\]}"},
