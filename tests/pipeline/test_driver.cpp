@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "pipeline_test_util.h"
+#include "support/log/log.h"
 
 using namespace pipeline_test;
 using Lines = std::vector<std::string>;
@@ -203,7 +204,12 @@ TEST_F(ExportDriver, RunsSwitchedOnWritersInOrderAndSurvivesAFailure) {
   corvane::register_export_writer("do_ixml", {});  // not plugged in yet: skipped
   EXPECT_TRUE(corvane::export_formats_chosen());
   corvane::Tree tree(3);
+  lg::capture(true);
+  lg::clear_captured();
   corvane::run_export_writers(tree);
+  const std::string logged = lg::captured();
+  lg::capture(false);
+  EXPECT_NE(logged.find("do_export: do_rtf failed: disk full"), std::string::npos) << logged;
   EXPECT_EQ(calls, (Lines{"do_text", "do_rtf", "do_xtg"}));
   EXPECT_EQ(corvane::final_messages,
             "do_text wrote 3\nCould not write the RTF index: disk full\ndo_xtg wrote 3\n");
