@@ -92,8 +92,8 @@ constexpr CodeRow kGreek[] = {
     {"ΰ", "[upsilonditon]"},
 };
 
-// Codes that are read but never written: second spellings of six letters (one of them with its
-// stray closing brace, as such files have it), and symbols that the .mbk writer puts as "?" or
+// Codes that are read but never written: second spellings of six letters (that of þ with a
+// second closing brace, kept as the table has always had it), and symbols that the .mbk writer puts as "?" or
 // leaves as ASCII.
 constexpr CodeRow kReadOnlyCodes[] = {
     {"ð", "d{[-]}"},   {"Đ", "D{[-]}"},   {"õ", "o{[=]}"}, {"Õ", "O{[=]}"},
