@@ -267,6 +267,12 @@ std::string rebuild_pages_multi(const std::vector<PRange>& pranges_sorted) {
 }
 
 void normalize_entries(std::vector<Entry>& combined_entries) {
+  // Link targets are no page numbers: parsed as such they would vanish from the page-order
+  // view, which calls this step whatever the style.
+  if (locator_style == "url" || locator_style == "heading") {
+    normalize_links(combined_entries);
+    return;
+  }
   const bool multi = locator_style == "multi";
   for (Entry& e : combined_entries) {
     if (!e.pages) continue;

@@ -94,7 +94,8 @@ std::vector<PRange> parse_pranges(const std::string& pages);
 // "multi".
 std::string rebuild_pages(const std::vector<PRange>& pranges_sorted);
 std::string rebuild_pages_multi(const std::vector<PRange>& pranges_sorted);
-// Rewrites every record's pages in place into the canonical, merged, page-ordered form.
+// Rewrites every record's pages in place into the canonical, merged, page-ordered form; in the
+// "url" and "heading" styles it drops repeated targets only, as normalize_links does.
 void normalize_entries(std::vector<Entry>& combined_entries);
 
 // ---------------------------------------------------------------------------------------------

@@ -306,6 +306,13 @@ INSTANTIATE_TEST_SUITE_P(
         RebuildCase{"2.4,2.5@", true, "2.4–2.5"},
         RebuildCase{"2.5-2.9", false, "2.5 to 2.9", " to "}));
 
+TEST_F(PipelineTest, LinkStylesKeepTheirTargetsInTheLocatorStep) {
+  for (std::string style : {"url", "heading"}) {
+    corvane::locator_style = style;
+    EXPECT_EQ(normalized("Chapter two,Index,Chapter two"), "Chapter two,Index") << style;
+  }
+}
+
 TEST_F(PipelineTest, RecordWithoutPagesIsLeftAlone) {
   std::vector<Entry> v(1);
   v[0].main = "A";
