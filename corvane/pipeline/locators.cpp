@@ -20,6 +20,11 @@ long long to_int(const std::optional<std::string>& s) {
   std::size_t i = (!t.empty() && (t[0] == '+' || t[0] == '-')) ? 1 : 0;
   if (i == t.size() || t.find_first_not_of("0123456789", i) != std::string::npos)
     throw std::invalid_argument("normalize_entries: invalid page number \"" + *s + "\"");
+  // A page number of absurd length must not end the whole run: it is held at a bound that
+  // still orders after every real page and leaves room for the +1 of the merge rules.
+  constexpr long long kMax = 1000000000000000000LL;
+  std::size_t first = t.find_first_not_of('0', i);
+  if (first != std::string::npos && t.size() - first > 18) return t[0] == '-' ? -kMax : kMax;
   return std::stoll(t);
 }
 

@@ -96,6 +96,8 @@ std::string firstpage(const Entry& entry) {
     if (page.empty()) return "000000";
     if (is_rom(page)) return padded(static_cast<long long>(rom2dec(page)));
     if (page.find_first_not_of("0123456789") != std::string::npos) return "000000";
+    std::size_t first = page.find_first_not_of('0');
+    if (first != std::string::npos && page.size() - first > 18) return "9" + page.substr(first);
     return std::to_string(std::stoll(page) + 100000);
   }
   // After the locator step the text may hold several locators ("2.5–2.9, 3.1"): the key is

@@ -264,6 +264,8 @@ INSTANTIATE_TEST_SUITE_P(
         RebuildCase{"11,12@", false, "11,12"}, RebuildCase{"11,12@", true, "11–12"},
         RebuildCase{"12-15 passim", false, "12–15 passim"},
         RebuildCase{"12-15", false, "12 to 15", " to "}, RebuildCase{"0", false, ""},
+        // An absurdly long page number is held at a bound instead of ending the run.
+        RebuildCase{"5,123456789012345678901234", false, "5,1000000000000000000"},
         RebuildCase{"12-14,13-15 passim", true, "12–15 passim"},
         RebuildCase{"iv-vii", false, "iv–vii", "\u2013", "cms"}));
 
