@@ -93,8 +93,8 @@ constexpr CodeRow kGreek[] = {
 };
 
 // Codes that are read but never written: second spellings of six letters (that of þ with a
-// second closing brace, kept as the table has always had it), and symbols that the .mbk writer puts as "?" or
-// leaves as ASCII.
+// second closing brace, kept as the table has always had it), and symbols that the .mbk
+// writer puts as "?" or leaves as ASCII.
 constexpr CodeRow kReadOnlyCodes[] = {
     {"ð", "d{[-]}"},   {"Đ", "D{[-]}"},   {"õ", "o{[=]}"}, {"Õ", "O{[=]}"},
     {"þ", "T{[th]}}"}, {"Þ", "TH{[th]}"}, {"—", "--"},     {"\\", "{[\\]}"},
