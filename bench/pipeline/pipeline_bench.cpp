@@ -9,6 +9,7 @@
 //
 // Every size runs in a child process of its own, so that its peak memory is its own.
 #include <sys/resource.h>
+#include <time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -178,8 +179,19 @@ void write_idx(const std::vector<Card>& cards, std::ostream& out) {
   }
 }
 
-double seconds_since(std::chrono::steady_clock::time_point t0) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+// CPU time of this process: on a machine shared with other work it is what one core spent,
+// while the wall clock also counts the time the scheduler gave to others.
+struct CpuClock {
+  static double now() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec + ts.tv_nsec * 1e-9;
+  }
+};
+
+double seconds_since(double t0) { return CpuClock::now() - t0; }
+double wall_now() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 double median(std::vector<double> v) {
@@ -198,24 +210,26 @@ void measure(std::size_t n) {
   std::vector<std::string> lines = lines_of(generate(n));
   const long base_kb = peak_kb();
   const int runs = n <= 1000 ? 21 : n <= 10000 ? 11 : n <= 50000 ? 7 : 5;
-  std::vector<double> off, on;
+  std::vector<double> off, on, off_wall, on_wall;
   std::size_t mains = 0;
   for (int r = 0; r < runs; ++r) {
-    auto t0 = std::chrono::steady_clock::now();
+    double w0 = wall_now(), t0 = CpuClock::now();
     std::optional<corvane::Tree> tree = corvane::go(lines, false, false);
     off.push_back(seconds_since(t0));
+    off_wall.push_back(wall_now() - w0);
     mains = tree ? tree->size() : 0;
   }
   const long off_kb = peak_kb();
   for (int r = 0; r < runs; ++r) {
-    auto t0 = std::chrono::steady_clock::now();
+    double w0 = wall_now(), t0 = CpuClock::now();
     corvane::go(lines);
     on.push_back(seconds_since(t0));
+    on_wall.push_back(wall_now() - w0);
   }
   const long on_kb = peak_kb();
-  std::printf("%8zu %8zu %12.1f %12.1f %10.1f %10.1f %10.1f %9zu\n", n, lines.size() - 1,
-              median(off) * 1000, median(on) * 1000, base_kb / 1024.0, off_kb / 1024.0,
-              on_kb / 1024.0, mains);
+  std::printf("%8zu %9.1f %9.1f %9.1f %9.1f %9.1f %9.1f %9.1f %7zu\n", n, median(off) * 1000,
+              median(on) * 1000, median(off_wall) * 1000, median(on_wall) * 1000,
+              base_kb / 1024.0, off_kb / 1024.0, on_kb / 1024.0, mains);
   std::fflush(stdout);
 }
 
@@ -226,28 +240,28 @@ void stages(std::size_t n) {
   const int runs = 5;
   std::vector<std::vector<double>> all(8);
   for (int r = 0; r < runs; ++r) {
-    auto t0 = std::chrono::steady_clock::now();
+    auto t0 = CpuClock::now();
     std::vector<corvane::Entry> e = corvane::read_cards(lines);
     all[0].push_back(seconds_since(t0));
-    t0 = std::chrono::steady_clock::now();
+    t0 = CpuClock::now();
     corvane::check_entries(e);
     all[1].push_back(seconds_since(t0));
-    t0 = std::chrono::steady_clock::now();
+    t0 = CpuClock::now();
     e = corvane::sort_entries(std::move(e));
     all[2].push_back(seconds_since(t0));
-    t0 = std::chrono::steady_clock::now();
+    t0 = CpuClock::now();
     e = corvane::add_heads(std::move(e));
     all[3].push_back(seconds_since(t0));
-    t0 = std::chrono::steady_clock::now();
+    t0 = CpuClock::now();
     e = corvane::combine_entries(std::move(e));
     all[4].push_back(seconds_since(t0));
-    t0 = std::chrono::steady_clock::now();
+    t0 = CpuClock::now();
     corvane::normalize_entries(e);
     all[5].push_back(seconds_since(t0));
-    t0 = std::chrono::steady_clock::now();
+    t0 = CpuClock::now();
     corvane::Tree tree = corvane::populate(std::move(e));
     all[6].push_back(seconds_since(t0));
-    t0 = std::chrono::steady_clock::now();
+    t0 = CpuClock::now();
     tree.clear();
     all[7].push_back(seconds_since(t0));
     corvane::messages.clear();
@@ -287,8 +301,8 @@ int main(int argc, char** argv) {
     std::cerr << "usage: pipeline_bench [--sizes N,N,...] | --stages N | --cards N FILE | --idx N FILE\n";
     return 2;
   }
-  std::printf("%8s %8s %12s %12s %10s %10s %10s %9s\n", "cards", "lines", "off_ms", "on_ms",
-              "base_MB", "peak_off", "peak_on", "mains");
+  std::printf("%8s %9s %9s %9s %9s %9s %9s %9s %7s\n", "cards", "off_cpu", "on_cpu",
+              "off_wall", "on_wall", "base_MB", "peak_off", "peak_on", "mains");
   std::fflush(stdout);
   for (std::size_t n : sizes) {
     pid_t pid = fork();
