@@ -13,6 +13,8 @@
 
 #include "corvane/model/entry.h"
 #include "corvane/export/html.h"
+#include "corvane/export/html_export.h"
+#include "corvane/export/tagged.h"
 
 namespace re {
 struct Match;

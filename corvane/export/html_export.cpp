@@ -1,0 +1,132 @@
+// The HTML export page, and the file writing that the HTML, EPUB and tagged-text writers share.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <stdexcept>
+#include <unistd.h>
+
+#include "corvane/export/export.h"
+#include "corvane/export/html_export.h"
+#include "corvane/pipeline/pipeline.h"
+#include "corvane/settings/settings.h"
+#include "support/log/log.h"
+
+namespace corvane {
+
+namespace {
+
+// The head of the export page: one style sheet for all three layouts.
+constexpr const char* html_head[] = {
+    "<html>\n",
+    "<head>\n",
+    "<title>Index</title>\n",
+    "<style>\n",
+    "body {font-family: serif;}\n",
+    ".list-none {list-style-type:none;}\n",
+    ".list-indent {margin-left:-0.5em;}\n",
+    ".hanging {text-indent:-1em;}\n",
+    ".preview {text-indent:-1em;margin-bottom:0;padding-bottom:0;margin-top:0;padding-top:0}\n",
+    ".list-column {list-style-type:none;columns:1;-webkit-columns:1;-moz-columns:1;}\n",
+    ".runin-item {text-indent:-1em;margin-bottom:0px;padding-bottom:0px;margin-top:0px;"
+    "padding-top:0px;}\n",
+    "table {table-layout:fixed; border:none;}\n",
+    "td {width:4in;border:none;}\n",
+    "div {padding-left:0.25in;}\n",
+    ".main {}\n",
+    ".sub {padding-left: 1em}\n",
+    ".subsub {padding-left: 2em}\n",
+    "a.glyphlink:visited {color:red}\n",
+    "a.glyphlink {text-decoration:none;}\n",
+    ".index {\n",
+    "width: 400px;\n",
+    "}\n",
+    ".row {\n",
+    "flex-direction: row;\n",
+    "display: flex;\n",
+    "}\n",
+    ".flex-dots {\n",
+    "border-bottom-style: dotted;\n",
+    "border-bottom-width: 1px;\n",
+    "max-height: 1px;\n",
+    "margin-top: 0.75em;\n",
+    "}\n",
+    ".flex-dots-vcenter {\n",
+    "flex-direction: row;\n",
+    "display: flex;\n",
+    "}\n",
+    "[flex] {\n",
+    "flex: 1;\n",
+    "}\n",
+    "</style>\n",
+    "<meta name=\"application-name\" content=\"lexmora\"/>\n",
+    "<meta name=\"content-type\" content=\"text/html\"/>\n",
+    "</head>\n",
+    "<body>\n",
+};
+
+}  // namespace
+
+namespace xp {
+
+std::string export_file_path(const char* writer, const char* suffix) {
+  std::optional<std::string> base = get_basename();
+  // export_ refuses an untitled index; a writer called without one must not invent a name.
+  if (!base) throw std::runtime_error(std::string(writer) + ": the index has no file name");
+  return export_path + "/" + *base + suffix;
+}
+
+void report_open_failure(const char* writer, const std::string& path, const std::string& error) {
+  final_messages += "Could not open " + path + " for writing. " +
+                    "Please check if it is open in another application and try again.\n";
+  lg::error(std::string(writer) + ": error opening file: " + error);
+}
+
+bool write_export_file(const char* writer, const std::string& path, const std::string& text) {
+  const std::string temp = path + ".tmp" + std::to_string(::getpid());
+  std::FILE* f = std::fopen(temp.c_str(), "wb");
+  if (!f) {
+    report_open_failure(writer, path, std::strerror(errno));
+    return false;
+  }
+  const std::string data = with_platform_line_ends(text);
+  const bool written = std::fwrite(data.data(), 1, data.size(), f) == data.size();
+  const int write_errno = errno;
+  const bool closed = std::fclose(f) == 0;
+  if (!written || !closed) {
+    std::remove(temp.c_str());
+    throw std::runtime_error(std::string(writer) + ": error writing file " + path + ": " +
+                             std::strerror(written ? errno : write_errno));
+  }
+  std::error_code ec;
+  std::filesystem::rename(temp, path, ec);
+  if (ec) {
+    std::remove(temp.c_str());
+    report_open_failure(writer, path, ec.message());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace xp
+
+std::string html_document(const std::vector<Entry>& entries) {
+  TextSink sink;
+  for (const char* line : html_head) sink.write(line);
+  do_html_body(entries, sink);
+  sink.write("</body>\n</html>");
+  return std::move(sink.text);
+}
+
+void do_html(const std::vector<Entry>& entries) {
+  const std::string path = xp::export_file_path("do_html", ".html");
+  if (xp::write_export_file("do_html", path, html_document(entries)))
+    final_messages += "HTML index written to " + path + "\n";
+}
+
+void register_html_epub_writers() {
+  register_export_writer("do_html", [](const Tree& t) { do_html(t); });
+  register_export_writer("do_epub", [](const Tree& t) { do_epub(t); });
+}
+
+}  // namespace corvane

@@ -1,0 +1,96 @@
+// The locator text and cross-reference phrases of the tagged-text formats. The phrases are in
+// the in-text mark-up and shared by QuarkXPress and InDesign; each format renders them itself.
+#include "corvane/export/export.h"
+#include "corvane/export/internal.h"
+#include "corvane/export/tagged.h"
+#include "corvane/settings/settings.h"
+#include "support/text/text.h"
+
+namespace corvane {
+
+using xp::has;
+using xp::has_subentries;
+
+namespace {
+
+std::string see_ital() { return see_italic ? "_" : ""; }
+std::string also_ital() { return also_italic ? "_" : ""; }
+bool also_beside_pages() { return also_pos == "afterpages" || also_pos == "afterheading"; }
+
+std::string see_start() {
+  if (see_punct == "parens") return " (";
+  if (see_punct == "space") return " ";
+  return heading_sep == "leader" ? "" : see_other + " ";
+}
+
+std::string also_spacer(const Entry& e) {
+  if (heading_sep == "leader" && style == "indented" && !has(e.pages)) return "";
+  if (style == "runin" || !has_subentries(e) || also_beside_pages()) return " ";
+  return "";
+}
+
+std::string also_start(const Entry& e) {
+  const std::string spacer = also_spacer(e);
+  if (also_punct == "parens") return spacer + "(";
+  if (also_punct == "space") return spacer;
+  if (heading_sep == "leader" || (!also_beside_pages() && has_subentries(e))) return "";
+  return also_other + spacer;
+}
+
+}  // namespace
+
+std::string do_see_xtg(const Entry& entry) {
+  if (!has(entry.see)) return "";
+  const std::string end = see_punct == "parens" && !has(entry.under) ? ")" : "";
+  const std::string tag = see_cap == "uc" ? "See" : "see";
+  return see_start() + see_ital() + tag + see_ital() + " " + *entry.see + end;
+}
+
+std::string do_under_xtg(const Entry& entry) {
+  if (!has(entry.under)) return "";
+  const std::string start = has(entry.see) ? " " : see_start();
+  const std::string end = see_punct == "parens" ? ")" : "";
+  const std::string tag = see_cap == "uc" ? "See under" : "see under";
+  return start + see_ital() + tag + see_ital() + " " + *entry.under + end;
+}
+
+std::string do_seealso_xtg(const Entry& entry) {
+  if (!has(entry.also)) return "";
+  const std::string end = also_punct == "parens" && !has(entry.alsounder) ? ")" : "";
+  const std::string tag = also_cap == "uc" ? "See also" : "see also";
+  return also_start(entry) + also_ital() + tag + also_ital() + " " + *entry.also + end;
+}
+
+std::string do_alsounder_xtg(const Entry& entry) {
+  if (!has(entry.alsounder)) return "";
+  const std::string start = has(entry.also) ? also_spacer(entry) : also_start(entry);
+  const std::string end = also_punct == "parens" ? ")" : "";
+  const std::string tag = also_cap == "uc" ? "See also under" : "see also under";
+  return start + also_ital() + tag + also_ital() + " " + *entry.alsounder + end;
+}
+
+// The range separator goes in after rendering; it is written in the format's own character
+// code, so the file stays in ASCII as its other characters are.
+std::string do_pages_xtg(const Entry& entry) {
+  if (has(entry.pages)) {
+    const std::string rendered = xtg_decorate(elide(xp::spaced_commas(*entry.pages)));
+    return text::replace_all(rendered, "-", xtg_encode(range_sep_text));
+  }
+  std::string out = xtg_decorate(do_see_xtg(entry));
+  if (has(entry.under)) {
+    if (!out.empty()) out += ";";
+    out += xtg_decorate(do_under_xtg(entry));
+  }
+  return out;
+}
+
+std::string do_reference_xtg(const Entry& entry) {
+  std::string out = xtg_decorate(do_seealso_xtg(entry));
+  if (has(entry.alsounder)) {
+    if (!out.empty()) out += ";";
+    out += xtg_decorate(do_alsounder_xtg(entry));
+  }
+  return out;
+}
+
+}  // namespace corvane
