@@ -97,7 +97,10 @@ std::string firstpage(const Entry& entry) {
     if (is_rom(page)) return padded(static_cast<long long>(rom2dec(page)));
     if (page.find_first_not_of("0123456789") != std::string::npos) return "000000";
     std::size_t first = page.find_first_not_of('0');
-    if (first != std::string::npos && page.size() - first > 18) return "9" + page.substr(first);
+    if (first != std::string::npos && page.size() - first > 18) {
+      std::string key(1, '9');
+      return key.append(page, first);
+    }
     return std::to_string(std::stoll(page) + 100000);
   }
   // After the locator step the text may hold several locators ("2.5–2.9, 3.1"): the key is
