@@ -1,0 +1,444 @@
+// Tagged-text export: the QuarkXPress and InDesign renderers and encoders, the shared phrases,
+// the indented and run-in layouts, the documents and their files, and Index-Manager text.
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "export_test_util.h"
+#include "corvane/export/tagged.h"
+#include "support/log/log.h"
+#include "support/text/text.h"
+
+namespace fs = std::filesystem;
+
+namespace corvane::testing {
+namespace {
+
+class Tagged : public ExportTest {
+ protected:
+  void SetUp() override {
+    ExportTest::SetUp();
+    set_range_seps();
+  }
+};
+
+struct Case {
+  std::string in, out;
+};
+
+TEST_F(Tagged, QuarkRenderer) {
+  const std::vector<Case> cases = {
+      {"", ""},
+      {"a<b", "a<\\<>b"},
+      {"x > y", "x <\\>> y"},
+      {"a\\b", "a<\\\\>b"},
+      {"!12:Smith", "Smith"},
+      {"$:Zeta", "Zeta"},
+      {"^the ^Hague", "Hague"},
+      {"{The} Hague", "The Hague"},
+      {"*_Ulysses_*", "<BI>Ulysses<BI>"},
+      {"_*Ulysses*_", "<BI>Ulysses<BI>"},
+      {"_Hamlet_", "<I>Hamlet<I>"},
+      {"*a* and *b*", "<B>a<B> and <B>b<B>"},
+      {"%UNESCO% report", "<H>UNESCO<H> report"},
+      {"the 'word' here", "the <\\#8216>word<\\#8217> here"},
+      {"children's", "children<\\#8217>s"},
+      {"the children's parents' books", "the children<\\#8216>s parents<\\#8217> books"},
+      {"''", "<\\#8216><\\#8217>"},
+      {"__", "__"},
+      {"say \"hi\"", "say <\\#8220>hi<\\#8221>"},
+      {"O'Brien", "O<\\#8217>Brien"},
+      {"Caf\u00e9", "Caf<\\#233>"},
+      {"Dvo\u0159\u00e1k", "Dvo<\\#345><\\#225>k"},
+      {"\u2013", "<\\#8211>"},
+      {"~\x7f", "~\x7f"},
+      {"<\\#8216>", "<\\<><\\\\>#8216<\\>>"},
+      // "@" opens a style sheet tag, so the text's own "@" is escaped.
+      {"@Main:x", "<\\@>Main:x"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(xtg_decorate(c.in), c.out) << c.in;
+  EXPECT_EQ(xtg_decorate(std::nullopt), "");
+  EXPECT_EQ(xtg_encode(""), "");
+  EXPECT_EQ(xtg_encode_char(U'\t'), "<\\#9>");
+  EXPECT_EQ(xtg_encode_char(U'\u00a0'), "<\\#160>");
+  EXPECT_EQ(xtg_encode_char(U'\u20ac'), "<\\#8364>");
+  EXPECT_EQ(xtg_encode_char(U'\U00010000'), "<\\#65536>");
+}
+
+TEST_F(Tagged, InDesignRenderer) {
+  const std::vector<Case> cases = {
+      {"", ""},
+      {"*_Ulysses_*", "<cTypeface:Bold Oblique>Ulysses<cTypeface:>"},
+      {"_*Ulysses*_", "<cTypeface:Oblique><cTypeface:Bold>Ulysses<cTypeface:>"},
+      {"%UNESCO% report", "<cCase:Small Caps>unesco<cCase:> report"},
+      {"the 'word' here", "the <0x2018>word<0x2019> here"},
+      {"O'Brien", "O<0x2018>Brien"},
+      {"\"", "<0x201c>"},
+      {"Caf\u00e9", "Caf<0x00e9>"},
+      {"~\x7f", "~\x7f"},
+      {"a\tb", "a<0x0009>b"},
+      {"a\\b", "a\\\\b"},
+      {"!12:Smith", "Smith"},
+      {"$:Zeta", "Zeta"},
+      {"^the ^Hague", "Hague"},
+      {"{The} Hague", "The Hague"},
+      // Index text never opens a tag of its own.
+      {"<tag>", "\\<tag\\>"},
+      // Small caps lower the text but keep the typeface tags InDesign reads.
+      {"%*NATO* Report%", "<cCase:Small Caps><cTypeface:Bold>nato<cTypeface:> report<cCase:>"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ind_decorate(c.in), c.out) << c.in;
+  EXPECT_EQ(ind_decorate(std::nullopt), "");
+  EXPECT_EQ(ind_encode_char(U'\u20ac'), "<0x20ac>");
+  EXPECT_EQ(ind_encode_char(U'\U00010000'), "<0x10000>");
+  // A character beyond U+FFFF keeps its own code point.
+  EXPECT_EQ(ind_encode_char(U'\U0001F600'), "<0x1f600>");
+}
+
+struct PhraseCase {
+  const char* name;
+  std::function<void()> settings;
+  Entry entry;
+  std::string pages, reference;
+};
+
+TEST_F(Tagged, QuarkLocatorsAndPhrases) {
+  const Entry kid = E("x", "y").pages("1");
+  const std::vector<PhraseCase> cases = {
+      {"en dash range", {}, E("a").pages("12,15\u201317"), "12, 15<\\#8211>17", ""},
+      {"hyphen range", [] { range_sep = "hyphen"; }, E("a").pages("12,15-17"), "12, 15-17", ""},
+      {"to range", [] { range_sep = "to"; }, E("a").pages("12,15 to 17"), "12, 15 to 17", ""},
+      {"pages win over see", {}, E("a").pages("3").see("Animals"), "3", ""},
+      {"see", {}, E("a").see("Animals"), " (<I>see<I> Animals)", ""},
+      {"under", {}, E("a").under("Zoos"), " (<I>see under<I> Zoos)", ""},
+      {"see and under", {}, E("a").see("Animals").under("Zoos"),
+       " (<I>see<I> Animals; <I>see under<I> Zoos)", ""},
+      {"space", [] { see_punct = "space"; }, E("a").see("Animals").under("Zoos"),
+       " <I>see<I> Animals; <I>see under<I> Zoos", ""},
+      {"other", [] { see_punct = "other"; see_other = "."; }, E("a").see("Animals"),
+       ". <I>see<I> Animals", ""},
+      {"other with leader", [] { see_punct = "other"; see_other = "."; heading_sep = "leader"; },
+       E("a").see("Animals"), "<I>see<I> Animals", ""},
+      {"upper case, roman", [] { see_cap = "uc"; see_italic = false; }, E("a").see("Animals"),
+       " (See Animals)", ""},
+      {"see also", {}, E("a").pages("1").also("Birds"), "1", " (<I>see also<I> Birds)"},
+      {"see also and under", {}, E("a").pages("1").also("Birds").alsounder("Fish"), "1",
+       " (<I>see also<I> Birds; <I>see also under<I> Fish)"},
+      {"with sub-entries at the end", {}, E("a").pages("1").also("Birds").alsounder("Fish").kids({kid}),
+       "1", "(<I>see also<I> Birds;<I>see also under<I> Fish)"},
+      {"with sub-entries after pages", [] { also_pos = "afterpages"; },
+       E("a").pages("1").also("Birds").alsounder("Fish").kids({kid}), "1",
+       " (<I>see also<I> Birds; <I>see also under<I> Fish)"},
+      {"with sub-entries run in", [] { style = "runin"; },
+       E("a").pages("1").also("Birds").alsounder("Fish").kids({kid}), "1",
+       " (<I>see also<I> Birds; <I>see also under<I> Fish)"},
+      {"no pages, leader", [] { heading_sep = "leader"; }, E("a").also("Birds").alsounder("Fish"), "",
+       "(<I>see also<I> Birds;<I>see also under<I> Fish)"},
+      {"space, upper", [] { also_punct = "space"; also_cap = "uc"; },
+       E("a").pages("1").also("Birds").alsounder("Fish"), "1",
+       " <I>See also<I> Birds; <I>See also under<I> Fish"},
+      {"other", [] { also_punct = "other"; also_other = ";"; },
+       E("a").pages("1").also("Birds").alsounder("Fish"), "1",
+       "; <I>see also<I> Birds; <I>see also under<I> Fish"},
+      {"other with sub-entries", [] { also_punct = "other"; also_other = ";"; },
+       E("a").pages("1").also("Birds").alsounder("Fish").kids({kid}), "1",
+       "<I>see also<I> Birds;<I>see also under<I> Fish"},
+      {"also under alone", {}, E("a").pages("1").alsounder("Fish"), "1",
+       " (<I>see also under<I> Fish)"},
+      {"target text escaped", {}, E("a").see("<x>"), " (<I>see<I> <\\<>x<\\>>)", ""},
+  };
+  for (const PhraseCase& c : cases) {
+    reset();
+    if (c.settings) c.settings();
+    set_range_seps();
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(do_pages_xtg(c.entry), c.pages);
+    EXPECT_EQ(do_reference_xtg(c.entry), c.reference);
+  }
+  EXPECT_EQ(do_see_xtg(E("a").see("Animals")), " (_see_ Animals)");
+  EXPECT_EQ(do_see_xtg(E("a").see("Animals").under("Zoos")), " (_see_ Animals");
+  EXPECT_EQ(do_under_xtg(E("a").see("Animals").under("Zoos")), " _see under_ Zoos)");
+  EXPECT_EQ(do_see_xtg(E("a")), "");
+}
+
+TEST_F(Tagged, InDesignLocators) {
+  range_sep = "to";
+  set_range_seps();
+  EXPECT_EQ(do_pages_ind(E("a").pages("12,15-17")), "12, 15 to 17");
+  range_sep = "hyphen";
+  set_range_seps();
+  EXPECT_EQ(do_pages_ind(E("a").pages("12,15-17")), "12, 15-17");
+  range_sep = "endash";
+  set_range_seps();
+  EXPECT_EQ(do_pages_ind(E("a").pages("12,15\u201317")), "12, 15<0x2013>17");
+  EXPECT_EQ(do_pages_ind(E("a").see("Animals").under("Zoos")),
+            " (<cTypeface:Oblique>see<cTypeface:> Animals; <cTypeface:Oblique>see "
+            "under<cTypeface:> Zoos)");
+  EXPECT_EQ(do_pages_ind(E("a").under("Zoos")), " (<cTypeface:Oblique>see under<cTypeface:> Zoos)");
+  EXPECT_EQ(do_reference_ind(E("a").pages("1").also("Birds")),
+            " (<cTypeface:Oblique>see also<cTypeface:> Birds)");
+}
+
+std::string xtg_ind(const std::vector<Entry>& t) { TextSink s; do_xtg_indented(t, s); return s.text; }
+std::string ind_ind(const std::vector<Entry>& t) { TextSink s; do_ind_indented(t, s); return s.text; }
+std::string xtg_run(const std::vector<Entry>& t) { TextSink s; do_xtg_runin(t, s); return s.text; }
+std::string ind_run(const std::vector<Entry>& t) { TextSink s; do_ind_runin(t, s); return s.text; }
+
+TEST_F(Tagged, IndentedWorkedExample) {
+  secsep = "letter";
+  const std::vector<Entry> tree = {E("apples").pages("3,5").kids({E("apples", "red").pages("7")}),
+                                   E("bananas").pages("9")};
+  EXPECT_EQ(xtg_ind(tree), "@Section:A\n@Main:apples, 3, 5\n@Sub:red, 7\n@Section:B\n@Main:bananas, 9\n");
+  EXPECT_EQ(ind_ind(tree),
+            "<ParaStyle:Section>A\n<ParaStyle:Main>apples, 3, 5\n<ParaStyle:Sub>red, 7\n"
+            "<ParaStyle:Section>B\n<ParaStyle:Main>bananas, 9\n");
+  secsep = "line";
+  EXPECT_EQ(xtg_ind(tree), "\n@Main:apples, 3, 5\n@Sub:red, 7\n\n@Main:bananas, 9\n");
+  secsep = "none";
+  EXPECT_EQ(xtg_ind(tree), "@Main:apples, 3, 5\n@Sub:red, 7\n@Main:bananas, 9\n");
+  EXPECT_EQ(xtg_ind({}), "");
+  heading_sep = "tab";
+  EXPECT_EQ(xtg_ind({E("a").pages("1")}), "@Main:a\t1\n");
+}
+
+TEST_F(Tagged, IndentedSeeAlsoPlacement) {
+  const std::vector<Entry> tree = {
+      E("apples").pages("3").also("fruit").kids({E("apples", "red").pages("7")}),
+      E("bananas").pages("9")};
+  const std::string F = " (<I>see also<I> fruit)";
+  const std::string Fk = "(<I>see also<I> fruit)";  // with sub-entries, not beside the pages
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"afterheading", "@Main:apples" + F + ", 3\n@Sub:red, 7\n@Main:bananas, 9\n"},
+      {"afterpages", "@Main:apples, 3" + F + "\n@Sub:red, 7\n@Main:bananas, 9\n"},
+      {"subhead", "@Main:apples, 3\n" + Fk + "\n@Sub:red, 7\n@Main:bananas, 9\n"},
+      {"end", "@Main:apples, 3\n@Sub:red, 7\n" + Fk + "\n@Main:bananas, 9\n"},
+      {"elsewhere", "@Main:apples, 3\n@Sub:red, 7\n@Main:bananas, 9\n"},
+  };
+  for (const auto& [pos, out] : cases) {
+    also_pos = pos;
+    EXPECT_EQ(xtg_ind(tree), out) << pos;
+  }
+  also_pos = "end";
+  EXPECT_EQ(xtg_ind({E("nuts").pages("4").also("fruit")}), "@Main:nuts, 4" + F + "\n");
+}
+
+TEST_F(Tagged, IndentedLetterGroups) {
+  secsep = "letter";
+  std::vector<Entry> tree;
+  for (const char* m : {"#hash", "3D", "apple", "avocado", "banana"}) tree.push_back(E(m).pages("1"));
+  EXPECT_EQ(xtg_ind(tree), "@Main:#hash, 1\n@Main:3D, 1\n@Section:A\n@Main:apple, 1\n"
+                           "@Main:avocado, 1\n@Section:B\n@Main:banana, 1\n");
+  // A key led by a quote and a letter opens that letter's group.
+  EXPECT_EQ(xtg_ind({E("'Tis").pages("1")}), "@Section:T\n@Main:<\\#8217>Tis, 1\n");
+}
+
+TEST_F(Tagged, RuninWorkedExample) {
+  secsep = "letter";
+  const Entry dark = E("apples", "red", "dark").pages("8");
+  const Entry red = E("apples", "red").pages("7").kids({dark});
+  const Entry green = E("apples", "green").pages("9");
+  const std::vector<Entry> tree = {E("apples").pages("3,5").kids({red, green}), E("bananas").pages("12")};
+  EXPECT_EQ(xtg_run(tree), "\n@Section:A\n@Main:apples, 3, 5\n@Sub:red, 7; dark, 8\n@Sub:green, 9"
+                           "\n@Section:B\n@Main:bananas, 12");
+  EXPECT_EQ(num_levels, 2);
+  EXPECT_EQ(ind_run(tree),
+            "\n<ParaStyle:Section>A\n<ParaStyle:Main>apples, 3, 5\n<ParaStyle:Sub>red, 7; dark, 8"
+            "\n<ParaStyle:Sub>green, 9\n<ParaStyle:Section>B\n<ParaStyle:Main>bananas, 12");
+  secsep = "line";
+  EXPECT_EQ(xtg_run({E("bananas").pages("12")}), "\n\n@Main:bananas, 12");
+  secsep = "none";
+  EXPECT_EQ(xtg_run({}), "");
+
+  const Entry red2 = E("apples", "red").pages("7");
+  struct Variation {
+    const char* name;
+    std::vector<Entry> tree;
+    std::string out;
+  };
+  const std::vector<Variation> variations = {
+      {"two levels", {E("apples").pages("3,5").kids({red2, green})}, "\n@Main:apples, 3, 5; red, 7; green, 9"},
+      {"two levels, no locators", {E("apples").kids({red2, green})}, "\n@Main:apples: red, 7; green, 9"},
+      {"red without locators", {E("apples").pages("3,5").kids({E("apples", "red").kids({dark}), green})},
+       "\n@Main:apples, 3, 5\n@Sub:red: dark, 8\n@Sub:green, 9"},
+      {"leader without locators", {E("apples").kids({red2, green})}, "\n@Main:apples, : red, 7; green, 9"},
+  };
+  for (const Variation& v : variations) {
+    heading_sep = std::string(v.name) == "leader without locators" ? "leader" : "comma";
+    EXPECT_EQ(xtg_run(v.tree), v.out) << v.name;
+  }
+}
+
+TEST_F(Tagged, RuninSeeAlsoPlacement) {
+  style = "runin";  // as when the document writer picks this layout
+  const Entry red = E("apples", "red").pages("7");
+  const Entry green = E("apples", "green").pages("9");
+  const std::vector<Entry> tree = {E("apples").pages("3,5").also("fruit").kids({red, green})};
+  const std::string F = " (<I>see also<I> fruit)";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"end", "\n@Main:apples, 3, 5; red, 7; green, 9" + F + " "},
+      {"afterpages", "\n@Main:apples, 3, 5" + F + "\n; red, 7; green, 9"},
+      {"afterheading", "\n@Main:apples" + F + "\n, 3, 5; red, 7; green, 9"},
+      {"subhead", "\n@Main:apples, 3, 5; " + F + "\n; red, 7; green, 9"},
+      {"elsewhere", "\n@Main:apples, 3, 5; red, 7; green, 9"},
+  };
+  for (const auto& [pos, out] : cases) {
+    also_pos = pos;
+    EXPECT_EQ(xtg_run(tree), out) << pos;
+  }
+  // Three levels under "subhead": F and "; " as untagged lines before the sub paragraphs.
+  also_pos = "subhead";
+  const Entry dark = E("apples", "red", "dark").pages("8");
+  EXPECT_EQ(xtg_run({E("apples").pages("3,5").also("fruit").kids({E("apples", "red").pages("7").kids({dark}), green})}),
+            "\n@Main:apples, 3, 5\n" + F + "\n; \n@Sub:red, 7; dark, 8\n@Sub:green, 9");
+}
+
+// ---- Documents and files ----------------------------------------------------------------------
+
+std::string read_file(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+class TaggedFiles : public Tagged {
+ protected:
+  fs::path dir;
+  void SetUp() override {
+    Tagged::SetUp();
+    dir = fs::temp_directory_path() /
+          ("lexmora_tagged_" + std::to_string(::getpid()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    appdata = dir.string();
+    cur_path = (dir / "Book.lmx").string();
+    export_path = dir.string();
+    final_messages.clear();
+  }
+  void TearDown() override {
+    cur_path.reset();
+    export_path.clear();
+    final_messages.clear();
+    fs::remove_all(dir);
+    Tagged::TearDown();
+  }
+};
+
+TEST_F(TaggedFiles, QuarkDocument) {
+  const std::string head =
+      "<v4.0><e1>\n"
+      "@Main=[S\"\",\"Main\"]<*L*h\"Standard\"*kn0*kt0*ra0*rb0*d0*p(45,-45,0,0,0,0,g,\"U.S. English\")*t(468,2,\"2  \")Ps100t0h100z12k0b0c\"Black\"f\"Arial\">\n"
+      "@Sub=[S\"\",\"Sub\"]<*L*h\"Standard\"*kn0*kt0*ra0*rb0*d0*p(63,-45,0,0,0,0,g,\"U.S. English\")*t(468,2,\"2  \")Ps100t0h100z12k0b0c\"Black\"f\"Arial\">\n"
+      "@Subsub=[S\"\",\"Subsub\"]<*L*h\"Standard\"*kn0*kt0*ra0*rb0*d0*p(81,-45,0,0,0,0,g,\"U.S. English\")*t(468,2,\"2  \")Ps100t0h100z12k0b0c\"Black\"f\"Arial\">\n"
+      "@Section=[S\"\",\"Section\"]<*L*h\"Standard\"*kn0*kt0*ra0*rb0*d0*p(27,-27,0,0,12,0,g,\"U.S. English\")Ps100t0h100z12k0b0c\"Black\"f\"Arial\">\n";
+  EXPECT_EQ(xtg_document({}), head);
+  const std::vector<Entry> tree = {E("a").pages("1")};
+  EXPECT_EQ(xtg_document(tree), head + "@Main:a, 1\n");
+  style = "runin";
+  EXPECT_EQ(xtg_document(tree), head + "\n@Main:a, 1");
+
+  style = "indented";
+  const fs::path p = dir / "Book.xtg";
+  do_xtg(tree);
+  EXPECT_EQ(read_file(p), head + "@Main:a, 1\n");
+  EXPECT_EQ(final_messages, "XTG index written to " + p.string() + "\n");
+  platform = "win32";
+  do_xtg({E("b").pages("2")});
+  EXPECT_EQ(read_file(p), text::replace_all(head + "@Main:b, 2\n", "\n", "\r\n"));
+}
+
+TEST_F(TaggedFiles, InDesignDocument) {
+  const std::string styles =
+      "<Version:5><FeatureSet:InDesign-Roman><ColorTable:=<Black:COLOR:CMYK:Process:0,0,0,1>>\n"
+      "<DefineParaStyle:Main=<pHyphenationLadderLimit:0><pLeftIndent:45.0000><pFirstLineIndent:-45.0000><pHyphenation:0><pHyphenationZone:0.0><pSpaceBefore:0.0000><cLeading:><pTabRuler:468\\,Right\\,.\\,0\\,\\;><cFont:><cSize:12><pKeepWithNext:1>>\n"
+      "<DefineParaStyle:Sub=<pHyphenationLadderLimit:0><pLeftIndent:63.0000><pFirstLineIndent:-45.0000><pHyphenation:0><pHyphenationZone:0.0><pSpaceBefore:0.0000><cLeading:><pTabRuler:468\\,Right\\,.\\,0\\,\\;><cFont:><cSize:12><pKeepWithNext:1>>\n"
+      "<DefineParaStyle:Subsub=<pHyphenationLadderLimit:0><pLeftIndent:81.0000><pFirstLineIndent:-45.0000><pHyphenation:0><pHyphenationZone:0.0><pSpaceBefore:0.0000><cLeading:><pTabRuler:468\\,Right\\,.\\,0\\,\\;><cFont:><cSize:12><pKeepWithNext:1>>\n"
+      "<DefineParaStyle:Section=<pHyphenationLadderLimit:0><pLeftIndent:27.0><pFirstLineIndent:-27.0><pHyphenation:0><pHyphenationZone:0.0><pSpaceBefore:12.0000><cFont:><cSize:12><pKeepWithNext:1>>\n";
+  const std::vector<Entry> tree = {E("a").pages("1")};
+  const std::vector<std::pair<std::string, std::string>> platforms = {
+      {"linux", "<ASCII-WIN>\n"}, {"win32", "<ASCII-WIN>\n"}, {"darwin", "<ASCII-MAC>\n"}, {"other", ""}};
+  for (const auto& [name, first] : platforms) {
+    platform = name;
+    EXPECT_EQ(ind_document(tree), first + styles + "<ParaStyle:Main>a, 1\n") << name;
+  }
+  platform = "linux";
+  style = "runin";
+  EXPECT_EQ(ind_document(tree), "<ASCII-WIN>\n" + styles + "\n<ParaStyle:Main>a, 1");
+  style = "indented";
+  const fs::path p = dir / "Book_indesign.txt";
+  do_ind(tree);
+  EXPECT_EQ(read_file(p), "<ASCII-WIN>\n" + styles + "<ParaStyle:Main>a, 1\n");
+  EXPECT_EQ(final_messages, "InDesign index written to " + p.string() + "\n");
+}
+
+TEST_F(TaggedFiles, IndexManager) {
+  const std::vector<Entry> tree = {
+      E("Apples").pages("12,*15-17*,_20_").kids(
+          {E("Apples", "red").pages("3").kids({E("Apples", "red", "Gala").pages("_*4*_")})}),
+      E("Pears").see("Fruit"),
+      E("Plums").pages("*12*n").also("Alliances").alsounder("Treaties"),
+      E("%NATO%").pages("1"),
+      E("O'Brien").kids({E("O'Brien", "Flann").pages("2")}),
+  };
+  EXPECT_EQ(idxmgr_document(tree),
+            "Apples <idx>12</idx> <idx format='b'>15\u201317</idx> <idx format='i'>20</idx> \n"
+            "\u2013 red <idx>3</idx> \n"
+            "\u2013 \u2013 Gala <idx format='bi'>4</idx> \n"
+            "Pears <idx>see Fruit</idx> \n"
+            "Plums <idx>12n</idx> <idx>see also Alliances</idx> <idx>see also Treaties</idx> \n"
+            "<s>nato</s> <idx>1</idx> \n"
+            "O\u2018Brien \n"
+            "\u2013 Flann <idx>2</idx> \n");
+  see_cap = "uc";
+  EXPECT_EQ(do_pages_idxmgr(E("Pears").see("Fruit")), "<idx>See Fruit</idx> ");
+  // Index text never opens an element.
+  EXPECT_EQ(idxmgr_decorate(std::string("a <idx>b</idx> & c")), "a &lt;idx&gt;b&lt;/idx&gt; &amp; c");
+  EXPECT_EQ(do_page_idxmgr("<1>"), "<idx>&lt;1&gt;</idx> ");
+  EXPECT_EQ(idxmgr_decorate(std::string("_*x*_")), "<i><b>x</b></i>");
+  EXPECT_EQ(idxmgr_decorate(std::string("*_x_*")), "<b><i>x</i></b>");
+  EXPECT_EQ(idxmgr_decorate(std::nullopt), "");
+
+  const fs::path p = dir / "Book_idxmgr.txt";
+  EXPECT_EQ(idxmgr_document({}), "");
+  style = "runin";  // the one layout serves both styles
+  do_idxmgr({E("a").pages("1")});
+  EXPECT_EQ(read_file(p), "a <idx>1</idx> \n");
+  EXPECT_EQ(final_messages, "Index-Manager index written to " + p.string() + "\n");
+}
+
+TEST_F(TaggedFiles, FolderThatCannotBeWrittenAndTheDriver) {
+  lg::capture(true);
+  lg::clear_captured();
+  const std::string good = export_path;
+  export_path = (dir / "missing").string();
+  const std::vector<Entry> tree = {E("a").pages("1")};
+  EXPECT_NO_THROW(do_xtg(tree));
+  EXPECT_NO_THROW(do_ind(tree));
+  EXPECT_NO_THROW(do_idxmgr(tree));
+  const std::string base = export_path + "/Book";
+  const std::string tail = " for writing. Please check if it is open in another application and try again.\n";
+  EXPECT_EQ(final_messages, "Could not open " + base + ".xtg" + tail + "Could not open " + base +
+                                "_indesign.txt" + tail + "Could not open " + base + "_idxmgr.txt" + tail);
+  const std::string log = lg::captured();
+  for (const char* w : {"do_xtg: error opening file: ", "do_ind: error opening file: ",
+                        "do_idxmgr: error opening file: "})
+    EXPECT_NE(log.find(w), std::string::npos) << w;
+  lg::capture(false);
+  EXPECT_FALSE(fs::exists(dir / "missing"));
+
+  export_path = good;
+  final_messages.clear();
+  register_tagged_writers();
+  for (const ExportFormat& f : export_formats()) *f.enabled = false;
+  export_ind = export_idxmgr = export_quark = true;
+  run_export_writers(tree);
+  EXPECT_EQ(final_messages, "InDesign index written to " + (dir / "Book_indesign.txt").string() + "\n" +
+                                "Index-Manager index written to " + (dir / "Book_idxmgr.txt").string() + "\n" +
+                                "XTG index written to " + (dir / "Book.xtg").string() + "\n");
+  for (const char* w : {"do_xtg", "do_ind", "do_idxmgr"}) register_export_writer(w, {});
+}
+
+}  // namespace
+}  // namespace corvane::testing
