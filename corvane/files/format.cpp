@@ -111,17 +111,28 @@ std::string could_not_open_message(const std::string& path, const InputRead& rea
   return msg;
 }
 
-opt_str write_file_atomic(const std::string& path, std::string_view data) {
-  if (path.empty() || path.find('\0') != std::string::npos) return std::string("Invalid file name");
+opt_str write_file_atomic(const std::string& path_in, std::string_view data) {
+  if (path_in.empty() || path_in.find('\0') != std::string::npos)
+    return std::string("Invalid file name");
+  // A link keeps pointing at the file it names: the new text replaces that file.
+  std::string path = path_in;
+  std::error_code ec;
+  if (std::filesystem::is_symlink(path_in, ec)) {
+    auto target = std::filesystem::weakly_canonical(path_in, ec);
+    if (!ec) path = target.string();
+  }
+  // A file the user made read-only is not replaced behind its back.
+  if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0)
+    return std::string(std::strerror(errno)) + ": '" + path_in + "'";
   std::string folder = folder_of(path);
   std::string tmpl = (folder.empty() ? std::string(".") : folder) + "/." + file_name_of(path) +
                      ".tmp-XXXXXX";
   int fd = ::mkstemp(tmpl.data());
-  if (fd < 0) return std::string(std::strerror(errno)) + ": '" + path + "'";
+  if (fd < 0) return std::string(std::strerror(errno)) + ": '" + path_in + "'";
   auto fail = [&](int err) -> opt_str {
     ::close(fd);
     ::unlink(tmpl.c_str());
-    return std::string(std::strerror(err)) + ": '" + path + "'";
+    return std::string(std::strerror(err)) + ": '" + path_in + "'";
   };
   std::size_t done = 0;
   while (done < data.size()) {
@@ -147,12 +158,18 @@ opt_str write_file_atomic(const std::string& path, std::string_view data) {
   if (::close(fd) != 0) {
     int err = errno;
     ::unlink(tmpl.c_str());
-    return std::string(std::strerror(err)) + ": '" + path + "'";
+    return std::string(std::strerror(err)) + ": '" + path_in + "'";
   }
   if (::rename(tmpl.c_str(), path.c_str()) != 0) {
     int err = errno;
     ::unlink(tmpl.c_str());
-    return std::string(std::strerror(err)) + ": '" + path + "'";
+    return std::string(std::strerror(err)) + ": '" + path_in + "'";
+  }
+  // The rename itself reaches the disk with the folder's entry.
+  int dir_fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (dir_fd >= 0) {
+    ::fsync(dir_fd);
+    ::close(dir_fd);
   }
   return std::nullopt;
 }

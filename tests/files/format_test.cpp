@@ -2,8 +2,11 @@
 // writer.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "corvane/files/files.h"
 #include "corvane/settings/settings.h"
+#include "support/text/text.h"
 #include "tests/files/temp_dir.h"
 
 namespace {
@@ -125,13 +128,75 @@ TEST(SafeWrite, FailureLeavesWhatWasThere) {
   for (auto& e : std::filesystem::directory_iterator(dir.path)) (void)e, ++entries;
   EXPECT_EQ(entries, 1);
 
-  if (running_as_root()) return;  // the super-user writes into read-only folders
+  // A link: the file it names gets the new text, the link stays.
+  write_file(dir / "real.lmx", "old");
+  std::filesystem::create_symlink(dir / "real.lmx", dir / "link.lmx");
+  EXPECT_FALSE(corvane::write_file_atomic(dir / "link.lmx", "new"));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.lmx"));
+  EXPECT_EQ(read_file(dir / "real.lmx"), "new");
+
+  if (running_as_root()) return;  // the super-user writes into read-only folders and files
+  write_file(dir / "locked.lmx", "old");
+  ::chmod((dir / "locked.lmx").c_str(), 0444);
+  EXPECT_TRUE(corvane::write_file_atomic(dir / "locked.lmx", "new").has_value());
+  EXPECT_EQ(read_file(dir / "locked.lmx"), "old");
+
   std::string ro = dir / "ro";
   std::filesystem::create_directory(ro);
   write_file(ro + "/book.lmx", "old");
   ::chmod(ro.c_str(), 0555);
   EXPECT_TRUE(corvane::write_file_atomic(ro + "/book.lmx", "new").has_value());
   EXPECT_EQ(read_file(ro + "/book.lmx"), "old");
+}
+
+}  // namespace
+
+namespace {
+
+// Random pane texts of card characters, line ends, Latin and astral characters: written as an
+// index file and read back, they give the pane the same text; random bytes never break the
+// reader.
+TEST(InputFileProperty, RandomTextsSurviveTheRoundTripAndRandomBytesAreSafe) {
+  using namespace files_test;
+  corvane::platform = "linux";
+  const std::vector<std::string> pieces = {"a", ">", "#", "1", " ", "\n", "\n\n", "\r\n", "\r",
+                                           "\xc3\xa9", "\xf0\x9f\x98\x80", "!lexmora", "\t", "~"};
+  std::mt19937 rng(20251216);
+  TempDir dir;
+  std::string path = dir / "random.lmx";
+  for (int round = 0; round < 300; ++round) {
+    std::string pane;
+    int n = static_cast<int>(rng() % 40);
+    for (int i = 0; i < n; ++i) pane += pieces[rng() % pieces.size()];
+    write_file(path, corvane::input_file_text(pane + "\n"));
+    corvane::InputRead r = corvane::read_input_file(path);
+    ASSERT_TRUE(r.text.has_value());
+    EXPECT_FALSE(r.error1.has_value());
+    std::optional<std::string> back = corvane::input_pane_text(*r.text);
+    ASSERT_TRUE(back.has_value());
+    // The reader's universal line ends turn CR LF and CR into LF (a CR at the end of the pane
+    // joins the widget's own newline).
+    std::string written = pane + "\n", expected;
+    for (std::size_t i = 0; i < written.size(); ++i) {
+      if (written[i] != '\r') expected += written[i];
+      else {
+        expected += '\n';
+        if (i + 1 < written.size() && written[i + 1] == '\n') ++i;
+      }
+    }
+    expected.pop_back();
+    EXPECT_EQ(*back, expected);
+
+    std::string bytes;
+    int m = static_cast<int>(rng() % 64);
+    if (rng() % 2) bytes = "!lexmora\n";
+    for (int i = 0; i < m; ++i) bytes += static_cast<char>(rng() % 256);
+    write_file(path, bytes);
+    corvane::InputRead any = corvane::read_input_file(path);
+    ASSERT_TRUE(any.text.has_value());
+    EXPECT_TRUE(text::is_valid_utf8(*any.text));
+    corvane::input_pane_text(*any.text);
+  }
 }
 
 }  // namespace

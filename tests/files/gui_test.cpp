@@ -642,4 +642,47 @@ TEST_F(Files, ExitDuringGroupEditingAsksFirst) {
   EXPECT_EQ(shown()[0].first, "Exit");
 }
 
+TEST_F(Files, SaveAsOntoTheCurrentFileSavesAndCopiesNoConfiguration) {
+  std::string path = index("book.lmx", "!lexmora\na#1\n");
+  write_file(dir.path / "book_configs" / "book.cfg", "style = runin\n");
+  corvane::open_file(std::nullopt, path);
+  type_at_end("\nb#2");
+  gui::answer_dialog("tk_getSaveFile", path);
+  corvane::save_as();
+  EXPECT_EQ(read_file(path), "!lexmora\na#1\nb#2\n");
+  EXPECT_EQ(read_file(dir.path / "book_configs" / "book.cfg"), "style = runin\n");
+  EXPECT_EQ(corvane::cur_path, path);
+  EXPECT_FALSE(modified());
+  EXPECT_TRUE(shown().empty());
+}
+
+TEST_F(Files, SavingInSortedFormAsksFirst) {
+  std::string path = index("book.lmx", "!lexmora\na#1\n");
+  corvane::open_file(std::nullopt, path);
+  type_at_end("\nb#2");
+  corvane::editing_sorted = true;
+  boxes = &gui::answer_dialog("tk_messageBox", "no");
+  EXPECT_FALSE(corvane::save());
+  corvane::editing_sorted = false;
+  ASSERT_EQ(shown().size(), 1u);
+  EXPECT_EQ(shown()[0].first, "Save As");
+  EXPECT_EQ(read_file(path), "!lexmora\na#1\n");
+  EXPECT_TRUE(modified());
+}
+
+TEST_F(Files, TemplatesNeedAnIndexFile) {
+  // Save As Template of an untitled index: told before any dialog.
+  auto& save_dialog = gui::answer_dialog("tk_getSaveFile", "");
+  corvane::save_as_template();
+  ASSERT_EQ(shown().size(), 1u);
+  EXPECT_EQ(shown()[0].first, "Save as Template");
+  EXPECT_TRUE(save_dialog.calls.empty());
+
+  // Apply Template with Save As cancelled: no template chooser follows.
+  auto& open_dialog = gui::answer_dialog("tk_getOpenFile", "");
+  corvane::apply_template();
+  EXPECT_EQ(save_dialog.calls.size(), 1u);
+  EXPECT_TRUE(open_dialog.calls.empty());
+}
+
 }  // namespace
