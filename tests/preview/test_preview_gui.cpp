@@ -165,6 +165,20 @@ TEST_F(Preview, AnUnwritablePageIsReportedNotCompleted) {
             std::string::npos);
 }
 
+TEST_F(Preview, AFailedRenderReleasesTheLock) {
+  set_cards("apple#1\n");
+  const std::string view = html_frame;
+  html_frame = view + "_missing";
+  EXPECT_ANY_THROW(do_preview());
+  html_frame = view;
+  EXPECT_FALSE(html_lock);
+  // The next render goes ahead at once instead of waiting for ever.
+  do_preview();
+  EXPECT_TRUE(html_lock);
+  EXPECT_FALSE(preview_queued);
+  ASSERT_TRUE(idle());
+}
+
 TEST_F(Preview, ErrorReportShowsMessages) {
   messages = "Badly formed input [x]\nsecond line\n";
   show_feedback();
