@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "corvane/export/export.h"
 #include "corvane/shell/shell.h"
 #include "launcher/paths.h"
 #include "support/log/log.h"
@@ -185,6 +186,8 @@ void start_up(const Argv& argv, const std::optional<std::string>& program_folder
   // The English number-to-words engine of the sort keys is built now rather than at the first
   // preview.
   text::number_to_words("1");
+  // The export driver knows the writers only through its table.
+  register_text_rtf_writers();
 
   keyboard.reset();
   if (platform != "linux") keyboard = desktop::make_keyboard(platform);
