@@ -1,5 +1,7 @@
 // Anchor ids: one short ASCII name per heading path, shared by the preview's entry elements, its
 // cross-reference links, the HTML and EPUB anchors and the RTF bookmarks.
+#include <unordered_map>
+
 #include "corvane/export/export.h"
 #include "corvane/export/html.h"
 #include "corvane/model/model.h"
@@ -43,6 +45,22 @@ bool id_char(char c) {
          c == '_';
 }
 
+// Transliteration is by far the dearest step and every render repeats it for the same headings,
+// so its results are kept; the table is dropped whole when it grows large.
+std::string ascii_of(const std::string& s) {
+  bool ascii = true;
+  for (char c : s)
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      ascii = false;
+      break;
+    }
+  if (ascii) return s;
+  static std::unordered_map<std::string, std::string> known;
+  if (auto it = known.find(s); it != known.end()) return it->second;
+  if (known.size() > 200000) known.clear();
+  return known.emplace(s, text::to_ascii(s)).first->second;
+}
+
 // The RTF bookmarks are named by the same rule.
 const bool bookmark_names_plugged = (heading_id_fn = &gen_id_from_str, true);
 
@@ -61,7 +79,7 @@ std::string gen_id(const Entry& entry) {
   }
   for (char& c : path)
     if (c == ' ') c = '-';
-  path = text::to_ascii(without_sorted_only(path));
+  path = ascii_of(without_sorted_only(path));
   std::string id;
   id.reserve(path.size() + 5);
   for (char c : path)
