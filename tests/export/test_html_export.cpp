@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -400,6 +401,61 @@ TEST_F(HtmlPage, EveryLayoutParsesAsXml) {
     EXPECT_EQ(status, 0) << out << "\n" << read_file(p);
     EXPECT_EQ(read_file(p).find("<script>"), std::string::npos);
   }
+}
+
+// Cards from the pipeline reach every writer of this family in each style, and every page and
+// book document parses as XML.
+TEST_F(HtmlPage, CardsThroughThePipeline) {
+  std::ifstream in(std::string(LEXMORA_SOURCE_DIR) + "/tests/fixtures/htmlexport/cards.txt");
+  std::vector<std::string> cards;
+  for (std::string line; std::getline(in, line);) cards.push_back(line);
+  ASSERT_FALSE(cards.empty());
+  fs::create_directories(dir / "Epub");
+  fs::copy(fs::path(LEXMORA_SOURCE_DIR) / "data/Epub", dir / "Epub", fs::copy_options::recursive);
+  const fs::path cwd = fs::current_path();
+  for (const char* s : {"indented", "runin"}) {
+    for (const char* sep : {"comma", "leader"}) {
+      reset();
+      appdata = dir.string();
+      export_path = dir.string();
+      style = s;
+      heading_sep = sep;
+      secsep = "letter";
+      set_range_seps();
+      SCOPED_TRACE(std::string(s) + " " + sep);
+      std::optional<Tree> tree = go(cards, false, false);
+      ASSERT_TRUE(tree);
+      final_messages.clear();
+      do_html(*tree);
+      do_epub(*tree);
+      do_xtg(*tree);
+      do_ind(*tree);
+      do_idxmgr(*tree);
+      EXPECT_EQ(final_messages.find("Could not"), std::string::npos) << final_messages;
+      EXPECT_EQ(final_messages.find("Unable"), std::string::npos) << final_messages;
+      const fs::path page = dir / "My.Index.html";
+      auto [status, out] = xmllint(page);
+      EXPECT_EQ(status, 0) << out;
+      const std::string html = read_file(page);
+      EXPECT_NE(html.find("Tom &amp; Jerry"), std::string::npos);
+      EXPECT_NE(html.find("apples"), std::string::npos);
+      const fs::path x = dir / "unpacked";
+      fs::remove_all(x);
+      ASSERT_EQ(std::system(("unzip -q -o '" + (dir / "My.Index.epub").string() + "' -d '" +
+                             x.string() + "'").c_str()),
+                0);
+      auto [xs, xo] = xmllint(x / "OPS/epub_index.xhtml");
+      EXPECT_EQ(xs, 0) << xo;
+      const std::string xtg = read_file(dir / "My.Index.xtg");
+      EXPECT_NE(xtg.find("a<\\\\>b <\\@>x"), std::string::npos) << xtg;
+      EXPECT_NE(xtg.find("<\\@>x"), std::string::npos) << xtg;
+      const std::string ind = read_file(dir / "My.Index_indesign.txt");
+      EXPECT_NE(ind.find("a\\\\b @x"), std::string::npos) << ind;
+      for (unsigned char c : xtg + ind) EXPECT_LT(c, 0x80);
+      EXPECT_NE(read_file(dir / "My.Index_idxmgr.txt").find("Tom &amp; Jerry"), std::string::npos);
+    }
+  }
+  fs::current_path(cwd);
 }
 
 }  // namespace
