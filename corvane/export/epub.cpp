@@ -208,7 +208,9 @@ void package_book(const std::string& base) {
 std::string epub_index_document(const std::vector<Entry>& entries) {
   TextSink sink;
   for (const char* line : epub_head) sink.write(line);
-  do_html_body(entries, sink);
+  TextSink body;
+  do_html_body(entries, body);
+  sink.write(xp::well_formed_references(body.text));
   sink.write("</body>\n</html>");
   return std::move(sink.text);
 }

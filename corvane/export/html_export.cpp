@@ -11,6 +11,7 @@
 #include "corvane/pipeline/pipeline.h"
 #include "corvane/settings/settings.h"
 #include "support/log/log.h"
+#include "support/re/re.h"
 
 namespace corvane {
 
@@ -108,12 +109,27 @@ bool write_export_file(const char* writer, const std::string& path, const std::s
   return true;
 }
 
+std::string well_formed_references(std::string_view html) {
+  static const re::Regex& ref =
+      re::compiled("&(?:#([0-9]{1,7});|#[xX]([0-9a-fA-F]{1,6});|(?:amp|lt|gt|quot|apos);)?");
+  return re::sub(ref, [](const re::Match& m) -> std::string {
+    if (m.group() == "&") return "&amp;";
+    if (!m.has(1) && !m.has(2)) return m.group();
+    const unsigned long c = m.has(1) ? std::stoul(m.group(1)) : std::stoul(m.group(2), nullptr, 16);
+    const bool allowed = c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
+                         (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+    return allowed ? m.group() : "&amp;" + m.group().substr(1);
+  }, html);
+}
+
 }  // namespace xp
 
 std::string html_document(const std::vector<Entry>& entries) {
   TextSink sink;
   for (const char* line : html_head) sink.write(line);
-  do_html_body(entries, sink);
+  TextSink body;
+  do_html_body(entries, body);
+  sink.write(xp::well_formed_references(body.text));
   sink.write("</body>\n</html>");
   return std::move(sink.text);
 }

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "corvane/model/entry.h"
@@ -61,6 +62,9 @@ void report_open_failure(const char* writer, const std::string& path, const std:
 // replaces the old file only when complete. False, with the failure reported, when the file
 // cannot be created or put in place; a failure while writing throws.
 bool write_export_file(const char* writer, const std::string& path, const std::string& text);
+// Every "&" that does not begin a well-formed reference to a character XML admits becomes
+// "&amp;", so the page stays well-formed whatever character references the index text holds.
+std::string well_formed_references(std::string_view html);
 }  // namespace xp
 
 }  // namespace corvane

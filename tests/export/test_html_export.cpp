@@ -364,7 +364,20 @@ std::vector<Entry> hostile_tree() {
                                  E("Tom & \"Jerry\"", "it's").see("<i>")}),
       E("_italic_ and *bold* %caps%").pages("4,6").under("q<r"),
       E("Zebra").see("O'Hara; \"Q\"").alsounder("]]>"),
+      E("Refs &#b; &#0; &#x41; &#160; &#;").pages("8"),
   };
+}
+
+TEST_F(HtmlPage, ReferencesStayWellFormed) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"a &#160; b", "a &#160; b"},
+      {"&#x41;&#X2013;", "&#x41;&#X2013;"},
+      {"&amp;&lt;&gt;&quot;&apos;", "&amp;&lt;&gt;&quot;&apos;"},
+      {"&#b;", "&amp;#b;"},
+      {"&#0; &#xD800; &#1114112;", "&amp;#0; &amp;#xD800; &amp;#1114112;"},
+      {"& &eacute; &#", "&amp; &amp;eacute; &amp;#"},
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(xp::well_formed_references(in), out) << in;
 }
 
 struct XmlCase {
