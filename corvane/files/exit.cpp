@@ -28,10 +28,31 @@ bool decodable(const std::string& bytes) {
   return platform == "win32" || text::is_valid_utf8(bytes);
 }
 
-void write_dictionary() {
+}  // namespace
+
+void write_user_dictionary() {
   // A dictionary that was never loaded has no words to write: its file stays as it is.
   if (!dict_words) return;
   std::string path = appdata + "/Dictionaries/lexmora_" + dict_words->lang + ".dict";
+  // A file that exists but cannot be read as UTF-8 cannot have been loaded: writing the (empty)
+  // list over it would lose its words.
+  std::error_code ec;
+  if (fs::exists(path, ec)) {
+    std::string bytes;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    bool ok = f != nullptr;
+    if (f) {
+      char buf[65536];
+      std::size_t n;
+      while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
+      ok = !std::ferror(f);
+      std::fclose(f);
+    }
+    if (!ok || !text::is_valid_utf8(bytes)) {
+      lg::error("exit: the user dictionary " + path + " could not be read; it is left as it is");
+      return;
+    }
+  }
   std::string data;
   for (const std::string& word : dict_words->words) {
     if (!text::is_valid_utf8(word) || word.find_first_of("\r\n") != std::string::npos) {
@@ -46,8 +67,6 @@ void write_dictionary() {
     warn("Exit", *err);
   }
 }
-
-}  // namespace
 
 void write_default_config() {
   const std::string path = default_config_file();
@@ -107,7 +126,7 @@ void exit(const opt_str&) {
     }
   }
   write_default_config();
-  write_dictionary();
+  write_user_dictionary();
   if (scratchpad && tk::call({"winfo", "exists", *scratchpad}) == "1") {
     if (ask("yesno", "Exit",
             "The scratchpad is open. Do you want to review/save the contents before exiting?") ==

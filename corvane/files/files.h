@@ -138,6 +138,9 @@ void new_file(const opt_str& e = std::nullopt);
 void exit(const opt_str& e = std::nullopt);
 // The part of exit that writes default.cfg (warning boxes titled "Exit" on failure).
 void write_default_config();
+// The part of exit that writes the loaded user dictionary, one word a line. A dictionary that was
+// never loaded, or whose file cannot be read, is left as it is.
+void write_user_dictionary();
 void merge(const opt_str& e = std::nullopt);
 void open_backups(const opt_str& e = std::nullopt);
 void delete_backups_for_index(const opt_str& e = std::nullopt);

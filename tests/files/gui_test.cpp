@@ -685,4 +685,29 @@ TEST_F(Files, TemplatesNeedAnIndexFile) {
   EXPECT_TRUE(open_dialog.calls.empty());
 }
 
+TEST_F(Files, ExitWritesTheLoadedDictionaryAndLeavesOneThatFailedToLoad) {
+  fs::path dict = program / "Dictionaries" / "lexmora_en.dict";
+  write_file(dict, "  alpha \n\nbeta\n");
+  corvane::dict_words.reset();
+  corvane::write_user_dictionary();
+  EXPECT_EQ(read_file(dict), "  alpha \n\nbeta\n");
+
+  corvane::dict_words = corvane::DictWords{"en", {"alpha", "beta", "gamma"}};
+  corvane::write_user_dictionary();
+  EXPECT_EQ(read_file(dict), "alpha\nbeta\ngamma\n");
+
+  write_file(dict, "caf\xe9\n");
+  corvane::dict_words = corvane::DictWords{"en", {}};
+  corvane::write_user_dictionary();
+  EXPECT_EQ(read_file(dict), "caf\xe9\n");
+
+  // The words go to the file of the language they were loaded for.
+  corvane::dict_words = corvane::DictWords{"de", {}};
+  corvane::write_user_dictionary();
+  EXPECT_TRUE(fs::exists(program / "Dictionaries" / "lexmora_de.dict"));
+  EXPECT_EQ(read_file(program / "Dictionaries" / "lexmora_de.dict"), "");
+  corvane::dict_words.reset();
+  EXPECT_TRUE(shown().empty());
+}
+
 }  // namespace
