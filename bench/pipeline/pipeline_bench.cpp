@@ -4,6 +4,7 @@
 //                                    for 1k, 10k, 50k and 100k cards
 //   pipeline_bench --sizes 5000,20000  the same for other sizes
 //   pipeline_bench --stages N        median time of each stage of go for N cards
+//   pipeline_bench --once N on|off   one run of go (checks on or off), for callgrind
 //   pipeline_bench --cards N FILE    writes the generated index of N cards (one card a line)
 //   pipeline_bench --idx N FILE      writes the same index as a makeindex .idx file
 //
@@ -271,6 +272,14 @@ void stages(std::size_t n) {
   for (int i = 0; i < 8; ++i) std::printf("%-18s %8.1f ms\n", names[i], median(all[i]) * 1000);
 }
 
+// One run of go, for instruction counts under callgrind (collect only inside go:
+// --toggle-collect='corvane::go*').
+void once(std::size_t n, bool check) {
+  std::vector<std::string> lines = lines_of(generate(n));
+  std::optional<corvane::Tree> tree = corvane::go(lines, false, check);
+  std::printf("%zu main entries\n", tree ? tree->size() : 0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -288,6 +297,10 @@ int main(int argc, char** argv) {
     stages(std::stoul(argv[2]));
     return 0;
   }
+  if (argc == 4 && std::strcmp(argv[1], "--once") == 0) {
+    once(std::stoul(argv[2]), std::strcmp(argv[3], "on") == 0);
+    return 0;
+  }
   std::vector<std::size_t> sizes = {1000, 10000, 50000, 100000};
   if (argc == 3 && std::strcmp(argv[1], "--sizes") == 0) {
     sizes.clear();
@@ -298,7 +311,8 @@ int main(int argc, char** argv) {
       at = comma == std::string::npos ? list.size() : comma + 1;
     }
   } else if (argc != 1) {
-    std::cerr << "usage: pipeline_bench [--sizes N,N,...] | --stages N | --cards N FILE | --idx N FILE\n";
+    std::cerr << "usage: pipeline_bench [--sizes N,N,...] | --stages N | --once N on|off | --cards N FILE | "
+                 "--idx N FILE\n";
     return 2;
   }
   std::printf("%8s %9s %9s %9s %9s %9s %9s %9s %7s\n", "cards", "off_cpu", "on_cpu",
