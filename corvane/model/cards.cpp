@@ -85,6 +85,7 @@ bool bad_range(std::string_view s) {
 
 std::string ns(std::string_view str) {
   if (str.empty()) return std::string();
+  if (collapsed_already(str)) return std::string(str);
   return text::collapse_spaces(str);
 }
 
@@ -118,7 +119,8 @@ Card parse_card(std::string_view card, bool expand) {
   std::optional<Split> sp = split_card(card);
   if (!sp) return {};
   Headings h = get_headings(sp->heading, expand);
-  return Card{h.main, h.sub, h.subsub, std::string(sp->sep), std::string(sp->target)};
+  return Card{std::move(h.main), std::move(h.sub), std::move(h.subsub), std::string(sp->sep),
+              std::string(sp->target)};
 }
 
 bool check_syntax(std::string_view card, bool complete) {
@@ -130,7 +132,9 @@ bool check_syntax(std::string_view card, bool complete) {
 
 bool do_check_syntax(std::string_view card, bool complete) {
   // Comment lines and ignored cards pass unchecked.
-  if (text::starts_with(text::ltrim(card), "#")) return true;
+  if (!card.empty() && plain_edge(card.front()) ? card.front() == '#'
+                                                : text::starts_with(text::ltrim(card), "#"))
+    return true;
 
   for (std::size_t start = 0; start <= card.size();) {
     std::size_t end = card.find('\n', start);

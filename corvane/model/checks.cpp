@@ -47,11 +47,21 @@ bool check_all_formatting(std::string_view str) {
 
 bool check_max(std::string_view str) {
   if (locator_style != "single") return true;
-  // A highest page that is no whole number sets no limit.
-  const std::string limit = text::trim(max_page);
-  if (!all_digits(limit)) return true;
-  auto within = [&](const std::string& n) { return compare_digits(n, limit) <= 0; };
-  const std::string t = text::trim(str);
+  // A highest page that is no whole number sets no limit. The limit is read once per value of
+  // the setting, not once per locator.
+  static std::string for_max, limit;
+  static bool ready = false, limited = false;
+  if (!ready || for_max != max_page) {
+    ready = true;
+    for_max = max_page;
+    limit = text::trim(max_page);
+    limited = all_digits(limit);
+  }
+  if (!limited) return true;
+  auto within = [&](std::string_view n) { return compare_digits(n, limit) <= 0; };
+  const std::string t = trimmed(str);
+  // A plain number has no range and is its own leading number.
+  if (all_digits(t)) return within(t);
   if (re::Match m = rx_search(rx<R"(([0-9]+)-([0-9]+))">(), t)) return within(m.group(1)) && within(m.group(2));
   if (re::Match m = rx_match(rx<R"(^([0-9]+))">(), t)) return within(m.group(1));
   return true;

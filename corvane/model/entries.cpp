@@ -30,6 +30,16 @@ std::optional<Entry> make_entry(const opt_text& main, const opt_text& sub, const
   if (!target || target->empty()) return std::nullopt;
   std::string t = *target;
   bool pages = type == "pages";
+  // A plain page number, the usual locator, passes every check below unchanged: lengthening
+  // and the marker rules leave digits alone, and digits are no roman numeral.
+  if (pages && locator_style == "single" && all_digits(t)) {
+    Entry e;
+    e.main = main;
+    if (present(sub)) e.sub = sub;
+    if (present(subsub)) e.subsub = subsub;
+    e.pages = std::move(t);
+    return e;
+  }
   if (pages && expand_pages && compression_in && locator_style == "single") t = expand(t);
   if (pages && !check_all_pages(t)) return std::nullopt;
   if (pages && !check_all_formatting(t)) t = delete_formatting(t);
@@ -87,13 +97,13 @@ std::vector<Entry> read_cards(const std::vector<std::string>& cards) {
   auto forget = [&] { prev_main = prev_sub = prev_subsub = std::nullopt; };
 
   for (const std::string& raw : cards) {
-    if (text::trim(raw).empty()) continue;
+    if (blank(raw)) continue;
     std::string line = raw;
     if (line[0] == '#') {
       if (!use_ignored) continue;
       line.erase(0, line.find_first_not_of('#'));
     }
-    const std::string card = text::trim(line);
+    const std::string card = trimmed(line);
 
     Card c = parse_card(line);
     bool invalid = false;
@@ -142,7 +152,7 @@ std::vector<Entry> read_cards(const std::vector<std::string>& cards) {
 
     if (c.sep == "#") {
       for (const std::string& piece : text::split(*c.target, ",")) {
-        std::optional<Entry> rec = make_entry(c.main, c.sub, c.subsub, text::trim(piece));
+        std::optional<Entry> rec = make_entry(c.main, c.sub, c.subsub, trimmed(piece));
         if (!rec) {
           skipping(card);
           break;

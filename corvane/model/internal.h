@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "support/re/re.h"
+#include "support/text/text.h"
 
 namespace corvane::model_detail {
 
@@ -87,6 +88,43 @@ inline std::size_t count_of(std::string_view s, std::string_view needle) {
 // Plain-text search; an empty needle occurs everywhere.
 inline bool contains(std::string_view s, std::string_view needle) {
   return s.find(needle) != std::string_view::npos;
+}
+
+// A byte that is ASCII and no white space: a text that begins and ends with one has no white
+// space code point at either end, since no multi-byte sequence can contain an ASCII byte.
+inline bool plain_edge(char c) {
+  const unsigned char b = static_cast<unsigned char>(c);
+  return b < 0x80 && !text::is_space(b);
+}
+
+// text::trim without its scan for the usual locator or card, which has nothing to trim.
+inline std::string trimmed(std::string_view s) {
+  if (!s.empty() && plain_edge(s.front()) && plain_edge(s.back())) return std::string(s);
+  return text::trim(s);
+}
+
+// Whether text::trim would leave nothing.
+inline bool blank(std::string_view s) {
+  if (!s.empty() && plain_edge(s.front())) return false;
+  return text::trim(s).empty();
+}
+
+// Whether text::collapse_spaces would give s back unchanged: no white space but single blanks
+// between other characters. Every non-ASCII space code point (U+0085 to U+3000) begins with the
+// byte C2, E1, E2 or E3; a text without those bytes cannot hold one, however it is aligned.
+inline bool collapsed_already(std::string_view s) {
+  if (s.empty() || s.front() == ' ' || s.back() == ' ') return false;
+  unsigned char prev = 0;
+  for (char ch : s) {
+    const unsigned char b = static_cast<unsigned char>(ch);
+    if (b >= 0x80) {
+      if (b == 0xC2 || b == 0xE1 || b == 0xE2 || b == 0xE3) return false;
+    } else if (text::is_space(b) && (b != ' ' || prev == ' ')) {
+      return false;
+    }
+    prev = b;
+  }
+  return true;
 }
 
 inline bool all_digits(std::string_view s) {

@@ -15,7 +15,9 @@ bool is_rom(std::string_view str) {
 
 bool is_annot(std::string_view str) {
   // An annotated page or range, a page or range wrapped in one marker pair, or a page followed
-  // by a wrapped annotation.
+  // by a wrapped annotation. Each form needs a marker or a character after the number, so a
+  // plain number is none.
+  if (all_digits(str)) return false;
   static const std::string pat =
       R"(^[0-9]+([\-–][0-9]+)?[^0-9\-–_%\*][^\-–_%\*]*$)"
       R"(|_[0-9]+([\-–][0-9]+)?_|\*[0-9]+([\-–][0-9]+)?\*|\*_[0-9]+([\-–][0-9]+)?_\*)"
