@@ -46,7 +46,17 @@ bool check_pages(std::string_view str, bool check_urls) {
   if (link_style()) return true;
   std::string s(str);
   if (compression_in && locator_style == "single") s = expand(s);
-  const std::string t = text::trim(s);
+  const std::string t = trimmed(s);
+  if (locator_style == "single") {
+    // A plain page or a plain range of digits: the marker pattern below leaves the text as it
+    // is, no locator kind matches a range, and the range rule compares the two numbers.
+    if (all_digits(t)) return true;
+    std::size_t dash = t.find('-');
+    if (dash != std::string::npos && all_digits(std::string_view(t).substr(0, dash)) &&
+        all_digits(std::string_view(t).substr(dash + 1)))
+      return compare_digits(std::string_view(t).substr(0, dash),
+                            std::string_view(t).substr(dash + 1)) < 0;
+  }
   std::string c = t;
   if (re::Match m = rx_match(rx<R"(([_\*]+)?([^_\*\-]+?)([_\*]+)?$)">(), t)) c = text::trim(m.group(2));
   if (locator_style == "single") return check_single(t, c);
