@@ -1,5 +1,8 @@
 // Sort keys of headings: mark-up unwrapped, alphabetizing settings applied, then cleaned and
 // lower-cased. Keys compare by code point, so a key that begins another sorts first.
+#include <mutex>
+#include <unordered_map>
+
 #include "corvane/model/internal.h"
 #include "corvane/model/model.h"
 #include "corvane/settings/settings.h"
@@ -96,7 +99,25 @@ std::string do_articles(std::string_view str) {
 
 std::string do_unicode(std::string_view str) {
   if (!uni2ascii) return std::string(str);
-  return text::to_ascii(str);
+  // Transliteration depends on the text alone and is by far the costliest step of a key; every
+  // render of the same index asks again for the same headings, so the answers are kept. The
+  // table is emptied when it grows large, which bounds its memory whatever is typed.
+  bool ascii = true;
+  for (char c : str) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+  if (ascii) return std::string(str);  // what the transliteration gives back for ASCII
+  static std::mutex lock;
+  static std::unordered_map<std::string, std::string> known;
+  std::string key(str);
+  {
+    std::lock_guard<std::mutex> hold(lock);
+    auto it = known.find(key);
+    if (it != known.end()) return it->second;
+  }
+  std::string value = text::to_ascii(str);
+  std::lock_guard<std::mutex> hold(lock);
+  if (known.size() >= 100000) known.clear();
+  known.emplace(std::move(key), value);
+  return value;
 }
 
 std::string do_abbrev(std::string_view str) {
