@@ -1,0 +1,200 @@
+// The cores of the rewrites that saving a card makes in the edit pane, on the pane's lines as a
+// list: replacing every copy of a card, carrying a changed heading over to the cards under it,
+// and the page-order save. Each keeps `lines` in step with the pane as it will be, because the
+// completion of abbreviated cards reads the lines above in their rewritten state.
+#include <string>
+#include <vector>
+
+#include "corvane/cards/cards.h"
+#include "corvane/editpane/editpane.h"
+#include "corvane/model/model.h"
+#include "support/re/re.h"
+
+namespace corvane {
+namespace {
+
+bool present(const opt_str& v) { return v && !v->empty(); }
+std::string text(const opt_str& v) { return v.value_or(""); }
+
+bool blank(const std::string& s) { return static_cast<bool>(re::match("\\s*$", s)); }
+
+// The pane never loses its last line: deleting the last line with its line break leaves it
+// empty, as the text widget does.
+void remove_line(std::vector<std::string>& lines, int line) {
+  if (line < static_cast<int>(lines.size())) lines.erase(lines.begin() + (line - 1));
+  else lines[line - 1].clear();
+}
+
+std::string replace_en_dashes(const std::string& s) { return re::sub("\u2013", "-", s); }
+
+// The card as the pane holds it after its omitted levels are filled in; empty when they cannot be.
+std::string filled_in(const std::vector<std::string>& lines, int line_num) {
+  return interpolate_in(lines, line_num, lines[line_num - 1]).value_or("");
+}
+
+// "\s*main\s*" and, for each further old level, ">\s*level\s*": the old headings with blanks
+// allowed around every level. An old sub-sub-heading counts only under an old sub-heading.
+std::string headings_pattern(const CardItem& current) {
+  std::string pat = "\\s*" + re::escape(text(current.main)) + "\\s*";
+  if (present(current.sub)) {
+    pat += ">\\s*" + re::escape(*current.sub) + "\\s*";
+    if (present(current.subsub)) pat += ">\\s*" + re::escape(*current.subsub) + "\\s*";
+  }
+  return pat;
+}
+
+// A line that takes heading levels from the line above it.
+bool carries_over(const std::string& line) {
+  return static_cast<bool>(re::search("^>|>>|>[#=<\\+]", line));
+}
+
+}  // namespace
+
+bool needs_propagation(const CardItem& d) {
+  if (text(d.main) != text(d.new_main)) return true;
+  if (present(d.sub) && *d.sub != text(d.new_sub) &&
+      !(!present(d.new_sub) && present(d.new_subsub)))
+    return true;
+  return present(d.subsub) && *d.subsub != text(d.new_subsub);
+}
+
+LineEdits propagate_lines(std::vector<std::string>& lines, const CardItem& diffs) {
+  LineEdits out;
+  if (!needs_propagation(diffs)) return out;
+  const re::Regex main_pat("^\\s*" + re::escape(text(diffs.main)) + "\\s*[#<>=\\+]|^>");
+  for (int i = 1; i <= static_cast<int>(lines.size()); ++i) {
+    if (!re::search(main_pat, lines[i - 1])) continue;
+    std::string card = lines[i - 1];
+    bool match = true;
+    if (carries_over(card)) {
+      card = filled_in(lines, i);
+      match = !card.empty() && re::search(main_pat, card);
+    }
+    const Card parsed = parse_card(card);
+    if (!match || !present(parsed.main)) continue;
+    const std::string type = type_word(text(parsed.sep)).value_or("pages");
+    opt_str sub = parsed.sub, subsub = parsed.subsub;
+    // The sub-sub-heading test looks at the card's sub-heading before it is changed.
+    if (present(subsub) && *subsub == text(diffs.subsub) && text(sub) == text(diffs.sub))
+      subsub = diffs.new_subsub;
+    if (present(sub) && *sub == text(diffs.sub)) sub = diffs.new_sub;
+    if (!present(diffs.new_main) && !present(sub) && !present(subsub)) continue;
+    const std::optional<Entry> entry =
+        make_entry(diffs.new_main, sub, subsub, parsed.target, type);
+    if (!entry) continue;
+    lines[i - 1] = serialize_one(*entry);
+    out.edits.push_back({LineEdit::replace, i, lines[i - 1], true, true});
+    if (!out.found) out.first_line = i;
+    out.found = true;
+  }
+  return out;
+}
+
+LineEdits replace_all_lines(std::vector<std::string>& lines, const std::string& card,
+                            const CardItem& current) {
+  LineEdits out;
+  if (lines.empty()) lines.push_back("");
+  const re::Regex copy_pat("^" + headings_pattern(current) + "#");
+  bool first = true;
+  int line = 1;
+  while (line <= static_cast<int>(lines.size())) {
+    const std::string& here = lines[line - 1];
+    const std::string iline = filled_in(lines, line);
+    const bool copy = (!here.empty() && re::match(copy_pat, here)) ||
+                      (!iline.empty() && re::match(copy_pat, iline));
+    if (!copy) {
+      ++line;
+      continue;
+    }
+    const std::string next = line < static_cast<int>(lines.size()) ? lines[line] : "";
+    remove_line(lines, line);
+    out.edits.push_back({LineEdit::remove, line, "", false, false});
+    out.found = true;
+    if (first || carries_over(next)) {
+      lines.insert(lines.begin() + (line - 1), card);
+      out.edits.push_back({LineEdit::insert, line, card, true, true});
+      if (first) out.first_line = line;
+      first = false;
+      ++line;
+    }
+  }
+  if (out.found) return out;
+  // No copy: the card goes on a line of its own after the last one.
+  if (blank(lines.back())) {
+    const std::string rest = lines.back();
+    lines.back() = card;
+    lines.push_back(rest);
+  } else {
+    lines.push_back(card);
+    lines.push_back("");
+  }
+  out.first_line = static_cast<int>(lines.size()) - 1;
+  out.edits.push_back({LineEdit::append, out.first_line, card, true, true, true});
+  return out;
+}
+
+LineEdits page_preview_lines(std::vector<std::string>& lines, const std::string& main,
+                             const std::string& sub, const std::string& subsub,
+                             const std::string& locator, const CardItem& current) {
+  LineEdits out;
+  if (lines.empty()) lines.push_back("");
+  const std::string head = "^(" + headings_pattern(current) + "#)";
+  const std::string old_loc = re::escape(replace_en_dashes(text(current.locator)));
+  const std::string new_loc = replace_en_dashes(locator);
+  // The range is fixed before the walk: the pane's end index counts one line past the last.
+  const int last = static_cast<int>(lines.size()) + 1;
+  const bool unchanged = text(current.main) == main && text(current.sub) == sub &&
+                         text(current.subsub) == subsub;
+  const re::Regex full(
+      unchanged ? head + "(((?<=#)(" + old_loc + ")(\\s*,.*|\\s*$))|((.*)(,\\s*)(" + old_loc +
+                      ")(\\s*,.*|\\s*$)))"
+                : head + "(((?<=#)(" + old_loc + ")(\\s*,(.*)|\\s*$))|((.*)(,\\s*)(" + old_loc +
+                      ")(\\s*,.*|\\s*$)))");
+  std::string card = main;
+  if (!sub.empty()) {
+    card += ">" + sub;
+    if (!subsub.empty()) card += ">" + subsub;
+  }
+  card += "#" + new_loc;
+
+  for (int i = 1; i <= last; ++i) {
+    if (i > static_cast<int>(lines.size())) continue;
+    const std::string line = filled_in(lines, i);
+    if (line.empty()) continue;
+    const re::Match m = re::search(full, line);
+    if (!m) continue;
+    const std::string rest = line.substr(m.end(0));
+    if (unchanged) {
+      if (!out.found) out.first_line = i;
+      out.found = true;
+      std::string now = line;
+      if (!m.group(4).empty()) now = m.group(1) + new_loc + m.group(5) + rest;
+      else if (!m.group(9).empty())
+        now = m.group(1) + m.group(7) + m.group(8) + new_loc + m.group(10) + rest;
+      lines[i - 1] = now;
+      out.edits.push_back({LineEdit::replace, i, now, false, false});
+      continue;
+    }
+    out.found = true;
+    opt_str remaining = line;
+    if (!m.group(4).empty() && m.group(6).empty()) remaining.reset();
+    else if (!m.group(4).empty()) remaining = m.group(1) + m.group(6) + rest;
+    else if (!m.group(10).empty()) remaining = m.group(1) + m.group(8) + m.group(11) + rest;
+    if (remaining) {
+      lines[i - 1] = *remaining;
+      out.edits.push_back({LineEdit::replace, i, *remaining, false, false});
+    } else {
+      remove_line(lines, i);
+      out.edits.push_back({LineEdit::remove, i, "", false, false});
+    }
+    // The new card goes at the end, on the last line when that is blank (its blanks stay after
+    // the card), else on a new line; no line break follows it.
+    if (blank(lines.back())) lines.back() = card + lines.back();
+    else lines.push_back(card);
+    out.first_line = static_cast<int>(lines.size());
+    out.edits.push_back({LineEdit::append, out.first_line, card, true, false, false});
+  }
+  return out;
+}
+
+}  // namespace corvane
