@@ -119,6 +119,8 @@ struct EditpaneServices {
   // The pane's "<<Paste>>" handler (clipboard card entry), with the event's widget; gives
   // "break" when it pasted. Without it the toolkit's own paste runs.
   std::function<std::string(const opt_str& e)> handle_paste;
+  // The toolbar's Paste glyph, whose clicks paste_text accepts besides the pane's own events.
+  std::string paste_tool;
   // Takes the sorted view's commands away and gives them back (menus and toolbar).
   std::function<void()> disable_sorted_commands;
   std::function<void()> enable_sorted_commands;

@@ -1,0 +1,69 @@
+// Cut, copy, paste, undo and redo in the edit pane: the text widget does the work; these add the
+// modified-today mark, the content-changed hub and the line-safe cut of the group and sorted views.
+#include <algorithm>
+#include <string>
+
+#include "corvane/editpane/editpane.h"
+#include "corvane/editpane/internal.h"
+#include "corvane/shell/shell.h"
+#include "support/tk/tk.h"
+
+namespace corvane {
+
+std::string cut_text(const opt_str&) {
+  const bool has_sel = !tk::call({input_text, "tag", "ranges", "sel"}).empty();
+  // In the views a cut must never take a line break with it, nor be stamped as an edit.
+  if ((editing_group || editing_sorted) && has_sel) {
+    cut_group_text();
+    return "break";
+  }
+  tk::call({"event", "generate", input_text, "<<Cut>>"});
+  const std::string tag = "modified" + today_stamp();
+  const auto tags = tk::split_list(tk::call({input_text, "tag", "names", "insert"}));
+  if (std::find(tags.begin(), tags.end(), tag) == tags.end()) {
+    const int line = editpane_detail::index2line("insert linestart");
+    editpane_detail::tag_created_modified(line, line, false);
+  }
+  make_dirty(std::nullopt, true, false, true);
+  return "break";
+}
+
+std::string cut_group_text(const opt_str&) {
+  if (tk::call({input_text, "tag", "ranges", "sel"}).empty()) return "break";
+  const std::string selected = tk::call({input_text, "get", "sel.first", "sel.last"});
+  if (selected.find('\n') == std::string::npos)
+    tk::call({input_text, "delete", "sel.first", "sel.last"});
+  return "break";
+}
+
+void copy_text(const opt_str&) { tk::call({"event", "generate", input_text, "<<Copy>>"}); }
+
+std::string paste_text(const opt_str& e) {
+  const std::string& glyph = editpane_services.paste_tool;
+  if (e && *e != input_text && (glyph.empty() || *e != glyph)) return "";
+  if (e && editpane_services.handle_paste)
+    editpane_services.handle_paste(e);
+  else
+    tk::call({"event", "generate", input_text, "<<Paste>>"});
+  make_dirty();
+  return "break";
+}
+
+namespace {
+
+// An empty history is the common failure; nothing is shown and the hub is not called.
+std::string step_history(const char* which) {
+  try {
+    tk::call({input_text, "edit", which});
+    make_dirty();
+  } catch (const std::exception&) {
+  }
+  return "break";
+}
+
+}  // namespace
+
+std::string undo(const opt_str&) { return step_history("undo"); }
+std::string redo(const opt_str&) { return step_history("redo"); }
+
+}  // namespace corvane

@@ -1,0 +1,55 @@
+// The edit pane's place in the running program: its Tcl commands, the key-release hub and the
+// completion of cards lent to the pipeline and the preview.
+#include <string>
+
+#include "corvane/editpane/editpane.h"
+#include "corvane/pipeline/pipeline.h"
+#include "corvane/preview/preview.h"
+#include "corvane/shell/shell.h"
+#include "support/tk/tk.h"
+
+namespace corvane {
+namespace {
+
+opt_str widget(const tk::Args& a) { return a.size() > 1 ? opt_str(a[1]) : std::nullopt; }
+
+// A command called from a binding (with the event's widget) that returns "break" ends the
+// event there, so the toolkit does not cut or paste a second time. From a menu it just returns.
+void event_command(const char* name, std::string (*fn)(const opt_str&)) {
+  tk::command(name, [fn](const tk::Args& a) {
+    const opt_str w = widget(a);
+    if (fn(w) == "break" && w) throw tk::break_event{};
+    return std::string();
+  });
+}
+
+}  // namespace
+
+void install_editpane() {
+  tk::command("::corvane::make_dirty", [](const tk::Args& a) {
+    make_dirty(widget(a));
+    return std::string();
+  });
+  event_command("::corvane::cut_text", &cut_text);
+  event_command("::corvane::cut_group_text", &cut_group_text);
+  event_command("::corvane::paste_text", &paste_text);
+  event_command("::corvane::undo", &undo);
+  event_command("::corvane::redo", &redo);
+  tk::command("::corvane::copy_text", [](const tk::Args& a) {
+    copy_text(widget(a));
+    return std::string();
+  });
+  tk::command("::corvane::sort_edit_pane", [](const tk::Args&) {
+    sort_edit_pane();
+    return std::string();
+  });
+  tk::command("::corvane::revert_edit_pane", [](const tk::Args&) {
+    revert_edit_pane();
+    return std::string();
+  });
+  tk::call({"bind", input_text, "<KeyRelease>", "::corvane::make_dirty %W"});
+  pipeline_services.interpolate = &interpolate;
+  preview_services.interpolate = &interpolate;
+}
+
+}  // namespace corvane

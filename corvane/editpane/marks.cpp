@@ -1,0 +1,116 @@
+// The marks that live outside the pane's text (highlights, group ranges, date marks) and the
+// created/modified stamps, as the sorted view and the cut need them.
+#include <algorithm>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "corvane/editpane/editpane.h"
+#include "corvane/editpane/internal.h"
+#include "corvane/settings/settings.h"
+#include "corvane/shell/shell.h"
+#include "support/re/re.h"
+#include "support/tk/tk.h"
+
+namespace corvane {
+
+std::string today_stamp() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char buf[16];
+  std::strftime(buf, sizeof buf, "%Y%m%d", &local);
+  return buf;
+}
+
+namespace editpane_detail {
+
+int index2line(const std::string& index) {
+  std::string pos = index;
+  if (!re::search("[1-9][0-9]*\\.[0-9]+$", pos)) pos = tk::call({input_text, "index", index});
+  const re::Match m = re::search("([0-9]+)\\.", pos);
+  return m ? std::stoi(m.group(1)) : 1;
+}
+
+void tag_created_modified(int start_line, int last_line, bool created) {
+  if (editpane_services.tag_created_modified) {
+    editpane_services.tag_created_modified(start_line, last_line, created);
+    return;
+  }
+  const std::string tag = (created ? "created" : "modified") + today_stamp();
+  for (int i = start_line; i <= last_line; ++i) {
+    const std::string start = std::to_string(i) + ".0";
+    tk::call({input_text, "tag", "add", tag, start, start + " lineend"});
+  }
+}
+
+void apply_highlights() {
+  if (editpane_services.apply_highlights) {
+    editpane_services.apply_highlights();
+    return;
+  }
+  for (const HighlightRecord& h : highlights) {
+    tk::call({input_text, "tag", "add", h.name, h.index1, h.index2});
+    tk::call({input_text, "tag", "configure", h.name, "-background", h.color});
+  }
+}
+
+void apply_groups() {
+  if (editpane_services.apply_groups) {
+    editpane_services.apply_groups();
+    return;
+  }
+  for (const GroupRangeRecord& g : group_ranges)
+    tk::call({input_text, "tag", "add", g.name, g.index1, g.index2});
+}
+
+void apply_date_tags() {
+  if (editpane_services.apply_date_tags) {
+    editpane_services.apply_date_tags();
+    return;
+  }
+  const std::string created = "created" + today_stamp();
+  const std::string modified = "modified" + today_stamp();
+  for (const DateTagRecord& d : date_tags)
+    if (d.name == created || d.name == modified)
+      tk::call({input_text, "tag", "add", d.name, d.index1, d.index2});
+  for (const std::string& tag : {created, modified}) {
+    tk::call({input_text, "tag", "configure", tag, "-background", input_background});
+    tk::call({input_text, "tag", "lower", tag});
+  }
+  date_tags.clear();
+}
+
+void shift_stored_marks(const std::vector<int>& empty_lines) {
+  if (empty_lines.empty()) return;
+  auto shift = [&](auto& records) {
+    for (auto& r : records) {
+      r.index1 = shift_index(r.index1, empty_lines);
+      r.index2 = shift_index(r.index2, empty_lines);
+    }
+  };
+  shift(highlights);
+  shift(group_ranges);
+  shift(date_tags);
+}
+
+void record_todays_marks() {
+  for (const std::string& name : {"created" + today_stamp(), "modified" + today_stamp()}) {
+    std::erase_if(date_tags, [&](const DateTagRecord& d) { return d.name == name; });
+    const auto ranges = tk::split_list(tk::call({input_text, "tag", "ranges", name}));
+    for (std::size_t k = 0; k + 1 < ranges.size(); k += 2)
+      date_tags.push_back({name, ranges[k], ranges[k + 1]});
+  }
+}
+
+void color_separators() {
+  if (editpane_services.do_color_syntax) editpane_services.do_color_syntax();
+}
+
+void warn(const std::string& title, const std::string& message) {
+  tk::call({"tk_messageBox", "-parent", root, "-icon", "warning", "-title", title, "-message",
+            message});
+}
+
+}  // namespace editpane_detail
+}  // namespace corvane

@@ -1,0 +1,140 @@
+// The core of the sorted view: the walk over the pane's lines, the stable sort by heading keys,
+// the map from each line's place to its sorted line, and the rebuild of the pre-sort order.
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "corvane/editpane/editpane.h"
+#include "corvane/editpane/internal.h"
+#include "corvane/model/model.h"
+#include "support/re/re.h"
+#include "support/text/text.h"
+
+namespace corvane {
+namespace {
+
+using editpane_detail::card_line;
+using editpane_detail::locator_type;
+
+struct SortCard {
+  Entry entry;
+  std::vector<std::string> extras;  // the carried lines that stood just above the card
+  int line_num = 0;                 // the card's pre-sort position
+  std::string key_main, key_sub, key_subsub;
+};
+
+// The card record of a completed line, or no value when the line is carried instead.
+std::optional<Entry> card_record(const std::string& c) {
+  if (re::match("\\s*#", c)) return std::nullopt;
+  const re::Match m = re::match("^(.+?)(#|\\+|=|<<|<)(.+)$", c);
+  if (!m) return std::nullopt;
+  const Headings h = get_headings(m.group(1), true);
+  if (!h.main || h.main->empty()) return std::nullopt;
+  Entry e;
+  e.main = h.main;
+  e.sub = h.sub.value_or("");
+  e.subsub = h.subsub.value_or("");
+  // The target as it stood after the separator, blanks included.
+  const std::string type = locator_type(m.opt(2));
+  std::optional<std::string>* fields[] = {&e.pages, &e.see, &e.also, &e.under, &e.alsounder};
+  const char* names[] = {"pages", "see", "also", "under", "alsounder"};
+  for (int k = 0; k < 5; ++k)
+    if (type == names[k]) *fields[k] = m.group(3);
+  return e;
+}
+
+}  // namespace
+
+SortedView sort_lines(const std::vector<std::string>& lines) {
+  SortedView view;
+  std::vector<SortCard> cards;
+  std::vector<std::string> pending;
+  int num_blanks = 0;
+  const int n = int(lines.size());
+  for (int i = 1; i <= n; ++i) {
+    const std::string& text = lines[std::size_t(i) - 1];
+    if (text.empty()) {
+      ++num_blanks;
+      view.empty_lines.push_back(i);
+      continue;
+    }
+    // Completion reads the lines above as they stood before anything moved.
+    const std::optional<std::string> c = interpolate_in(lines, i, text);
+    if (!c || c->empty()) {
+      pending.push_back(text);
+      continue;
+    }
+    std::optional<Entry> rec = card_record(*c);
+    if (!rec) {
+      pending.push_back(*c);
+      continue;
+    }
+    SortCard card;
+    card.entry = std::move(*rec);
+    card.extras = std::move(pending);
+    pending.clear();
+    card.line_num = i - num_blanks;
+    // The main-heading key for every level, as the view has always sorted.
+    card.key_main = do_alpha(*card.entry.main);
+    card.key_sub = do_alpha(*card.entry.sub);
+    card.key_subsub = do_alpha(*card.entry.subsub);
+    cards.push_back(std::move(card));
+  }
+  view.saved_len = n - num_blanks;
+
+  std::stable_sort(cards.begin(), cards.end(), [](const SortCard& a, const SortCard& b) {
+    if (a.key_main != b.key_main) return a.key_main < b.key_main;
+    if (a.key_sub != b.key_sub) return a.key_sub < b.key_sub;
+    return a.key_subsub < b.key_subsub;
+  });
+
+  int j = 1;
+  for (const SortCard& card : cards) {
+    const int m = int(card.extras.size());
+    for (int k = 0; k < m; ++k) view.entries_map[card.line_num - m + k] = j++;
+    view.entries_map[card.line_num] = j++;
+    for (const std::string& extra : card.extras) view.text += extra + "\n";
+    view.text += card_line(card.entry) + "\n";
+  }
+  const int left_over = int(pending.size());
+  for (int k = 0; k < left_over; ++k) {
+    view.entries_map[view.saved_len - left_over + 1 + k] = j++;
+    view.text += pending[std::size_t(k)] + "\n";
+  }
+  return view;
+}
+
+std::optional<RevertedView> revert_lines(const std::vector<std::string>& view_lines,
+                                         const std::map<int, int>& map, int saved_len) {
+  const int count = int(view_lines.size());
+  if (count < saved_len) return std::nullopt;
+  RevertedView out;
+  for (int i = 1; i <= count; ++i) {
+    if (i <= saved_len) {
+      auto it = map.find(i);
+      if (it == map.end() || it->second < 1 || it->second > count) return std::nullopt;
+      const std::string& line = view_lines[std::size_t(it->second) - 1];
+      // A card cleared in the view leaves an empty line at its place.
+      if (!text::trim(line).empty()) out.text += line;
+    } else {
+      out.text += view_lines[std::size_t(i) - 1];
+      out.added.push_back(i);
+    }
+    if (i < count) out.text += "\n";
+  }
+  return out;
+}
+
+std::string shift_index(const std::string& index, const std::vector<int>& empty_lines) {
+  const re::Match m = re::fullmatch("([0-9]+)\\.([0-9]+)", index);
+  if (!m || m.group(1).size() > 9) return index;
+  const int line = std::stoi(m.group(1));
+  const auto below = std::lower_bound(empty_lines.begin(), empty_lines.end(), line);
+  const int moved = line - int(below - empty_lines.begin());
+  const bool on_empty = below != empty_lines.end() && *below == line;
+  return std::to_string(moved) + "." + (on_empty ? "0" : m.group(2));
+}
+
+}  // namespace corvane

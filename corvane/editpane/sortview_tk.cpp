@@ -1,0 +1,125 @@
+// View > "Sort Edit Pane" and View > "Revert Edit Pane": the sorted view in the edit pane.
+#include <string>
+#include <vector>
+
+#include "corvane/editpane/editpane.h"
+#include "corvane/editpane/internal.h"
+#include "corvane/preview/preview.h"
+#include "corvane/settings/settings.h"
+#include "corvane/shell/shell.h"
+#include "support/log/log.h"
+#include "support/text/text.h"
+#include "support/tk/tk.h"
+
+namespace corvane {
+namespace {
+
+using namespace editpane_detail;
+
+const char* const sort_failed = "An error occurred while sorting the input ... reverting.";
+
+// The lines of the pane: its text up to "end" split at "\n", the piece after the toolkit's
+// closing line break left out.
+std::vector<std::string> view_lines() {
+  std::vector<std::string> lines = text::split(tk::call({input_text, "get", "1.0", "end"}), "\n");
+  if (!lines.empty()) lines.pop_back();
+  return lines;
+}
+
+bool window_exists(const Handle& w) {
+  return w && !w->empty() && tk::call({"winfo", "exists", *w}) == "1";
+}
+
+}  // namespace
+
+void sort_edit_pane(const opt_str&) {
+  // A second sort would overwrite the record of the first and lose the typed order.
+  if (editing_sorted) return;
+  // Both views keep the autosave interval in saved_autosave, and the group's lines would be
+  // sorted into the index: the group must be merged back first.
+  if (editing_group) {
+    warn("Sort Edit Pane",
+         "The edit pane cannot be sorted while a group is being edited. Merge the group back "
+         "with Groups > Revert to Index first.");
+    return;
+  }
+  // The walk counts the empty line after the last line break, as the pane's end position does.
+  const std::vector<std::string> lines =
+      text::split(tk::call({input_text, "get", "1.0", "end"}), "\n");
+  SortedView view;
+  try {
+    view = sort_lines(lines);
+  } catch (const std::exception& ex) {
+    lg::debug(std::string("sort_edit_pane: ") + ex.what());
+    warn("Sort Input", sort_failed);
+    return;
+  }
+  entries_map = view.entries_map;
+  saved_len = view.saved_len;
+  sorted_empty_lines = view.empty_lines;
+  const std::string current = tk::call({input_text, "get", "1.0", "end - 1 chars"});
+
+  if (editpane_services.save) editpane_services.save();
+  // Today's marks vanish with the old text; keep them where the revert finds them.
+  record_todays_marks();
+
+  try {
+    tk::call({input_text, "delete", "1.0", "end"});
+    tk::call({input_text, "insert", "insert", view.text});
+  } catch (const std::exception& ex) {
+    tk::call({input_text, "delete", "1.0", "end"});
+    tk::call({input_text, "insert", "insert", current});
+    color_separators();
+    lg::debug(std::string("sort_edit_pane: ") + ex.what());
+    warn("Sort Input", sort_failed);
+    return;
+  }
+
+  saved_autosave = autosave_int;
+  autosave_int = "0";
+  do_preview(std::nullopt, true, suppress_preview);
+  color_separators();
+  editing_sorted = true;
+  if (editpane_services.disable_sorted_commands) editpane_services.disable_sorted_commands();
+  tk::call({"bind", input_text, "<<Cut>>", "::corvane::cut_group_text %W"});
+  tk::call({input_text, "edit", "modified", "0"});
+  tk::call({input_text, "edit", "reset"});
+  if (editpane_services.close_groups) editpane_services.close_groups();
+  for (const Handle* popup : {&add_highlights_popup, &find_highlights_popup})
+    if (window_exists(*popup)) tk::call({"destroy", **popup});
+}
+
+void revert_edit_pane(const opt_str&, bool env_only) {
+  if (!env_only) {
+    const std::optional<RevertedView> back = revert_lines(view_lines(), entries_map, saved_len);
+    if (!back) {
+      // Lines were joined or deleted in the view: putting the rest back by number would move
+      // cards onto their neighbours' places. The view stays, so nothing is lost.
+      warn("Revert Edit Pane",
+           "The sorted edit pane has fewer lines than when it was sorted, so its lines can no "
+           "longer be put back in their places. Undo the change that removed the lines, or "
+           "save the index in sorted form.");
+      return;
+    }
+    tk::call({input_text, "delete", "1.0", "end"});
+    tk::call({input_text, "insert", "insert", back->text});
+    for (int line : back->added) tag_created_modified(line, line, true);
+    // The revert leaves out the empty lines of the pane before sorting; the stored marks move
+    // up with their lines.
+    shift_stored_marks(sorted_empty_lines);
+    apply_highlights();
+    apply_groups();
+    apply_date_tags();
+  }
+  sorted_empty_lines.clear();
+  color_separators();
+  do_preview(std::nullopt, true, suppress_preview);
+  editing_sorted = false;
+  if (saved_autosave) autosave_int = *saved_autosave;
+  // Automatic backups were stopped for the view; they go on with the restored interval.
+  if (editpane_services.start_autosave) editpane_services.start_autosave();
+  if (editpane_services.enable_sorted_commands) editpane_services.enable_sorted_commands();
+  tk::call({"bind", input_text, "<<Cut>>", ""});
+}
+
+}  // namespace corvane

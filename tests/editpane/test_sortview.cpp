@@ -1,0 +1,136 @@
+// The core of the sorted view: from the pane's lines to the sorted text and the map of places,
+// and back to the pre-sort order.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "corvane/editpane/editpane.h"
+#include "support/text/text.h"
+
+namespace {
+
+using corvane::revert_lines;
+using corvane::shift_index;
+using corvane::sort_lines;
+
+// The lines of a pane's text as the toolkit gives it (a closing line break after the last).
+std::vector<std::string> pane(const std::string& text) { return text::split(text + "\n", "\n"); }
+
+// The view's lines as the pane shows them after the sort (the piece after the last break cut).
+std::vector<std::string> view_of(const std::string& sorted) {
+  std::vector<std::string> lines = text::split(sorted + "\n", "\n");
+  lines.pop_back();
+  return lines;
+}
+
+struct SortCase {
+  std::string before;
+  std::string sorted;
+  std::map<int, int> map;
+  std::string reverted;  // the pane after sorting and leaving at once
+};
+
+TEST(SortedView, SortsCarriesLinesAndMapsEveryPlace) {
+  const std::vector<SortCase> cases = {
+      {"# note\nbeta#2\n\nalpha#1\n# end", "alpha#1\n# note\nbeta#2\n# end\n",
+       {{3, 1}, {1, 2}, {2, 3}, {4, 4}}, "# note\nbeta#2\nalpha#1\n# end\n"},
+      {"main#3\n>sub#12", "main#3\nmain>sub#12\n", {{1, 1}, {2, 2}}, "main#3\nmain>sub#12\n"},
+      {">sub#12\nbeta#2", ">sub#12\nbeta#2\n", {{1, 1}, {2, 2}}, ">sub#12\nbeta#2\n"},
+      {"apple#5\napple#2", "apple#5\napple#2\n", {{1, 1}, {2, 2}}, "apple#5\napple#2\n"},
+      {"Apple#1\napple#3", "Apple#1\napple#3\n", {{1, 1}, {2, 2}}, "Apple#1\napple#3\n"},
+      {"cats  and   dogs #3", "cats and dogs#3\n", {{1, 1}}, "cats and dogs#3\n"},
+      {"cats# 12", "cats# 12\n", {{1, 1}}, "cats# 12\n"},
+      {"topic<<other", "topic<<other\n", {{1, 1}}, "topic<<other\n"},
+      {"zebra#1\nlion+zebra\n   \nant=lion", "   \nant=lion\nlion+zebra\nzebra#1\n",
+       {{3, 1}, {4, 2}, {2, 3}, {1, 4}}, "zebra#1\nlion+zebra\n\nant=lion\n"},
+      {"", "", {}, ""},
+      {"# one\nno card here\n# two", "# one\nno card here\n# two\n",
+       {{1, 1}, {2, 2}, {3, 3}}, "# one\nno card here\n# two\n"},
+      // A carried line travels with the card below it.
+      {"b#2\n# before a\na#1\nstray", "# before a\na#1\nb#2\nstray\n",
+       {{2, 1}, {3, 2}, {1, 3}, {4, 4}}, "b#2\n# before a\na#1\nstray\n"},
+      {"fruit>pear#2\nfruit>apple#1\nfruit#3", "fruit#3\nfruit>apple#1\nfruit>pear#2\n",
+       {{3, 1}, {2, 2}, {1, 3}}, "fruit>pear#2\nfruit>apple#1\nfruit#3\n"},
+  };
+  for (const SortCase& c : cases) {
+    SCOPED_TRACE(c.before);
+    const corvane::SortedView view = sort_lines(pane(c.before));
+    EXPECT_EQ(view.text, c.sorted);
+    EXPECT_EQ(view.entries_map, c.map);
+    EXPECT_EQ(view.saved_len, int(c.map.size()));
+    // The map takes every sorted line once.
+    std::vector<bool> taken(c.map.size() + 1, false);
+    for (auto [pos, line] : view.entries_map) {
+      ASSERT_GE(line, 1);
+      ASSERT_LE(line, view.saved_len);
+      EXPECT_FALSE(taken[std::size_t(line)]);
+      taken[std::size_t(line)] = true;
+    }
+    // Sorting and leaving at once gives the non-empty lines in their order, then one empty line.
+    const auto back = revert_lines(view_of(view.text), view.entries_map, view.saved_len);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->text, c.reverted);
+  }
+}
+
+TEST(SortedView, RecordsTheEmptyLinesItLeavesOut) {
+  const corvane::SortedView view = sort_lines(pane("b#1\n\n\na#2\n\nc#3"));
+  EXPECT_EQ(view.empty_lines, (std::vector<int>{2, 3, 5, 7}));
+  EXPECT_EQ(view.saved_len, 3);
+}
+
+struct RevertCase {
+  std::string note;
+  std::vector<std::string> view;  // the view's lines when it is left
+  std::map<int, int> map;
+  int saved_len;
+  std::string want;
+  std::vector<int> added;
+};
+
+TEST(SortedView, LeavingPutsEveryLineBackAtItsPlace) {
+  const std::map<int, int> map = {{3, 1}, {1, 2}, {2, 3}, {4, 4}};
+  const std::vector<RevertCase> cases = {
+      {"a card corrected in the view returns corrected",
+       {"alpha#11", "# note", "beta#2", "# end", ""}, map, 4,
+       "# note\nbeta#2\nalpha#11\n# end\n", {5}},
+      {"a card cleared in the view leaves an empty line at its place",
+       {"alpha#1", "# note", "   ", "# end", ""}, map, 4, "# note\n\nalpha#1\n# end\n", {5}},
+      {"cards typed at the end come after the others in the order typed",
+       {"alpha#1", "# note", "beta#2", "# end", "x#1", "", "y#2"}, map, 4,
+       "# note\nbeta#2\nalpha#1\n# end\nx#1\n\ny#2", {5, 6, 7}},
+      {"the last empty line deleted: nothing is lost", {"alpha#1", "# note", "beta#2", "# end"},
+       map, 4, "# note\nbeta#2\nalpha#1\n# end", {}},
+  };
+  for (const RevertCase& c : cases) {
+    SCOPED_TRACE(c.note);
+    const auto back = revert_lines(c.view, c.map, c.saved_len);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->text, c.want);
+    EXPECT_EQ(back->added, c.added);
+  }
+}
+
+TEST(SortedView, RefusesToRevertAViewThatLostLines) {
+  const std::map<int, int> map = {{3, 1}, {1, 2}, {2, 3}, {4, 4}};
+  EXPECT_FALSE(revert_lines({"alpha#1# note", "beta#2"}, map, 4));
+  EXPECT_FALSE(revert_lines({}, map, 4));
+  // A map that points past the view is refused rather than read.
+  EXPECT_FALSE(revert_lines({"a#1", "b#2"}, {{1, 5}, {2, 1}}, 2));
+  EXPECT_TRUE(revert_lines({""}, {}, 0));
+}
+
+TEST(SortedView, StoredMarksFollowTheirLinesPastDroppedEmptyLines) {
+  const std::vector<int> empty = {2, 3, 6};
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"1.0", "1.0"}, {"1.4", "1.4"}, {"4.2", "2.2"}, {"5.7", "3.7"},
+      {"2.0", "2.0"},  // on an empty line: the start of the line that followed it
+      {"3.0", "2.0"}, {"7.1", "4.1"}, {"end", "end"}, {"insert", "insert"},
+  };
+  for (const auto& [index, want] : cases) EXPECT_EQ(shift_index(index, empty), want) << index;
+  EXPECT_EQ(shift_index("4.2", {}), "4.2");
+}
+
+}  // namespace
