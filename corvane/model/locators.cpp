@@ -10,8 +10,10 @@ using namespace model_detail;
 bool is_int(std::string_view str) { return bool(rx_match(rx<R"(^[0-9]+$)">(), str)); }
 
 bool is_rom(std::string_view str) {
-  // The numeral pattern holds only these letters: any other character rules a text out.
-  if (str.find_first_not_of("mdclxvi") != std::string_view::npos) return false;
+  // The numeral pattern holds only these letters, and its "$" also matches before one final
+  // line break: in a text that does not end in one, any other character rules it out.
+  if (!str.empty() && str.back() != '\n' && str.find_first_not_of("mdclxvi") != std::string_view::npos)
+    return false;
   return bool(rx_match(rx<R"(^m{0,3}(cm|cd|d?c{0,3})?(xc|xl|l?x{0,3})?(ix|iv|v?i{0,3})?$)">(), str));
 }
 
