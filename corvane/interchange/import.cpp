@@ -1,0 +1,145 @@
+// The Import command's core: reading the chosen file into lines, refusing the program's own
+// index files, and handing the lines to the reader for the file's extension.
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "corvane/interchange/interchange.h"
+#include "corvane/settings/settings.h"
+#include "support/log/log.h"
+#include "support/re/re.h"
+#include "support/text/text.h"
+
+namespace corvane {
+
+namespace {
+
+// The raw bytes, or the reason they could not be had.
+std::optional<std::string> read_bytes(const std::string& path, std::string& error) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    error = "Is a directory";
+    return std::nullopt;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = std::strerror(errno);
+    return std::nullopt;
+  }
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  if (size > 0 && static_cast<std::size_t>(size) > import_size_limit) {
+    error = "The file is larger than " + std::to_string(import_size_limit) +
+            " bytes and cannot be imported.";
+    return std::nullopt;
+  }
+  in.seekg(0, std::ios::beg);
+  std::ostringstream buf;
+  buf << in.rdbuf();
+  if (in.bad()) {
+    error = "The file could not be read.";
+    return std::nullopt;
+  }
+  return buf.str();
+}
+
+enum class Encoding { utf8, latin1 };
+
+std::optional<Lines> read_as(const std::string& path, Encoding enc, std::string& error) {
+  std::optional<std::string> bytes = read_bytes(path, error);
+  if (!bytes) return std::nullopt;
+  if (enc == Encoding::utf8) {
+    if (!text::is_valid_utf8(*bytes)) {
+      error = "The file is not valid UTF-8 text.";
+      return std::nullopt;
+    }
+    return split_import_lines(*bytes);
+  }
+  return split_import_lines(text::latin1_to_utf8(*bytes));
+}
+
+struct Reader {
+  const char* extension;
+  std::function<std::optional<std::string>(const Lines&, const ImportUi&)> read;
+};
+
+const std::vector<Reader>& readers() {
+  static const std::vector<Reader> table = {
+      {".ixml", [](const Lines& l, const ImportUi& ui) { return import_ixml(l, ui); }},
+      {".txtsky8", [](const Lines& l, const ImportUi& ui) { return import_sky8(l, false, ui); }},
+      {".txt", [](const Lines& l, const ImportUi&) { return import_text(l); }},
+      {".mbk", [](const Lines& l, const ImportUi& ui) { return import_mbk(l, ui); }},
+      {".tab", [](const Lines& l, const ImportUi& ui) { return import_sky8(l, true, ui); }},
+  };
+  return table;
+}
+
+}  // namespace
+
+Lines split_import_lines(std::string_view text) {
+  Lines lines;
+  std::string cur;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c != '\r' && c != '\n') {
+      cur += c;
+      continue;
+    }
+    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    cur += '\n';
+    lines.push_back(std::move(cur));
+    cur.clear();
+  }
+  if (!cur.empty()) lines.push_back(std::move(cur));
+  return lines;
+}
+
+ImportRead read_import_file(const std::string& path) {
+  ImportRead r;
+  std::string error;
+  if (std::optional<Lines> l = read_as(path, Encoding::utf8, error)) {
+    r.lines = std::move(*l);
+    return r;
+  }
+  r.error1 = error;
+  lg::error("do_import: Could not open file: " + path + " " + error);
+  error.clear();
+  if (std::optional<Lines> l = read_as(path, Encoding::latin1, error)) {
+    r.lines = std::move(*l);
+    return r;
+  }
+  r.error2 = error;
+  lg::error("do_import: Could not open file: " + path + " " + error);
+  return r;
+}
+
+std::optional<std::string> import_file(const std::string& path, const ImportUi& ui,
+                                       const std::function<void(const std::string&)>& open_index) {
+  ImportRead r = read_import_file(path);
+  if (r.lines.empty()) {
+    std::string msg = "Could not open " + path + "\n";
+    if (r.error1) msg += "Error: " + *r.error1;
+    if (r.error2 && !r.error2->empty()) msg += "\nError: " + *r.error2;
+    if (ui.warning) ui.warning("Import", msg);
+    return std::nullopt;
+  }
+  cur_path.reset();
+  if (re::match(re::compiled("!lexmora"), r.lines.front())) {
+    const bool open =
+        ui.ok_cancel && ui.ok_cancel("Lexmora",
+                                     "The file you selected is a Lexmora saved input file. Do you "
+                                     "want to open it?");
+    if (open && open_index) open_index(path);
+    return std::nullopt;
+  }
+  const std::string ext = std::filesystem::path(path).extension().string();
+  const std::string lower = text::lower(ext);
+  for (const Reader& reader : readers())
+    if (lower == reader.extension) return reader.read(r.lines, ui);
+  if (ui.warning) ui.warning("Import", "Unknown file type \"" + ext + "\".");
+  return std::nullopt;
+}
+
+}  // namespace corvane

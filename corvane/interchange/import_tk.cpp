@@ -1,0 +1,70 @@
+// The Import command on the toolkit: the save question, the open dialog, the readers' boxes and
+// the import finish sequence that puts the cards into the edit pane.
+#include "corvane/interchange/interchange.h"
+#include "corvane/settings/settings.h"
+#include "corvane/shell/shell.h"
+#include "support/tk/tk.h"
+
+namespace corvane {
+
+namespace {
+
+void message_box(const char* icon, const std::string& title, const std::string& text) {
+  tk::call({"tk_messageBox", "-icon", icon, "-type", "ok", "-title", title, "-message", text});
+}
+
+// The open dialog's filters, in the order the dialog offers them; no filter shows every file.
+constexpr const char* import_file_types =
+    "{{Cindex XML Files} {*.ixml}} {{SKY Index 8.0 Files} {*.txtsky8}} "
+    "{{Lexmora Text Files} {*.txt}} {{TOLBRIN MBK Files} {*.mbk}} {{Tab-separated} {*.tab}}";
+
+void finish_if(const std::optional<std::string>& cards) {
+  if (cards) import_finish(*cards);
+}
+
+}  // namespace
+
+ImportUi tk_import_ui() {
+  ImportUi ui;
+  ui.warning = [](const std::string& t, const std::string& m) { message_box("warning", t, m); };
+  ui.info = [](const std::string& t, const std::string& m) { message_box("info", t, m); };
+  ui.ok_cancel = [](const std::string& t, const std::string& m) {
+    return tk::call({"tk_messageBox", "-icon", "question", "-type", "okcancel", "-title", t,
+                     "-message", m}) == "ok";
+  };
+  return ui;
+}
+
+void import_finish(const std::string& card_text) {
+  tk::call({input_text, "delete", "1.0", "end"});
+  tk::call({input_text, "insert", "1.0", card_text});
+  tk::call({input_text, "edit", "reset"});
+  if (import_services.make_dirty) import_services.make_dirty();
+  if (import_services.do_color_syntax) import_services.do_color_syntax();
+  if (import_services.do_preview) import_services.do_preview(suppress_preview);
+  if (import_services.do_validate) import_services.do_validate();
+}
+
+void do_import_text(const Lines& entries) { finish_if(import_text(entries)); }
+void do_import_ixml(const Lines& lines) { finish_if(import_ixml(lines, tk_import_ui())); }
+void do_import_sky8(const Lines& lines, bool tabbed) {
+  finish_if(import_sky8(lines, tabbed, tk_import_ui()));
+}
+void do_import_mbk(const Lines& lines) { finish_if(import_mbk(lines, tk_import_ui())); }
+
+void do_import(const std::optional<std::string>&) {
+  if (tk::call({input_text, "edit", "modified"}) == "1") {
+    const std::string answer =
+        tk::call({"tk_messageBox", "-icon", "question", "-type", "yesnocancel", "-title",
+                  "Save changes", "-message", "Do you want to save changes to the current index?"});
+    if (answer == "cancel") return;
+    if (answer == "yes" && import_services.save) import_services.save();
+  }
+  const std::string path = tk::call({"tk_getOpenFile", "-filetypes", import_file_types});
+  if (path.empty()) return;
+  finish_if(import_file(path, tk_import_ui(), [](const std::string& p) {
+    if (import_services.open_file) import_services.open_file(p);
+  }));
+}
+
+}  // namespace corvane

@@ -1,0 +1,134 @@
+// Interchange with the outside indexing programs: the Cindex XML, SKY Index 8, tab-separated and
+// TOLBRIN MBK writers of the export driver, and the Import command with its readers for those
+// formats and for indented plain text.
+//
+// Writers and readers are pure: a writer's content is a function of the tree and the settings, a
+// reader turns the file's lines into card text and speaks to the user only through an ImportUi,
+// so both run headless in tests. The Tk side (import_tk.cpp) gives the readers real boxes and
+// puts their card text into the edit pane.
+#pragma once
+#include <ctime>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "corvane/model/entry.h"
+
+namespace re {
+struct Match;
+}
+
+namespace corvane {
+
+// ---- Export -----------------------------------------------------------------------------------
+
+// Writer state of the Cindex XML export: the id of the next record.
+inline long xml_id_counter = 1;
+
+// Cindex XML field content of marked-up text (inline style switches, sort and hide spans). The
+// text must already have "&", ">" and "<" escaped.
+std::string ixml_decorate(const std::optional<std::string>& str);
+std::string scp_ixml(const re::Match& match);
+std::string do_pages_ixml(const Entry& entry);
+std::string do_see_ixml(const Entry& entry);
+std::string do_under_ixml(const Entry& entry);
+std::string do_seealso_ixml(const Entry& entry);
+std::string do_alsounder_ixml(const Entry& entry);
+// The whole .ixml text of a tree, every time stamp taken from now().
+std::string ixml_document(const std::vector<Entry>& entries,
+                          const std::function<std::tm()>& now = nullptr);
+
+// SKY Index 8 and tab-separated lines.
+std::string sky8_decorate(std::string_view str);
+std::string do_entries_to_sky8(const std::vector<Entry>& entries);
+std::string do_entries_to_tabbed(const std::vector<Entry>& entries);
+
+// TOLBRIN MBK field text and records.
+std::string mbk_decorate(std::string_view str, bool heading = true, bool main = false);
+std::string mbk_smallcaps(const re::Match& match);
+std::string mbk_multi(std::string_view pages);
+std::string do_entries_to_mbk(const std::vector<Entry>& entries);
+
+// The four writers: export_path/<basename><suffix>, one line in final_messages each.
+void do_ixml(const std::vector<Entry>& entries);
+void do_sky8(const std::vector<Entry>& entries);
+void do_tabbed(const std::vector<Entry>& entries);
+void do_mbk(const std::vector<Entry>& entries);
+
+// Puts do_ixml, do_sky8, do_mbk and do_tabbed into the export driver's writer table.
+void register_interchange_writers();
+
+// ---- Import: pure core ------------------------------------------------------------------------
+
+// The file as lines, each ending in "\n" except perhaps the last (CR LF and CR read as "\n").
+using Lines = std::vector<std::string>;
+
+// How a reader speaks to the user. ok_cancel gives true for OK. An empty member shows nothing
+// (ok_cancel: counts as OK within a reader, as No to the offer to open an own index file).
+struct ImportUi {
+  std::function<void(const std::string& title, const std::string& text)> warning;
+  std::function<void(const std::string& title, const std::string& text)> info;
+  std::function<bool(const std::string& title, const std::string& text)> ok_cancel;
+};
+
+// Splits file text into the line list.
+Lines split_import_lines(std::string_view text);
+
+// Reading a chosen file: UTF-8, else ISO-8859-1. Files above this size are refused unread.
+inline std::size_t import_size_limit = 64u * 1024u * 1024u;
+struct ImportRead {
+  Lines lines;                       // empty when nothing could be read
+  std::optional<std::string> error1; // the failure of the UTF-8 reading
+  std::optional<std::string> error2; // the failure of the second reading
+};
+ImportRead read_import_file(const std::string& path);
+
+// Readers: the card text (lines each ending "\n"), or no value when the reader stopped (after
+// telling the user through ui what was wrong, or after Cancel).
+std::optional<std::string> import_text(const Lines& entries);
+std::optional<std::string> import_ixml(const Lines& lines, const ImportUi& ui);
+std::optional<std::string> import_sky8(const Lines& lines, bool tabbed, const ImportUi& ui);
+std::optional<std::string> import_mbk(const Lines& lines, const ImportUi& ui);
+
+// Pieces of the readers.
+std::string normalize_str(std::string_view str);
+std::string xml_to_text(std::string_view text);
+std::string sky2lexmora(std::string_view str, bool tabbed = false);
+std::string mbk2lexmora(std::string_view str);
+std::string mbk_special(const re::Match& match);
+
+// The Import command after the file choice: read the file, clear cur_path, refuse own index
+// files (offering open_index), dispatch by extension. Gives the card text to put into the pane,
+// or no value when nothing is to change.
+std::optional<std::string> import_file(const std::string& path, const ImportUi& ui,
+                                       const std::function<void(const std::string&)>& open_index);
+
+// ---- Import: toolkit --------------------------------------------------------------------------
+
+// What the import finish sequence calls in other folders; start-up fills these. An empty member
+// is skipped.
+struct ImportServices {
+  std::function<void()> save;                         // File > Save
+  std::function<void(const std::string&)> open_file;  // open_file(filepath=...)
+  std::function<void()> make_dirty;
+  std::function<void()> do_color_syntax;
+  std::function<void(bool suppress)> do_preview;
+  std::function<void()> do_validate;
+};
+inline ImportServices import_services;
+
+// Message boxes of the toolkit, parented by nothing.
+ImportUi tk_import_ui();
+// Replaces the edit pane with the card text and runs the follow-ups (undo history cleared,
+// make_dirty, do_color_syntax, do_preview, do_validate).
+void import_finish(const std::string& card_text);
+// File > Import... and the toolbar's import tool.
+void do_import(const std::optional<std::string>& e = std::nullopt);
+void do_import_text(const Lines& entries);
+void do_import_ixml(const Lines& lines);
+void do_import_sky8(const Lines& lines, bool tabbed = false);
+void do_import_mbk(const Lines& lines);
+
+}  // namespace corvane

@@ -1,0 +1,97 @@
+// The Import command's core: reading files, the line list, own index files, dispatch.
+#include "tests/interchange/interchange_test_util.h"
+
+namespace corvane::testing {
+namespace {
+
+using ImportCore = InterchangeTest;
+
+TEST(ImportLines, LineEnds) {
+  EXPECT_EQ(split_import_lines("a\r\nb\rc\nd"), (Lines{"a\n", "b\n", "c\n", "d"}));
+  EXPECT_EQ(split_import_lines("a\n\n"), (Lines{"a\n", "\n"}));
+  EXPECT_EQ(split_import_lines(""), Lines{});
+  EXPECT_EQ(split_import_lines("\xEF\xBB\xBFx\n"), Lines{"\xEF\xBB\xBFx\n"});
+}
+
+TEST_F(ImportCore, ReadsUtf8ElseLatin1) {
+  ImportRead utf = read_import_file(write_file("a.txt", "Caf\xC3\xA9\n").string());
+  EXPECT_EQ(utf.lines, Lines{"Caf\u00e9\n"});
+  EXPECT_FALSE(utf.error1);
+  ImportRead latin = read_import_file(write_file("b.txt", "Caf\xE9, 3\n").string());
+  EXPECT_EQ(latin.lines, Lines{"Caf\u00e9, 3\n"});
+  EXPECT_TRUE(latin.error1);
+  EXPECT_FALSE(latin.error2);
+  ImportRead missing = read_import_file((dir() / "none.txt").string());
+  EXPECT_TRUE(missing.lines.empty());
+  EXPECT_TRUE(missing.error1 && missing.error2);
+}
+
+TEST_F(ImportCore, Outcomes) {
+  const std::string d = dir().string();
+  struct Case {
+    std::string name, bytes;
+    std::optional<std::string> cards;
+    std::vector<std::string> shown;
+  };
+  const std::vector<Case> cases = {
+      {"INDEX.TXT", "Apples, 3\n", "Apples#3\n", {}},
+      {"latin.txt", "Caf\xE9, 3\n", "Caf\u00e9#3\n", {}},
+      {"empty.txt", "", std::nullopt, {"warning|Import|Could not open " + d + "/empty.txt\n"}},
+      {"noext", "Apples, 3\n", std::nullopt, {"warning|Import|Unknown file type \"\"."}},
+      {"x.DOC", "Apples, 3\n", std::nullopt, {"warning|Import|Unknown file type \".DOC\"."}},
+      {".txt", "Apples, 3\n", std::nullopt, {"warning|Import|Unknown file type \"\"."}},
+      {"own.txt", "!lexmora 2\nA#1\n", std::nullopt,
+       {"question|Lexmora|The file you selected is a Lexmora saved input file. Do you want to "
+        "open it?"}},
+      {"own.ixml", "!lexmorafoo\n", std::nullopt,
+       {"question|Lexmora|The file you selected is a Lexmora saved input file. Do you want to "
+        "open it?"}},
+      {"a.tab", "A\t1\n", "A#1\n", {}},
+      {"a.txtsky8", "/b1A/b0\t1\n", "*A*#1\n", {}},
+      {"a.mbk", "A, 1\n", "A#1\n", {}},
+      {"a.ixml", "<indexdata>\n<records><record><field>A</field></record></records></indexdata>",
+       "A\n", {}},
+  };
+  for (const Case& c : cases) {
+    cur_path = "/somewhere/old.lex";
+    ScriptedUi ui;
+    ui.answers = {false};
+    const std::string path = write_file(c.name, c.bytes).string();
+    EXPECT_EQ(import_file(path, ui.ui(), nullptr), c.cards) << c.name;
+    EXPECT_EQ(ui.shown, c.shown) << c.name;
+    // The index is untitled once the file has been read, and only then.
+    EXPECT_EQ(cur_path.has_value(), c.bytes.empty()) << c.name;
+  }
+}
+
+TEST_F(ImportCore, MissingFileMessage) {
+  ScriptedUi ui;
+  const std::string path = (dir() / "gone.txt").string();
+  EXPECT_EQ(import_file(path, ui.ui(), nullptr), std::nullopt);
+  ASSERT_EQ(ui.shown.size(), 1u);
+  EXPECT_EQ(ui.shown[0].rfind("warning|Import|Could not open " + path + "\nError: ", 0), 0u);
+  EXPECT_NE(ui.shown[0].find("\nError: ", ui.shown[0].find("Error: ") + 1), std::string::npos);
+}
+
+TEST_F(ImportCore, HugeFileIsRefusedUnread) {
+  const std::size_t old = import_size_limit;
+  import_size_limit = 16;
+  ScriptedUi ui;
+  const std::string path = write_file("big.txt", std::string(64, 'x') + ", 1\n").string();
+  EXPECT_EQ(import_file(path, ui.ui(), nullptr), std::nullopt);
+  import_size_limit = old;
+  ASSERT_EQ(ui.shown.size(), 1u);
+  EXPECT_NE(ui.shown[0].find("larger than"), std::string::npos);
+}
+
+TEST_F(ImportCore, OwnIndexOpenedOnOk) {
+  ScriptedUi ui;
+  ui.answers = {true};
+  std::string opened;
+  const std::string path = write_file("own.txt", "!lexmora\n").string();
+  EXPECT_EQ(import_file(path, ui.ui(), [&](const std::string& p) { opened = p; }), std::nullopt);
+  EXPECT_EQ(opened, path);
+}
+
+}  // namespace
+}  // namespace corvane::testing

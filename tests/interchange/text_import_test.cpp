@@ -1,0 +1,45 @@
+// The indented plain-text reader: headings kept from line to line, page and reference cards.
+#include "tests/interchange/interchange_test_util.h"
+
+namespace corvane::testing {
+namespace {
+
+TEST(TextImport, Cases) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::optional<std::string> cards;
+  };
+  const std::vector<Case> cases = {
+      {"levels", "Apples, 12, 15\u201317\n\tred, 5\n\t\tdark, 9\n",
+       "Apples#12,15-17\nApples>red#5\nApples>red>dark#9\n"},
+      {"heading without locators", "Fruit\n\tapples, 3\n", "Fruit>apples#3\n"},
+      {"see also after locators", "Apples, 12. See also Fruit\n", "Apples+Fruit\nApples#12\n"},
+      {"parenthesised see", "Apples (see Fruit)\n", "Apples=Fruit\n"},
+      {"see under", "Apples. See under Fruit\n", "Apples<Fruit\n"},
+      {"see also under", "Apples, see also under Fruit\n", "Apples<<Fruit\n"},
+      {"see also line under main", "Apples\n\t(see also Fruit)\n", "Apples+Fruit\n"},
+      {"see also line under sub", "Apples\n\tred\n\t\t(see also Fruit)\n", "Apples>red+Fruit\n"},
+      {"see line keeps sub", "Apples\n\tred\n\t(see Fruit)\n", "Apples>red=Fruit\n"},
+      {"failed target pattern", "Apples, see also under\n", std::nullopt},
+      {"target ends at full stop", "Apples. See also St. Louis\n", "Apples+St\n"},
+      {"see inside a word", "Foresee costs, 12\n", "Foresee costs=costs, 12\nForesee costs#12\n"},
+      {"seeds", "Seeds, 12\n", "Seeds#12\n"},
+      {"roman locators", "Preface, xii, 3\n", "Preface#xii,3\n"},
+      {"roman-looking word", "apples, civil\n", "apples#civil\n"},
+      {"annotations", "Apples, 12n, 15 passim.\n", "Apples#12n,15 passim\n"},
+      {"sub-sub without sub", "Apples\n\t\tdark, 9\n", "Apples#9\n"},
+      {"blank line is an empty main", "Apples\n\n\tpears, 14\n", ">pears#14\n"},
+      {"first-line mode", "\tApples, 1\n\t\tred, 2\nBare line, 3\n",
+       "Apples#1\nApples>red#2\nApples>red#3\n"},
+      {"first line a parenthesised reference", "\t\t(see also Fruit)\n", "+Fruit\n"},
+      {"no card", "Just words\nand more\n", std::nullopt},
+      {"untrimmed heading", "Apples\n\t\t dark, 9\n", "Apples#9\n"},
+      {"untrimmed sub-sub", "Apples\n\tred\n\t\t dark, 9\n", "Apples>red> dark#9\n"},
+      {"no final newline", "Apples, 4", "Apples#4\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(import_text(lines_of(c.text)), c.cards) << c.what;
+}
+
+}  // namespace
+}  // namespace corvane::testing
