@@ -28,6 +28,17 @@ long long to_int(const std::optional<std::string>& s) {
   return std::stoll(t);
 }
 
+// to_int of a run of ASCII digits, without its copies and checks.
+long long digits_value(std::string_view d) {
+  constexpr long long kMax = 1000000000000000000LL;
+  std::size_t first = d.find_first_not_of('0');
+  if (first == std::string_view::npos) return 0;
+  if (d.size() - first > 18) return kMax;
+  long long v = 0;
+  for (std::size_t i = first; i < d.size(); ++i) v = v * 10 + (d[i] - '0');
+  return v;
+}
+
 long long roman(const std::optional<std::string>& s) {
   if (!s) throw std::invalid_argument("normalize_entries: no roman page in a locator");
   return static_cast<long long>(rom2dec(*s));
@@ -75,8 +86,8 @@ std::optional<PRange> parse_one(const std::string& page, bool multi) {
     if (dash == std::string::npos ? digits(v)
                                   : digits(v.substr(0, dash)) && digits(v.substr(dash + 1))) {
       PRange r;
-      r.start = to_int(page.substr(0, dash));
-      r.end = dash == std::string::npos ? r.start : to_int(page.substr(dash + 1));
+      r.start = digits_value(v.substr(0, dash));
+      r.end = dash == std::string::npos ? r.start : digits_value(v.substr(dash + 1));
       if (r.start == 0) return std::nullopt;
       r.start_text = std::to_string(r.start);
       r.end_text = std::to_string(r.end);
