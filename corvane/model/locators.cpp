@@ -7,7 +7,23 @@
 namespace corvane {
 using namespace model_detail;
 
-bool is_int(std::string_view str) { return bool(rx_match(rx<R"(^[0-9]+$)">(), str)); }
+// "^[0-9]+$": digits, where "$" also matches before one final line break.
+bool is_int(std::string_view str) {
+  if (!str.empty() && str.back() == '\n') str.remove_suffix(1);
+  return all_digits(str);
+}
+
+namespace {
+
+// Every form of an annotated locator opens with its number or with a marker.
+bool opens_locator(std::string_view str, std::string_view number_chars) {
+  return !str.empty() && (number_chars.find(str[0]) != std::string_view::npos || str[0] == '_' ||
+                          str[0] == '*' || str[0] == '%');
+}
+constexpr std::string_view kDigits = "0123456789";
+constexpr std::string_view kRomanLetters = "ivxlcdm";
+
+}  // namespace
 
 bool is_rom(std::string_view str) {
   // The numeral pattern holds only these letters, and its "$" also matches before one final
@@ -21,7 +37,7 @@ bool is_annot(std::string_view str) {
   // An annotated page or range, a page or range wrapped in one marker pair, or a page followed
   // by a wrapped annotation. Each form needs a marker or a character after the number, so a
   // plain number is none.
-  if (all_digits(str)) return false;
+  if (all_digits(str) || !opens_locator(str, kDigits)) return false;
   static const std::string pat =
       R"(^[0-9]+([\-–][0-9]+)?[^0-9\-–_%\*][^\-–_%\*]*$)"
       R"(|_[0-9]+([\-–][0-9]+)?_|\*[0-9]+([\-–][0-9]+)?\*|\*_[0-9]+([\-–][0-9]+)?_\*)"
@@ -33,6 +49,7 @@ bool is_annot(std::string_view str) {
 }
 
 bool is_annot_single(std::string_view str) {
+  if (!opens_locator(str, kDigits)) return false;
   static const std::string pat =
       R"(^[0-9]+[^0-9\-–_%\*][^\-_%\*]*$)"
       R"(|_[0-9]+_|\*[0-9]+\*|\*_[0-9]+_\*|_\*[0-9]+\*_|%[0-9]+%)"
@@ -48,6 +65,7 @@ bool is_annot_formatted(std::string_view str) {
 }
 
 bool is_annot_rom(std::string_view str) {
+  if (!opens_locator(str, kRomanLetters)) return false;
   static const std::string pat =
       R"(^[ivxlcdm]+(-[ivxlcdm]+)?[^0-9ivxlcdm_%\*\-][^ivxlcdm_%\*\-]?[^\-_%\*]*$)"
       R"(|_[ivxlcdm]+(-[ivxlcdm]+)?_|\*[ivxlcdm]+(-[ivxlcdm]+)?\*)"
@@ -63,6 +81,9 @@ bool is_annot_rom(std::string_view str) {
 
 bool is_passim(std::string_view str) {
   if (locator_style == "multi") return false;
+  // A range of digits comes first.
+  if (str.empty() || str[0] < '0' || str[0] > '9' || str.find('-') == std::string_view::npos)
+    return false;
   return bool(rx_match(rx<R"(^[0-9]+-[0-9]+\s*([^\-0-9].*)\s*$)">(), str));
 }
 
