@@ -95,7 +95,17 @@ opt_text ns(const opt_text& str) {
 }
 
 Headings get_headings(std::string_view str, bool expand) {
-  std::vector<std::string> parts = text::split(str, ">");
+  // The levels as views into the card, split at every ">" as text::split does.
+  std::vector<std::string_view> parts;
+  for (std::size_t b = 0;;) {
+    std::size_t p = str.find('>', b);
+    if (p == std::string_view::npos) {
+      parts.push_back(str.substr(b));
+      break;
+    }
+    parts.push_back(str.substr(b, p - b));
+    b = p + 1;
+  }
   auto level = [&](std::size_t i) -> opt_text {
     if (i >= parts.size()) return std::nullopt;
     std::string v = ns(parts[i]);
@@ -106,7 +116,8 @@ Headings get_headings(std::string_view str, bool expand) {
   h.main = level(0);
   h.sub = level(1);
   if (parts.size() == 3) h.subsub = ns(parts[2]);
-  if (expand) {
+  // Without an abbreviation list expansion gives every text back as it is.
+  if (expand && abbrev_map && !abbrev_map->empty()) {
     h.main = do_expand(h.main);
     h.sub = do_expand(h.sub);
     h.subsub = do_expand(h.subsub);
