@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "corvane/export/export.h"
+#include "corvane/files/files.h"
 #include "corvane/shell/shell.h"
 #include "launcher/paths.h"
 #include "support/log/log.h"
@@ -18,7 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* window_title = "Lexmora 2.1 - Untitled";
+constexpr const char* untitled_window_title = "Lexmora 2.1 - Untitled";
 constexpr const char* app_user_model_id = "tallowmere.lexmora.release.2.0";
 
 // Step 1: an untitled, blank index with no tool window open.
@@ -152,7 +153,6 @@ std::string core_folder() {
 }
 
 void start_up(const Argv& argv, const std::optional<std::string>& program_folder) {
-  (void)argv;  // the start-up open reads it
   reset_document_state();
   my_path = program_folder ? *program_folder : core_folder();
   if (platform == "win32") std::replace(my_path.begin(), my_path.end(), '\\', '/');
@@ -165,7 +165,7 @@ void start_up(const Argv& argv, const std::optional<std::string>& program_folder
 
   tk::init();
   root = ".";
-  tk::call({"wm", "title", root, window_title});
+  tk::call({"wm", "title", root, untitled_window_title});
   tk::call({root, "configure", "-background", "#ffffff", "-pady", "10"});
   tk::eval("namespace eval ::corvane {}");
   install_exception_hook();
@@ -188,12 +188,18 @@ void start_up(const Argv& argv, const std::optional<std::string>& program_folder
   text::number_to_words("1");
   // The export driver knows the writers only through its table.
   register_text_rtf_writers();
+  register_html_epub_writers();
+  register_tagged_writers();
+  register_file_commands();
+  autosave();
+  tk::call({"wm", "protocol", root, "WM_DELETE_WINDOW", "::corvane::exit"});
 
   keyboard.reset();
   if (platform != "linux") keyboard = desktop::make_keyboard(platform);
   tk::call({"focus", input_frame});
   remove_stale_untitled_backup();
   copy_blank_preview();
+  schedule_start_open(argv);
   lg::info("Startup at: " + log_time_now());
   set_window_icon();
   if (platform == "win32") desktop::set_app_user_model_id(platform, app_user_model_id);
