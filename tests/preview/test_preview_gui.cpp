@@ -59,6 +59,33 @@ TEST_F(Preview, ClickOnAHeadingWithoutLocatorsFindsItsSubEntries) {
   EXPECT_EQ(tk::call({input_text, "index", "insert"}), "1.0");
 }
 
+TEST_F(Preview, ClickOnASubEntryFindsTheCardThatLeavesItsHeadingOut) {
+  set_cards("apple#3\n>core#5\npear#2\n>core#7\n");
+  do_preview();
+  ASSERT_TRUE(idle());
+  const std::string index = index_of_id("apple_core");
+  ASSERT_FALSE(index.empty()) << shown();
+  gui::click_index(htmlview::text_path(html_frame), index + " + 1 chars");
+  gui::pump();
+  EXPECT_EQ(gui::tag_ranges(input_text, "jump"), (std::vector<std::string>{"2.0", "2.7"}));
+}
+
+TEST_F(Preview, ClickOnNoEntryDoesNothing) {
+  set_cards("apple#3\n");
+  do_preview();
+  ASSERT_TRUE(idle());
+  tk::call({input_text, "mark", "set", "insert", "1.2"});
+  text_for_jump = "null";
+  jump_to_input();
+  EXPECT_TRUE(gui::tag_ranges(input_text, "jump").empty());
+  EXPECT_EQ(tk::call({input_text, "index", "insert"}), "1.2");
+  // A path that no card writes: the old tags and the cursor stay.
+  text_for_jump = "banana";
+  jump_to_input();
+  EXPECT_FALSE(text_for_jump.has_value());
+  EXPECT_EQ(tk::call({input_text, "index", "insert"}), "1.2");
+}
+
 TEST_F(Preview, MovingToACardMarksItsEntry) {
   set_cards("apple>core#12\nbanana#3\n");
   do_preview();
