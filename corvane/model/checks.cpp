@@ -60,10 +60,27 @@ bool check_max(std::string_view str) {
   if (!limited) return true;
   auto within = [&](std::string_view n) { return compare_digits(n, limit) <= 0; };
   const std::string t = trimmed(str);
-  // A plain number has no range and is its own leading number.
-  if (all_digits(t)) return within(t);
-  if (re::Match m = rx_search(rx<R"(([0-9]+)-([0-9]+))">(), t)) return within(m.group(1)) && within(m.group(2));
-  if (re::Match m = rx_match(rx<R"(^([0-9]+))">(), t)) return within(m.group(1));
+  // The first run of digits followed by "-" and a digit is a range, both of whose numbers
+  // count; otherwise a leading number does.
+  auto digit = [&](std::size_t i) { return i < t.size() && t[i] >= '0' && t[i] <= '9'; };
+  auto run_end = [&](std::size_t i) {
+    while (digit(i)) ++i;
+    return i;
+  };
+  for (std::size_t i = 0; i < t.size();) {
+    if (!digit(i)) {
+      ++i;
+      continue;
+    }
+    const std::size_t j = run_end(i);
+    if (j < t.size() && t[j] == '-' && digit(j + 1)) {
+      const std::size_t k = run_end(j + 1);
+      const std::string_view v(t);
+      return within(v.substr(i, j - i)) && within(v.substr(j + 1, k - j - 1));
+    }
+    i = j;
+  }
+  if (digit(0)) return within(std::string_view(t).substr(0, run_end(0)));
   return true;
 }
 

@@ -19,6 +19,15 @@ bool markers_pair(const std::string& lead, const std::string& trail) {
   return trail == lead;
 }
 
+// Whether "tbd" occurs in s in any mix of cases. An annotation is a piece of its locator, and
+// only the ASCII letters lower to these three, so a locator without it holds no placeholder.
+bool has_tbd(std::string_view s) {
+  auto low = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; };
+  for (std::size_t i = 0; i + 3 <= s.size(); ++i)
+    if (low(s[i]) == 't' && low(s[i + 1]) == 'b' && low(s[i + 2]) == 'd') return true;
+  return false;
+}
+
 void skipping(const std::string& card) {
   messages += "Badly formed input [" + card + "], skipping ...\n";
 }
@@ -159,7 +168,9 @@ std::vector<Entry> read_cards(const std::vector<std::string>& cards) {
         }
         result.push_back(std::move(*rec));
         bool placeholder = false;
-        if (locator_style == "single")
+        if (!has_tbd(piece))
+          placeholder = false;
+        else if (locator_style == "single")
           placeholder = is_annot(piece) && text::lower(get_annot(piece)) == "tbd";
         else if (locator_style == "multi")
           placeholder = is_annot_m(piece) && text::lower(get_annot_m(piece)) == "tbd";
