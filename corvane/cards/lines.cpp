@@ -96,7 +96,9 @@ LineEdits replace_all_lines(std::vector<std::string>& lines, const std::string& 
   if (lines.empty()) lines.push_back("");
   const re::Regex copy_pat("^" + headings_pattern(current) + "#");
   bool first = true;
-  int line = 1;
+  // Without an old main heading the pattern would take ignored cards ("#...") for copies; such
+  // a card has no copies and is appended.
+  int line = present(current.main) ? 1 : static_cast<int>(lines.size()) + 1;
   while (line <= static_cast<int>(lines.size())) {
     const std::string& here = lines[line - 1];
     const std::string iline = filled_in(lines, line);

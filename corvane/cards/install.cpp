@@ -1,0 +1,63 @@
+// The card dialog's place in the running program: its Tcl commands and the services it lends.
+#include <string>
+
+#include "corvane/cards/cards.h"
+#include "corvane/cards/internal.h"
+#include "corvane/pipeline/pipeline.h"
+#include "corvane/preview/preview.h"
+#include "corvane/shell/shell.h"
+#include "support/tk/tk.h"
+
+namespace corvane {
+namespace {
+
+opt_str widget(const tk::Args& a) { return a.size() > 1 ? opt_str(a[1]) : std::nullopt; }
+
+}  // namespace
+
+void install_card_services() {
+  pipeline_services.serialize = [](const std::vector<Entry>& entries) { return serialize(entries); };
+  preview_services.card_dialog_edits_card = [] { return edit_dlog_open() && !edit_new; };
+  preview_services.edit_from_preview_refresh = [] { edit_from_preview(std::nullopt, true); };
+
+  tk::command("::corvane::new_card", [](const tk::Args& a) {
+    const opt_str w = widget(a);
+    new_card(w);
+    if (w) throw tk::break_event{};
+    return std::string();
+  });
+  tk::command("::corvane::edit_card", [](const tk::Args& a) {
+    edit_card(widget(a));
+    return std::string();
+  });
+  tk::command("::corvane::join", [](const tk::Args& a) {
+    join(widget(a));
+    return std::string();
+  });
+  tk::command("::corvane::edit_from_preview", [](const tk::Args& a) {
+    edit_from_preview(widget(a));
+    return std::string();
+  });
+  tk::command("::corvane::close_edit", [](const tk::Args& a) {
+    close_edit(widget(a));
+    return std::string();
+  });
+  tk::command("::corvane::select_text", [](const tk::Args& a) {
+    select_text(widget(a));
+    return std::string();
+  });
+  tk::command("::corvane::card_save_action", [](const tk::Args&) {
+    cards_detail::save_action();
+    return std::string();
+  });
+  tk::command("::corvane::card_focus_locator", [](const tk::Args&) {
+    if (tk::call({"winfo", "exists", locator_entry}) == "1") tk::call({"focus", locator_entry});
+    return std::string();
+  });
+  tk::command("::corvane::card_join_entry", [](const tk::Args&) {
+    join_entry(main_str, sub_str, subsub_str);
+    return std::string();
+  });
+}
+
+}  // namespace corvane

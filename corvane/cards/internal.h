@@ -1,0 +1,27 @@
+// Helpers shared by the files of the card dialog and the saving of cards.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "corvane/cards/cards.h"
+
+namespace corvane::cards_detail {
+
+// The edit pane's lines, line 1 first, without line breaks.
+std::vector<std::string> pane_lines();
+// The line number of an edit-pane index or index expression.
+int index2line(const std::string& index);
+// Today's created or modified mark over whole lines.
+void mark_lines(int start_line, int last_line, bool created);
+void color_lines(int start_line, int last_line);
+// Carries the edits of a line core out on the pane; with dirty_each the document is marked
+// changed after every written line (the page-order save).
+void replay(const LineEdits& edits, bool dirty_each);
+bool ask_yes(const std::string& title, const std::string& message);
+void warn(const std::string& title, const std::string& message);
+void set_topmost(const std::string& dlog, bool on);
+void follow_edit(const std::string& first_pos);
+// The Save button and the release of Return: the dialog's current values to save_card.
+void save_action();
+
+}  // namespace corvane::cards_detail

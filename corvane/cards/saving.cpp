@@ -1,0 +1,253 @@
+// Writing the dialog's card into the edit pane, the rewrites that follow from it, and the
+// pane's line operations that go with them (toolkit).
+#include <string>
+#include <vector>
+
+#include "corvane/cards/cards.h"
+#include "corvane/cards/internal.h"
+#include "corvane/editpane/editpane.h"
+#include "corvane/preview/preview.h"
+#include "corvane/settings/settings.h"
+#include "corvane/shell/shell.h"
+#include "support/re/re.h"
+#include "support/tk/tk.h"
+
+namespace corvane {
+namespace cards_detail {
+
+std::vector<std::string> pane_lines() {
+  const std::string all = tk::call({input_text, "get", "1.0", "end-1c"});
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t nl = all.find('\n', start);
+    lines.push_back(all.substr(start, nl == std::string::npos ? std::string::npos : nl - start));
+    if (nl == std::string::npos) break;
+    start = nl + 1;
+  }
+  return lines;
+}
+
+int index2line(const std::string& index) {
+  std::string pos = index;
+  if (!re::match("[0-9]+\\.[0-9]+$", pos)) pos = tk::call({input_text, "index", index});
+  const re::Match m = re::match("([0-9]+)\\.", pos);
+  return m ? std::stoi(m.group(1)) : 1;
+}
+
+void mark_lines(int start_line, int last_line, bool created) {
+  if (editpane_services.tag_created_modified) {
+    editpane_services.tag_created_modified(start_line, last_line, created);
+    return;
+  }
+  const std::string tag = (created ? "created" : "modified") + today_stamp();
+  for (int i = start_line; i <= last_line; ++i) {
+    const std::string start = std::to_string(i) + ".0";
+    tk::call({input_text, "tag", "add", tag, start, start + " lineend"});
+  }
+}
+
+void color_lines(int, int) {
+  // The separator colouring belongs to the typing aids; until they lend a range form, the
+  // whole pane is coloured again.
+  if (editpane_services.do_color_syntax) editpane_services.do_color_syntax();
+}
+
+void replay(const LineEdits& edits, bool dirty_each) {
+  for (const LineEdit& e : edits.edits) {
+    const std::string at = std::to_string(e.line) + ".0";
+    int line = e.line;
+    switch (e.kind) {
+      case LineEdit::replace:
+        tk::call({input_text, "delete", at, at + " lineend"});
+        tk::call({input_text, "insert", at, e.text});
+        break;
+      case LineEdit::insert:
+        tk::call({input_text, "insert", at, e.text + "\n"});
+        break;
+      case LineEdit::remove:
+        tk::call({input_text, "delete", at, at + " lineend + 1c"});
+        break;
+      case LineEdit::append:
+        tk::call({input_text, "mark", "set", "insert", e.newline ? "end linestart" : "end"});
+        goto_newline();
+        line = index2line("insert linestart");
+        tk::call({input_text, "insert", "insert", e.newline ? e.text + "\n" : e.text});
+        break;
+    }
+    if (e.kind == LineEdit::remove) continue;
+    if (e.date_mark) mark_lines(line, line, false);
+    if (e.color) color_lines(line, line);
+    if (dirty_each && (e.kind == LineEdit::replace || e.kind == LineEdit::append))
+      make_dirty(std::nullopt, true, false, false);
+  }
+}
+
+bool ask_yes(const std::string& title, const std::string& message) {
+  return tk::call({"tk_messageBox", "-title", title, "-message", message, "-icon", "question",
+                   "-type", "yesno"}) == "yes";
+}
+
+void warn(const std::string& title, const std::string& message) {
+  tk::call({"tk_messageBox", "-title", title, "-message", message, "-icon", "warning", "-type",
+            "ok"});
+}
+
+void set_topmost(const std::string& dlog, bool on) {
+  if (tk::call({"winfo", "exists", dlog}) != "1") return;
+  tk::call({"wm", "attributes", dlog, "-topmost", on ? "1" : "0"});
+}
+
+// The preview follows an edited card, or is refreshed when it does not follow edits.
+void follow_edit(const std::string& first_pos) {
+  if (!type_preview) {
+    do_preview(std::nullopt, true, suppress_preview);
+    return;
+  }
+  if (platform == "darwin" || !preview_one()) go_to_change(std::nullopt, first_pos, true);
+}
+
+}  // namespace cards_detail
+
+using namespace cards_detail;
+
+void goto_newline() {
+  const std::string line = tk::call({input_text, "get", "insert linestart", "insert lineend"});
+  if (re::match("\\s*$", line)) {
+    tk::call({input_text, "mark", "set", "insert", "insert linestart"});
+    return;
+  }
+  const std::string start = tk::call({input_text, "index", "insert linestart"});
+  tk::call({input_text, "insert", "insert lineend", "\n"});
+  tk::call({input_text, "mark", "set", "insert", start + " + 1 line linestart"});
+}
+
+void join(const opt_str&) {
+  const std::string line = tk::call({input_text, "get", "insert linestart", "insert lineend"});
+  const std::string joined = re::sub("\\s*>\\s*", " ", line);
+  tk::call({input_text, "delete", "insert linestart", "insert lineend"});
+  tk::call({input_text, "insert", "insert", joined});
+  mark_lines(index2line("insert linestart"), index2line("insert lineend"), false);
+  make_dirty(std::nullopt, false);
+  go_to_change(std::nullopt, "insert", true);
+}
+
+void propagate_changes(const CardItem& diffs) {
+  std::vector<std::string> lines = pane_lines();
+  replay(propagate_lines(lines, diffs), false);
+}
+
+void save_card_from_page_preview(const std::string& main, const std::string& sub,
+                                 const std::string& subsub, const std::string& locator,
+                                 const std::string& loc_type, CardItem& current, bool propagate) {
+  std::vector<std::string> lines = pane_lines();
+  const LineEdits edits = page_preview_lines(lines, main, sub, subsub, locator, current);
+  replay(edits, true);
+  if (edits.found && propagate) {
+    current.new_main = main;
+    current.new_sub = sub;
+    current.new_subsub = subsub;
+    current.new_type = loc_type;
+    current.new_locator = re::sub("\u2013", "-", locator);
+    propagate_changes(current);
+  }
+  follow_edit(edits.found ? std::to_string(edits.first_line) + ".0" : "1.0");
+}
+
+namespace {
+
+void place_bottom(const std::string& card) {
+  tk::call({input_text, "mark", "set", "insert", "end linestart"});
+  goto_newline();
+  tk::call({input_text, "insert", "insert", card + "\n"});
+  const int line = index2line("insert linestart -1l");
+  color_lines(line, index2line("insert lineend -1l"));
+  tk::call({input_text, "see", "end"});
+  mark_lines(line, line, true);
+}
+
+void place_current(const std::string& card) {
+  const std::string after = tk::call({input_text, "get", "insert lineend", "end"});
+  const bool newline = static_cast<bool>(re::match("\\s*$", after));
+  goto_newline();
+  tk::call({input_text, "insert", "insert", newline ? card + "\n" : card});
+  const int line = index2line(newline ? "insert linestart -1l" : "insert linestart");
+  color_lines(line, line);
+  mark_lines(line, line, true);
+}
+
+void place_replace(const std::string& card) {
+  tk::call({input_text, "delete", "insert linestart", "insert lineend"});
+  tk::call({input_text, "insert", "insert linestart", card});
+  tk::call({input_text, "mark", "set", "insert", "insert lineend"});
+  const int line = index2line("insert linestart");
+  color_lines(line, line);
+  mark_lines(line, line, false);
+}
+
+std::string place_replace_all(const std::string& card, const CardItem& current) {
+  std::vector<std::string> lines = pane_lines();
+  const LineEdits edits = replace_all_lines(lines, card, current);
+  replay(edits, false);
+  const std::string first_pos = std::to_string(edits.first_line) + ".0";
+  if (edits.found) tk::call({input_text, "mark", "set", "insert", first_pos});
+  tk::call({input_text, "see", first_pos});
+  return first_pos;
+}
+
+}  // namespace
+
+void save_card(const std::string& main_var, const std::string& sub_var,
+               const std::string& subsub_var, const std::string& locator,
+               const std::string& loc_type, const std::string& insert_pos, const std::string& dlog,
+               bool keep, CardItem& current, bool propagate, const std::string& widget,
+               bool from_preview) {
+  const std::string main = tk::get_var(main_var).value_or("");
+  const std::string sub = tk::get_var(sub_var).value_or("");
+  const std::string subsub = tk::get_var(subsub_var).value_or("");
+  if (from_preview && preview_style == "page") {
+    save_card_from_page_preview(main, sub, subsub, locator, loc_type, current, propagate);
+    return;
+  }
+  if (const opt_str refused = check_card_fields(main, sub, subsub, locator, loc_type)) {
+    set_topmost(dlog, false);
+    warn("Save Item", *refused);
+    set_topmost(dlog, true);
+    return;
+  }
+  const std::string card = compose_card(main, sub, subsub, loc_type, locator);
+  std::string first_pos = tk::call({input_text, "index", "insert"});
+  if (insert_pos == "bottom") place_bottom(card);
+  else if (insert_pos == "current") place_current(card);
+  else if (insert_pos == "replace") place_replace(card);
+  else if (insert_pos == "replaceall") first_pos = place_replace_all(card, current);
+  tk::call({"focus", input_text});
+  make_dirty(std::nullopt, false);
+
+  if (!keep) {
+    if (propagate) {
+      current.new_main = main;
+      current.new_sub = sub;
+      current.new_subsub = subsub;
+      current.new_type = loc_type;
+      current.new_locator = locator;
+      propagate_changes(current);
+    }
+    follow_edit(first_pos);
+    return;
+  }
+  tk::set_var(main_var, "");
+  tk::set_var(sub_var, "");
+  tk::set_var(subsub_var, "");
+  if (tk::call({"winfo", "exists", widget}) == "1") tk::call({"focus", widget});
+  if (!type_preview) {
+    do_preview(std::nullopt, true, suppress_preview);
+  } else if (insert_pos == "bottom") {
+    const std::string here = tk::call({input_text, "index", "insert"});
+    go_to_change(std::nullopt, tk::call({input_text, "index", here + " -1l"}), true, true);
+  } else {
+    go_to_change();
+  }
+}
+
+}  // namespace corvane
