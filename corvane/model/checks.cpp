@@ -40,6 +40,7 @@ bool check_formatting(std::string_view pages) {
 
 bool check_all_formatting(std::string_view str) {
   if (str.empty()) return true;
+  if (str.find(',') == std::string_view::npos) return check_formatting(str);  // one part
   for (const std::string& part : text::split(str, ","))
     if (!check_formatting(part)) return false;
   return true;

@@ -65,6 +65,7 @@ bool check_pages(std::string_view str, bool check_urls) {
 
 bool check_all_pages(std::string_view str, bool check_urls) {
   if (str.empty()) return true;
+  if (str.find(',') == std::string_view::npos) return check_pages(str, check_urls);  // one part
   for (const std::string& part : text::split(str, ","))
     if (!check_pages(part, check_urls)) return false;
   return true;
