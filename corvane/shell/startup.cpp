@@ -8,6 +8,7 @@
 
 #include "corvane/export/export.h"
 #include "corvane/files/files.h"
+#include "corvane/preview/preview.h"
 #include "corvane/shell/shell.h"
 #include "launcher/paths.h"
 #include "support/log/log.h"
@@ -178,6 +179,7 @@ void start_up(const Argv& argv, const std::optional<std::string>& program_folder
   reset_window_positions();
   reset_preview_and_groups();
   layout_main_window();
+  install_preview();
 
   read_realphas();
   read_abbrevs();
