@@ -114,10 +114,12 @@ struct Rule {
   const char* removal;
   const char* separator;
 };
+// "under" counts only as a word of its own, so that "see also Underwood" is a see-also
+// reference to Underwood rather than a see-also-under reference to the whole phrase.
 constexpr Rule reference_rules[] = {
-    {R"(^\s*see\s+also\s+under)", R"(^\s*see\s+also\s+under\s+)", "<<"},
+    {R"(^\s*see\s+also\s+under\s)", R"(^\s*see\s+also\s+under\s+)", "<<"},
     {R"(^\s*see\s+also)", R"(^\s*see\s+also\s+)", "+"},
-    {R"(^\s*see\s+under)", R"(^\s*see\s+under\s+)", "<"},
+    {R"(^\s*see\s+under\s)", R"(^\s*see\s+under\s+)", "<"},
     {R"(^\s*see\s)", R"(^\s*see\s+)", "="},
 };
 
@@ -125,7 +127,7 @@ std::string locator_part(const std::string& loc) {
   for (const Rule& r : reference_rules) {
     if (!re::match(re::compiled(r.test, re::icase), loc)) continue;
     re::Match m = re::match(re::compiled(r.removal, re::icase), loc);
-    return r.separator + (m ? loc.substr(m.end(0)) : loc);
+    return std::string(r.separator).append(m ? loc.substr(m.end(0)) : loc);
   }
   std::string s = re::sub(re::compiled("\u2013|\\s*to\\s*"), "-", loc);
   return "#" + re::sub(re::compiled(R"(,\s+)"), ",", s);
@@ -176,7 +178,11 @@ std::string xml_to_text(std::string_view text) {
 std::optional<std::string> import_ixml(const Lines& lines, const ImportUi& ui) {
   std::string doc_text;
   bool found_start = false;
-  for (const std::string& line : lines) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    // Files saved by Windows programs often begin with a byte-order mark; it is no part of the
+    // document and must not hide its start tag.
+    std::string_view line = lines[i];
+    if (i == 0 && text::starts_with(line, "\xEF\xBB\xBF")) line.remove_prefix(3);
     if (!found_start && re::match(re::compiled(R"(^\s*<indexdata>)"), line)) found_start = true;
     if (found_start) doc_text += line;
   }

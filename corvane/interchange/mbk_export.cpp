@@ -82,7 +82,7 @@ std::string mbk_decorate(std::string_view str, bool heading, bool main) {
   }
   s = text::replace_all(s, "\u2013", "-");
   s = re::sub(re::compiled(R"(\*(.+?)\*)"),
-              [](const re::Match& m) { return "\\" + m.group(1) + "\\"; }, s);
+              [](const re::Match& m) { return std::string("\\").append(m.group(1)).append("\\"); }, s);
   s = sub_all(R"(\^(.+?)\^)", "~\\1~", s);
   s = sub_all(R"(_(.+?)_)", "^\\1^", s);
   s = re::sub(re::compiled(R"(%(.+?)%)"), mbk_smallcaps, s);

@@ -74,15 +74,15 @@ std::string locator_list(const std::string& column) {
 std::string card_of(const std::string& line) {
   const std::vector<std::string> cols = columns_of(record_fields(text::trim(line)));
   std::string card = mbk2lexmora(cols[0]);
-  if (cols.size() >= 3) card += ">" + mbk2lexmora(cols[1]);
-  if (cols.size() >= 4) card += ">" + mbk2lexmora(cols[2]);
+  if (cols.size() >= 3) card.append(">").append(mbk2lexmora(cols[1]));
+  if (cols.size() >= 4) card.append(">").append(mbk2lexmora(cols[2]));
   const std::string& ref = cols.back();
   if (re::Match m = re::match(re::compiled(R"(^[\^]?[Ss]ee also[\^]? (.+))"), ref))
-    card += "+" + mbk2lexmora(m.group(1));
+    card.append("+").append(mbk2lexmora(m.group(1)));
   else if (re::Match s = re::match(re::compiled(R"(^[\^]?[Ss]ee[\^]? (.+))"), ref))
-    card += "=" + mbk2lexmora(s.group(1));
+    card.append("=").append(mbk2lexmora(s.group(1)));
   else
-    card += "#" + locator_list(ref);
+    card.append("#").append(locator_list(ref));
   return card + "\n";
 }
 

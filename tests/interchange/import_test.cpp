@@ -95,3 +95,30 @@ TEST_F(ImportCore, OwnIndexOpenedOnOk) {
 
 }  // namespace
 }  // namespace corvane::testing
+
+namespace corvane::testing {
+namespace {
+
+// Files as outside programs write them: CR LF line ends, a declaration and a document type that
+// names a remote file (never fetched), character references.
+TEST_F(ImportCore, OutsideFiles) {
+  const std::string fixtures = std::string(LEXMORA_SOURCE_DIR) + "/tests/fixtures/interchange/";
+  struct Case {
+    const char* name;
+    std::string cards;
+  };
+  const std::vector<Case> cases = {
+      {"outside.ixml",
+       "Caf\u00e9 _society_#12,15-17\n{The }Times>letters+Newspapers\nAT&T<Telephones\n"},
+      {"outside.mbk", "Birds#12,15-18\nBirds>winter+Snow\nZo\u00eb#*7*\n"},
+      {"outside.txtsky8", "*Birds*#12\nBirds>winter+Snow\n"},
+  };
+  for (const Case& c : cases) {
+    ScriptedUi ui;
+    EXPECT_EQ(import_file(fixtures + c.name, ui.ui(), nullptr), c.cards) << c.name;
+    EXPECT_TRUE(ui.shown.empty()) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace corvane::testing

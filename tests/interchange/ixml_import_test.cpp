@@ -41,6 +41,7 @@ TEST_F(IxmlImport, ExampleFile) {
   EXPECT_EQ(import(text::replace_all(example, "\n", "\r\n")), cards);
   EXPECT_EQ(import(std::string("<?xml version=\"1.0\"?>\n<!DOCTYPE indexdata>\n") + example), cards);
   EXPECT_EQ(import(std::string("  \t") + example), cards);
+  EXPECT_EQ(import(std::string("\xEF\xBB\xBF") + example), cards);
 }
 
 TEST_F(IxmlImport, FieldText) {
@@ -95,6 +96,9 @@ TEST_F(IxmlImport, LocatorRules) {
       {" see Fruit ", "Apples=Fruit "},
       {"seealso Fruit", "Apples#seealso Fruit"},
       {"see also Rivers; Lakes", "Apples+Rivers; Lakes"},
+      {"see also Underwood", "Apples+Underwood"},
+      {"see Underwood", "Apples=Underwood"},
+      {"see under\tFruit", "Apples<Fruit"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(import(doc_with(record(heading("Apples") + locator(c.loc)))), c.card + "\n") << c.loc;
@@ -133,7 +137,6 @@ TEST_F(IxmlImport, Refusals) {
       {"hello\n", no_start},
       {"<?xml version=\"1.0\"?><indexdata>\n</indexdata>", no_start},
       {"<indexdata a=\"1\">\n</indexdata>", no_start},
-      {"\xEF\xBB\xBF<indexdata>\n</indexdata>", no_start},
       {"<indexdata>\n<records></records>\n</indexdata>", no_records},
       {"<indexdata>\n<record><field>x</field></record>\n</indexdata>", no_records},
       {"<indexdata>\n<records><record><field>&foo;</field></record></records></indexdata>", parse},
@@ -146,7 +149,9 @@ TEST_F(IxmlImport, Refusals) {
     EXPECT_EQ(import(c.text, &ui), std::nullopt) << c.text;
     ASSERT_EQ(ui.shown.size(), 1u) << c.text;
     EXPECT_EQ(ui.shown[0].substr(0, c.shown.size()), c.shown) << c.text;
-    if (c.shown == parse) EXPECT_GT(ui.shown[0].size(), parse.size()) << c.text;
+    if (c.shown == parse) {
+      EXPECT_GT(ui.shown[0].size(), parse.size()) << c.text;
+    }
   }
 }
 
