@@ -127,7 +127,8 @@ std::string field_xml(const std::string& open, const std::string& content) {
   }
   lg::warning("do_ixml: field written as plain text: " + content);
   const std::string plain = re::sub(re::compiled("<[^>]*>"), "", clean);
-  return *parse_and_serialize(open + escape_markup(xml_to_text(plain)) + "</field>");
+  if (auto s = parse_and_serialize(open + escape_markup(xml_to_text(plain)) + "</field>")) return *s;
+  return open.substr(0, open.size() - 1) + "/>";
 }
 
 std::string cross_reference(const std::optional<std::string>& target, const std::string& setting,

@@ -1,5 +1,6 @@
 // Hostile input for every reader: random bytes, mutated good files, deep nesting, long lines.
 // A reader may refuse, but it must return, and what it gives is whole card lines.
+#include <algorithm>
 #include <random>
 
 #include "tests/interchange/interchange_test_util.h"
@@ -86,6 +87,42 @@ TEST_F(Fuzz, BillionLaughsIsRefused) {
       "<indexdata>\n<!DOCTYPE x [<!ENTITY a \"aaaa\"><!ENTITY b \"&a;&a;&a;&a;\">]>"
       "<records><record><field>&b;</field></record></records></indexdata>";
   EXPECT_EQ(import_ixml(lines_of(doc), ui.ui()), std::nullopt);
+}
+
+}  // namespace
+}  // namespace corvane::testing
+
+namespace corvane::testing {
+namespace {
+
+// Any heading, locator or target text, mark-up characters in any order included, gives a
+// well-formed, pure-ASCII Cindex XML file that the reader takes back record for record.
+TEST_F(Fuzz, WritersTakeAnyText) {
+  std::mt19937 rng(99);
+  const std::vector<std::string> pieces = {"*", "_", "%", "^", "{", "}", "@", "$:", "!3:", "&",
+                                           "<", ">", "\"", "'", "a", "B", " ", ",", "-", "\u2013",
+                                           "\u00e9", "\U0001F600", "\x01", "\t", "12", ";",
+                                           "see ", "\\", "~", "[", "]"};
+  auto random_text = [&] {
+    std::string s = "x";
+    const int n = static_cast<int>(rng() % 12);
+    for (int i = 0; i < n; ++i) s += pieces[rng() % pieces.size()];
+    return s;
+  };
+  for (int round = 0; round < 300; ++round) {
+    const std::vector<Entry> tree = {
+        E(random_text(), random_text(), random_text()).pages(random_text()).also(random_text()),
+        E(random_text()).see(random_text()).alsounder(random_text())};
+    const std::string doc = ixml_document(tree);
+    for (unsigned char c : doc) ASSERT_LT(c, 128);
+    ScriptedUi ui;
+    std::optional<std::string> cards = import_ixml(lines_of(doc), ui.ui());
+    ASSERT_TRUE(cards) << doc << (ui.shown.empty() ? "" : ui.shown[0]);
+    ASSERT_EQ(std::count(cards->begin(), cards->end(), '\n'), 4) << doc;
+    (void)do_entries_to_mbk(tree);
+    (void)do_entries_to_sky8(tree);
+    (void)do_entries_to_tabbed(tree);
+  }
 }
 
 }  // namespace
