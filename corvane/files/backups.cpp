@@ -95,6 +95,10 @@ void autosave() {
   if (minutes == 0) return;
   if (pane_modified()) {
     std::string name = backup_file_name(bak_folder, cur_path, std::time(nullptr));
+    // A fresh data folder has no backup folder yet; without it no backup would ever be kept
+    // and the timer would stop at its first tick.
+    std::error_code ec;
+    fs::create_directories(fs::path(name).parent_path(), ec);
     if (opt_str err = write_file_atomic(name, input_file_text(pane_text()))) {
       lg::error("Could not save the backup file: " + name + "; " + *err);
       return;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -289,8 +290,19 @@ TEST_F(Files, AutosaveWritesBackupsWhileModifiedAndKeepsOneTimer) {
   ASSERT_TRUE(wait_for([&] { return pending_autosave_timers() == 0; }));
 }
 
+TEST_F(Files, AMissingBackupFolderIsCreatedByTheFirstBackup) {
+  corvane::autosave_int = "1";
+  corvane::bak_folder = dir / "new/Backups/";
+  type_at_end("a#1");
+  corvane::autosave();
+  EXPECT_EQ(backups_in(dir.path / "new/Backups"), 1);
+  EXPECT_EQ(pending_autosave_timers(), 1);
+}
+
 TEST_F(Files, AFailedBackupLogsAndStopsTheTimer) {
   corvane::autosave_int = "1";
+  // A file where the backup folder should be: the folder cannot be made.
+  std::ofstream(dir.path / "no-such-folder") << "x";
   corvane::bak_folder = dir / "no-such-folder/";
   type_at_end("a#1");
   lg::capture(true);
