@@ -1,0 +1,379 @@
+// The card dialog in the running application: opened with the program's own functions, filled
+// by typing, saved with its button or the Return key, and checked on the edit pane.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "corvane/cards/cards.h"
+#include "corvane/editpane/editpane.h"
+#include "corvane/preview/preview.h"
+#include "corvane/settings/settings.h"
+#include "corvane/shell/shell.h"
+#include "support/tk/tk.h"
+#include "tests/gui_fixture/gui_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using corvane::edit_dlog;
+
+class CardDialog : public gui::GuiTest {
+ protected:
+  fs::path dir;
+  std::string old_xdg;
+
+  void SetUp() override {
+    gui::GuiTest::SetUp();
+    std::string tmpl = (fs::temp_directory_path() / "lexmora-cards-XXXXXX").string();
+    dir = mkdtemp(tmpl.data());
+    const fs::path data = fs::path(LEXMORA_SOURCE_DIR) / "data";
+    fs::create_directories(dir / "program" / "Configs" / "default_configs");
+    fs::copy(data / "Previews", dir / "program" / "Previews", fs::copy_options::recursive);
+    fs::copy(data / "icons", dir / "program" / "icons", fs::copy_options::recursive);
+    std::ofstream(dir / "program" / "Configs" / "default_configs" / "default.cfg")
+        << "open_last = no\nshow_tip = no\n";
+    if (const char* x = std::getenv("XDG_DATA_HOME")) old_xdg = x;
+    setenv("XDG_DATA_HOME", (dir / "xdg").c_str(), 1);
+    corvane::start_up(std::vector<std::string>{"lexmora"}, (dir / "program").string());
+    corvane::install_preview();
+    corvane::install_editpane();
+    corvane::install_card_services();
+    // The preview is not what these tests look at.
+    corvane::type_preview = false;
+    corvane::suppress_preview = true;
+    corvane::edit_x.reset();
+    corvane::edit_y.reset();
+    tk::eval("catch {unset ::temp_locator_type}; catch {unset ::temp_insert_pos}");
+    tk::eval("proc tk_messageBox args {lappend ::boxes $args; return $::answer}");
+    tk::eval("set ::boxes {}; set ::answer ok");
+    tk::call({"wm", "geometry", ".", "1200x800+0+0"});
+    gui::pump();
+  }
+
+  void TearDown() override {
+    corvane::close_log();
+    tk::eval("catch {rename tk_messageBox {}}");
+    gui::GuiTest::TearDown();
+    if (old_xdg.empty()) unsetenv("XDG_DATA_HOME");
+    else setenv("XDG_DATA_HOME", old_xdg.c_str(), 1);
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+
+  void set_cards(const std::string& text, const std::string& cursor = "1.0") {
+    tk::call({corvane::input_text, "delete", "1.0", "end"});
+    tk::call({corvane::input_text, "insert", "1.0", text});
+    tk::call({corvane::input_text, "mark", "set", "insert", cursor});
+  }
+  std::string pane() { return gui::text(corvane::input_text); }
+  std::string var(const std::string& name) { return tk::get_var(name).value_or("<none>"); }
+  std::string boxes() { return var("::boxes"); }
+  // Keys reach a dialog only once its window is mapped.
+  void fill(const std::string& entry, const std::string& text) {
+    gui::pump();
+    tk::call({entry, "delete", "0", "end"});
+    gui::type(entry, text);
+  }
+  void press_save() {
+    tk::call({*edit_dlog + ".control_buttons_frame.save_btn", "invoke"});
+    gui::pump();
+  }
+  bool has_tag(int line, const std::string& prefix) {
+    for (const std::string& t : gui::tags_at(corvane::input_text, std::to_string(line) + ".0"))
+      if (t == prefix + corvane::today_stamp()) return true;
+    return false;
+  }
+};
+
+TEST_F(CardDialog, NewCardTypedAndSavedAtTheBottom) {
+  set_cards("pear#1");
+  corvane::new_card();
+  gui::pump();
+  ASSERT_TRUE(corvane::edit_dlog_open());
+  EXPECT_EQ(gui::title(*edit_dlog), "New Item");
+  EXPECT_EQ(var(corvane::temp_locator_type), "pages");
+  EXPECT_EQ(var(corvane::temp_insert_pos), "bottom");
+  EXPECT_FALSE(gui::exists(*edit_dlog + ".insert_frame.prop_box"));
+  EXPECT_EQ(gui::focus(), corvane::main_entry);
+  EXPECT_EQ(tk::call({"wm", "geometry", *edit_dlog}).substr(0, 8), "590x360+");
+
+  gui::type(corvane::main_entry, "apple");
+  gui::type(corvane::sub_entry, "red");
+  gui::type(corvane::locator_entry, "12");
+  press_save();
+  EXPECT_EQ(pane(), "pear#1\napple>red#12\n");
+  EXPECT_TRUE(has_tag(2, "created"));
+  // Ready for the next card: headings empty, the locator kept, focus in Main.
+  EXPECT_EQ(var(corvane::main_str), "");
+  EXPECT_EQ(var(corvane::sub_str), "");
+  EXPECT_EQ(var(corvane::locator_str), "12");
+  EXPECT_EQ(gui::focus(), corvane::main_entry);
+
+  // The release of Return saves wherever the focus is.
+  gui::type(corvane::main_entry, "kiwi");
+  gui::key(corvane::main_entry, "Return");
+  EXPECT_EQ(pane(), "pear#1\napple>red#12\nkiwi#12\n");
+  EXPECT_EQ(boxes(), "");
+}
+
+TEST_F(CardDialog, NewCardAfterTheCurrentCard) {
+  set_cards("a#1\nb#2\nc#3", "1.1");
+  corvane::new_card();
+  tk::set_var(corvane::temp_insert_pos, "current");
+  tk::set_var(corvane::temp_locator_type, "see");
+  fill(corvane::main_entry, "x");
+  fill(corvane::locator_entry, "b");
+  press_save();
+  EXPECT_EQ(pane(), "a#1\nx=b\nb#2\nc#3");
+  EXPECT_TRUE(has_tag(2, "created"));
+  corvane::close_edit();
+  // The choices carry over into the next new-card dialog.
+  corvane::new_card();
+  EXPECT_EQ(var(corvane::temp_insert_pos), "current");
+  EXPECT_EQ(var(corvane::temp_locator_type), "see");
+  corvane::close_edit();
+  corvane::editing_sorted = true;
+  corvane::new_card();
+  EXPECT_EQ(var(corvane::temp_insert_pos), "bottom");
+  EXPECT_EQ(gui::option(*edit_dlog + ".insert_frame.current_radio", "-state"), "disabled");
+  corvane::editing_sorted = false;
+}
+
+TEST_F(CardDialog, RefusedCardsChangeNothing) {
+  struct Case {
+    std::string main, locator, type, warning;
+  };
+  const std::vector<Case> cases = {
+      {"", "12", "pages", "You must enter at least one heading."},
+      {"apple", "", "pages", "You must enter a page or reference."},
+      {"a<b", "12", "pages",
+       "Headings, pages, and references cannot contain the characters #, +, =, <, and >."},
+      {"apple", "zz", "pages",
+       "The page(s) entered are invalid. Please enter valid pages or page ranges and try again."},
+  };
+  for (const Case& c : cases) {
+    set_cards("pear#1");
+    tk::eval("set ::boxes {}");
+    corvane::new_card();
+    tk::set_var(corvane::temp_locator_type, c.type);
+    fill(corvane::main_entry, c.main);
+    fill(corvane::locator_entry, c.locator);
+    press_save();
+    EXPECT_EQ(pane(), "pear#1") << c.warning;
+    const std::vector<std::string> calls = tk::split_list(boxes());
+    ASSERT_EQ(calls.size(), 1u) << c.warning;
+    EXPECT_NE(calls[0].find("Save Item"), std::string::npos);
+    EXPECT_NE(calls[0].find(c.warning), std::string::npos) << calls[0];
+    // The dialog stays on top again and keeps what was typed.
+    EXPECT_EQ(tk::call({"wm", "attributes", *edit_dlog, "-topmost"}), "1");
+    EXPECT_EQ(var(corvane::main_str), c.main);
+    corvane::close_edit();
+  }
+}
+
+TEST_F(CardDialog, EditReplacesTheCursorLineAndPropagates) {
+  set_cards("apple>red#1\npear#2\napple>green#3\n>blue#4", "1.3");
+  corvane::edit_card();
+  ASSERT_TRUE(corvane::edit_dlog_open());
+  EXPECT_EQ(gui::title(*edit_dlog), "Edit Item");
+  EXPECT_EQ(var(corvane::main_str), "apple");
+  EXPECT_EQ(var(corvane::sub_str), "red");
+  EXPECT_EQ(var(corvane::locator_str), "1");
+  EXPECT_EQ(var(corvane::temp_insert_pos), "replace");
+  EXPECT_EQ(var(corvane::propagate_var), "0");
+  fill(corvane::main_entry, "pome");
+  tk::call({*edit_dlog + ".insert_frame.prop_box", "invoke"});
+  press_save();
+  EXPECT_EQ(pane(), "pome>red#1\npear#2\npome>green#3\n>blue#4");
+  EXPECT_TRUE(has_tag(1, "modified"));
+  EXPECT_TRUE(has_tag(3, "modified"));
+  EXPECT_FALSE(has_tag(2, "modified"));
+  EXPECT_EQ(corvane::current_item.new_main, "pome");
+  EXPECT_EQ(corvane::current_item.main, "apple");
+  // The dialog stays open with the saved values.
+  EXPECT_TRUE(corvane::edit_dlog_open());
+  EXPECT_EQ(gui::focus(), corvane::input_text);
+}
+
+TEST_F(CardDialog, EditWithoutPropagationTouchesOneLine) {
+  set_cards("apple#1\napple#2", "2.0");
+  corvane::edit_card();
+  fill(corvane::main_entry, "pome");
+  press_save();
+  EXPECT_EQ(pane(), "apple#1\npome#2");
+  EXPECT_FALSE(corvane::current_item.new_main);
+}
+
+TEST_F(CardDialog, EditCardLinesOfEveryKind) {
+  struct Case {
+    std::string line, answer;
+    bool opens;
+    std::string main, sub, type, locator;
+  };
+  const std::vector<Case> cases = {
+      {"apple<<fruit", "ok", true, "apple", "", "alsounder", "fruit"},
+      {"apple<fruit", "ok", true, "apple", "", "under", "fruit"},
+      {"apple+fruit", "ok", true, "apple", "", "also", "fruit"},
+      {"apple=fruit", "ok", true, "apple", "", "see", "fruit"},
+      {">sub#12", "ok", true, "", "sub", "pages", "12"},
+      {"##apple#12", "yes", true, "apple", "", "pages", "12"},
+      {"#apple#12", "no", false, "", "", "", ""},
+      {"apple", "ok", false, "", "", "", ""},
+      {">>#12", "ok", false, "", "", "", ""},
+  };
+  for (const Case& c : cases) {
+    set_cards(c.line);
+    tk::set_var("::answer", c.answer);
+    tk::eval("set ::boxes {}");
+    corvane::edit_card();
+    ASSERT_EQ(corvane::edit_dlog_open(), c.opens) << c.line;
+    EXPECT_EQ(pane(), c.line);
+    if (!c.opens) {
+      EXPECT_EQ(tk::split_list(boxes()).size(), 1u) << c.line;
+      continue;
+    }
+    EXPECT_EQ(var(corvane::main_str), c.main) << c.line;
+    EXPECT_EQ(var(corvane::sub_str), c.sub) << c.line;
+    EXPECT_EQ(var(corvane::temp_locator_type), c.type) << c.line;
+    EXPECT_EQ(var(corvane::locator_str), c.locator) << c.line;
+    corvane::close_edit();
+  }
+  // A blank cursor line opens a new card.
+  set_cards(" \t");
+  corvane::edit_card(std::nullopt, std::nullopt, true);
+  EXPECT_EQ(gui::title(*edit_dlog), "New Item");
+}
+
+TEST_F(CardDialog, OpenDialogIsBroughtForwardOrRefilled) {
+  set_cards("apple#1\npear=fruit");
+  corvane::edit_card();
+  corvane::new_card();
+  EXPECT_EQ(gui::title(*edit_dlog), "Edit Item");
+  EXPECT_EQ(var(corvane::main_str), "apple");
+  tk::call({corvane::input_text, "mark", "set", "insert", "2.0"});
+  corvane::edit_card(std::nullopt, std::nullopt, true);
+  EXPECT_EQ(var(corvane::main_str), "pear");
+  EXPECT_EQ(var(corvane::temp_locator_type), "see");
+  EXPECT_EQ(corvane::current_item.main, "pear");
+  corvane::card_dialog("x", {}, {}, {}, "2", false, false, true);
+  EXPECT_EQ(var(corvane::temp_locator_type), "pages");
+  corvane::close_edit();
+  // A new-card dialog is never refilled.
+  corvane::new_card();
+  corvane::edit_card(std::nullopt, std::nullopt, true);
+  EXPECT_EQ(var(corvane::main_str), "");
+}
+
+TEST_F(CardDialog, ClosingRemembersThePosition) {
+  corvane::new_card();
+  gui::pump();
+  const std::string dlog = *edit_dlog;
+  gui::key(corvane::main_entry, "Escape");
+  EXPECT_FALSE(corvane::edit_dlog_open());
+  EXPECT_EQ(edit_dlog, dlog);
+  ASSERT_TRUE(corvane::edit_x && corvane::edit_y);
+  corvane::edit_x = 120;
+  corvane::edit_y = 80;
+  corvane::new_card();
+  gui::pump();
+  EXPECT_EQ(tk::call({"wm", "geometry", *edit_dlog}), "590x360+120+80");
+  corvane::close_edit();
+  corvane::platform = "win32";
+  corvane::edit_x = 0;
+  tk::call({"wm", "geometry", ".", "1001x700+10+20"});
+  gui::pump();
+  const int x = std::stoi(tk::call({"winfo", "x", "."}));
+  const int y = std::stoi(tk::call({"winfo", "y", "."}));
+  const int w = std::stoi(tk::call({"winfo", "width", "."}));
+  const int h = std::stoi(tk::call({"winfo", "height", "."}));
+  corvane::new_card();
+  corvane::platform = "linux";
+  gui::pump();
+  const std::string expected = "500x350+" + std::to_string(static_cast<int>(x + (w - 500) / 2.0)) +
+                               "+" + std::to_string(static_cast<int>(y + (h - 350) / 2.0));
+  EXPECT_EQ(tk::call({"wm", "geometry", *edit_dlog}), expected);
+}
+
+TEST_F(CardDialog, FieldKeys) {
+  corvane::new_card();
+  tk::set_var(corvane::main_str, "a");
+  tk::set_var(corvane::sub_str, "");
+  tk::set_var(corvane::subsub_str, "c");
+  gui::pump();
+  gui::key(corvane::main_entry, "8", "Control");
+  EXPECT_EQ(var(corvane::main_str), "a  c");
+  EXPECT_EQ(var(corvane::subsub_str), "");
+  tk::set_var(corvane::locator_str, "12");
+  gui::key(corvane::main_entry, "End");
+  gui::pump();
+  EXPECT_EQ(gui::focus(), corvane::locator_entry);
+  EXPECT_EQ(tk::call({corvane::locator_entry, "selection", "present"}), "1");
+}
+
+TEST_F(CardDialog, EditFromPreviewReplacesEveryCopy) {
+  set_cards("apple>red#1\nkiwi#2\napple>red#3\n>blue#4");
+  corvane::text_for_jump = "apple|red";
+  corvane::type_for_edit = "pages";
+  corvane::target_for_edit = "1, 3\u20135";
+  corvane::edit_from_preview();
+  ASSERT_TRUE(corvane::edit_dlog_open());
+  EXPECT_FALSE(corvane::text_for_jump);
+  EXPECT_EQ(var(corvane::locator_str), "1, 3-5");
+  EXPECT_EQ(var(corvane::temp_insert_pos), "replaceall");
+  fill(corvane::sub_entry, "crimson");
+  press_save();
+  EXPECT_EQ(pane(), "apple>crimson#1, 3-5\nkiwi#2\napple>crimson#1, 3-5\n>blue#4");
+  EXPECT_TRUE(has_tag(1, "modified"));
+  EXPECT_EQ(tk::call({corvane::input_text, "index", "insert"}), "1.0");
+}
+
+TEST_F(CardDialog, EditFromThePageOrderPreview) {
+  set_cards("apple#5, 12, 20\nkiwi#1");
+  corvane::preview_style = "page";
+  corvane::text_for_jump = "apple";
+  corvane::type_for_edit = "pages";
+  corvane::target_for_edit = "12";
+  corvane::edit_from_preview();
+  fill(corvane::main_entry, "pome");
+  press_save();
+  corvane::preview_style = "alpha";
+  EXPECT_EQ(pane(), "apple#5, 20\nkiwi#1\npome#12");
+  EXPECT_EQ(boxes(), "");
+}
+
+TEST_F(CardDialog, EditFromPreviewWithNothingPicked) {
+  corvane::text_for_jump.reset();
+  corvane::edit_from_preview();
+  EXPECT_FALSE(corvane::edit_dlog_open());
+}
+
+TEST_F(CardDialog, PaneLineOperations) {
+  struct Case {
+    std::string text, cursor, after, insert;
+  };
+  const std::vector<Case> newline_cases = {
+      {"a#1\nb#2\nc#3", "2.1", "a#1\nb#2\n\nc#3", "3.0"},
+      {"a#1", "1.0", "a#1\n", "2.0"},
+      {"a#1\n   \nc#3", "2.2", "a#1\n   \nc#3", "2.0"},
+  };
+  for (const Case& c : newline_cases) {
+    set_cards(c.text, c.cursor);
+    corvane::goto_newline();
+    EXPECT_EQ(pane(), c.after) << c.text;
+    EXPECT_EQ(tk::call({corvane::input_text, "index", "insert"}), c.insert) << c.text;
+  }
+  const std::vector<std::pair<std::string, std::string>> join_cases = {
+      {"a > b>c#1", "a b c#1"}, {">b#1", " b#1"}, {"a<b>c", "a<b c"}, {"a#1", "a#1"}};
+  for (const auto& [before, after] : join_cases) {
+    set_cards(before);
+    corvane::join();
+    EXPECT_EQ(pane(), after);
+    EXPECT_TRUE(has_tag(1, "modified")) << before;
+  }
+}
+
+}  // namespace
