@@ -4,7 +4,7 @@
 //                                    for 1k, 10k, 50k and 100k cards
 //   pipeline_bench --sizes 5000,20000  the same for other sizes
 //   pipeline_bench --stages N        median time of each stage of go for N cards
-//   pipeline_bench --once N on|off   one run of go (checks on or off), for callgrind
+//   pipeline_bench --once N on|off [R]  R runs (default 1) of go, checks on or off, for callgrind
 //   pipeline_bench --cards N FILE    writes the generated index of N cards (one card a line)
 //   pipeline_bench --idx N FILE      writes the same index as a makeindex .idx file
 //
@@ -274,10 +274,16 @@ void stages(std::size_t n) {
 
 // One run of go, for instruction counts under callgrind (collect only inside go:
 // --toggle-collect='corvane::go*').
-void once(std::size_t n, bool check) {
+// With runs > 1 the later runs show the cost of a render that repeats one (the difference of two
+// counts).
+void once(std::size_t n, bool check, int runs) {
   std::vector<std::string> lines = lines_of(generate(n));
-  std::optional<corvane::Tree> tree = corvane::go(lines, false, check);
-  std::printf("%zu main entries\n", tree ? tree->size() : 0);
+  std::size_t mains = 0;
+  for (int r = 0; r < runs; ++r) {
+    std::optional<corvane::Tree> tree = corvane::go(lines, false, check);
+    mains = tree ? tree->size() : 0;
+  }
+  std::printf("%zu main entries\n", mains);
 }
 
 }  // namespace
@@ -297,8 +303,8 @@ int main(int argc, char** argv) {
     stages(std::stoul(argv[2]));
     return 0;
   }
-  if (argc == 4 && std::strcmp(argv[1], "--once") == 0) {
-    once(std::stoul(argv[2]), std::strcmp(argv[3], "on") == 0);
+  if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "--once") == 0) {
+    once(std::stoul(argv[2]), std::strcmp(argv[3], "on") == 0, argc == 5 ? std::stoi(argv[4]) : 1);
     return 0;
   }
   std::vector<std::size_t> sizes = {1000, 10000, 50000, 100000};
@@ -311,7 +317,7 @@ int main(int argc, char** argv) {
       at = comma == std::string::npos ? list.size() : comma + 1;
     }
   } else if (argc != 1) {
-    std::cerr << "usage: pipeline_bench [--sizes N,N,...] | --stages N | --once N on|off | --cards N FILE | "
+    std::cerr << "usage: pipeline_bench [--sizes N,N,...] | --stages N | --once N on|off [R] | --cards N FILE | "
                  "--idx N FILE\n";
     return 2;
   }
