@@ -257,6 +257,17 @@ TEST_F(EditPane, RevertRefusesAViewThatLostLines) {
   EXPECT_FALSE(corvane::editing_sorted);
 }
 
+TEST_F(EditPane, InterpolateReadsTheLinesAboveInThePane) {
+  set_pane("apple#3\n\n#note\n>core#5\nbanana>peel#2");
+  EXPECT_EQ(corvane::interpolate(">core#5", "4.3"), "apple>core#5");
+  tk::call({input_text, "mark", "set", "insert", "4.2"});
+  EXPECT_EQ(corvane::interpolate(">core#5", "insert"), "apple>core#5");
+  // The card is about to be written below the banana card.
+  EXPECT_EQ(corvane::interpolate(">skin#1", "6.0"), "banana>skin#1");
+  EXPECT_EQ(corvane::interpolate(">core#5", "1.0"), std::nullopt);
+  EXPECT_THROW(corvane::interpolate(">core#5", "no such index"), tk::error);
+}
+
 TEST_F(EditPane, SortingIsRefusedWhileAGroupIsEdited) {
   set_pane("b#2\na#1");
   corvane::editing_group = true;
