@@ -13,6 +13,7 @@
 #include "corvane/preview/preview.h"
 #include "corvane/settings/settings.h"
 #include "corvane/shell/shell.h"
+#include "support/htmlview/htmlview.h"
 #include "support/tk/tk.h"
 #include "tests/gui_fixture/gui_fixture.h"
 
@@ -343,6 +344,30 @@ TEST_F(CardDialog, EditFromThePageOrderPreview) {
   corvane::preview_style = "alpha";
   EXPECT_EQ(pane(), "apple#5, 20\nkiwi#1\npome#12");
   EXPECT_EQ(boxes(), "");
+}
+
+TEST_F(CardDialog, PreviewFollowsSavedCards) {
+  corvane::type_preview = true;
+  corvane::suppress_preview = false;
+  set_cards("pear#1");
+  corvane::new_card();
+  fill(corvane::main_entry, "quince");
+  fill(corvane::locator_entry, "7");
+  press_save();
+  set_cards("pear#1\nquince#7", "1.0");
+  corvane::close_edit();
+  corvane::edit_card();
+  fill(corvane::main_entry, "medlar");
+  press_save();
+  auto shown = [] { return htmlview::page_text(corvane::html_frame); };
+  for (int i = 0; i < 500 && (corvane::html_lock || corvane::preview_queued ||
+                              shown().find("medlar") == std::string::npos);
+       ++i) {
+    tk::call({"after", "10"});
+    gui::pump();
+  }
+  EXPECT_NE(shown().find("medlar"), std::string::npos);
+  EXPECT_EQ(pane(), "medlar#1\nquince#7");
 }
 
 TEST_F(CardDialog, EditFromPreviewWithNothingPicked) {
