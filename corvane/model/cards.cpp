@@ -39,8 +39,15 @@ std::optional<Split> split_card(std::string_view s) {
 // On one line (".*" stays within a line): a separator after a separator, or more than three
 // heading levels.
 bool bad_structure(std::string_view s) {
+  // A plain loop: find_first_of searches the set once per character.
   auto any_after = [&](std::size_t from, std::string_view set) {
-    return from != std::string_view::npos && s.find_first_of(set, from) != std::string_view::npos;
+    if (from == std::string_view::npos) return false;
+    for (std::size_t i = from; i < s.size(); ++i) {
+      const char c = s[i];
+      if (c == '#' || c == '+' || c == '<' || c == '=' || c == '>')
+        if (set.find(c) != std::string_view::npos) return true;
+    }
+    return false;
   };
   auto after = [&](std::string_view what) {
     std::size_t p = s.find(what);

@@ -92,9 +92,12 @@ inline bool contains(std::string_view s, std::string_view needle) {
 
 // A byte that is ASCII and no white space: a text that begins and ends with one has no white
 // space code point at either end, since no multi-byte sequence can contain an ASCII byte.
+// The ASCII part of text::is_space (tab to carriage return, the four separators, blank).
+inline bool ascii_space(unsigned char b) { return (b >= 0x09 && b <= 0x0D) || (b >= 0x1C && b <= 0x20); }
+
 inline bool plain_edge(char c) {
   const unsigned char b = static_cast<unsigned char>(c);
-  return b < 0x80 && !text::is_space(b);
+  return b < 0x80 && !ascii_space(b);
 }
 
 // text::trim without its scan for the usual locator or card, which has nothing to trim.
@@ -119,7 +122,7 @@ inline bool collapsed_already(std::string_view s) {
     const unsigned char b = static_cast<unsigned char>(ch);
     if (b >= 0x80) {
       if (b == 0xC2 || b == 0xE1 || b == 0xE2 || b == 0xE3) return false;
-    } else if (text::is_space(b) && (b != ' ' || prev == ' ')) {
+    } else if (ascii_space(b) && (b != ' ' || prev == ' ')) {
       return false;
     }
     prev = b;
