@@ -144,6 +144,29 @@ TEST_F(CardDialog, NewCardAfterTheCurrentCard) {
   corvane::editing_sorted = false;
 }
 
+TEST_F(CardDialog, PlacesOfANewCard) {
+  struct Case {
+    std::string text, cursor, pos, after;
+  };
+  const std::vector<Case> cases = {
+      {"", "1.0", "bottom", "x#1\n"},
+      {"a#1", "1.0", "bottom", "a#1\nx#1\n"},
+      {"a#1\nb#2", "1.2", "current", "a#1\nx#1\nb#2"},
+      {"a#1\nb#2\n\n", "2.0", "current", "a#1\nb#2\nx#1\n\n\n"},
+      {"a#1\n  \nb#2", "2.1", "current", "a#1\nx#1  \nb#2"},
+  };
+  for (const Case& c : cases) {
+    set_cards(c.text, c.cursor);
+    corvane::new_card();
+    tk::set_var(corvane::temp_insert_pos, c.pos);
+    fill(corvane::main_entry, "x");
+    fill(corvane::locator_entry, "1");
+    press_save();
+    EXPECT_EQ(pane(), c.after) << c.text << " " << c.pos;
+    corvane::close_edit();
+  }
+}
+
 TEST_F(CardDialog, RefusedCardsChangeNothing) {
   struct Case {
     std::string main, locator, type, warning;

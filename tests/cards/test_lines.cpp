@@ -109,7 +109,7 @@ struct ReplaceAllCase {
 };
 
 TEST(ReplaceAll, EveryCopyGivesWayToTheNewCard) {
-  const std::vector<ReplaceAllCase> cases = {
+  std::vector<ReplaceAllCase> cases = {
       {"one copy", old_card("apple"), "pome#4", {"pear#1", "apple#3", "plum#5"},
        {"pear#1", "pome#4", "plum#5"}, 2},
       {"copies with blanks; case differs",
@@ -135,6 +135,10 @@ TEST(ReplaceAll, EveryCopyGivesWayToTheNewCard) {
        {"kiwi#2", "apple#1", ""}, 2},
       {"no copy, empty pane", old_card("apple"), "apple#1", {}, {"apple#1", ""}, 1},
   };
+  CardItem no_main = old_card("");
+  no_main.main.reset();
+  cases.push_back({"no old main heading: ignored cards are no copies", no_main, "a#1",
+                   {"#x#2", "b#3"}, {"#x#2", "b#3", "a#1", ""}, 3});
   for (const ReplaceAllCase& c : cases) {
     Lines lines = c.before;
     const corvane::LineEdits edits = corvane::replace_all_lines(lines, c.card, c.current);

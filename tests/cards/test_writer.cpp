@@ -137,6 +137,9 @@ TEST(CardFields, Checks) {
       {"single", "a", "", "", "Fruit, apples", "see", std::nullopt},
       {"single", "a", "", "", "zz", "pages", pages},
       {"single", "a", "", "", "12", "pages", std::nullopt},
+      {"single", "a", "", "", "*12", "pages",
+       "The formatting invalid. Please enter valid formatting and try again."},
+      {"single", "a", "", "", "zz, *12", "pages", pages},
   };
   const std::string saved = corvane::locator_style;
   for (const Case& c : cases) {
