@@ -112,7 +112,8 @@ std::vector<Entry> read_cards(const std::vector<std::string>& cards) {
       if (!use_ignored) continue;
       line.erase(0, line.find_first_not_of('#'));
     }
-    const std::string card = trimmed(line);
+    // The trimmed card is needed only for a message.
+    auto card = [&line] { return trimmed(line); };
 
     Card c = parse_card(line);
     bool invalid = false;
@@ -123,7 +124,7 @@ std::vector<Entry> read_cards(const std::vector<std::string>& cards) {
       if (present(prev_subsub)) {
         c.subsub = prev_subsub;
       } else {
-        messages += "Badly formed input [" + card +
+        messages += "Badly formed input [" + card() +
                     "], missing sub-sub-heading cannot be inferred - skipping ...\n";
         invalid = true;
       }
@@ -132,7 +133,7 @@ std::vector<Entry> read_cards(const std::vector<std::string>& cards) {
       if (present(prev_sub)) {
         c.sub = prev_sub;
       } else {
-        messages += "Badly formed input [" + card +
+        messages += "Badly formed input [" + card() +
                     "], missing sub-heading cannot be inferred - skipping ...\n";
         invalid = true;
       }
@@ -141,13 +142,13 @@ std::vector<Entry> read_cards(const std::vector<std::string>& cards) {
       if (present(prev_main)) {
         c.main = prev_main;
       } else {
-        messages += "Badly formed input [" + card +
+        messages += "Badly formed input [" + card() +
                     "], missing main heading cannot be inferred - skipping ...\n";
         invalid = true;
       }
     }
     if (missing(c.main) && missing(c.sub) && missing(c.subsub)) {
-      skipping(card);
+      skipping(card());
       forget();
       continue;
     }
@@ -163,7 +164,7 @@ std::vector<Entry> read_cards(const std::vector<std::string>& cards) {
       for (const std::string& piece : text::split(*c.target, ",")) {
         std::optional<Entry> rec = make_entry(c.main, c.sub, c.subsub, trimmed(piece));
         if (!rec) {
-          skipping(card);
+          skipping(card());
           break;
         }
         result.push_back(std::move(*rec));
@@ -193,7 +194,7 @@ std::vector<Entry> read_cards(const std::vector<std::string>& cards) {
     else if (c.sep == "<") key = &e.under;
     else if (c.sep == "<<") key = &e.alsounder;
     if (!key) {
-      skipping(card);
+      skipping(card());
       continue;
     }
     *key = do_expand(*c.target);
