@@ -58,7 +58,8 @@ void do_import(const std::optional<std::string>&) {
         tk::call({"tk_messageBox", "-icon", "question", "-type", "yesnocancel", "-title",
                   "Save changes", "-message", "Do you want to save changes to the current index?"});
     if (answer == "cancel") return;
-    if (answer == "yes" && import_services.save) import_services.save();
+    // Unsaved cards are never dropped: the import goes on only after a save that happened.
+    if (answer == "yes" && import_services.save && !import_services.save()) return;
   }
   const std::string path = tk::call({"tk_getOpenFile", "-filetypes", import_file_types});
   if (path.empty()) return;

@@ -110,7 +110,8 @@ std::optional<std::string> import_file(const std::string& path, const ImportUi& 
 // What the import finish sequence calls in other folders; start-up fills these. An empty member
 // is skipped.
 struct ImportServices {
-  std::function<void()> save;                         // File > Save
+  // File > Save; false when nothing was saved (a cancelled Save As, a failed write).
+  std::function<bool()> save;
   std::function<void(const std::string&)> open_file;  // open_file(filepath=...)
   std::function<void()> make_dirty;
   std::function<void()> do_color_syntax;

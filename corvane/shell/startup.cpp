@@ -7,7 +7,9 @@
 #include <filesystem>
 
 #include "corvane/export/export.h"
+#include "corvane/editpane/editpane.h"
 #include "corvane/files/files.h"
+#include "corvane/interchange/interchange.h"
 #include "corvane/preview/preview.h"
 #include "corvane/shell/shell.h"
 #include "launcher/paths.h"
@@ -180,6 +182,7 @@ void start_up(const Argv& argv, const std::optional<std::string>& program_folder
   reset_preview_and_groups();
   layout_main_window();
   install_preview();
+  install_editpane();
 
   read_realphas();
   read_abbrevs();
@@ -192,6 +195,11 @@ void start_up(const Argv& argv, const std::optional<std::string>& program_folder
   register_text_rtf_writers();
   register_html_epub_writers();
   register_tagged_writers();
+  register_interchange_writers();
+  import_services.save = [] { return save(); };
+  import_services.open_file = [](const std::string& p) { open_file(std::nullopt, p); };
+  import_services.make_dirty = [] { make_dirty(); };
+  import_services.do_preview = [](bool suppress) { do_preview(std::nullopt, true, suppress); };
   register_file_commands();
   autosave();
   tk::call({"wm", "protocol", root, "WM_DELETE_WINDOW", "::corvane::exit"});

@@ -25,7 +25,10 @@ class ImportTk : public gui::GuiTest {
     tk::call({input_text, "edit", "modified", "0"});
     cur_path = "/old/index.lex";
     calls.clear();
-    import_services.save = [this] { calls.push_back("save"); };
+    import_services.save = [this] {
+      calls.push_back("save");
+      return save_succeeds;
+    };
     import_services.open_file = [this](const std::string& p) { calls.push_back("open_file " + p); };
     import_services.make_dirty = [this] { calls.push_back("make_dirty"); };
     import_services.do_color_syntax = [this] { calls.push_back("do_color_syntax"); };
@@ -49,6 +52,7 @@ class ImportTk : public gui::GuiTest {
 
   std::filesystem::path dir_;
   std::vector<std::string> calls;
+  bool save_succeeds = true;
 };
 
 TEST_F(ImportTk, CleanImportReplacesThePane) {
@@ -80,13 +84,17 @@ TEST_F(ImportTk, SaveQuestion) {
     std::string pane;
     std::vector<std::string> first_calls;
     bool dialog;
+    bool saved = true;
   };
   const std::vector<Case> cases = {
       {"cancel", "Old#1\n", {}, false},
       {"no", "A#1\n", {"make_dirty"}, true},
       {"yes", "A#1\n", {"save", "make_dirty"}, true},
+      // The save did not happen (a cancelled Save As): the unsaved cards stay.
+      {"yes", "Old#1\n", {"save"}, false, false},
   };
   for (const Case& c : cases) {
+    save_succeeds = c.saved;
     tk::call({input_text, "delete", "1.0", "end"});
     tk::call({input_text, "insert", "1.0", "Old#1\n"});
     tk::call({input_text, "edit", "modified", "1"});
