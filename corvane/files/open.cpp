@@ -184,10 +184,12 @@ std::string open_file(const opt_str&, const opt_str& filepath_in, bool from_back
   read_abbrevs();
   read_fws();
   do_preview(std::nullopt, true, false);
-  autosave();
   editing_group = false;
   editing_sorted = false;
+  // The text just read is not an unsaved change: clear the flag before autosave looks at it,
+  // so that opening keeps no backup of what is already on disk.
   clear_modified_and_undo();
+  autosave();
   tk::call({"focus", input_text});
   return brk;
 }
