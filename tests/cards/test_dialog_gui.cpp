@@ -121,6 +121,41 @@ TEST_F(CardDialog, NewCardTypedAndSavedAtTheBottom) {
   EXPECT_EQ(boxes(), "");
 }
 
+TEST_F(CardDialog, WidgetsFollowThePlatform) {
+  struct Case {
+    const char* platform;
+    const char* pages_width;
+    const char* alsounder_width;
+    const char* prop_width;
+    const char* join_key;
+    const char* other_join_key;
+  };
+  const std::vector<Case> cases = {
+      {"linux", "7", "11", "50", "<Control-Key-8>", "<Command-Key-8>"},
+      {"darwin", "9", "16", "25", "<Command-Key-8>", "<Control-Key-8>"},
+  };
+  set_cards("apple#1");
+  for (const Case& c : cases) {
+    corvane::platform = c.platform;
+    corvane::edit_card();
+    corvane::platform = "linux";
+    const std::string d = *edit_dlog;
+    const std::string radios = d + ".locator_frame.loc_buttons_frame.";
+    EXPECT_EQ(gui::option(radios + "pages_radio", "-width"), c.pages_width);
+    EXPECT_EQ(gui::option(radios + "alsounder_radio", "-width"), c.alsounder_width);
+    EXPECT_EQ(gui::option(radios + "alsounder_radio", "-text"), "See also under");
+    EXPECT_EQ(gui::option(d + ".insert_frame.prop_box", "-width"), c.prop_width);
+    EXPECT_NE(tk::call({"bind", d, c.join_key}), "");
+    EXPECT_EQ(tk::call({"bind", d, c.other_join_key}), "");
+    EXPECT_EQ(gui::option(d + ".headings_frame.main_frame.main_label", "-text"),
+              "Main\u00a0\u00a0\u00a0\u00a0\u00a0\u00a0");
+    EXPECT_EQ(gui::option(d + ".headings_frame.subsub_frame.subsub_label", "-text"),
+              "Sub-sub\u00a0");
+    EXPECT_FALSE(gui::exists(d + ".insert_frame.bottom_radio"));
+    corvane::close_edit();
+  }
+}
+
 TEST_F(CardDialog, NewCardAfterTheCurrentCard) {
   set_cards("a#1\nb#2\nc#3", "1.1");
   corvane::new_card();
