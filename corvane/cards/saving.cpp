@@ -140,6 +140,19 @@ void propagate_changes(const CardItem& diffs) {
 void save_card_from_page_preview(const std::string& main, const std::string& sub,
                                  const std::string& subsub, const std::string& locator,
                                  const std::string& loc_type, CardItem& current, bool propagate) {
+  // A card without headings would be written as an ignored card, and one without a locator as
+  // a malformed line: either way the locator taken out of its list would drop out of the index.
+  const opt_str refused = main.empty() && sub.empty() && subsub.empty()
+                              ? opt_str("You must enter at least one heading.")
+                          : locator.empty() ? opt_str("You must enter a page or reference.")
+                                            : std::nullopt;
+  if (refused) {
+    const std::string dlog = edit_dlog.value_or("");
+    set_topmost(dlog, false);
+    warn("Save Item", *refused);
+    set_topmost(dlog, true);
+    return;
+  }
   std::vector<std::string> lines = pane_lines();
   const LineEdits edits = page_preview_lines(lines, main, sub, subsub, locator, current);
   replay(edits, true);

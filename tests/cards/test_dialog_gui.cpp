@@ -404,6 +404,25 @@ TEST_F(CardDialog, EditFromThePageOrderPreview) {
   EXPECT_EQ(boxes(), "");
 }
 
+// Saving without headings or locator would take the locator out of the index.
+TEST_F(CardDialog, PageOrderSaveKeepsTheLocatorWhenFieldsAreEmpty) {
+  for (const std::string field : {"main", "locator"}) {
+    set_cards("apple#5, 12");
+    tk::eval("set ::boxes {}");
+    corvane::preview_style = "page";
+    corvane::text_for_jump = "apple";
+    corvane::type_for_edit = "pages";
+    corvane::target_for_edit = "12";
+    corvane::edit_from_preview();
+    fill(field == "main" ? corvane::main_entry : corvane::locator_entry, "");
+    press_save();
+    corvane::preview_style = "alpha";
+    EXPECT_EQ(pane(), "apple#5, 12") << field;
+    EXPECT_EQ(tk::split_list(boxes()).size(), 1u) << field;
+    corvane::close_edit();
+  }
+}
+
 TEST_F(CardDialog, PreviewFollowsSavedCards) {
   corvane::type_preview = true;
   corvane::suppress_preview = false;
