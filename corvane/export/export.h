@@ -6,6 +6,7 @@
 // tests read the exact text and the file writers write it whole (temporary file, then rename).
 #pragma once
 #include <ctime>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,6 +34,24 @@ struct TextSink {
 
 // "\n" as the platform writes it.
 std::string with_platform_line_ends(std::string_view text);
+
+// ---- Export files -----------------------------------------------------------------------------
+
+namespace xp {
+// The path export_path/<basename><suffix>; throws when the index has no file name.
+std::string export_file_path(const char* writer, const char* suffix);
+// The "Could not open" line in final_messages and the log record of a writer.
+void report_open_failure(const char* writer, const std::string& path, const std::string& error);
+// Writes content (given the platform's line ends) to path through a temporary file beside it
+// that replaces the old file only when complete. The temporary file is opened before content is
+// called, so a file that cannot be written costs no work. False, with the "Could not open" line
+// and open_log followed by the reason logged, when the file cannot be created or put in place; a
+// failure while writing throws, and so does content, leaving no temporary file behind.
+bool write_export_file(const char* writer, const std::string& path,
+                       const std::function<std::string()>& content, std::string_view open_log);
+// The same for text made beforehand, logged as "<writer>: error opening file: <reason>".
+bool write_export_file(const char* writer, const std::string& path, const std::string& text);
+}  // namespace xp
 
 // ---- In-text mark-up --------------------------------------------------------------------------
 

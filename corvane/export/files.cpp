@@ -1,17 +1,10 @@
 // The plain-text, RTF and plain RTF export files. The whole text is made first and written
-// through a temporary file in the export folder that replaces the old file only when complete,
-// so a failed export never leaves a half-written index behind.
-#include <cerrno>
+// through the shared export file frame (temporary file, then rename).
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <stdexcept>
-#include <unistd.h>
 
 #include "corvane/export/export.h"
 #include "corvane/pipeline/pipeline.h"
 #include "corvane/settings/settings.h"
-#include "support/log/log.h"
 #include "support/text/text.h"
 
 namespace corvane {
@@ -39,48 +32,6 @@ std::tm local_now() {
   std::tm local{};
   localtime_r(&t, &local);
   return local;
-}
-
-std::string export_file_path(const char* writer, const char* suffix) {
-  std::optional<std::string> base = get_basename();
-  // export_ refuses an untitled index; a writer called without one must not invent a name.
-  if (!base) throw std::runtime_error(std::string(writer) + ": the index has no file name");
-  return export_path + "/" + *base + suffix;
-}
-
-void report_open_failure(const char* writer, const std::string& path, const std::string& error) {
-  final_messages += "Could not open " + path + " for writing. " +
-                    "Please check if it is open in another application and try again.\n";
-  lg::error(std::string(writer) + ": error opening file: " + error);
-}
-
-// Writes text to path through a temporary file beside it. False (and the failure reported) when
-// the file cannot be created or put in place; a failure while writing throws, so that it is
-// never taken for success.
-bool write_whole_file(const char* writer, const std::string& path, const std::string& text) {
-  const std::string temp = path + ".tmp" + std::to_string(::getpid());
-  std::FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) {
-    report_open_failure(writer, path, std::strerror(errno));
-    return false;
-  }
-  const std::string data = with_platform_line_ends(text);
-  const bool written = std::fwrite(data.data(), 1, data.size(), f) == data.size();
-  const int write_errno = errno;
-  const bool closed = std::fclose(f) == 0;
-  if (!written || !closed) {
-    std::remove(temp.c_str());
-    throw std::runtime_error(std::string(writer) + ": error writing file " + path + ": " +
-                             std::strerror(written ? errno : write_errno));
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, path, ec);
-  if (ec) {
-    std::remove(temp.c_str());
-    report_open_failure(writer, path, ec.message());
-    return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -129,20 +80,20 @@ std::string rtf_plain_document(const std::vector<Entry>& entries, const std::tm&
 }
 
 void do_text(const std::vector<Entry>& entries) {
-  const std::string path = export_file_path("do_text", ".txt");
-  if (write_whole_file("do_text", path, text_document(entries)))
+  const std::string path = xp::export_file_path("do_text", ".txt");
+  if (xp::write_export_file("do_text", path, text_document(entries)))
     final_messages += "Plain text index written to " + path + "\n";
 }
 
 void do_rtf(const std::vector<Entry>& entries) {
-  const std::string path = export_file_path("do_rtf", ".rtf");
-  if (write_whole_file("do_rtf", path, rtf_document(entries, local_now())))
+  const std::string path = xp::export_file_path("do_rtf", ".rtf");
+  if (xp::write_export_file("do_rtf", path, rtf_document(entries, local_now())))
     final_messages += "RTF index written to " + path + "\n";
 }
 
 void do_rtf_plain(const std::vector<Entry>& entries) {
-  const std::string path = export_file_path("do_rtf_plain", "_p.rtf");
-  if (write_whole_file("do_rtf_plain", path, rtf_plain_document(entries, local_now())))
+  const std::string path = xp::export_file_path("do_rtf_plain", "_p.rtf");
+  if (xp::write_export_file("do_rtf_plain", path, rtf_plain_document(entries, local_now())))
     final_messages += "Plain RTF index written to " + path + "\n";
 }
 

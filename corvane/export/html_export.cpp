@@ -1,16 +1,9 @@
-// The HTML export page, and the file writing that the HTML, EPUB and tagged-text writers share.
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <stdexcept>
-#include <unistd.h>
+// The HTML export page.
 
 #include "corvane/export/export.h"
 #include "corvane/export/html_export.h"
 #include "corvane/pipeline/pipeline.h"
 #include "corvane/settings/settings.h"
-#include "support/log/log.h"
 #include "support/re/re.h"
 
 namespace corvane {
@@ -69,45 +62,6 @@ constexpr const char* html_head[] = {
 }  // namespace
 
 namespace xp {
-
-std::string export_file_path(const char* writer, const char* suffix) {
-  std::optional<std::string> base = get_basename();
-  // export_ refuses an untitled index; a writer called without one must not invent a name.
-  if (!base) throw std::runtime_error(std::string(writer) + ": the index has no file name");
-  return export_path + "/" + *base + suffix;
-}
-
-void report_open_failure(const char* writer, const std::string& path, const std::string& error) {
-  final_messages += "Could not open " + path + " for writing. " +
-                    "Please check if it is open in another application and try again.\n";
-  lg::error(std::string(writer) + ": error opening file: " + error);
-}
-
-bool write_export_file(const char* writer, const std::string& path, const std::string& text) {
-  const std::string temp = path + ".tmp" + std::to_string(::getpid());
-  std::FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) {
-    report_open_failure(writer, path, std::strerror(errno));
-    return false;
-  }
-  const std::string data = with_platform_line_ends(text);
-  const bool written = std::fwrite(data.data(), 1, data.size(), f) == data.size();
-  const int write_errno = errno;
-  const bool closed = std::fclose(f) == 0;
-  if (!written || !closed) {
-    std::remove(temp.c_str());
-    throw std::runtime_error(std::string(writer) + ": error writing file " + path + ": " +
-                             std::strerror(written ? errno : write_errno));
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, path, ec);
-  if (ec) {
-    std::remove(temp.c_str());
-    report_open_failure(writer, path, ec.message());
-    return false;
-  }
-  return true;
-}
 
 std::string well_formed_references(std::string_view html) {
   static const re::Regex& ref =

@@ -54,14 +54,6 @@ void do_epub(const std::vector<Entry>& entries);
 void register_html_epub_writers();
 
 namespace xp {
-// The path export_path/<basename><suffix>; throws when the index has no file name.
-std::string export_file_path(const char* writer, const char* suffix);
-// The "Could not open" line in final_messages and the log record of a writer.
-void report_open_failure(const char* writer, const std::string& path, const std::string& error);
-// Writes text (with the platform's line ends) to path through a temporary file beside it that
-// replaces the old file only when complete. False, with the failure reported, when the file
-// cannot be created or put in place; a failure while writing throws.
-bool write_export_file(const char* writer, const std::string& path, const std::string& text);
 // Every "&" that does not begin a well-formed reference to a character XML admits becomes
 // "&amp;", so the page stays well-formed whatever character references the index text holds.
 std::string well_formed_references(std::string_view html);

@@ -1,18 +1,11 @@
-// The file frame the four interchange writers share: export_path/<basename><suffix> is written
-// through a temporary file beside it that replaces the old file only when complete, so a failed
-// export never leaves a half-written file behind.
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
+// The four interchange writers: each names its file suffix, result line and log text, and writes
+// through the export file frame (temporary file beside the target, then rename).
 #include <stdexcept>
-#include <unistd.h>
 
 #include "corvane/export/export.h"
 #include "corvane/interchange/interchange.h"
 #include "corvane/pipeline/pipeline.h"
 #include "corvane/settings/settings.h"
-#include "support/log/log.h"
 
 namespace corvane {
 
@@ -38,50 +31,13 @@ const FrameValues& frame_of(std::string_view writer) {
   throw std::invalid_argument("no export frame for " + std::string(writer));
 }
 
-void report_open_failure(const FrameValues& f, const std::string& path, const std::string& error) {
-  final_messages += "Could not open " + path + " for writing. " +
-                    "Please check if it is open in another application and try again.\n";
-  lg::error(std::string(f.log_text) + error);
-}
-
-// Opens the temporary file first (the only guarded step), then builds the content, so a file
-// that cannot be written costs no work and leaves the writer state as it was.
+// The temporary file is opened first (the only guarded step), then the content is built, so a
+// file that cannot be written costs no work and leaves the writer state as it was.
 void run_frame(std::string_view writer, const std::function<std::string()>& content) {
   const FrameValues& f = frame_of(writer);
-  std::optional<std::string> base = get_basename();
-  // export_ refuses an untitled index; a writer called without one must not invent a name.
-  if (!base) throw std::runtime_error(std::string(f.writer) + ": the index has no file name");
-  const std::string path = export_path + "/" + *base + f.suffix;
-  const std::string temp = path + ".tmp" + std::to_string(::getpid());
-  std::FILE* file = std::fopen(temp.c_str(), "wb");
-  if (!file) {
-    report_open_failure(f, path, std::strerror(errno));
-    return;
-  }
-  std::string data;
-  try {
-    data = with_platform_line_ends(content());
-  } catch (...) {
-    std::fclose(file);
-    std::remove(temp.c_str());
-    throw;
-  }
-  const bool written = data.empty() || std::fwrite(data.data(), 1, data.size(), file) == data.size();
-  const int write_errno = errno;
-  const bool closed = std::fclose(file) == 0;
-  if (!written || !closed) {
-    std::remove(temp.c_str());
-    throw std::runtime_error(std::string(f.writer) + ": error writing file " + path + ": " +
-                             std::strerror(written ? errno : write_errno));
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, path, ec);
-  if (ec) {
-    std::remove(temp.c_str());
-    report_open_failure(f, path, ec.message());
-    return;
-  }
-  final_messages += std::string(f.label) + path + "\n";
+  const std::string path = xp::export_file_path(f.writer, f.suffix);
+  if (xp::write_export_file(f.writer, path, content, f.log_text))
+    final_messages += std::string(f.label) + path + "\n";
 }
 
 }  // namespace

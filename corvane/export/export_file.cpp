@@ -1,0 +1,78 @@
+// The file frame every export writer shares: export_path/<basename><suffix> is written through a
+// temporary file beside it that replaces the old file only when complete, so a failed export
+// never leaves a half-written file behind.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <stdexcept>
+#include <unistd.h>
+
+#include "corvane/export/export.h"
+#include "corvane/pipeline/pipeline.h"
+#include "corvane/settings/settings.h"
+#include "support/log/log.h"
+
+namespace corvane::xp {
+
+namespace {
+
+void report_open_failure_as(const std::string& log_line, const std::string& path) {
+  final_messages += "Could not open " + path + " for writing. " +
+                    "Please check if it is open in another application and try again.\n";
+  lg::error(log_line);
+}
+
+}  // namespace
+
+std::string export_file_path(const char* writer, const char* suffix) {
+  std::optional<std::string> base = get_basename();
+  // export_ refuses an untitled index; a writer called without one must not invent a name.
+  if (!base) throw std::runtime_error(std::string(writer) + ": the index has no file name");
+  return export_path + "/" + *base + suffix;
+}
+
+void report_open_failure(const char* writer, const std::string& path, const std::string& error) {
+  report_open_failure_as(std::string(writer) + ": error opening file: " + error, path);
+}
+
+bool write_export_file(const char* writer, const std::string& path,
+                       const std::function<std::string()>& content, std::string_view open_log) {
+  const std::string temp = path + ".tmp" + std::to_string(::getpid());
+  std::FILE* f = std::fopen(temp.c_str(), "wb");
+  if (!f) {
+    report_open_failure_as(std::string(open_log) + std::strerror(errno), path);
+    return false;
+  }
+  std::string data;
+  try {
+    data = with_platform_line_ends(content());
+  } catch (...) {
+    std::fclose(f);
+    std::remove(temp.c_str());
+    throw;
+  }
+  const bool written = std::fwrite(data.data(), 1, data.size(), f) == data.size();
+  const int write_errno = errno;
+  const bool closed = std::fclose(f) == 0;
+  if (!written || !closed) {
+    std::remove(temp.c_str());
+    throw std::runtime_error(std::string(writer) + ": error writing file " + path + ": " +
+                             std::strerror(written ? errno : write_errno));
+  }
+  std::error_code ec;
+  std::filesystem::rename(temp, path, ec);
+  if (ec) {
+    std::remove(temp.c_str());
+    report_open_failure_as(std::string(open_log) + ec.message(), path);
+    return false;
+  }
+  return true;
+}
+
+bool write_export_file(const char* writer, const std::string& path, const std::string& text) {
+  return write_export_file(writer, path, [&text] { return text; },
+                           std::string(writer) + ": error opening file: ");
+}
+
+}  // namespace corvane::xp
