@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "corvane/settings/settings.h"
+
 namespace corvane {
 
 using opt_str = std::optional<std::string>;
@@ -46,10 +48,7 @@ std::string could_not_open_message(const std::string& path, const InputRead& rea
 
 // ---- Safe writing -----------------------------------------------------------------------------
 
-// Writes data to a temporary file in path's folder, flushes it to disk and renames it over path
-// (keeping an old file's permissions). No value on success; otherwise the system's error text,
-// and the old file is as it was.
-opt_str write_file_atomic(const std::string& path, std::string_view data);
+// write_file_atomic (the safe file writer) is declared in corvane/settings/settings.h.
 // Newlines as the platform writes text files: CR LF on "win32", LF elsewhere.
 std::string platform_line_ends(std::string_view text);
 

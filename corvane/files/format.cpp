@@ -1,4 +1,4 @@
-// The input file format, the safe file writer and the names derived from index paths.
+// The input file format and the names derived from index paths.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -109,69 +109,6 @@ std::string could_not_open_message(const std::string& path, const InputRead& rea
   std::string msg = "Could not open " + path + ".\n" + read.error1.value_or("");
   if (read.error2 && !read.error2->empty()) msg += "\n" + *read.error2;
   return msg;
-}
-
-opt_str write_file_atomic(const std::string& path_in, std::string_view data) {
-  if (path_in.empty() || path_in.find('\0') != std::string::npos)
-    return std::string("Invalid file name");
-  // A link keeps pointing at the file it names: the new text replaces that file.
-  std::string path = path_in;
-  std::error_code ec;
-  if (std::filesystem::is_symlink(path_in, ec)) {
-    auto target = std::filesystem::weakly_canonical(path_in, ec);
-    if (!ec) path = target.string();
-  }
-  // A file the user made read-only is not replaced behind its back.
-  if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0)
-    return std::string(std::strerror(errno)) + ": '" + path_in + "'";
-  std::string folder = folder_of(path);
-  std::string tmpl = (folder.empty() ? std::string(".") : folder) + "/." + file_name_of(path) +
-                     ".tmp-XXXXXX";
-  int fd = ::mkstemp(tmpl.data());
-  if (fd < 0) return std::string(std::strerror(errno)) + ": '" + path_in + "'";
-  auto fail = [&](int err) -> opt_str {
-    ::close(fd);
-    ::unlink(tmpl.c_str());
-    return std::string(std::strerror(err)) + ": '" + path_in + "'";
-  };
-  std::size_t done = 0;
-  while (done < data.size()) {
-    ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return fail(errno);
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  if (::fsync(fd) != 0) return fail(errno);
-  // The new file keeps the old one's permissions; a new file gets the usual ones.
-  struct stat st{};
-  mode_t mode = 0666;
-  if (::stat(path.c_str(), &st) == 0) {
-    mode = st.st_mode & 07777;
-  } else {
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode &= ~mask;
-  }
-  if (::fchmod(fd, mode) != 0) return fail(errno);
-  if (::close(fd) != 0) {
-    int err = errno;
-    ::unlink(tmpl.c_str());
-    return std::string(std::strerror(err)) + ": '" + path_in + "'";
-  }
-  if (::rename(tmpl.c_str(), path.c_str()) != 0) {
-    int err = errno;
-    ::unlink(tmpl.c_str());
-    return std::string(std::strerror(err)) + ": '" + path_in + "'";
-  }
-  // The rename itself reaches the disk with the folder's entry.
-  int dir_fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
-  if (dir_fd >= 0) {
-    ::fsync(dir_fd);
-    ::close(dir_fd);
-  }
-  return std::nullopt;
 }
 
 std::string file_name_of(std::string_view path) {

@@ -293,4 +293,9 @@ std::optional<std::string> index_base_name();
 inline std::string messages;
 inline std::string final_messages;
 
+// Writes data to a temporary file in path's folder, flushes it to disk and renames it over path
+// (keeping an old file's permissions). No value on success; otherwise the system's error text,
+// and the old file is as it was. Every file the program saves goes through here.
+std::optional<std::string> write_file_atomic(const std::string& path, std::string_view data);
+
 }  // namespace corvane
