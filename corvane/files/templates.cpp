@@ -14,6 +14,7 @@
 namespace corvane {
 
 using namespace files_detail;
+using settings_io::lines_with_ends;
 
 namespace {
 
@@ -35,23 +36,6 @@ std::optional<std::string> read_all(const std::string& path, std::string* err) {
     return std::nullopt;
   }
   return bytes;
-}
-
-// Lines with universal line ends, each keeping its "\n" (the last one only when it had one).
-std::vector<std::string> lines_with_ends(std::string_view s) {
-  std::vector<std::string> lines;
-  std::string cur;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i] != '\n' && s[i] != '\r') {
-      cur += s[i];
-      continue;
-    }
-    if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') ++i;
-    lines.push_back(cur + "\n");
-    cur.clear();
-  }
-  if (!cur.empty()) lines.push_back(cur);
-  return lines;
 }
 
 bool is_ascii(std::string_view s) {

@@ -1,5 +1,6 @@
 // File helpers shared by the settings folder's own files; not for other folders.
 #pragma once
+#include "corvane/settings/settings.h"
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,9 +15,7 @@ std::optional<std::string> read_bytes(const std::string& path, std::string* erro
 bool is_file(const std::string& path);
 bool is_folder(const std::string& path);
 
-// Lines of text, each with its line end turned into "\n" (LF, CR LF and CR all end a line); the
-// last line has no "\n" when the text does not end in a line break.
-std::vector<std::string> lines_with_ends(std::string_view text);
+// lines_with_ends, which other folders use too, is declared in settings.h.
 
 // A text fit for one log line: control characters shown as \xNN, at most limit bytes kept.
 std::string printable(std::string_view s, std::size_t limit = 300);

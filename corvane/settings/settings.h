@@ -298,4 +298,10 @@ inline std::string final_messages;
 // and the old file is as it was. Every file the program saves goes through here.
 std::optional<std::string> write_file_atomic(const std::string& path, std::string_view data);
 
+namespace settings_io {
+// Lines of text, each with its line end turned into "\n" (LF, CR LF and CR all end a line); the
+// last line has no "\n" when the text does not end in a line break.
+std::vector<std::string> lines_with_ends(std::string_view text);
+}  // namespace settings_io
+
 }  // namespace corvane
