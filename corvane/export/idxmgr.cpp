@@ -15,10 +15,7 @@ using xp::has;
 
 namespace {
 
-struct Step {
-  const char* pattern;
-  const char* replacement;
-};
+using xp::Step;
 
 constexpr Step idxmgr_before_scp[] = {
     {"^![0-9]+:", ""},
@@ -62,12 +59,9 @@ std::string idxmgr_scp(const re::Match& match) {
 std::string idxmgr_decorate(const std::optional<std::string>& str) {
   if (!str) return "";
   std::string s = idxmgr_escape(*str);
-  for (const Step& step : idxmgr_before_scp)
-    s = re::sub(re::compiled(step.pattern), step.replacement, s);
+  s = xp::apply_steps(std::move(s), idxmgr_before_scp);
   s = re::sub(re::compiled("%([^%]+)%"), idxmgr_scp, s);
-  for (const Step& step : idxmgr_after_scp)
-    s = re::sub(re::compiled(step.pattern), step.replacement, s);
-  return s;
+  return xp::apply_steps(std::move(s), idxmgr_after_scp);
 }
 
 std::string do_page_idxmgr(std::string_view page) {

@@ -15,10 +15,7 @@ using xp::has;
 
 namespace {
 
-struct Step {
-  const char* pattern;
-  const char* replacement;
-};
+using xp::Step;
 
 constexpr Step ind_before_scp[] = {
     {"^![0-9]+:", ""},
@@ -84,10 +81,9 @@ std::string ind_encode(std::string_view unistr) {
 std::string ind_decorate(const std::optional<std::string>& str) {
   if (!str) return "";
   std::string s = ind_escape(*str);
-  for (const Step& step : ind_before_scp) s = re::sub(re::compiled(step.pattern), step.replacement, s);
+  s = xp::apply_steps(std::move(s), ind_before_scp);
   s = re::sub(re::compiled("%([^%]+)%"), ind_scp, s);
-  for (const Step& step : ind_after_scp) s = re::sub(re::compiled(step.pattern), step.replacement, s);
-  return ind_encode(s);
+  return ind_encode(xp::apply_steps(std::move(s), ind_after_scp));
 }
 
 std::string do_pages_ind(const Entry& entry) {

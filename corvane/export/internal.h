@@ -1,9 +1,12 @@
-// Small tests on entry records shared by the export files of this folder.
+// Small tests on entry records and the mark-up substitution steps shared by the export files of
+// this folder.
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <string>
 
 #include "corvane/model/entry.h"
+#include "support/re/re.h"
 
 namespace corvane::xp {
 
@@ -28,5 +31,33 @@ std::optional<std::string> group_letter(const Entry& e, std::string& first_lette
 
 // Every "," of a locator text followed by one blank.
 std::string spaced_commas(const std::string& pages);
+
+// One substitution of a mark-up table; each step works on the result of the one before.
+struct Step {
+  const char* pattern;
+  const char* replacement;
+};
+
+// A substitution with a character every match holds: text without it is left alone unscanned,
+// which keeps plain headings cheap on large indexes.
+struct GuardedStep {
+  const char* pattern;
+  const char* replacement;
+  char needs;
+};
+
+template <std::size_t N>
+std::string apply_steps(std::string s, const Step (&steps)[N]) {
+  for (const Step& step : steps) s = re::sub(re::compiled(step.pattern), step.replacement, s);
+  return s;
+}
+
+template <std::size_t N>
+std::string apply_steps(std::string s, const GuardedStep (&steps)[N]) {
+  for (const GuardedStep& step : steps)
+    if (s.find(step.needs) != std::string::npos)
+      s = re::sub(re::compiled(step.pattern), step.replacement, s);
+  return s;
+}
 
 }  // namespace corvane::xp

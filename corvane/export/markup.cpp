@@ -1,5 +1,6 @@
 // In-text mark-up rendered as plain text, and the elision of repeated sections in ranges.
 #include "corvane/export/export.h"
+#include "corvane/export/internal.h"
 #include "corvane/settings/settings.h"
 #include "support/re/re.h"
 
@@ -7,11 +8,7 @@ namespace corvane {
 
 namespace {
 
-struct Step {
-  const char* pattern;
-  const char* replacement;
-  char needs;  // a character every match holds: text without it is left alone unscanned
-};
+using Step = xp::GuardedStep;
 
 // The order matters: prefixes go first, sorted-only text before the print-only braces (so
 // "{^x^}" leaves an empty pair that is no code), then the paired codes.
@@ -29,11 +26,7 @@ constexpr Step text_steps[] = {
 }  // namespace
 
 std::string text_decorate(std::string_view str) {
-  std::string out(str);
-  for (const Step& s : text_steps)
-    if (out.find(s.needs) != std::string::npos)
-      out = re::sub(re::compiled(s.pattern), s.replacement, out);
-  return out;
+  return xp::apply_steps(std::string(str), text_steps);
 }
 
 std::string text_decorate(const std::optional<std::string>& str) {

@@ -1,5 +1,6 @@
 // QuarkXPress tags: the in-text mark-up as character tags, and every character outside
 // printable ASCII as a decimal character code.
+#include "corvane/export/internal.h"
 #include "corvane/export/tagged.h"
 #include "support/re/re.h"
 #include "support/text/text.h"
@@ -8,10 +9,7 @@ namespace corvane {
 
 namespace {
 
-struct Step {
-  const char* pattern;
-  const char* replacement;
-};
+using xp::Step;
 
 // Emphasis and quotes, in order; each step works on the result of the one before.
 constexpr Step xtg_steps[] = {
@@ -62,8 +60,7 @@ std::string xtg_encode(std::string_view unistr) {
 std::string xtg_decorate(const std::optional<std::string>& str) {
   if (!str) return "";
   std::string s = xtg_escape(*str);
-  for (const Step& step : xtg_steps) s = re::sub(re::compiled(step.pattern), step.replacement, s);
-  return xtg_encode(s);
+  return xtg_encode(xp::apply_steps(std::move(s), xtg_steps));
 }
 
 }  // namespace corvane

@@ -49,11 +49,7 @@ std::string unicode_escape(unsigned unit) {
   return "\\u" + std::to_string(n) + "?";
 }
 
-struct Step {
-  const char* pattern;
-  const char* replacement;
-  char needs;  // a character every match holds: text without it is left alone unscanned
-};
+using Step = xp::GuardedStep;
 
 // Sort-only text and print-only braces go before the text is encoded.
 constexpr Step strip_steps[] = {
@@ -78,18 +74,6 @@ constexpr Step plain_steps[] = {
     {"\\*([^\\*]+)\\*", "\\1", '*'},
     {"%([^%]+)%", "\\1", '%'},
 };
-
-std::string apply(std::string s, const Step* begin, const Step* end) {
-  for (const Step* st = begin; st != end; ++st)
-    if (s.find(st->needs) != std::string::npos)
-      s = re::sub(re::compiled(st->pattern), st->replacement, s);
-  return s;
-}
-
-template <std::size_t N>
-std::string apply(std::string s, const Step (&steps)[N]) {
-  return apply(std::move(s), steps, steps + N);
-}
 
 const std::optional<std::string>& deepest_heading(const Entry& e) {
   if (has(e.subsub)) return e.subsub;
@@ -134,8 +118,8 @@ std::string scp_rtf(const re::Match& match) {
 // close the document's groups.
 std::string rtf_decorate(const std::optional<std::string>& strg) {
   if (!strg) return "";
-  std::string s = rtf_encode(apply(*strg, strip_steps));
-  s = apply(std::move(s), styled_steps);
+  std::string s = rtf_encode(xp::apply_steps(*strg, strip_steps));
+  s = xp::apply_steps(std::move(s), styled_steps);
   if (s.find('%') != std::string::npos) s = re::sub(re::compiled("%([^%]+?)%"), scp_rtf, s);
   s = text::replace_all(s, "'", "\\rquote ");
   return text::replace_all(s, "\"", "\\rdblquote ");
@@ -144,7 +128,7 @@ std::string rtf_decorate(const std::optional<std::string>& strg) {
 std::string rtf_plain_decorate(const std::optional<std::string>& strg) {
   if (!strg) return "";
   // Encoded before the right-to-left group is written, so the group's braces stay braces.
-  std::string s = rtf_encode(apply(apply(*strg, strip_steps), plain_steps));
+  std::string s = rtf_encode(xp::apply_steps(xp::apply_steps(*strg, strip_steps), plain_steps));
   if (s.find('@') == std::string::npos) return s;
   return re::sub(re::compiled("@([^@]+?)@"), "{\\\\rtlch \\1}\\\\ltrch ", s);
 }
