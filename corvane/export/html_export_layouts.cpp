@@ -143,9 +143,7 @@ void do_html_runin(const std::vector<Entry>& entries, TextSink& ifile) {
     const bool children = has_subentries(e), seealso = has_seealso(e);
     if (main_level && secsep != "none") letter_heading(e, first_letter, prev_first, ifile);
     if (main_level) {
-      num_levels = 2;
-      for (const Entry& s : e.subentries)
-        if (has_subentries(s)) num_levels = 3;
+      num_levels = xp::run_in_levels(e);
       ifile.write("<li class=\"runin-item\">");
     } else if (sub_level && num_levels == 3) {
       ifile.write("<li class=\"runin-item\">");

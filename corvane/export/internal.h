@@ -20,6 +20,13 @@ inline bool is_subsub(const Entry& e) { return has(e.subsub); }
 inline bool is_sub(const Entry& e) { return !has(e.subsub) && has(e.sub); }
 inline bool is_main(const Entry& e) { return !has(e.subsub) && !has(e.sub); }
 
+// The levels a run-in main entry spans: 3 when one of its sub-entries has sub-entries, else 2.
+inline int run_in_levels(const Entry& main) {
+  for (const Entry& s : main.subentries)
+    if (has_subentries(s)) return 3;
+  return 2;
+}
+
 // Whether the key of a main heading can open a letter group (after an optional quote).
 bool starts_letter_group(const std::string& key, bool allow_quote);
 // The key reduced to ASCII letters and blanks.

@@ -120,12 +120,7 @@ void do_rtf_runin(const std::vector<Entry>& entries, TextSink& ifile) {
     }
 
     if (main_entry) {
-      num_levels = 2;
-      for (const Entry& s : e.subentries)
-        if (has_subentries(s)) {
-          num_levels = 3;
-          break;
-        }
+      num_levels = xp::run_in_levels(e);
       // The letter heading has no paragraph mark of its own: the first main entry ends it too,
       // or the letter would run into the entry's paragraph.
       if (i > 0 || letter_heading) ifile.write("\n\\par\\pard\\plain\n");

@@ -69,12 +69,7 @@ void do_rtf_plain_runin(const std::vector<Entry>& entries, TextSink& ifile) {
     const bool children = has_subentries(e), seealso = has_seealso(e);
 
     if (main_entry) {
-      num_levels = 2;
-      for (const Entry& s : e.subentries)
-        if (has_subentries(s)) {
-          num_levels = 3;
-          break;
-        }
+      num_levels = xp::run_in_levels(e);
       ifile.write(newpara + tab);
       ifile.write(rtf_plain_decorate(e.main));
     } else if (sub_entry) {

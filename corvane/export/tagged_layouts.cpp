@@ -82,9 +82,7 @@ void tagged_runin(const TaggedFormat& f, const std::vector<Entry>& entries, Text
       }
     }
     if (main_level) {
-      num_levels = 2;
-      for (const Entry& s : e.subentries)
-        if (has_subentries(s)) num_levels = 3;
+      num_levels = xp::run_in_levels(e);
     }
     const bool three = num_levels == 3;
     if (main_level || (sub_level && three)) ifile.write("\n");

@@ -84,12 +84,7 @@ void do_text_runin(const std::vector<Entry>& entries, TextSink& ifile) {
     }
 
     if (main_entry) {
-      num_levels = 2;
-      for (const Entry& s : e.subentries)
-        if (has_subentries(s)) {
-          num_levels = 3;
-          break;
-        }
+      num_levels = xp::run_in_levels(e);
       ifile.write(newline);
       ifile.write(text_decorate(e.main));
     } else if (sub_entry) {
