@@ -76,13 +76,6 @@ constexpr const char* epub_head[] = {
     "<body>\n",
 };
 
-std::tm local_now() {
-  std::time_t t = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&t, &local);
-  return local;
-}
-
 std::string xml_escape(std::string_view s) {
   std::string out;
   for (char c : s) {
@@ -193,7 +186,7 @@ void package_book(const std::string& base) {
   fs::copy(epub + "/OPS/css", temp + "/OPS/css", fs::copy_options::recursive);
   write_text(temp + "/OPS/package.opf",
              fill_epub_template(read_template(epub + "/OPS/package.opf"), base,
-                                epub_date_text(local_now())));
+                                epub_date_text(xp::local_now())));
   write_text(temp + "/OPS/toc.xhtml",
              fill_epub_template(read_template(epub + "/OPS/toc.xhtml"), base));
   fs::current_path(appdata);

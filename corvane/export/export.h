@@ -38,6 +38,8 @@ std::string with_platform_line_ends(std::string_view text);
 // ---- Export files -----------------------------------------------------------------------------
 
 namespace xp {
+// The local time now, for the dates the writers put into their files.
+std::tm local_now();
 // The path export_path/<basename><suffix>; throws when the index has no file name.
 std::string export_file_path(const char* writer, const char* suffix);
 // The "Could not open" line in final_messages and the log record of a writer.

@@ -27,14 +27,14 @@ std::string creation_time(const std::tm& now) {
          two_digits(now.tm_min);
 }
 
-std::tm local_now() {
+}  // namespace
+
+std::tm xp::local_now() {
   std::time_t t = std::time(nullptr);
   std::tm local{};
   localtime_r(&t, &local);
   return local;
 }
-
-}  // namespace
 
 std::string with_platform_line_ends(std::string_view text) {
   if (platform != "win32") return std::string(text);
@@ -87,13 +87,13 @@ void do_text(const std::vector<Entry>& entries) {
 
 void do_rtf(const std::vector<Entry>& entries) {
   const std::string path = xp::export_file_path("do_rtf", ".rtf");
-  if (xp::write_export_file("do_rtf", path, rtf_document(entries, local_now())))
+  if (xp::write_export_file("do_rtf", path, rtf_document(entries, xp::local_now())))
     final_messages += "RTF index written to " + path + "\n";
 }
 
 void do_rtf_plain(const std::vector<Entry>& entries) {
   const std::string path = xp::export_file_path("do_rtf_plain", "_p.rtf");
-  if (xp::write_export_file("do_rtf_plain", path, rtf_plain_document(entries, local_now())))
+  if (xp::write_export_file("do_rtf_plain", path, rtf_plain_document(entries, xp::local_now())))
     final_messages += "Plain RTF index written to " + path + "\n";
 }
 

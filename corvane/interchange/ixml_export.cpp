@@ -32,13 +32,6 @@ std::string xml_time(const std::tm& t) {
   return buf;
 }
 
-std::tm local_now() {
-  std::time_t t = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&t, &local);
-  return local;
-}
-
 // ---- Serialization ----------------------------------------------------------------------------
 
 void append_escaped(std::string& out, std::string_view s, bool attribute) {
@@ -220,7 +213,7 @@ std::string do_alsounder_ixml(const Entry& entry) {
 }
 
 std::string ixml_document(const std::vector<Entry>& entries, const std::function<std::tm()>& now) {
-  const std::function<std::tm()> clock = now ? now : std::function<std::tm()>(local_now);
+  const std::function<std::tm()> clock = now ? now : std::function<std::tm()>(xp::local_now);
   xml_id_counter = 1;
   std::string out = "<indexdata>\n";
   out += "<source creator=\"lexmora\" time=\"" + xml_time(clock()) + "\"/>\n";
