@@ -415,6 +415,8 @@ TEST_F(HtmlView, HoveredElementReportsItsAttributes) {
 
 TEST_F(HtmlView, AfterAReloadThePointerStillHoversWhatLiesUnderIt) {
   htmlview::load(v, fixture("preview.html"));
+  // The real pointer must rest over this view, not over another window stacked above it.
+  tk::call({"raise", tk::call({"winfo", "toplevel", v})});
   gui::pump();
   std::vector<std::string> box = tk::split_list(tk::call({txt(), "bbox", index_of_text("banana") + " + 2 chars"}));
   ASSERT_EQ(box.size(), 4u);
