@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "corvane/export/export.h"
+#include "corvane/cards/cards.h"
 #include "corvane/editpane/editpane.h"
 #include "corvane/files/files.h"
 #include "corvane/interchange/interchange.h"
@@ -183,6 +184,7 @@ void start_up(const Argv& argv, const std::optional<std::string>& program_folder
   layout_main_window();
   install_preview();
   install_editpane();
+  install_card_services();
 
   read_realphas();
   read_abbrevs();
