@@ -54,10 +54,8 @@ std::string platform_line_ends(std::string_view text);
 
 // ---- Names ------------------------------------------------------------------------------------
 
-// The file name of a path (after its last "/" or "\"), and its folder (before it, no trailing
-// "/"; "" for a bare name).
-std::string file_name_of(std::string_view path);
-std::string folder_of(std::string_view path);
+// file_name_of and folder_of, which the safe file writer uses too, are declared in
+// corvane/settings/settings.h.
 // A file name without its last extension; a name whose only dots lead it has none.
 std::string strip_extension(std::string_view name);
 // The extension of a file name, dot included ("" when it has none).

@@ -53,10 +53,6 @@ std::optional<std::string> read_bytes(const std::string& path, std::string* erro
   return bytes;
 }
 
-std::size_t last_separator(std::string_view path) {
-  return path.find_last_of(platform == "win32" ? "/\\" : "/");
-}
-
 }  // namespace
 
 std::string platform_line_ends(std::string_view text) {
@@ -109,19 +105,6 @@ std::string could_not_open_message(const std::string& path, const InputRead& rea
   std::string msg = "Could not open " + path + ".\n" + read.error1.value_or("");
   if (read.error2 && !read.error2->empty()) msg += "\n" + *read.error2;
   return msg;
-}
-
-std::string file_name_of(std::string_view path) {
-  std::size_t cut = last_separator(path);
-  return std::string(cut == std::string_view::npos ? path : path.substr(cut + 1));
-}
-
-std::string folder_of(std::string_view path) {
-  std::size_t cut = last_separator(path);
-  if (cut == std::string_view::npos) return "";
-  std::string folder(path.substr(0, cut));
-  if (folder.empty()) return "/";  // a file in the root folder
-  return folder;
 }
 
 std::string extension_of(std::string_view name) {

@@ -19,21 +19,20 @@ std::size_t last_separator(std::string_view path) {
   return path.find_last_of(platform == "win32" ? "/\\" : "/");
 }
 
-std::string name_part(std::string_view path) {
+}  // namespace
+
+std::string file_name_of(std::string_view path) {
   std::size_t cut = last_separator(path);
   return std::string(cut == std::string_view::npos ? path : path.substr(cut + 1));
 }
 
-// "" for a bare name, "/" for a file in the root folder.
-std::string folder_part(std::string_view path) {
+std::string folder_of(std::string_view path) {
   std::size_t cut = last_separator(path);
   if (cut == std::string_view::npos) return "";
   std::string folder(path.substr(0, cut));
-  if (folder.empty()) return "/";
+  if (folder.empty()) return "/";  // a file in the root folder
   return folder;
 }
-
-}  // namespace
 
 std::optional<std::string> write_file_atomic(const std::string& path_in, std::string_view data) {
   if (path_in.empty() || path_in.find('\0') != std::string::npos)
@@ -48,8 +47,8 @@ std::optional<std::string> write_file_atomic(const std::string& path_in, std::st
   // A file the user made read-only is not replaced behind its back.
   if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0)
     return std::string(std::strerror(errno)) + ": '" + path_in + "'";
-  std::string folder = folder_part(path);
-  std::string tmpl = (folder.empty() ? std::string(".") : folder) + "/." + name_part(path) +
+  std::string folder = folder_of(path);
+  std::string tmpl = (folder.empty() ? std::string(".") : folder) + "/." + file_name_of(path) +
                      ".tmp-XXXXXX";
   int fd = ::mkstemp(tmpl.data());
   if (fd < 0) return std::string(std::strerror(errno)) + ": '" + path_in + "'";

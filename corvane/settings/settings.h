@@ -293,6 +293,10 @@ std::optional<std::string> index_base_name();
 inline std::string messages;
 inline std::string final_messages;
 
+// The file name of a path (after its last "/", or "\" too on "win32"), and its folder (before
+// it, no trailing "/"; "" for a bare name, "/" for a file in the root folder).
+std::string file_name_of(std::string_view path);
+std::string folder_of(std::string_view path);
 // Writes data to a temporary file in path's folder, flushes it to disk and renames it over path
 // (keeping an old file's permissions). No value on success; otherwise the system's error text,
 // and the old file is as it was. Every file the program saves goes through here.
