@@ -35,6 +35,19 @@ void read_word_lists() {
   read_fws();
 }
 
+// The common end of both ways to a new index: settings shown, lists read, the pane's edit
+// history and the untitled backup cleared.
+void finish_new_index() {
+  set_status(true);
+  read_word_lists();
+  highlight_num = 0;
+  tk::call({input_text, "edit", "modified", "0"});
+  tk::call({input_text, "edit", "reset"});
+  remove_untitled_backup();
+  editing_group = false;
+  editing_sorted = false;
+}
+
 }  // namespace
 
 void new_file(const opt_str&) {
@@ -47,14 +60,7 @@ void new_file(const opt_str&) {
   reset_groups();
   set_defaults();
   read_config(default_config_file());
-  set_status(true);
-  read_word_lists();
-  highlight_num = 0;
-  tk::call({input_text, "edit", "modified", "0"});
-  tk::call({input_text, "edit", "reset"});
-  remove_untitled_backup();
-  editing_group = false;
-  editing_sorted = false;
+  finish_new_index();
 }
 
 void new_from_template(const opt_str&) {
@@ -82,14 +88,7 @@ void new_from_template(const opt_str&) {
   set_defaults();
   read_config(default_config_file());
   read_config(tpl);
-  set_status(true);
-  read_word_lists();
-  highlight_num = 0;
-  tk::call({input_text, "edit", "modified", "0"});
-  tk::call({input_text, "edit", "reset"});
-  remove_untitled_backup();
-  editing_group = false;
-  editing_sorted = false;
+  finish_new_index();
 }
 
 }  // namespace corvane
