@@ -40,9 +40,6 @@ class CardDialog : public gui::GuiTest {
     if (const char* x = std::getenv("XDG_DATA_HOME")) old_xdg = x;
     setenv("XDG_DATA_HOME", (dir / "xdg").c_str(), 1);
     corvane::start_up(std::vector<std::string>{"lexmora"}, (dir / "program").string());
-    corvane::install_preview();
-    corvane::install_editpane();
-    corvane::install_card_services();
     // The preview is not what these tests look at.
     corvane::type_preview = false;
     corvane::suppress_preview = true;

@@ -50,8 +50,6 @@ class EditPane : public gui::GuiTest {
     if (const char* x = std::getenv("XDG_DATA_HOME")) old_xdg = x;
     setenv("XDG_DATA_HOME", (dir / "xdg").c_str(), 1);
     corvane::start_up(std::vector<std::string>{"lexmora"}, (dir / "program").string());
-    corvane::install_preview();
-    corvane::install_editpane();
     // The index-file code's Save would ask for a name for this untitled index; record the call.
     saves = 0;
     corvane::editpane_services.save = [this] { ++saves; };

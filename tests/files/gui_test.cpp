@@ -52,7 +52,6 @@ class Files : public gui::GuiTest {
     setenv("XDG_DATA_HOME", (dir.path / "xdg").c_str(), 1);
     corvane::platform = "linux";
     corvane::start_up(std::vector<std::string>{"lexmora"}, program.string());
-    corvane::register_file_commands();
     corvane::autosave_timer.clear();
     corvane::autosave_minute_ms = 60000;
     gui::pump();

@@ -37,8 +37,6 @@ class App : public gui::GuiTest {
     if (const char* x = std::getenv("XDG_DATA_HOME")) old_xdg = x;
     setenv("XDG_DATA_HOME", (dir / "xdg").c_str(), 1);
     corvane::start_up(std::vector<std::string>{"lexmora"}, (dir / "program").string());
-    corvane::install_preview();
-    corvane::install_editpane();
     tk::eval("proc tk_messageBox args {lappend ::boxes $args; return ok}");
     tk::eval("set ::boxes {}; set ::loads 0");
     tk::call({"bind", corvane::html_frame, "<<HtmlLoaded>>", "+incr ::loads"});
