@@ -11,6 +11,7 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -145,6 +146,23 @@ void delete_backups(const opt_str& e = std::nullopt);
 void save_as_template(const opt_str& e = std::nullopt);
 void apply_template(const opt_str& e = std::nullopt);
 void new_from_template(const opt_str& e = std::nullopt);
+
+// ---- Services of folders above the index files -----------------------------------------------
+// Filled by those folders when they start; an empty one is skipped. The edit pane's re-tagging
+// (apply_highlights, apply_groups, apply_date_tags, do_color_syntax) comes from editpane_services.
+struct FileServices {
+  // Rewrite the highlight and date-mark lines, and the group lines, of the index's .cfg.
+  std::function<void()> save_highlights;
+  std::function<void()> save_groups;
+  // Loads the user dictionary of spell_lang (writing back the one loaded before).
+  std::function<void()> load_dictionary;
+  // Moves path to the head of the recent files and rebuilds the Recent Files menu; without a
+  // path only rebuilds the menu.
+  std::function<void(const opt_str& path)> populate_recents;
+  // Refills the Group on Highlights and Find Highlights lists (not on macOS).
+  std::function<void()> populate_highlights_menus;
+};
+inline FileServices file_services;
 
 // Registers the commands above as Tcl commands ::corvane::open_file, ::corvane::save, ... for
 // menus, bindings and timers.

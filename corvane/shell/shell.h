@@ -160,6 +160,25 @@ inline std::optional<DictWords> dict_words;
 inline int match_num = 0;
 inline bool prev_newline = false;
 
+// Menus and toolbar (built once by create_menus and create_toolbar). Empty until then; every
+// subsystem that enables or disables a command goes through set_entry_state and set_tool_state.
+inline std::string file_menu, edit_menu, item_menu, view_menu, tools_menu, config_menu,
+    groups_menu, macros_menu, help_menu;
+inline std::string recents_menu, show_hide_menu, group_highlights_menu, group_list_menu;
+inline std::string new_index_tool, open_tool, save_tool, import_tool, export_tool, cut_tool,
+    copy_tool, paste_tool, undo_tool, redo_tool, bold_tool, italic_tool, new_item_tool,
+    edit_item_tool, preview_tool, highlight_tool, settings_tool, styles_tool;
+inline std::string icon_on_color = "orange";
+inline std::string icon_off_color = "gray";
+
+// Sets the entry at position of menu to "active" (enabled) or "disabled". A window built
+// without its menus (the menus not created yet) has nothing to set.
+void set_entry_state(const std::string& menu, int position, bool enabled);
+// Switches a toolbar glyph on (icon_on_color, event bound to command, a Tcl command name with
+// fixed words) or off (icon_off_color, event unbound).
+void set_tool_state(const std::string& tool, bool on, const std::string& command = "",
+                    const std::string& event = "<Button-1>");
+
 // Services. The keyboard controller exists on Windows and macOS only.
 inline std::optional<desktop::Keyboard> keyboard;
 

@@ -181,10 +181,24 @@ void start_up(const Argv& argv, const std::optional<std::string>& program_folder
   read_config(default_config_file());
   reset_window_positions();
   reset_preview_and_groups();
+  // menus: create_menus, populate_recents, create_toolbar
   layout_main_window();
   install_preview();
   install_editpane();
   install_card_services();
+  // typing aids and focus enabling
+  // find and replace, validation
+  // help browser
+  // clipboard card entry
+  // printing, scratchpad, About
+  // editing commands, character map, page renumbering
+  // groups, group editing
+  // highlights
+  // spelling: the user dictionary
+  // word-list editors
+  // styles: the edit-pane style
+  // options dialog
+  // key bindings and context menus
 
   read_realphas();
   read_abbrevs();
