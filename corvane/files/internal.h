@@ -36,4 +36,19 @@ void close_scratchpad(const std::string& title, const std::string& message);
 // The untitled backup that start-up, New and New From Template remove.
 void remove_untitled_backup();
 
+// The document commands (File > New Index, New From Template..., Save, Export...; View >
+// Preview, Preview By Page Number; the save, export and preview glyphs; their keys on root) as
+// the file commands leave them.
+// File > Save and the save glyph off; the Save key stays bound.
+void switch_save_off();
+// After an open: every document command on, Save only for a backup.
+void enable_document_commands(bool from_backup);
+// After New Index (whole) or New From Template (Save and Export only in the menus).
+void disable_document_commands(bool whole);
+// Tools > Insert/Delete Pages... and View > Preview By Page Number follow the locator style:
+// both off for URL locators, with the page-order key unbound when unbind_key is set.
+void set_locator_style_entries(bool unbind_key);
+// The services of the folders above, when they are there.
+void apply_document_marks();
+
 }  // namespace corvane::files_detail

@@ -1,4 +1,5 @@
 // New Index (also Close File) and New From Template.
+#include "corvane/editpane/editpane.h"
 #include "corvane/files/internal.h"
 #include "corvane/preview/preview.h"
 #include "corvane/settings/settings.h"
@@ -27,6 +28,7 @@ void reset_groups() {
   groups.clear();
   group_ranges.clear();
   current_group.reset();
+  if (editpane_services.apply_groups) editpane_services.apply_groups();
 }
 
 void read_word_lists() {
@@ -37,15 +39,17 @@ void read_word_lists() {
 
 // The common end of both ways to a new index: settings shown, lists read, the pane's edit
 // history and the untitled backup cleared.
-void finish_new_index() {
+void finish_new_index(bool whole) {
   set_status(true);
   read_word_lists();
   highlight_num = 0;
+  disable_document_commands(whole);
   tk::call({input_text, "edit", "modified", "0"});
   tk::call({input_text, "edit", "reset"});
   remove_untitled_backup();
   editing_group = false;
   editing_sorted = false;
+  set_locator_style_entries(false);
 }
 
 }  // namespace
@@ -60,7 +64,7 @@ void new_file(const opt_str&) {
   reset_groups();
   set_defaults();
   read_config(default_config_file());
-  finish_new_index();
+  finish_new_index(true);
 }
 
 void new_from_template(const opt_str&) {
@@ -88,7 +92,7 @@ void new_from_template(const opt_str&) {
   set_defaults();
   read_config(default_config_file());
   read_config(tpl);
-  finish_new_index();
+  finish_new_index(false);
 }
 
 }  // namespace corvane

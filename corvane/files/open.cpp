@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "corvane/editpane/editpane.h"
 #include "corvane/files/internal.h"
 #include "corvane/preview/preview.h"
 #include "corvane/settings/settings.h"
@@ -183,9 +184,17 @@ std::string open_file(const opt_str&, const opt_str& filepath_in, bool from_back
   read_realphas();
   read_abbrevs();
   read_fws();
+  if (file_services.load_dictionary) file_services.load_dictionary();
+  if (file_services.populate_recents) file_services.populate_recents(filepath);
   do_preview(std::nullopt, true, false);
+  apply_document_marks();
+  if (platform != "darwin" && file_services.populate_highlights_menus)
+    file_services.populate_highlights_menus();
+  if (editpane_services.do_color_syntax) editpane_services.do_color_syntax();
+  enable_document_commands(from_backup);
   editing_group = false;
   editing_sorted = false;
+  set_locator_style_entries(true);
   // The text just read is not an unsaved change: clear the flag before autosave looks at it,
   // so that opening keeps no backup of what is already on disk.
   clear_modified_and_undo();

@@ -15,6 +15,12 @@ namespace {
 
 bool untitled() { return !cur_path || cur_path->empty(); }
 
+// The highlight, date-mark and group lines of the index's configuration.
+void save_document_marks() {
+  if (file_services.save_highlights) file_services.save_highlights();
+  if (file_services.save_groups) file_services.save_groups();
+}
+
 // Save and Save As from the sorted view keep the sorted text and leave the view.
 void end_sorted_view() {
   if (!editing_sorted) return;
@@ -51,6 +57,8 @@ bool save(const opt_str&) {
     return false;
   }
   set_title(path);
+  if (!editing_group && !editing_sorted) save_document_marks();
+  switch_save_off();
   tk::call({input_text, "edit", "modified", "0"});
   end_sorted_view();
   return true;
@@ -75,8 +83,11 @@ void save_as(const opt_str&) {
   std::string source = old_base.empty() ? appdata + "/Configs/default.lmx" : *cur_path;
   cur_path = new_path;
   copy_configs(source, new_path);
+  if (file_services.populate_recents) file_services.populate_recents(new_path);
   tk::call({input_text, "edit", "reset"});
   tk::call({input_text, "edit", "modified", "0"});
+  if (!(editing_group && !editing_sorted)) save_document_marks();
+  switch_save_off();
   end_sorted_view();
 }
 

@@ -144,6 +144,7 @@ void apply_template(const opt_str&) {
     lg::error("apply_template: Could not write configuration file " + cfg + " " + *werr);
     warn(title, *werr);
   }
+  set_locator_style_entries(false);
 }
 
 }  // namespace corvane

@@ -722,3 +722,133 @@ TEST_F(Files, ExitWritesTheLoadedDictionaryAndLeavesOneThatFailedToLoad) {
 }
 
 }  // namespace
+
+// The document commands as open, save, New Index and New From Template leave them, on stand-in
+// menus and glyphs where the real ones are not built.
+class DocumentCommands : public Files {
+ protected:
+  std::string saved_menus[3], saved_tools[3];
+
+  void SetUp() override {
+    Files::SetUp();
+    saved_menus[0] = corvane::file_menu;
+    saved_menus[1] = corvane::view_menu;
+    saved_menus[2] = corvane::tools_menu;
+    saved_tools[0] = corvane::save_tool;
+    saved_tools[1] = corvane::export_tool;
+    saved_tools[2] = corvane::preview_tool;
+    corvane::file_menu = make_menu(".doc_file", 11);
+    corvane::view_menu = make_menu(".doc_view", 4);
+    corvane::tools_menu = make_menu(".doc_tools", 18);
+    corvane::save_tool = make_tool(".doc_save");
+    corvane::export_tool = make_tool(".doc_export");
+    corvane::preview_tool = make_tool(".doc_preview");
+  }
+  void TearDown() override {
+    corvane::file_menu = saved_menus[0];
+    corvane::view_menu = saved_menus[1];
+    corvane::tools_menu = saved_menus[2];
+    corvane::save_tool = saved_tools[0];
+    corvane::export_tool = saved_tools[1];
+    corvane::preview_tool = saved_tools[2];
+    Files::TearDown();
+  }
+  static std::string make_menu(const std::string& path, int entries) {
+    tk::call({"menu", path, "-tearoff", "0"});
+    for (int i = 0; i < entries; ++i)
+      tk::call({path, "add", "command", "-label", "entry" + std::to_string(i)});
+    return path;
+  }
+  static std::string make_tool(const std::string& path) {
+    tk::call({"text", path});
+    return path;
+  }
+  // Tk keeps one entry of a menu "active" at a time and turns the one before to "normal":
+  // both are enabled.
+  static std::string state(const std::string& menu, int pos) {
+    std::string s = tk::call({menu, "entrycget", std::to_string(pos), "-state"});
+    return s == "normal" ? "active" : s;
+  }
+  // "on" or "off" with the glyph's click, for a compact comparison.
+  static std::string tool(const std::string& t) {
+    const std::string colour = tk::call({t, "cget", "-foreground"});
+    const std::string click = tk::call({"bind", t, "<Button-1>"});
+    return (colour == corvane::icon_on_color ? "on:" : colour == corvane::icon_off_color ? "off:" : "?:") + click;
+  }
+  static std::string key(const char* sequence) { return tk::call({"bind", ".", sequence}); }
+};
+
+TEST_F(DocumentCommands, OpenSwitchesThemOnAndSaveSwitchesSaveOff) {
+  std::string path = index("book.lmx", "!lexmora\na#1\n");
+  corvane::open_file(std::nullopt, path);
+  for (int pos : {0, 1, 5}) EXPECT_EQ(state(corvane::file_menu, pos), "active") << pos;
+  EXPECT_EQ(state(corvane::file_menu, 3), "disabled");
+  EXPECT_EQ(state(corvane::view_menu, 0), "active");
+  EXPECT_EQ(state(corvane::view_menu, 1), "active");
+  EXPECT_EQ(state(corvane::tools_menu, 16), "active");
+  EXPECT_EQ(tool(corvane::save_tool), "off:");
+  EXPECT_EQ(tool(corvane::export_tool), "on:::corvane::export");
+  EXPECT_EQ(tool(corvane::preview_tool), "on:::corvane::do_preview");
+  EXPECT_EQ(key("<Control-p>"), "::corvane::do_preview alpha");
+  EXPECT_EQ(key("<Control-Shift-Key-P>"), "::corvane::do_preview page");
+  EXPECT_EQ(key("<Control-n>"), "::corvane::new_file");
+
+  // An edit switches Save on elsewhere; the save itself turns it off again.
+  corvane::set_entry_state(corvane::file_menu, 3, true);
+  corvane::set_tool_state(corvane::save_tool, true, "::corvane::save");
+  type_at_end("b#2\n");
+  ASSERT_TRUE(corvane::save());
+  EXPECT_EQ(state(corvane::file_menu, 3), "disabled");
+  EXPECT_EQ(tool(corvane::save_tool), "off:");
+}
+
+TEST_F(DocumentCommands, UrlLocatorsTakePageOrderAndRenumberingAway) {
+  std::string path = index("links.lmx", "!lexmora\na#http://x.org\n");
+  write_file(dir.path / "links_configs" / "links.cfg", "locator_style = url\n");
+  corvane::open_file(std::nullopt, path);
+  EXPECT_EQ(state(corvane::view_menu, 1), "disabled");
+  EXPECT_EQ(state(corvane::tools_menu, 16), "disabled");
+  EXPECT_EQ(key("<Control-Shift-Key-P>"), "");
+  EXPECT_EQ(key("<Control-p>"), "::corvane::do_preview alpha");
+}
+
+TEST_F(DocumentCommands, NewIndexSwitchesTheDocumentCommandsOff) {
+  corvane::open_file(std::nullopt, index("book.lmx", "!lexmora\na#1\n"));
+  corvane::new_file();
+  for (int pos : {0, 1, 3, 5}) EXPECT_EQ(state(corvane::file_menu, pos), "disabled") << pos;
+  EXPECT_EQ(state(corvane::view_menu, 0), "disabled");
+  // Page order follows the locator style again, but its key stays unbound.
+  EXPECT_EQ(state(corvane::view_menu, 1), "active");
+  for (const char* k : {"<Control-n>", "<Control-s>", "<Control-p>", "<Control-Shift-Key-P>"})
+    EXPECT_EQ(key(k), "") << k;
+  for (const auto& t : {corvane::save_tool, corvane::export_tool, corvane::preview_tool})
+    EXPECT_EQ(tool(t), "off:") << t;
+}
+
+TEST_F(DocumentCommands, TheServicesOfLaterFoldersRunInTheirPlaces) {
+  std::vector<std::string> calls;
+  corvane::FileServices saved = corvane::file_services;
+  corvane::file_services.save_highlights = [&] { calls.push_back("save_highlights"); };
+  corvane::file_services.save_groups = [&] { calls.push_back("save_groups"); };
+  corvane::file_services.load_dictionary = [&] { calls.push_back("load_dictionary"); };
+  corvane::file_services.populate_recents = [&](const std::optional<std::string>& p) {
+    calls.push_back("recents " + p.value_or(""));
+  };
+  corvane::file_services.populate_highlights_menus = [&] { calls.push_back("highlight_menus"); };
+  std::string path = index("book.lmx", "!lexmora\na#1\n");
+  corvane::open_file(std::nullopt, path);
+  EXPECT_EQ(calls, (std::vector<std::string>{"load_dictionary", "recents " + path,
+                                             "highlight_menus"}));
+  calls.clear();
+  type_at_end("b#2\n");
+  corvane::save();
+  EXPECT_EQ(calls, (std::vector<std::string>{"save_highlights", "save_groups"}));
+  // No marks are written while a group is edited alone.
+  calls.clear();
+  corvane::editing_group = true;
+  type_at_end("c#3\n");
+  corvane::save();
+  corvane::editing_group = false;
+  EXPECT_EQ(calls, std::vector<std::string>{});
+  corvane::file_services = saved;
+}
