@@ -1,10 +1,5 @@
 // The card dialog in the running application: opened with the program's own functions, filled
 // by typing, saved with its button or the Return key, and checked on the edit pane.
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -16,50 +11,23 @@
 #include "support/htmlview/htmlview.h"
 #include "support/tk/tk.h"
 #include "tests/gui_fixture/gui_fixture.h"
+#include "tests/preview/gui_app.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using corvane::edit_dlog;
 
-class CardDialog : public gui::GuiTest {
+class CardDialog : public preview_gui::App {
  protected:
-  fs::path dir;
-  std::string old_xdg;
-
   void SetUp() override {
-    gui::GuiTest::SetUp();
-    std::string tmpl = (fs::temp_directory_path() / "lexmora-cards-XXXXXX").string();
-    dir = mkdtemp(tmpl.data());
-    const fs::path data = fs::path(LEXMORA_SOURCE_DIR) / "data";
-    fs::create_directories(dir / "program" / "Configs" / "default_configs");
-    fs::copy(data / "Previews", dir / "program" / "Previews", fs::copy_options::recursive);
-    fs::copy(data / "icons", dir / "program" / "icons", fs::copy_options::recursive);
-    std::ofstream(dir / "program" / "Configs" / "default_configs" / "default.cfg")
-        << "open_last = no\nshow_tip = no\n";
-    if (const char* x = std::getenv("XDG_DATA_HOME")) old_xdg = x;
-    setenv("XDG_DATA_HOME", (dir / "xdg").c_str(), 1);
-    corvane::start_up(std::vector<std::string>{"lexmora"}, (dir / "program").string());
+    App::SetUp();
     // The preview is not what these tests look at.
     corvane::type_preview = false;
     corvane::suppress_preview = true;
     corvane::edit_x.reset();
     corvane::edit_y.reset();
     tk::eval("catch {unset ::temp_locator_type}; catch {unset ::temp_insert_pos}");
-    tk::eval("proc tk_messageBox args {lappend ::boxes $args; return $::answer}");
-    tk::eval("set ::boxes {}; set ::answer ok");
-    tk::call({"wm", "geometry", ".", "1200x800+0+0"});
     gui::pump();
-  }
-
-  void TearDown() override {
-    corvane::close_log();
-    tk::eval("catch {rename tk_messageBox {}}");
-    gui::GuiTest::TearDown();
-    if (old_xdg.empty()) unsetenv("XDG_DATA_HOME");
-    else setenv("XDG_DATA_HOME", old_xdg.c_str(), 1);
-    std::error_code ec;
-    fs::remove_all(dir, ec);
   }
 
   void set_cards(const std::string& text, const std::string& cursor = "1.0") {
@@ -69,7 +37,6 @@ class CardDialog : public gui::GuiTest {
   }
   std::string pane() { return gui::text(corvane::input_text); }
   std::string var(const std::string& name) { return tk::get_var(name).value_or("<none>"); }
-  std::string boxes() { return var("::boxes"); }
   // Keys reach a dialog only once its window is mapped.
   void fill(const std::string& entry, const std::string& text) {
     gui::pump();

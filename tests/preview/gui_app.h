@@ -1,5 +1,5 @@
-// The running application for preview tests: start-up in a program folder of its own, the
-// preview and edit pane installed, message boxes answered by a script that records them.
+// The running application for window tests: start-up in a program folder of its own, message
+// boxes answered by a script that records them.
 #pragma once
 #include <unistd.h>
 
@@ -37,8 +37,9 @@ class App : public gui::GuiTest {
     if (const char* x = std::getenv("XDG_DATA_HOME")) old_xdg = x;
     setenv("XDG_DATA_HOME", (dir / "xdg").c_str(), 1);
     corvane::start_up(std::vector<std::string>{"lexmora"}, (dir / "program").string());
-    tk::eval("proc tk_messageBox args {lappend ::boxes $args; return ok}");
-    tk::eval("set ::boxes {}; set ::loads 0");
+    // Boxes answer ::answer, "ok" unless a test sets it.
+    tk::eval("proc tk_messageBox args {lappend ::boxes $args; return $::answer}");
+    tk::eval("set ::boxes {}; set ::answer ok; set ::loads 0");
     tk::call({"bind", corvane::html_frame, "<<HtmlLoaded>>", "+incr ::loads"});
     tk::call({"wm", "geometry", ".", "1200x800+0+0"});
     gui::pump();
