@@ -156,7 +156,7 @@ void create_var(const std::string& key) {
   const SettingInfo* info = find_setting(key);
   std::string value;
   if (info) {
-    if (auto* flag = std::get_if<bool*>(&info->value)) value = **flag ? "1" : "0";
+    if (auto* flag = std::get_if<bool*>(&info->value)) value = std::string(**flag ? "1" : "0");
     else if (auto* str = std::get_if<std::string*>(&info->value)) value = **str;
   }
   tk::set_var(name, value);
