@@ -274,6 +274,8 @@ void install_options() {
     get_bak_folder(options_dlog.value_or(root), tk::get_var(options_var("bak_folder")));
     return std::string();
   });
+  // The application menu's Preferences item on macOS.
+  if (platform == "darwin") tk::eval("proc ::tk::mac::ShowPreferences {} {::corvane::do_options}");
   // The page-order shortcut that a save binds on the main window.
   tk::command("::corvane::options_page_order", [](const tk::Args& a) {
     std::optional<std::string> e;

@@ -104,6 +104,35 @@ TEST_F(Options, OpensCentredWithSixPagesAndTheSettingsInItsVariables) {
     EXPECT_EQ(gui::option(w(name), "-width"), "10");
 }
 
+TEST_F(Options, EachPlatformGetsItsOwnSizesAndTexts) {
+  struct Case {
+    std::string platform, size, title, tab1, btn_width, locator_caption, style_padx, ind_width;
+  };
+  const Case cases[] = {
+      {"win32", "400x435", "Settings", "Alphabetization", "10", "Page numbers/locators", "0", "22"},
+      {"darwin", "515x525", "Preferences", "Sorting", "7", "Page numbers", "120", "9"},
+      {"linux", "525x435", "Settings", "Alphabetization", "10", "Page numbers", "20", "22"},
+  };
+  tk::call({"wm", "geometry", ".", "301x435+0+0"});
+  gui::pump();
+  const std::string saved = platform;
+  for (const Case& c : cases) {
+    platform = c.platform;
+    open();
+    EXPECT_EQ(gui::title(*options_dlog), c.title);
+    EXPECT_EQ(tk::call({"wm", "geometry", *options_dlog}).substr(0, 7), c.size);
+    // Centred on a main window narrower than the dialog: the half pixel goes toward zero.
+    if (c.platform == "win32") EXPECT_EQ(tk::call({"wm", "geometry", *options_dlog}), "400x435+-49+0");
+    EXPECT_EQ(tk::call({w("tabs"), "tab", w("alpha_tab"), "-text"}), c.tab1);
+    EXPECT_EQ(gui::option(w("save_btn"), "-width"), c.btn_width);
+    EXPECT_EQ(gui::option(w("page_style_frame"), "-text"), c.locator_caption);
+    EXPECT_EQ(gui::option(w("style_frame"), "-padx"), c.style_padx);
+    EXPECT_EQ(gui::option(w("ind_radio"), "-width"), c.ind_width);
+    tk::call({"destroy", *options_dlog});
+  }
+  platform = saved;
+}
+
 TEST_F(Options, ASecondOpeningRaisesTheWindowAndKeepsItsEdits) {
   open();
   const std::string first = *options_dlog;
