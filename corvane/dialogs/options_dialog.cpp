@@ -275,7 +275,8 @@ void install_options() {
     return std::string();
   });
   // The application menu's Preferences item on macOS.
-  if (platform == "darwin") tk::eval("proc ::tk::mac::ShowPreferences {} {::corvane::do_options}");
+  if (platform == "darwin")
+    tk::eval("namespace eval ::tk::mac {proc ShowPreferences {} {::corvane::do_options}}");
   // The page-order shortcut that a save binds on the main window.
   tk::command("::corvane::options_page_order", [](const tk::Args& a) {
     std::optional<std::string> e;
