@@ -2,8 +2,10 @@
 // printing, the scratchpad and the About window. Each window is owned by its handle in
 // corvane/shell/shell.h and destroyed on close, which empties the handle.
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "corvane/settings/settings.h"
@@ -15,6 +17,77 @@ namespace corvane {
 // ---- Styles -----------------------------------------------------------------------------------
 
 // ---- Options dialog ---------------------------------------------------------------------------
+
+// The settings window: six notebook pages whose controls edit the toolkit variables
+// ::corvane::temp_<key>, one per key of config_names but seealso_style. Only Save turns them into
+// settings. options_dlog (corvane/shell/shell.h) keeps naming the window after it is destroyed;
+// the next opening asks the toolkit whether it still exists.
+
+// The toolkit name of a key's dialog variable, "::corvane::temp_" + key.
+std::string options_var(std::string_view key);
+// Whether a key has a dialog variable (every key of config_names but seealso_style).
+bool has_options_var(std::string_view key);
+
+// The first of the four checks of Save that fails, as its warning text; none when all pass.
+std::optional<std::string> options_check(const std::string& max_undiff_text,
+                                         const std::string& autosave_text,
+                                         const std::string& max_page_text,
+                                         const std::string& bak_folder_text);
+
+// One settings line's key and its value in file form ("yes"/"no" for flags).
+struct OptionLine {
+  std::string key;
+  std::string value;
+};
+// A configuration file's new text, with "\n" line ends: the old lines whose key (the text before
+// the first "=", blanks trimmed) is none of the written keys, in their order, then one
+// "key = value" line for each of lines.
+std::string options_config_text(const std::vector<std::string>& old_lines,
+                                 const std::vector<OptionLine>& lines);
+// default.cfg's new text: every old line that holds neither "open_last" nor "bak_folder"
+// anywhere, then the bak_folder line and the open_last line.
+std::string system_config_text(const std::vector<std::string>& old_lines,
+                               const std::string& bak_folder_text, bool open_last_on);
+
+// The punctuation around a sample reference: the text between the heading and the tag word, and
+// the text after the target. punct is "parens", "space" or the mark itself; also picks the
+// see-also phrase of the exporters instead of the see phrase.
+struct RefPunct {
+  std::string opening;
+  std::string closing;
+};
+RefPunct ref_sample_punct(const std::string& punct, bool also);
+
+// Opens the settings window, or raises the open one.
+void do_options();
+// Checks, writes and applies the dialog's values, then destroys dialog; a refused value, a No to
+// the untitled question or an unwritable file leave it open.
+void save_options(const std::string& dialog);
+// Every dialog variable back to its setting, in config_names order; runs no control command.
+void reset_options();
+// Opens the help topic of notebook page n (0 "general" ... 5 "misc").
+void show_options_help(int n);
+// Draws one sample line into a one-line text widget: heading, opening, tag and a blank (under
+// the tag "tagtag", italic when ital_tag), ref, closing. Leaves the widget disabled.
+void set_ref_sample(const std::string& obj, const std::string& heading = "bruins",
+                    const std::string& ref = "bears", const std::string& tag = "see",
+                    bool ital_tag = true, const std::string& punct = "parens");
+// The Browse button: the folder chooser, then temp_bak_folder with a final "/", then dialog raised.
+void get_bak_folder(const std::string& dialog, const std::optional<std::string>& initial_dir);
+
+// The path of a widget of the open settings window by its name ("gen_tab", "single_radio",
+// "see_sample_text", ...); "" for a name it does not have.
+std::string options_widget(const std::string& name);
+
+// Functions of subsystems built beside this one; an empty one is skipped.
+struct OptionsServices {
+  // Shows the help manual at a help id (the help browser's show_help, force false).
+  std::function<void(const std::string& id)> show_help;
+};
+inline OptionsServices options_services;
+
+// Registers ::corvane::do_options and the dialog's own commands.
+void install_options();
 
 // ---- Help browser -----------------------------------------------------------------------------
 

@@ -8,6 +8,7 @@
 
 #include "corvane/export/export.h"
 #include "corvane/cards/cards.h"
+#include "corvane/dialogs/dialogs.h"
 #include "corvane/editpane/editpane.h"
 #include "corvane/files/files.h"
 #include "corvane/interchange/interchange.h"
@@ -198,6 +199,7 @@ void start_up(const Argv& argv, const std::optional<std::string>& program_folder
   // word-list editors
   // styles: the edit-pane style
   // options dialog
+  install_options();
   // key bindings and context menus
 
   read_realphas();
