@@ -126,8 +126,13 @@ void flip(const opt_str&) {
   }
   const int n = index2line("insert linestart");
   const std::string at = std::to_string(n);
+  // The line's date marks belong to the card, not to its old text: they stay on the new one.
+  std::vector<std::string> marks;
+  for (const std::string& tag : tk::split_list(tk::call({input_text, "tag", "names", at + ".0"})))
+    if (tag.rfind("created", 0) == 0 || tag.rfind("modified", 0) == 0) marks.push_back(tag);
   tk::call({input_text, "delete", at + ".0", at + ".end"});
   tk::call({input_text, "insert", at + ".0", *r.line});
+  for (const std::string& tag : marks) tk::call({input_text, "tag", "add", tag, at + ".0", at + ".end"});
   color_lines(n, n);
   mark_lines(n, n, false);
   make_dirty();
