@@ -9,9 +9,11 @@
 #include "corvane/export/export.h"
 #include "corvane/cards/cards.h"
 #include "corvane/dialogs/dialogs.h"
+#include "corvane/commands/commands.h"
 #include "corvane/editpane/editpane.h"
 #include "corvane/files/files.h"
 #include "corvane/interchange/interchange.h"
+#include "corvane/pages/pages.h"
 #include "corvane/preview/preview.h"
 #include "corvane/shell/shell.h"
 #include "launcher/paths.h"
@@ -193,6 +195,8 @@ void start_up(const Argv& argv, const std::optional<std::string>& program_folder
   // clipboard card entry
   // printing, scratchpad, About
   // editing commands, character map, page renumbering
+  install_commands();
+  install_pages();
   // groups, group editing
   // highlights
   // spelling: the user dictionary

@@ -1,0 +1,261 @@
+// The commands on the card under the cursor (toolkit).
+#include <string>
+#include <vector>
+
+#include "corvane/cards/cards.h"
+#include "corvane/commands/commands.h"
+#include "corvane/commands/internal.h"
+#include "corvane/editpane/editpane.h"
+#include "corvane/preview/preview.h"
+#include "corvane/settings/settings.h"
+#include "corvane/shell/shell.h"
+#include "support/re/re.h"
+#include "support/text/text.h"
+#include "support/tk/tk.h"
+
+namespace corvane {
+namespace commands_detail {
+
+int index2line(const std::string& index) {
+  std::string pos = index;
+  if (!re::match(re::compiled(R"([1-9][0-9]*\.[0-9]+$)"), pos))
+    pos = tk::call({input_text, "index", index});
+  const re::Match m = re::match(re::compiled(R"(([0-9]+)\.)"), pos);
+  return m ? std::stoi(m.group(1)) : 1;
+}
+
+std::vector<std::string> pane_lines() {
+  return text::split(tk::call({input_text, "get", "1.0", "end-1c"}), "\n");
+}
+
+std::string current_line() {
+  return tk::call({input_text, "get", "insert linestart", "insert lineend"});
+}
+
+void color_lines(int first, int last) {
+  if (commands_services.do_color_syntax) {
+    commands_services.do_color_syntax(first, last);
+    return;
+  }
+  if (editpane_services.do_color_syntax) editpane_services.do_color_syntax();
+}
+
+void mark_lines(int first, int last, bool created) {
+  if (editpane_services.tag_created_modified) {
+    editpane_services.tag_created_modified(first, last, created);
+    return;
+  }
+  const std::string tag = (created ? "created" : "modified") + today_stamp();
+  for (int i = first; i <= last; ++i) {
+    const std::string at = std::to_string(i) + ".0";
+    tk::call({input_text, "tag", "add", tag, at, at + " lineend"});
+  }
+}
+
+void refuse(const std::string& message) {
+  if (platform == "win32" || platform == "darwin") my_beep();
+  else if (platform == "linux") failure(message);
+}
+
+std::string place_over_root(int W, int H, int x_part) {
+  const int w = std::stoi(tk::call({"winfo", "width", root}));
+  const int h = std::stoi(tk::call({"winfo", "height", root}));
+  const int x = std::stoi(tk::call({"winfo", "x", root}));
+  const int y = std::stoi(tk::call({"winfo", "y", root}));
+  const long long X = static_cast<long long>(x + static_cast<double>(w - W) / x_part);
+  const long long Y = static_cast<long long>(y + static_cast<double>(h - H) / 2);
+  return std::to_string(W) + "x" + std::to_string(H) + "+" + std::to_string(X) + "+" +
+         std::to_string(Y);
+}
+
+}  // namespace commands_detail
+
+using namespace commands_detail;
+
+namespace {
+
+bool other_view() { return editing_group || editing_sorted; }
+
+int cursor_column() {
+  const std::string pos = tk::call({input_text, "index", "insert"});
+  return std::stoi(pos.substr(pos.find('.') + 1));
+}
+
+// Puts text on a new line after the cursor's line, or at the end of the pane in the group and
+// sorted views; gives the new line's number.
+int add_line_after_current(const std::string& text) {
+  if (other_view()) {
+    tk::call({input_text, "insert", "end", "\n" + text});
+    return index2line("end-1c");
+  }
+  const int line = index2line("insert linestart");
+  tk::call({input_text, "insert", std::to_string(line) + ".end", "\n" + text});
+  return line + 1;
+}
+
+}  // namespace
+
+void duplicate_card(const opt_str&) {
+  const int line = add_line_after_current(current_line());
+  tk::call({input_text, "mark", "set", "insert", std::to_string(line) + ".end"});
+  tk::call({input_text, "see", "insert"});
+  const int n = index2line("insert linestart");
+  color_lines(n, index2line("insert lineend"));
+  mark_lines(n, n, true);
+}
+
+void duplicate_number(const opt_str&) {
+  const re::Match m = re::search(re::compiled("#.+$"), current_line());
+  if (!m) {
+    my_beep();
+    return;
+  }
+  const int line = add_line_after_current(m.group(0));
+  tk::call({input_text, "mark", "set", "insert", std::to_string(line) + ".0"});
+  tk::call({input_text, "see", "insert"});
+  const int n = index2line("insert linestart");
+  color_lines(n, index2line("insert lineend"));
+  mark_lines(n, n, true);
+}
+
+void flip(const opt_str&) {
+  const FlipResult r = flip_line(current_line(), cursor_column());
+  if (!r.line) {
+    refuse(*r.refusal);
+    return;
+  }
+  const int n = index2line("insert linestart");
+  const std::string at = std::to_string(n);
+  // The line's date marks belong to the card, not to its old text: they stay on the new one.
+  std::vector<std::string> marks;
+  for (const std::string& tag : tk::split_list(tk::call({input_text, "tag", "names", at + ".0"})))
+    if (tag.rfind("created", 0) == 0 || tag.rfind("modified", 0) == 0) marks.push_back(tag);
+  tk::call({input_text, "delete", at + ".0", at + ".end"});
+  tk::call({input_text, "insert", at + ".0", *r.line});
+  for (const std::string& tag : marks) tk::call({input_text, "tag", "add", tag, at + ".0", at + ".end"});
+  color_lines(n, n);
+  mark_lines(n, n, false);
+  make_dirty();
+  tk::call({input_text, "mark", "set", "insert", at + ".0"});
+}
+
+void duplicate_flip(const opt_str&) {
+  duplicate_card();
+  tk::call({input_text, "mark", "set", "insert", "insert linestart"});
+  flip();
+}
+
+void flip_entry(const std::string& e) {
+  auto get = [](const std::string& w) { return tk::call({w, "get"}); };
+  auto exchange = [&](const std::string& a, const std::string& b) {
+    const std::string ta = get(a), tb = get(b);
+    tk::call({a, "delete", "0", "end"});
+    tk::call({b, "delete", "0", "end"});
+    tk::call({a, "insert", "0", tb});
+    tk::call({b, "insert", "0", ta});
+  };
+  const std::string m = get(main_entry), s = get(sub_entry), ss = get(subsub_entry);
+  if ((e == main_entry && !m.empty() && !s.empty()) ||
+      (e == sub_entry && !m.empty() && !s.empty() && ss.empty()))
+    exchange(main_entry, sub_entry);
+  else if ((e == sub_entry || e == subsub_entry) && !s.empty() && !ss.empty())
+    exchange(sub_entry, subsub_entry);
+  else
+    my_beep();
+}
+
+namespace {
+
+void post_flipped_parens(bool names) {
+  const opt_str card = flip_parens_line(current_line(), names);
+  if (!card) {
+    my_beep();
+    return;
+  }
+  const int line = index2line("insert linestart");
+  tk::call({input_text, "mark", "set", "insert", std::to_string(line) + ".end"});
+  tk::call({input_text, "insert", "insert", "\n" + *card});
+  const int n = index2line("insert linestart");
+  color_lines(n, index2line("insert lineend"));
+  mark_lines(n, n, true);
+  make_dirty();
+  go_to_change(std::nullopt, "insert", true);
+}
+
+}  // namespace
+
+void flip_parens(const opt_str&) { post_flipped_parens(false); }
+void flip_names_parens(const opt_str&) { post_flipped_parens(true); }
+
+void double_post(const opt_str&) {
+  const int line = index2line("insert linestart");
+  const DoublePost d = double_post_lines(pane_lines(), line);
+  if (d.refused) {
+    if (platform == "win32" || platform == "darwin") my_beep();
+    else if (platform == "linux")
+      tk::call({"tk_messageBox", "-parent", root, "-icon", "warning", "-title", "Lexmora",
+                "-message", "The current item cannot be double-posted."});
+    return;
+  }
+  if (d.posts.empty()) {
+    tk::call({"tk_messageBox", "-parent", root, "-icon", "info", "-title", "Lexmora", "-message",
+              "The reference '" + d.target + "' was not found in any main headings."});
+    return;
+  }
+  tk::call({input_text, "delete", "insert linestart", "insert lineend"});
+  const int first = index2line("insert linestart");
+  tk::call({input_text, "insert", "insert", text::join(d.posts, "\n")});
+  const int last = index2line("insert");
+  color_lines(first, last);
+  mark_lines(first, last, true);
+  make_dirty(std::nullopt, true, false, true);
+}
+
+void toggle_comment(const opt_str&) {
+  const std::string line = current_line();
+  const int n = index2line("insert linestart");
+  const std::string at = std::to_string(n);
+  if (const re::Match m = re::match(re::compiled("^(#+)"), line)) {
+    const std::size_t count = m.group(1).size();
+    tk::call({input_text, "delete", at + ".0", at + ".0 + " + std::to_string(count) + " chars"});
+    go_to_change(std::nullopt, "insert", true);
+  } else {
+    tk::call({input_text, "insert", at + ".0", "#"});
+    do_preview(std::nullopt, true, suppress_preview);
+  }
+  tk::call({input_text, "mark", "set", "insert", at + ".end"});
+  mark_lines(n, n, false);
+  make_dirty(std::nullopt, false);
+}
+
+void enter_unicode(const opt_str&) {
+  const std::string four = tk::call({input_text, "get", "insert -4c", "insert"});
+  const opt_str ch = text::length(four) == 4 ? unicode_from_hex(four) : std::nullopt;
+  if (!ch) {
+    my_beep();
+    return;
+  }
+  tk::call({input_text, "delete", "insert -4c", "insert"});
+  tk::call({input_text, "insert", "insert", *ch});
+}
+
+void enter_unicode_entry(const std::string& e) {
+  const int pos = std::stoi(tk::call({e, "index", "insert"}));
+  if (pos < 4) {
+    my_beep();
+    return;
+  }
+  const std::string all = tk::call({e, "get"});
+  const std::string four =
+      tk::call({"string", "range", all, std::to_string(pos - 4), std::to_string(pos - 1)});
+  const opt_str ch = text::length(four) == 4 ? unicode_from_hex(four) : std::nullopt;
+  if (!ch) {
+    my_beep();
+    return;
+  }
+  tk::call({e, "delete", std::to_string(pos - 4), std::to_string(pos)});
+  tk::call({e, "insert", std::to_string(pos - 4), *ch});
+  tk::call({e, "icursor", std::to_string(pos - 4 + static_cast<int>(text::tcl_length(*ch)))});
+}
+
+}  // namespace corvane

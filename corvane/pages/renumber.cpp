@@ -1,0 +1,208 @@
+// The rewrite's driver: every card with page locators taken apart locator by locator, each
+// locator handed to its rules, and the card rebuilt when one of them moved.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "corvane/cards/cards.h"
+#include "corvane/model/model.h"
+#include "corvane/pages/internal.h"
+#include "corvane/pages/pages.h"
+#include "corvane/settings/settings.h"
+#include "support/re/re.h"
+#include "support/text/text.h"
+
+namespace corvane {
+namespace pages_detail {
+namespace {
+
+// The locator pattern of the multi style: an optional opening marker (1), the first section-page
+// locator (2), the range tail (3) with its end (4), and the text behind (5).
+const re::Regex& range_pattern() {
+  static std::string built_sep, built_range;
+  static re::Regex rx;
+  if (rx.valid() && built_sep == multi_sep && built_range == input_range_sep) return rx;
+  const std::string page_pat = multi_sep.empty() ? std::string("[A-Z][0-9]+")
+                                                 : "[0-9A-Z]+" + re::escape(multi_sep) + "[0-9]+";
+  const std::string rsep = re::escape(input_range_sep);
+  const std::string msep = re::escape(multi_sep);
+  rx = re::Regex(R"(^(_|\*|%|\*_|_\*)?()" + page_pat + R"()(\s*)" + rsep + R"(\s*()" + page_pat +
+                 "))?([^0-9" + rsep + msep + "][^" + rsep + "]*)?$");
+  built_sep = multi_sep;
+  built_range = input_range_sep;
+  return rx;
+}
+
+Point number_or_text(const std::string& t) {
+  if (std::optional<long long> v = page_number(t)) return {true, *v, t};
+  return {false, 0, t};
+}
+Point as_text(const std::string& t) { return {false, 0, t}; }
+
+// Takes one locator apart: its first and last page, its annotation and formatting markers.
+Locator take_apart(const std::string& page, bool was_compressed) {
+  Locator loc;
+  loc.page = page;
+  loc.was_compressed = was_compressed;
+  const bool multi = locator_style == "multi";
+  std::vector<std::string> prange;
+  bool matched_multi = false;
+  if (multi) {
+    if (re::Match m = re::match(range_pattern(), page)) {
+      matched_multi = true;
+      prange.push_back(m.group(2));
+      if (!m.group(4).empty()) prange.push_back(m.group(4));
+      loc.annot = m.group(5);
+    }
+  }
+  if (!matched_multi) {
+    // Plain and roman pages (and, in the multi style, front matter in roman numerals). An en
+    // dash typed between the pages is a range separator as well as the hyphen.
+    prange = re::split(re::compiled("[-–]"), page);
+  }
+  const std::string& first = prange[0];
+  const std::string second = prange.size() > 1 ? prange[1] : "";
+  const bool passim = is_passim(page) && prange.size() > 1;
+  const bool passim_m = multi && matched_multi && is_passim_m(page);
+  if (passim) {
+    loc.startpage = number_or_text(get_page(first));
+    loc.endpage = number_or_text(get_page(second));
+    loc.annot = get_annot(second);
+  } else if (passim_m) {
+    loc.startpage = as_text(first);
+    if (prange.size() > 1) loc.endpage = as_text(second);
+  } else if (is_int(first)) {
+    loc.startpage = number_or_text(first);
+  } else if (matched_multi) {
+    loc.startpage = as_text(first);
+  } else if (is_annot(page) || is_annot_single(page)) {
+    loc.startpage = number_or_text(get_page(first));
+    loc.annot = get_annot(prange.size() == 1 ? first : second);
+  } else if (is_annot_rom(page)) {
+    loc.startpage = as_text(get_page(first));
+    loc.annot = get_annot(page);
+  } else {
+    loc.startpage = as_text(first);
+  }
+  if (!passim && !passim_m && prange.size() == 2) {
+    if (matched_multi) {
+      loc.endpage = as_text(second);
+    } else {
+      loc.startpage = number_or_text(get_page(first));
+      loc.endpage = number_or_text(get_page(second));
+    }
+  }
+  const std::string& a = loc.annot;
+  if (a == "_" || a == "*" || a == "%") {
+    loc.pre_annot = loc.post_annot = a;
+  } else if (a == "_*" || a == "*_") {
+    loc.post_annot = a;
+    loc.pre_annot = a == "_*" ? "*_" : "_*";
+  }
+  return loc;
+}
+
+Outcome renumber_locator(const Run& run, const Locator& loc) {
+  // An empty place between two commas is no locator.
+  if (loc.page.empty()) return keep_it();
+  if (std::optional<Outcome> o = plain_or_roman(run, loc)) return *o;
+  return section_pages(run, loc);
+}
+
+struct CardResult {
+  bool changed = false;
+  bool unsure = false;
+  opt_str text;  // the new line; no value: the line goes
+};
+
+std::optional<CardResult> renumber_card(const Run& run, const std::string& line) {
+  std::string card = line;
+  if (re::match(re::compiled(R"(^\s*$)"), card)) return std::nullopt;
+  std::string hashes;
+  if (!card.empty() && card[0] == '#') {
+    if (!use_ignored) return std::nullopt;
+    hashes = re::match(re::compiled("^#+"), card).group(0);
+    card = card.substr(hashes.size());
+  }
+  const Card c = parse_card(card, false);
+  auto filled = [](const opt_text& t) { return t && !t->empty(); };
+  if (!filled(c.main) && !filled(c.sub) && !filled(c.subsub)) return std::nullopt;
+  if (c.sep != "#" || !c.target) return std::nullopt;
+
+  CardResult result;
+  std::string new_pages;
+  const bool single_compressed = locator_style == "single" && compression_in;
+  for (std::string element : text::split(*c.target, ",")) {
+    bool was_compressed = false;
+    if (single_compressed) {
+      const std::string page_e = expand(element);
+      if (page_e != element) {
+        was_compressed = true;
+        element = page_e;
+      }
+    }
+    const std::string page = text::trim(element);
+    if (!new_pages.empty()) new_pages += ",";
+    const Outcome o = renumber_locator(run, take_apart(page, was_compressed));
+    if (o.unsure) result.unsure = true;
+    switch (o.kind) {
+      case Outcome::keep:
+        new_pages += page;
+        break;
+      case Outcome::write:
+        new_pages += o.text;
+        if (o.text != page) result.changed = true;
+        break;
+      case Outcome::drop:
+        if (!new_pages.empty() && new_pages.back() == ',') new_pages.pop_back();
+        result.changed = true;
+        break;
+    }
+  }
+  if (!result.changed) return result.unsure ? std::optional<CardResult>(result) : std::nullopt;
+  if (new_pages.empty()) return result;  // every locator went: so does the line
+  const std::optional<Entry> entry = make_entry(c.main, c.sub, c.subsub, new_pages, "pages", false);
+  if (!entry) {
+    // The rebuilt list is not one the entry model accepts: the card stays as typed, and the
+    // user is told to look at it.
+    result.changed = false;
+    result.unsure = true;
+    return result;
+  }
+  result.text = hashes + serialize_one(*entry);
+  return result;
+}
+
+}  // namespace
+}  // namespace pages_detail
+
+RenumberResult renumber_lines(const std::vector<std::string>& lines, const std::string& start,
+                              int num_pages) {
+  using namespace pages_detail;
+  Run run;
+  run.start_text = start;
+  run.num_pages = num_pages;
+  if (is_int(start)) run.start_num = page_number(start);
+  if (is_int(start) && !run.start_num)
+    throw renumber_error("The page number " + start + " is too large.");
+  RenumberResult out;
+  if (num_pages == 0) return out;
+  check_run(run);
+  check_sections(run);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const int line_no = static_cast<int>(i) + 1;
+    std::optional<CardResult> r;
+    try {
+      r = renumber_card(run, lines[i]);
+    } catch (const renumber_error& e) {
+      throw renumber_error(std::string(e.what()) + "\n\nLine " + std::to_string(line_no) + ": " +
+                           lines[i]);
+    }
+    if (!r) continue;
+    if (r->unsure) out.unsure.push_back(line_no);
+    if (r->changed) out.changes.push_back({line_no, r->text});
+  }
+  return out;
+}
+
+}  // namespace corvane

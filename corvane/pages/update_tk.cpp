@@ -1,0 +1,58 @@
+// The rewrite carried out on the edit pane (toolkit).
+#include <string>
+#include <vector>
+
+#include "corvane/editpane/editpane.h"
+#include "corvane/pages/pages.h"
+#include "corvane/preview/preview.h"
+#include "corvane/settings/settings.h"
+#include "corvane/shell/shell.h"
+#include "support/text/text.h"
+#include "support/tk/tk.h"
+
+namespace corvane {
+namespace {
+
+std::vector<std::string> pane_lines() {
+  const std::string all = tk::call({input_text, "get", "1.0", "end-1c"});
+  std::vector<std::string> lines = text::split(all, "\n");
+  return lines;
+}
+
+void mark_modified(int line) {
+  if (editpane_services.tag_created_modified) {
+    editpane_services.tag_created_modified(line, line, false);
+    return;
+  }
+  const std::string at = std::to_string(line) + ".0";
+  tk::call({input_text, "tag", "add", "modified" + today_stamp(), at, at + " lineend"});
+}
+
+}  // namespace
+
+std::vector<int> do_update_pages(const std::string& start, int num_pages) {
+  const RenumberResult result = renumber_lines(pane_lines(), start, num_pages);
+  bool rewritten = false;
+  // From the bottom up, so that every line number still names the line it was worked out for.
+  for (auto it = result.changes.rbegin(); it != result.changes.rend(); ++it) {
+    const std::string at = std::to_string(it->line);
+    if (!it->text) {
+      tk::call({input_text, "delete", at + ".0", at + ".end + 1c"});
+      continue;
+    }
+    tk::call({input_text, "delete", at + ".0", at + ".end"});
+    tk::call({input_text, "insert", at + ".0", *it->text});
+    if (pages_services.do_color_syntax) pages_services.do_color_syntax(it->line, it->line);
+    mark_modified(it->line);
+    rewritten = true;
+  }
+  if (rewritten) {
+    if (!pages_services.do_color_syntax && editpane_services.do_color_syntax)
+      editpane_services.do_color_syntax();
+    make_dirty();
+  }
+  do_preview(std::nullopt, true, suppress_preview);
+  return result.unsure;
+}
+
+}  // namespace corvane

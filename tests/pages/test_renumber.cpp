@@ -1,0 +1,270 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "corvane/pages/pages.h"
+#include "corvane/settings/settings.h"
+
+using namespace corvane;
+
+namespace {
+
+struct Style {
+  const char* locator_style;
+  const char* multi_sep;
+  bool compression_in;
+};
+const Style single{"single", "", false};
+const Style single_short{"single", "", true};
+const Style letters{"multi", "", false};
+const Style dotted{"multi", ".", false};
+
+class Renumber : public ::testing::Test {
+ protected:
+  void TearDown() override { use(single); use_ignored = false; }
+  static void use(const Style& s) {
+    locator_style = s.locator_style;
+    multi_sep = s.multi_sep;
+    compression_in = s.compression_in;
+    input_sep = "hyphen";
+    set_range_seps();
+  }
+  // The locators of the card "x#<target>" after the rewrite; "<gone>" when its line went.
+  static std::string after(const std::string& target, const std::string& start, int num) {
+    const std::string card = "x#" + target;
+    const RenumberResult r = renumber_lines({card}, start, num);
+    if (r.changes.empty()) return target;
+    if (!r.changes[0].text) return "<gone>";
+    return r.changes[0].text->substr(2);
+  }
+};
+
+struct Case {
+  const Style* style;
+  const char* start;
+  int num;
+  const char* target;
+  const char* expected;
+};
+
+const Case cases[] = {
+    // 3 pages inserted before page 10.
+    {&single, "10", 3, "4", "4"},
+    {&single, "10", 3, "8-9", "8-9"},
+    {&single, "10", 3, "10", "13"},
+    {&single, "10", 3, "12-15n", "15-18n"},
+    {&single, "10", 3, "_12_", "_15_"},
+    {&single, "10", 3, "_*12-20*_", "_*15-23*_"},
+    {&single, "10", 3, "_*12*_", "*_15_*"},
+    {&single, "10", 3, "*_12_*", "_*15*_"},
+    {&single, "10", 3, "9-10", "9,13"},
+    {&single, "10", 3, "9-11", "9,13-14"},
+    {&single, "10", 3, "5-20", "5-9,13-23"},
+    {&single, "10", 3, "5-10", "5-9,13"},
+    {&single, "10", 3, "9-20 passim", "9,13-23 passim"},
+    {&single, "10", 3, "5-20n", "5-9,13-23n"},
+    {&single, "10", 3, "_5-20_", "_5-9_,_13-23_"},
+    {&single, "10", 3, "xii", "xii"},
+    {&single, "10", 3, "4, 12, 20", "4,15,23"},
+    {&single, "10", 3, "12–15", "15-18"},  // an en dash separates a range too
+    {&single, "10", 3, "12-xv", "12-xv"},  // ends of two kinds stay as typed
+    {&single_short, "100", 2, "123-8", "125-30"},
+    {&single_short, "125", 1, "123-8", "123-4,126-9"},
+    {&single_short, "50", 2, "97-9", "99-101"},
+    // 2 pages inserted before page v.
+    {&single, "v", 2, "iii", "iii"},
+    {&single, "v", 2, "v", "vii"},
+    {&single, "v", 2, "xn", "xiin"},
+    {&single, "v", 2, "_x_", "_xii_"},
+    {&single, "v", 2, "iv-v", "iv,vii"},
+    {&single, "v", 2, "iv-vi", "iv,vii-viii"},
+    {&single, "v", 2, "ii-ix", "ii-iv,vii-xi"},
+    {&single, "v", 2, "ii-v", "ii-iv,vii"},
+    {&single, "v", 2, "12", "12"},
+    // 3 pages deleted before page 20 (17 to 19 go).
+    {&single, "20", -3, "10", "10"},
+    {&single, "20", -3, "10-16", "10-16"},
+    {&single, "20", -3, "17", "<gone>"},
+    {&single, "20", -3, "17-19, 18-19", "<gone>"},
+    {&single, "20", -3, "17, 25", "22"},
+    {&single, "20", -3, "15-18", "15-16"},
+    {&single, "20", -3, "16-18", "16"},
+    {&single, "20", -3, "18-22", "17-19"},
+    {&single, "20", -3, "15-25", "15-22"},
+    {&single, "20", -3, "20", "17"},
+    {&single, "20", -3, "25-30n", "22-27n"},
+    {&single, "20", -3, "12-25 passim", "12-22 passim"},
+    {&single, "20", -3, "15-18n", "15-16"},
+    {&single, "20", -3, "_15-18_", "_15-16_"},
+    {&single, "20", -3, "10, 17, 20", "10,17"},
+    {&single, "20", -3, "_*12*_", "*_12_*"},
+    {&single_short, "100", -1, "123-8", "122-7"},
+    // 2 pages deleted before page x (viii and ix go).
+    {&single, "x", -2, "vii", "vii"},
+    {&single, "x", -2, "viii", "<gone>"},
+    {&single, "x", -2, "ix, xii", "x"},
+    {&single, "x", -2, "v-ix", "v-vii"},
+    {&single, "x", -2, "ix-xi", "viii-ix"},
+    {&single, "x", -2, "viii-ix, 12", "12"},
+    {&single, "x", -2, "12", "12"},
+    // Sections of one letter, 2 pages inserted.
+    {&letters, "B3", 2, "B5", "B7"},
+    {&letters, "B5", 2, "B5", "B7"},
+    {&letters, "B6", 2, "B5", "B5"},
+    {&letters, "C1", 2, "B5", "B5"},
+    {&letters, "A9", 2, "B5", "B5"},
+    {&letters, "B3", 2, "B5-B9", "B7-B11"},
+    {&letters, "B5", 2, "B5-B9", "B7-B11"},
+    {&letters, "B7", 2, "B5-B9", "B5-B6,B9-B11"},
+    {&letters, "B6", 2, "B5-B9", "B5,B8-B11"},
+    {&letters, "B9", 2, "B5-B9", "B5-B8,B11"},
+    {&letters, "B12", 2, "B5-B9", "B5-B9"},
+    {&letters, "B6", 2, "B5-B6", "B5,B8"},
+    {&letters, "B2", 2, "B5-C3", "B7-C3"},
+    {&letters, "B6", 2, "B5-C3", "B5,B8-C3"},
+    {&letters, "B8", 2, "B5-C3", "B5-B7,B10-C3"},
+    {&letters, "C3", 2, "B5-C3", "B5-C2,C5"},
+    {&letters, "A2", 2, "B5-C3", "B5-C3"},
+    {&letters, "C4", 2, "B5-C3", "B5-C3"},
+    {&letters, "C4", 2, "B5-D3", "B5-C3,C6-D3"},
+    {&letters, "B2", 2, "A5-C3", "A5-B1,B4-C3"},
+    {&letters, "C3", 2, "B5-C6", "B5-C2,C5-C8"},
+    {&letters, "C6", 2, "B5-C6", "B5-C5,C8"},
+    {&letters, "C1", 2, "B5-C6", "B5-C8"},  // no page C0: the range stays whole
+    {&letters, "B2", 2, "*B5*", "*B7*"},
+    {&letters, "B7", 2, "_B5-B9_", "_B5-B6_,_B9-B11_"},
+    {&letters, "B7", 2, "_*B5-B9*_", "_*B5-B6*_,_*B9-B11*_"},
+    {&letters, "B7", 2, "B5-B9 passim", "B5-B6,B9-B11 passim"},
+    {&letters, "B2", 2, "B5 - B9", "B7-B11"},
+    {&letters, "v", 2, "B5", "B5"},
+    {&letters, "B3", 2, "xii", "xii"},
+    {&letters, "v", 2, "vi", "viii"},  // front matter in roman numerals moves in this style too
+    {&dotted, "3.3", 2, "1.5-4.4", "1.5-3.2,3.5-4.4"},
+    {&dotted, "2.3", 2, "1.5-3.4", "1.5-3.4"},
+    {&dotted, "1.2", 2, "1.05", "1.7"},
+    {&dotted, "1.3", 2, "01.5", "01.5"},
+    // Sections of one letter, 2 pages deleted before B10 (B8 and B9 go).
+    {&letters, "B10", -2, "B12", "B10"},
+    {&letters, "B10", -2, "B10", "B8"},
+    {&letters, "B10", -2, "B9", "<gone>"},
+    {&letters, "B10", -2, "B7, A12, C3", "B7, A12, C3"},
+    {&letters, "B10", -2, "B3, B9, B12", "B3,B10"},
+    {&letters, "B10", -2, "B9, B12", "B10"},
+    {&letters, "B10", -2, "B8, B9", "<gone>"},
+    {&letters, "B10", -2, "B12-B15", "B10-B13"},
+    {&letters, "B10", -2, "B10-B12", "B8-B10"},
+    {&letters, "B10", -2, "B8-B12", "B8-B10"},
+    {&letters, "B10", -2, "B9-B12", "B8-B10"},
+    {&letters, "B10", -2, "B9-B10", "B8"},
+    {&letters, "B10", -2, "B8-B10", "B8"},
+    {&letters, "B10", -2, "B8-B9", "<gone>"},
+    {&letters, "B10", -2, "B7-B9", "B7"},
+    {&letters, "B10", -2, "B7-B8", "B7"},
+    {&letters, "B10", -2, "B5-B9", "B5-B7"},
+    {&letters, "B10", -2, "B5-B8", "B5-B7"},
+    {&letters, "B10", -2, "B5-B12", "B5-B10"},
+    {&letters, "B10", -2, "B3-B6, B5-B7", "B3-B6, B5-B7"},
+    {&letters, "B10", -1, "B8-B9", "B8"},
+    {&letters, "B10", -1, "B9-B12", "B9-B11"},
+    {&letters, "B10", -1, "B7-B9", "B7-B8"},
+    {&letters, "B3", -2, "B1-B9", "B1-B7"},
+    {&letters, "B3", -2, "B2-B9", "B1-B7"},
+    {&letters, "B10", -2, "B12-C3", "B10-C3"},
+    {&letters, "B10", -2, "B9-C3", "B8-C3"},
+    {&letters, "B10", -2, "B8-C3", "B8-C3"},
+    {&letters, "B10", -2, "B5-C3", "B5-C3"},
+    {&letters, "B3", -2, "B2-C3", "B1-C3"},
+    {&letters, "B10", -2, "A30-B12", "A30-B10"},
+    {&letters, "B10", -2, "A30-B9", "A30-B7"},
+    {&letters, "B10", -2, "A30-B8", "A30-B7"},
+    {&letters, "B10", -2, "A30-B7", "A30-B7"},
+    {&letters, "B10", -2, "A5-C2", "A5-C2"},
+    {&letters, "B3", -2, "A30-B2", "A30-B2"},  // its new end, the end of A, has no name
+    {&dotted, "3.10", -2, "3.12-10.4", "3.10-10.4"},
+    {&dotted, "3.10", -2, "2.40-3.12", "2.40-3.10"},
+    {&letters, "B10", -2, "%B12%", "%B10%"},
+    {&letters, "B10", -2, "%B5-B9%", "%B5-B7%"},
+    {&letters, "B10", -2, "B12n3", "B10n3"},
+    {&letters, "B10", -2, "B5-B12 passim", "B5-B10 passim"},
+    {&letters, "B10", -2, "B5-B9 passim", "B5-B7"},
+    {&letters, "B10", -2, "B12 - B15", "B10-B13"},
+    {&dotted, "3.10", -2, "3.012", "3.10"},
+    {&dotted, "3.10", -2, "3.07", "3.07"},
+    {&dotted, "3.10", -2, "03.12", "03.12"},
+    {&letters, "x", -2, "B12", "B12"},
+};
+
+}  // namespace
+
+TEST_F(Renumber, Locators) {
+  for (const Case& c : cases) {
+    use(*c.style);
+    EXPECT_EQ(after(c.target, c.start, c.num), c.expected)
+        << c.style->locator_style << " '" << c.style->multi_sep << "' " << c.start << " " << c.num
+        << " on " << c.target;
+  }
+}
+
+TEST_F(Renumber, LinesThatAreNoPageCardsStay) {
+  use(single);
+  const std::vector<std::string> lines = {"",       "   ",      "#a#12",   "a=b",     "a+b",
+                                          "a<b",    "a<<b",     "a>b",     "just text", "#"};
+  EXPECT_TRUE(renumber_lines(lines, "10", 3).changes.empty());
+}
+
+TEST_F(Renumber, IgnoredCardsWithUseIgnoredKeepTheirHashes) {
+  use(single);
+  use_ignored = true;
+  const RenumberResult r = renumber_lines({"##a>b#12"}, "10", 3);
+  ASSERT_EQ(r.changes.size(), 1u);
+  EXPECT_EQ(*r.changes[0].text, "##a>b#15");
+}
+
+TEST_F(Renumber, RewrittenCardsAreWrittenCompact) {
+  use(single);
+  const std::vector<std::string> lines = {"  Smith,  John > early   life #4, 12 ", "a#4, 8"};
+  const RenumberResult r = renumber_lines(lines, "10", 3);
+  ASSERT_EQ(r.changes.size(), 1u);  // the second card moves nothing and keeps its blanks
+  EXPECT_EQ(r.changes[0].line, 1);
+  EXPECT_EQ(*r.changes[0].text, "Smith, John>early life#4,15");
+}
+
+TEST_F(Renumber, EmptiedCardsGoAndTheNextIsStillRenumbered) {
+  use(single);
+  const RenumberResult r = renumber_lines({"a#18", "b#17-19", "c#25"}, "20", -3);
+  ASSERT_EQ(r.changes.size(), 3u);
+  EXPECT_FALSE(r.changes[0].text);
+  EXPECT_FALSE(r.changes[1].text);
+  EXPECT_EQ(*r.changes[2].text, "c#22");
+}
+
+TEST_F(Renumber, UnsureRangesAreReported) {
+  use(letters);
+  const RenumberResult r = renumber_lines({"a#B5", "b#B5-C6"}, "C1", 2);
+  EXPECT_EQ(r.unsure, std::vector<int>{2});
+}
+
+TEST_F(Renumber, BadSectionsChangeNothing) {
+  use(dotted);
+  const std::vector<std::string> lines = {"a#3.5", "b#2A.4", "c#3.9"};
+  EXPECT_THROW(renumber_lines(lines, "3.3", 2), renumber_error);
+  try {
+    renumber_lines(lines, "3.3", 2);
+  } catch (const renumber_error& e) {
+    EXPECT_NE(std::string(e.what()).find("Section numbers must be integers or uppercase letters."),
+              std::string::npos);
+    EXPECT_NE(std::string(e.what()).find("Line 2"), std::string::npos);
+  }
+  // A bad insertion point is refused even before any card is read.
+  EXPECT_THROW(renumber_lines({}, "AB.3", 2), renumber_error);
+}
+
+TEST_F(Renumber, NoMorePagesDeletedThanComeBefore) {
+  use(single);
+  EXPECT_THROW(renumber_lines({"a#12"}, "3", -3), renumber_error);
+  EXPECT_NO_THROW(renumber_lines({"a#12"}, "3", -2));
+  EXPECT_THROW(renumber_lines({"a#xii"}, "iii", -3), renumber_error);
+  use(letters);
+  EXPECT_THROW(renumber_lines({"a#B2-B9"}, "B3", -5), renumber_error);
+}
