@@ -8,6 +8,7 @@
 
 #include "corvane/export/export.h"
 #include "corvane/cards/cards.h"
+#include "corvane/clipboard/clipboard.h"
 #include "corvane/editpane/editpane.h"
 #include "corvane/files/files.h"
 #include "corvane/interchange/interchange.h"
@@ -190,6 +191,7 @@ void start_up(const Argv& argv, const std::optional<std::string>& program_folder
   // find and replace, validation
   // help browser
   // clipboard card entry
+  install_clipboard();
   // printing, scratchpad, About
   // editing commands, character map, page renumbering
   // groups, group editing
