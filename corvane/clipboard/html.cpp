@@ -94,7 +94,7 @@ std::string convert(xmlNode* top) {
 
 std::optional<std::string> html_to_card_text(std::string_view html) {
   const int options = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING |
-                      HTML_PARSE_NONET | HTML_PARSE_NODEFDTD;
+                      HTML_PARSE_NONET | HTML_PARSE_NODEFDTD | XML_PARSE_HUGE;
   Doc doc(htmlReadMemory(html.data(), static_cast<int>(html.size()), nullptr, "UTF-8", options));
   if (!doc) return std::nullopt;
   return convert(reinterpret_cast<xmlNode*>(doc.get()));
