@@ -9,6 +9,7 @@
 #include "corvane/export/export.h"
 #include "corvane/cards/cards.h"
 #include "corvane/clipboard/clipboard.h"
+#include "corvane/dialogs/dialogs.h"
 #include "corvane/editpane/editpane.h"
 #include "corvane/files/files.h"
 #include "corvane/interchange/interchange.h"
@@ -199,6 +200,8 @@ void start_up(const Argv& argv, const std::optional<std::string>& program_folder
   // spelling: the user dictionary
   // word-list editors
   // styles: the edit-pane style
+  install_styles();
+  apply_input_style();
   // options dialog
   // key bindings and context menus
 
