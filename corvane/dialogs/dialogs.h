@@ -64,4 +64,27 @@ void install_styles();
 
 // ---- Printing, scratchpad and About -----------------------------------------------------------
 
+// The scratchpad file of an index: <base>.scr in the index's folder. Pure.
+std::string scratchpad_path(const std::string& index_path);
+// toolkit: the scratchpad window of the open index (text of its .scr file, Save and Close
+// buttons), or the open one raised. An index without a file gets a message instead.
+void do_scratchpad(const std::optional<std::string>& e = std::nullopt);
+// toolkit: Save (writes the text, then closes; a failed write keeps the window open with a
+// warning), Close (asks first when the text was changed) and closing without saving.
+bool save_scratchpad();
+void close_scratchpad_window();
+// toolkit: the About window, or the open one raised.
+void do_about(const std::optional<std::string>& e = std::nullopt);
+// toolkit: the print window of the edit pane ("edit") or the Error Report ("errors"). Printing
+// goes through the Windows print spooler; elsewhere an information box says so.
+void print_dialog(const std::optional<std::string>& e = std::nullopt,
+                  const std::string& target = "edit");
+// The text a print job of the target would print: the edit pane's or the Error Report's. No
+// value when it holds no non-blank character.
+std::optional<std::string> print_text(const std::string& target);
+
+// Registers ::corvane::do_scratchpad, save_scratchpad, close_scratchpad_window, do_about and
+// print_dialog (event, then target), and lends the Error Report its print command.
+void install_print_scratchpad_about();
+
 }  // namespace corvane

@@ -194,6 +194,7 @@ void start_up(const Argv& argv, const std::optional<std::string>& program_folder
   // clipboard card entry
   install_clipboard();
   // printing, scratchpad, About
+  install_print_scratchpad_about();
   // editing commands, character map, page renumbering
   // groups, group editing
   // highlights
