@@ -10,6 +10,7 @@
 #include "corvane/cards/cards.h"
 #include "corvane/dialogs/dialogs.h"
 #include "corvane/commands/commands.h"
+#include "corvane/clipboard/clipboard.h"
 #include "corvane/editpane/editpane.h"
 #include "corvane/files/files.h"
 #include "corvane/interchange/interchange.h"
@@ -193,7 +194,9 @@ void start_up(const Argv& argv, const std::optional<std::string>& program_folder
   // find and replace, validation
   // help browser
   // clipboard card entry
+  install_clipboard();
   // printing, scratchpad, About
+  install_print_scratchpad_about();
   // editing commands, character map, page renumbering
   install_commands();
   install_pages();
@@ -202,6 +205,8 @@ void start_up(const Argv& argv, const std::optional<std::string>& program_folder
   // spelling: the user dictionary
   // word-list editors
   // styles: the edit-pane style
+  install_styles();
+  apply_input_style();
   // options dialog
   install_options();
   // key bindings and context menus

@@ -43,6 +43,11 @@ struct Keyboard {
     sent += key;
     sent += ' ';
   }
+  // The key-up of a key; a key that is not down is accepted too. Recorded as "<key>-up".
+  void release(std::string_view key) {
+    sent += key;
+    sent += "-up ";
+  }
 };
 // nullopt on Linux; a controller elsewhere.
 std::optional<Keyboard> make_keyboard(std::string_view platform);

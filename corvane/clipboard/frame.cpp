@@ -1,0 +1,215 @@
+// The frame of the clipboard commands and the commands that put one card or one phrase in:
+// quotes and emphasis, name inversion, right-to-left text, smart paste and plurals.
+#include <string>
+
+#include "corvane/cards/cards.h"
+#include "corvane/clipboard/clipboard.h"
+#include "corvane/clipboard/internal.h"
+#include "corvane/editpane/editpane.h"
+#include "corvane/preview/preview.h"
+#include "corvane/shell/shell.h"
+#include "support/text/text.h"
+#include "support/tk/tk.h"
+
+namespace corvane {
+
+namespace clipboard_detail {
+
+void warn(const std::string& title, const std::string& message) {
+  tk::call({"tk_messageBox", "-parent", root, "-icon", "warning", "-type", "ok", "-title", title,
+            "-message", message});
+}
+
+bool ask_yes(const std::string& title, const std::string& message) {
+  return tk::call({"tk_messageBox", "-parent", root, "-icon", "question", "-type", "yesno",
+                   "-title", title, "-message", message}) == "yes";
+}
+
+std::optional<std::string> checked_clipboard(const std::string& title, std::size_t limit) {
+  const opt_str txt = get_clipboard();
+  if (!txt || txt->empty()) {
+    warn(title, std::string(empty_clipboard_message));
+    return std::nullopt;
+  }
+  if (too_long(*txt, limit) && !ask_yes(title, std::string(size_question))) return std::nullopt;
+  return txt;
+}
+
+bool is_text(const std::string& w) { return tk::call({"winfo", "class", w}) == "Text"; }
+
+bool is_entry(const std::string& w) {
+  const std::string cls = tk::call({"winfo", "class", w});
+  return cls == "Entry" || cls == "TEntry";
+}
+
+void end_of_pane_rule(const std::string& w) {
+  if (!editing_group && !editing_sorted) return;
+  tk::call({w, "see", "end"});
+  tk::call({w, "mark", "set", "insert", "end"});
+}
+
+void color_lines(int start_line, int last_line) {
+  if (clipboard_services.do_color_syntax)
+    clipboard_services.do_color_syntax(start_line, last_line);
+  else if (editpane_services.do_color_syntax)
+    editpane_services.do_color_syntax();
+}
+
+void mark_created(int start_line, int last_line) {
+  if (editpane_services.tag_created_modified) {
+    editpane_services.tag_created_modified(start_line, last_line, true);
+    return;
+  }
+  const std::string tag = "created" + today_stamp();
+  for (int i = start_line; i <= last_line; ++i) {
+    const std::string start = std::to_string(i) + ".0";
+    tk::call({input_text, "tag", "add", tag, start, start + " lineend"});
+  }
+}
+
+int line_of(const std::string& index) {
+  const std::string at = tk::call({input_text, "index", index});
+  return std::stoi(at.substr(0, at.find('.')));
+}
+
+void insert_in_entry(const std::string& field, const std::string& s) {
+  const long at = std::stol(tk::call({field, "index", "insert"}));
+  tk::call({field, "insert", "insert", s});
+  tk::call({field, "icursor", std::to_string(at + static_cast<long>(text::tcl_length(s)))});
+}
+
+}  // namespace clipboard_detail
+
+using namespace clipboard_detail;
+
+namespace {
+
+// The edit-pane insertion steps: a new card line "<s>#", coloured, and the hub.
+void insert_card(const std::string& w, const std::string& s) {
+  end_of_pane_rule(w);
+  goto_newline();
+  tk::call({w, "insert", "insert", s + "#"});
+  const int line = line_of("insert");
+  color_lines(line, line);
+  make_dirty();
+}
+
+// The card insertion steps: the text at the field's cursor, then on to the page field.
+void insert_in_field(const std::string& w, const std::string& s) {
+  tk::call({w, "insert", "insert", s});
+  tk::call({"focus", locator_entry});
+}
+
+void marked_paste(const opt_str& e, const std::string& title, const std::string& mark) {
+  const std::string w = e ? *e : input_text;
+  const auto txt = checked_clipboard(title, 200);
+  if (!txt) return;
+  if (is_text(w))
+    insert_card(w, mark + *txt + mark);
+  else
+    insert_in_field(w, mark + *txt + mark);
+}
+
+void inversion(const opt_str& e, std::size_t limit, given_names style) {
+  const std::string w = e ? *e : input_text;
+  const opt_str txt = get_clipboard();
+  if (!txt || txt->empty()) {
+    warn("Invert", std::string(empty_clipboard_message));
+    return_to_prev();
+    return;
+  }
+  if (too_long(*txt, limit) && !ask_yes("Invert", std::string(size_question))) {
+    return_to_prev();
+    return;
+  }
+  if (!has_space(*txt) && !ask_yes("Invert", std::string(one_word_question))) {
+    return_to_prev();
+    return;
+  }
+  const std::string out = invert_name(*txt, style);
+  if (is_text(w))
+    insert_card(w, out);
+  else
+    insert_in_field(w, out);
+}
+
+std::string rtl_paste(bool name) {
+  const auto txt = checked_clipboard("Paste", 200);
+  if (!txt) return "break";
+  const std::string marked = name ? rtl_name(*txt) : rtl_text(*txt);
+  const std::string w = tk::call({"focus", "-displayof", root});
+  if (w.empty()) return "break";
+  if (is_text(w)) {
+    end_of_pane_rule(w);
+    goto_newline();
+    tk::call({w, "insert", "insert", marked + "#"});
+    make_dirty();
+  } else if (is_entry(w)) {
+    insert_in_field(w, marked);
+  }
+  return "break";
+}
+
+}  // namespace
+
+opt_str get_clipboard() {
+  const auto got = tk::try_call({"clipboard", "get", "-displayof", root});
+  if (!got || text::trim(*got).empty()) {
+    failure(std::string(clipboard_notice));
+    return std::nullopt;
+  }
+  return text::trim(*got);
+}
+
+void lift_dialog(const std::string& dialog) { tk::call({"raise", dialog}); }
+
+void do_double_quote(const opt_str& e) { marked_paste(e, "Double quotes", "\""); }
+void do_single_quote(const opt_str& e) { marked_paste(e, "Single quotes", "'"); }
+void do_italicize(const opt_str& e) { marked_paste(e, "Italicize", "_"); }
+void do_embolden(const opt_str& e) { marked_paste(e, "Bold", "*"); }
+
+std::string invert_clipboard(const opt_str& e) {
+  inversion(e, 100, given_names::whole);
+  return "break";
+}
+void invert_initialize(const opt_str& e) { inversion(e, 200, given_names::initials); }
+void invert_initialize2(const opt_str& e) { inversion(e, 200, given_names::initials_no_dots); }
+
+std::string paste_rtl(const opt_str&) { return rtl_paste(false); }
+std::string paste_rtl_name(const opt_str&) { return rtl_paste(true); }
+
+void smart_paste(const opt_str&) {
+  const opt_str txt = get_clipboard();
+  if (!txt || txt->empty()) return;
+  if (too_long(*txt, 200) && !ask_yes("Smart Paste", std::string(size_question))) return;
+  tk::call({input_text, "insert", "insert", smarten_up(*txt)});
+  tk::call({input_text, "mark", "set", "insert", "insert lineend"});
+  tk::call({"focus", input_text});
+  make_dirty();
+}
+
+void smart_paste_entry(const opt_str& e) {
+  const opt_str txt = get_clipboard();
+  if (!e) return;
+  const std::string field = *e;
+  if (!txt || txt->empty()) return;
+  if (too_long(*txt, 200) && !ask_yes("Smart Paste", std::string(size_question))) return;
+  insert_in_entry(field, smarten_up(*txt));
+}
+
+void pluralize(const opt_str&) {
+  const opt_str txt = get_clipboard();
+  if (!txt || txt->empty()) return;
+  tk::call({input_text, "insert", "insert", *txt + plural_suffix(*txt) + "#"});
+  tk::call({input_text, "mark", "set", "insert", "insert lineend"});
+  tk::call({"focus", input_text});
+  make_dirty();
+}
+
+void pluralize_entry(const opt_str& e) {
+  const opt_str txt = get_clipboard();
+  if (!e || !txt || txt->empty()) return;
+  insert_in_entry(*e, *txt + plural_suffix(*txt));
+}
+
+}  // namespace corvane

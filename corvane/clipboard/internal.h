@@ -1,0 +1,28 @@
+// Steps of the clipboard command frame that the command files share.
+#pragma once
+#include <cstddef>
+#include <optional>
+#include <string>
+
+namespace corvane::clipboard_detail {
+
+void warn(const std::string& title, const std::string& message);
+bool ask_yes(const std::string& title, const std::string& message);
+// The clipboard read, the empty-clipboard warning and the size question under one title: the
+// trimmed text, or no value when the command ends there.
+std::optional<std::string> checked_clipboard(const std::string& title, std::size_t limit);
+// The widget's Tk class is the text widget's, or the entry's.
+bool is_text(const std::string& w);
+bool is_entry(const std::string& w);
+// While a group or the sorted view is edited, w is scrolled to its end and its cursor put there.
+void end_of_pane_rule(const std::string& w);
+// Separator colouring of lines start..last of the edit pane.
+void color_lines(int start_line, int last_line);
+// Today's created mark on lines start..last.
+void mark_created(int start_line, int last_line);
+// The edit pane's line of an index.
+int line_of(const std::string& index);
+// Inserts s at an entry's cursor and puts the cursor right after it.
+void insert_in_entry(const std::string& field, const std::string& s);
+
+}  // namespace corvane::clipboard_detail

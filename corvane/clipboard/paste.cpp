@@ -1,0 +1,78 @@
+// The edit pane's paste and formatted paste.
+#include <string>
+
+#include <algorithm>
+
+#include "corvane/cards/cards.h"
+#include "corvane/clipboard/clipboard.h"
+#include "corvane/clipboard/internal.h"
+#include "corvane/editpane/editpane.h"
+#include "corvane/preview/preview.h"
+#include "corvane/shell/shell.h"
+#include "support/html_clipboard/html_clipboard.h"
+#include "support/log/log.h"
+#include "support/re/re.h"
+#include "support/tk/tk.h"
+
+namespace corvane {
+
+using namespace clipboard_detail;
+
+std::string handle_paste(const opt_str&) {
+  const auto got = tk::try_call({"clipboard", "get", "-displayof", root});
+  if (!got) {
+    lg::info("handle_paste: Could not get text from the clipboard");
+    return "";
+  }
+  const std::string& txt = *got;
+  const int n = static_cast<int>(std::count(txt.begin(), txt.end(), '\n'));
+  if ((editing_group || editing_sorted) && n > 0) {
+    end_of_pane_rule(input_text);
+    goto_newline();
+  }
+  const re::Match m = re::match("(.+)\\.", tk::call({input_text, "index", "insert"}));
+  const int first = std::stoi(m.group(1));
+  tk::call({input_text, "insert", "insert", txt});
+  if (color_syntax) color_lines(first, first + n);
+  mark_created(first, first + n);
+  if (type_preview || n > 1) do_preview(std::nullopt, true, suppress_preview);
+  make_dirty();
+  return "break";
+}
+
+namespace {
+
+// The converted or plain text at the edit pane's cursor, the cursor to the end of its line.
+void insert_formatted(const std::string& s) {
+  tk::call({input_text, "insert", "insert", s});
+  tk::call({input_text, "mark", "set", "insert", "insert lineend"});
+  tk::call({"focus", input_text});
+  make_dirty();
+}
+
+}  // namespace
+
+std::string paste_formatted(const opt_str&) {
+  if (platform != "win32") return "";
+  if (const auto html = html_clipboard::GetHtml()) {
+    if (const auto converted = html_to_card_text(*html)) insert_formatted(*converted);
+    return "break";
+  }
+  const std::string plain = tk::call({"clipboard", "get", "-displayof", root});
+  if (!plain.empty()) insert_formatted(plain);
+  return "break";
+}
+
+std::string paste_formatted_entry(const opt_str& e) {
+  if (platform != "win32") return "";
+  if (!e) return "break";
+  if (const auto html = html_clipboard::GetHtml()) {
+    if (const auto converted = html_to_card_text(*html)) insert_in_entry(*e, *converted);
+    return "break";
+  }
+  const std::string plain = tk::call({"clipboard", "get", "-displayof", root});
+  if (!plain.empty()) insert_in_entry(*e, plain);
+  return "break";
+}
+
+}  // namespace corvane

@@ -1,0 +1,122 @@
+// Styles applied: the preview page's rules, the edit pane's look, and Save and Reset of the
+// Styles window's variables.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "corvane/dialogs/dialogs.h"
+#include "corvane/editpane/editpane.h"
+#include "corvane/model/model.h"
+#include "corvane/preview/preview.h"
+#include "corvane/shell/shell.h"
+#include "support/htmlview/htmlview.h"
+#include "support/log/log.h"
+#include "support/tk/tk.h"
+
+namespace corvane {
+namespace {
+
+enum class rule { not_empty, digits, always, flag };
+
+// style_vars' positions: the setting each one stands for and when Save may copy it.
+struct StyleSlot {
+  const char* key;
+  rule copy;
+  bool colour;
+};
+
+constexpr StyleSlot style_slots[] = {
+    {"preview_font", rule::not_empty, false},   {"preview_size", rule::digits, false},
+    {"sub_indent", rule::always, false},        {"indent_unit", rule::always, false},
+    {"preview_background", rule::not_empty, true}, {"preview_fgd", rule::not_empty, true},
+    {"input_font", rule::not_empty, false},     {"input_size", rule::digits, false},
+    {"input_background", rule::not_empty, true}, {"input_fgd", rule::not_empty, true},
+    {"color_syntax", rule::flag, false},        {"syntax_color", rule::not_empty, true},
+    {"preview_highlight", rule::not_empty, true}, {"input_highlight", rule::not_empty, true},
+};
+
+bool truth(const std::string& v) {
+  return tk::call({"string", "is", "true", "-strict", v}) == "1";
+}
+
+// A colour the toolkit does not know would make every later configure fail, at the next start
+// as well once exit has written it to default.cfg; it is kept out like an empty one.
+bool known_colour(const std::string& c) {
+  return tk::try_call({"winfo", "rgb", root, c}).has_value();
+}
+
+}  // namespace
+
+std::vector<std::string> gen_styles() {
+  std::vector<std::string> rules;
+  if (!preview_font.empty()) rules.push_back("body {font-family : " + preview_font + ";}");
+  if (!preview_size.empty()) rules.push_back("body {font-size : " + preview_size + "pt;}");
+  if (!sub_indent.empty() && !indent_unit.empty())
+    rules.push_back("div div {margin-left : " + sub_indent + indent_unit + ";}");
+  if (!preview_background.empty())
+    rules.push_back("body { background-color : " + preview_background + ";}");
+  if (!preview_fgd.empty()) rules.push_back("body { color : " + preview_fgd + ";}");
+  return rules;
+}
+
+bool style_value_accepted(std::size_t position, const std::string& value) {
+  if (position >= std::size(style_slots)) return false;
+  switch (style_slots[position].copy) {
+    case rule::not_empty: return !value.empty();
+    case rule::digits: return is_int(value);
+    case rule::always:
+    case rule::flag: return true;
+  }
+  return false;
+}
+
+void configure_input() {
+  tk::call({input_text, "configure", "-font", tk::make_list({input_font, input_size}), "-fg",
+            input_fgd, "-bg", input_background});
+  if (!tk::call({input_text, "tag", "ranges", "curcard"}).empty())
+    tk::call({input_text, "tag", "configure", "curcard", "-background", input_highlight});
+  if (editpane_services.do_color_syntax) editpane_services.do_color_syntax();
+}
+
+void apply_input_style() {
+  try {
+    configure_input();
+  } catch (const tk::error& e) {
+    lg::error(std::string("configure_input: ") + e.what());
+  }
+}
+
+void save_styles(const std::vector<std::string>& vars) {
+  for (std::size_t i = 0; i < vars.size() && i < std::size(style_slots); ++i) {
+    const StyleSlot& slot = style_slots[i];
+    const std::string value = tk::get_var(vars[i]).value_or("");
+    if (slot.copy == rule::flag) {
+      color_syntax = truth(value);
+      continue;
+    }
+    if (!style_value_accepted(i, value)) continue;
+    if (slot.colour && !known_colour(value)) continue;
+    const SettingInfo* info = find_setting(slot.key);
+    if (!info) continue;
+    if (auto* text = std::get_if<std::string*>(&info->value)) **text = value;
+  }
+  configure_input();
+  do_preview(std::nullopt, true, suppress_preview);
+  if (id_for_preview_jump && !id_for_preview_jump->empty())
+    htmlview::add_css(html_frame, "[id=" + *id_for_preview_jump + "] {background-color:" +
+                                      preview_highlight + ";}");
+}
+
+void reset_styles() {
+  for (const std::string& key : style_names) {
+    const SettingInfo* info = find_setting(key);
+    if (!info) continue;
+    const std::string var = "::temp_" + key;
+    if (auto* flag = std::get_if<bool*>(&info->value))
+      tk::set_var(var, **flag ? "1" : "0");
+    else if (auto* text = std::get_if<std::string*>(&info->value))
+      tk::set_var(var, **text);
+  }
+}
+
+}  // namespace corvane
