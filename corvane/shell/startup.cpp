@@ -10,6 +10,7 @@
 #include "corvane/cards/cards.h"
 #include "corvane/editpane/editpane.h"
 #include "corvane/files/files.h"
+#include "corvane/groups/groups.h"
 #include "corvane/interchange/interchange.h"
 #include "corvane/preview/preview.h"
 #include "corvane/shell/shell.h"
@@ -193,6 +194,7 @@ void start_up(const Argv& argv, const std::optional<std::string>& program_folder
   // printing, scratchpad, About
   // editing commands, character map, page renumbering
   // groups, group editing
+  install_groups();
   // highlights
   // spelling: the user dictionary
   // word-list editors
