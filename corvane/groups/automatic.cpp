@@ -97,7 +97,8 @@ std::string highlight_color(const std::string& tag) {
 }  // namespace
 
 void group_on_selection(const opt_str&, const std::string& selection, int case_val, bool bwd_val,
-                        bool regex_val, bool group, const opt_str& dlog, bool silent) {
+                        bool regex_val, bool /*group: always grouping here*/, const opt_str& dlog,
+                        bool silent) {
   std::string text = selection;
   if (text.empty()) {
     const opt_str sel = tk::try_call({input_text, "get", "sel.first", "sel.last"});
@@ -126,7 +127,6 @@ void group_on_selection(const opt_str&, const std::string& selection, int case_v
     set_topmost(dlog, true);
     return;
   }
-  (void)group;
   if (!r.regen || silent) return;
   set_topmost(dlog, false);
   inform("Group on Selection", repopulated(id));
