@@ -13,6 +13,7 @@
 #include "corvane/clipboard/clipboard.h"
 #include "corvane/editpane/editpane.h"
 #include "corvane/files/files.h"
+#include "corvane/groups/groups.h"
 #include "corvane/interchange/interchange.h"
 #include "corvane/pages/pages.h"
 #include "corvane/preview/preview.h"
@@ -201,6 +202,7 @@ void start_up(const Argv& argv, const std::optional<std::string>& program_folder
   install_commands();
   install_pages();
   // groups, group editing
+  install_groups();
   // highlights
   // spelling: the user dictionary
   // word-list editors

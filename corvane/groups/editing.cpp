@@ -1,0 +1,237 @@
+// Group editing: the current group's lines alone in the edit pane, the commands that act on the
+// whole index locked meanwhile, and the merge back that keeps every line number of the index.
+#include <string>
+#include <vector>
+
+#include "corvane/editpane/editpane.h"
+#include "corvane/files/files.h"
+#include "corvane/groups/internal.h"
+#include "corvane/preview/preview.h"
+#include "corvane/shell/shell.h"
+#include "support/re/re.h"
+#include "support/tk/tk.h"
+
+namespace corvane {
+
+using namespace groups_detail;
+
+namespace {
+
+// Menu entries switched off while a group is edited, by position; the same on every platform.
+struct MenuLock {
+  const std::string* menu;
+  std::vector<int> positions;
+};
+
+const std::vector<MenuLock>& locked_entries() {
+  static const std::vector<MenuLock> table = {
+      {&file_menu, {0, 1, 2, 6, 7, 8, 10, 12}},
+      {&item_menu, {3, 8}},
+      {&tools_menu, {9, 10, 11, 12, 13}},
+      {&config_menu, {0, 1, 2, 3, 4}},
+  };
+  return table;
+}
+
+// Toolbar glyphs switched off, with the click they lose and the command it gives back.
+struct ToolLock {
+  const std::string* tool;
+  const char* event;
+  const char* command;
+};
+
+const std::vector<ToolLock>& locked_tools() {
+  static const std::vector<ToolLock> table = {
+      {&open_tool, "<Button-1>", "::corvane::open_file"},
+      {&new_index_tool, "<Button-1>", "::corvane::new_file %W"},
+      {&import_tool, "<Button-1>", "::corvane::do_import %W"},
+      {&highlight_tool, "<Button-1>", "::corvane::do_add_highlights_popup %W"},
+      // The toolbar also opens the Add Highlight palette on the release: a highlight made in the
+      // group text would be laid on another line of the index after the merge.
+      {&highlight_tool, "<ButtonRelease-1>", "::corvane::do_add_highlights_popup %W"},
+      {&settings_tool, "<ButtonRelease-1>", "::corvane::do_options"},
+      {&styles_tool, "<ButtonRelease-1>", "::corvane::styles_dialog %W"},
+  };
+  return table;
+}
+
+// Keys unbound, on the main window (on_pane false) or the edit pane.
+struct KeyLock {
+  bool on_pane;
+  const char* sequence;
+  const char* command;
+};
+
+const std::vector<KeyLock>& locked_keys() {
+  static const std::vector<KeyLock> table = {
+      {false, "<Control-n>", "::corvane::new_file %W"},
+      {false, "<Control-o>", "::corvane::open_file %W"},
+      {false, "<Control-Shift-O>", "::corvane::open_backups %W"},
+      {true, "<Control-Shift-Key-D>", "::corvane::delete_card %W"},
+      {true, "<F7>", "::corvane::do_add_highlights_popup %W"},
+      {true, "<Shift-F7>", "::corvane::delete_highlight %W"},
+  };
+  return table;
+}
+
+void lock_commands() {
+  for (int pos = 0; pos <= 10; ++pos) set_entry_state(groups_menu, pos, pos == 5);
+  tk::call({"bind", root, "<F12>", "::corvane::revert %W"});
+  for (const MenuLock& m : locked_entries())
+    for (int pos : m.positions) set_entry_state(*m.menu, pos, false);
+  for (const ToolLock& t : locked_tools()) set_tool_state(*t.tool, false, "", t.event);
+  for (const KeyLock& k : locked_keys())
+    tk::call({"bind", k.on_pane ? input_text : root, k.sequence, ""});
+  tk::call({"bind", input_text, "<<Cut>>", "::corvane::cut_group_text %W"});
+}
+
+void unlock_commands() {
+  const bool pane_focused = tk::call({"focus"}) == input_text;
+  for (int pos = 0; pos <= 10; ++pos) {
+    const bool needs_pane = pos == 2 || pos == 3 || pos == 6;
+    set_entry_state(groups_menu, pos, pos != 5 && (!needs_pane || pane_focused));
+  }
+  tk::call({"bind", root, "<F12>", ""});
+  for (const MenuLock& m : locked_entries())
+    for (int pos : m.positions) set_entry_state(*m.menu, pos, true);
+  for (const ToolLock& t : locked_tools()) set_tool_state(*t.tool, true, t.command, t.event);
+  for (const KeyLock& k : locked_keys())
+    tk::call({"bind", k.on_pane ? input_text : root, k.sequence, k.command});
+  tk::call({"bind", input_text, "<<Cut>>", ""});
+}
+
+// Today's created and modified marks, which the new text would lose, kept in date_tags.
+void backup_date_tags() {
+  date_tags.clear();
+  for (const char* kind : {"created", "modified"}) {
+    const std::string tag = kind + today_stamp();
+    const std::vector<std::string> ranges = tag_ranges(tag);
+    for (std::size_t k = 0; k + 1 < ranges.size(); k += 2)
+      date_tags.push_back({tag, ranges[k], ranges[k + 1]});
+  }
+}
+
+// The highlight records taken from the live tags, so they hold the highlights' places now.
+// Only "highlight<N>" tags are highlights; a group's tag may begin with the same word.
+void backup_highlights() {
+  static const re::Regex highlight_tag("highlight[0-9]+");
+  std::vector<HighlightRecord> records;
+  for (const std::string& tag : tk::split_list(tk::call({input_text, "tag", "names"}))) {
+    if (!re::fullmatch(highlight_tag, tag)) continue;
+    const opt_str first = tk::try_call({input_text, "index", tag + ".first"});
+    const opt_str last = tk::try_call({input_text, "index", tag + ".last"});
+    if (!first || !last) continue;
+    std::string color = tk::call({input_text, "tag", "cget", tag, "-background"});
+    if (!hilites_showing)
+      for (const HighlightRecord& h : highlights)
+        if (h.name == tag) color = h.color;
+    records.push_back({tag, *first, *last, color});
+  }
+  highlights = std::move(records);
+}
+
+void stamp(int line, bool created) {
+  if (editpane_services.tag_created_modified) {
+    editpane_services.tag_created_modified(line, line, created);
+    return;
+  }
+  const std::string start = std::to_string(line) + ".0";
+  tk::call({input_text, "tag", "add", (created ? "created" : "modified") + today_stamp(), start,
+            start + " lineend"});
+}
+
+void apply_date_marks() {
+  if (editpane_services.apply_date_tags) {
+    editpane_services.apply_date_tags();
+    return;
+  }
+  const std::string stamp = today_stamp();
+  for (const DateTagRecord& d : date_tags)
+    if (d.name == "created" + stamp || d.name == "modified" + stamp)
+      tk::call({input_text, "tag", "add", d.name, d.index1, d.index2});
+  date_tags.clear();
+}
+
+void recolor_separators() {
+  if (editpane_services.do_color_syntax) editpane_services.do_color_syntax();
+}
+
+}  // namespace
+
+std::string edit_group(const opt_str&) {
+  const std::string id = current_id();
+  if (id.empty()) {
+    inform("Edit Group", "Please select an active group.");
+    return "break";
+  }
+  const std::vector<std::string> ranges = tag_ranges(id);
+  if (ranges.empty()) {
+    inform("Edit Group", "The active group has no items.");
+    return "break";
+  }
+  group_ranges.clear();
+  for (const std::string& gid : groups.keys) {
+    const std::vector<std::string> runs = tag_ranges(gid);
+    for (std::size_t k = 0; k + 1 < runs.size(); k += 2)
+      group_ranges.push_back({gid, runs[k], runs[k + 1]});
+  }
+  const std::string pane = tk::call({input_text, "get", "1.0", "end"});
+  // One position per line the group's tag touches: a member line split by a typed line break
+  // still maps each of its lines to a line of the group text.
+  GroupText group = build_group_text(text_lines(pane), lines_of_ranges(ranges));
+  range_map = std::move(group.range_map);
+  backup_date_tags();
+  backup_highlights();
+  saved_cur_path = cur_path;
+  cur_path.reset();
+  saved_autosave = autosave_int;
+  autosave_int = "0";
+  saved_index = pane;
+  tk::call({input_text, "delete", "1.0", "end"});
+  tk::call({input_text, "insert", "1.0", group.text});
+  const std::string& name = *groups.find(id);
+  set_window_title("Lexmora 2.1 - Group " + name);
+  show_group_in_status("Editing " + name);
+  do_preview(std::nullopt, true, suppress_preview);
+  recolor_separators();
+  editing_group = true;
+  lock_commands();
+  tk::call({input_text, "edit", "modified", "0"});
+  tk::call({input_text, "edit", "reset"});
+  for (const opt_str* popup : {&add_highlights_popup, &find_highlights_popup})
+    if (window_open(*popup)) tk::call({"destroy", **popup});
+  return "break";
+}
+
+void revert(const opt_str&) {
+  if (!editing_group) return;
+  const std::string group_text = tk::call({input_text, "get", "1.0", "end"});
+  const MergedIndex merged = merge_group_edits(saved_index, range_map, group_text);
+  const std::string id = current_id();
+  tk::call({input_text, "delete", "1.0", "end"});
+  tk::call({input_text, "insert", "insert", merged.text});
+  for (int line : merged.modified) stamp(line, false);
+  for (int line : merged.added) {
+    const std::string start = std::to_string(line) + ".0";
+    if (!id.empty()) tk::call({input_text, "tag", "add", id, start, start + " lineend"});
+    stamp(line, true);
+  }
+  tk::call({input_text, "edit", "reset"});
+
+  cur_path = saved_cur_path;
+  saved_cur_path.reset();
+  if (file_services.populate_recents) file_services.populate_recents(cur_path);
+  set_window_title(window_title(cur_path));
+  const std::string* name = id.empty() ? nullptr : groups.find(id);
+  show_group_in_status(name ? *name : "None");
+  if (saved_autosave) autosave_int = *saved_autosave;
+  do_preview(std::nullopt, true, suppress_preview);
+  reapply_highlights();
+  apply_groups(false);
+  apply_date_marks();
+  recolor_separators();
+  editing_group = false;
+  unlock_commands();
+}
+
+}  // namespace corvane

@@ -1,0 +1,100 @@
+// The Add to Group palette: a small window on top of the others that lists every group; a row
+// puts the card at the insertion cursor into that group. On Windows it is a picker.
+#include <memory>
+#include <string>
+
+#include "corvane/groups/internal.h"
+#include "corvane/shell/shell.h"
+#include "support/tk/tk.h"
+#include "widgets/picker.h"
+
+namespace corvane {
+
+using namespace groups_detail;
+
+namespace {
+
+// The palette's picker on Windows; it lives until the next palette replaces it.
+std::unique_ptr<Picker> picker;
+
+constexpr const char* palette_path = ".groups_popup";
+
+}  // namespace
+
+void do_groups_popup(const opt_str&, bool silent) {
+  if (groups.empty()) {
+    if (!silent)
+      inform("Add to Group", "There are no groups. Click Groups > New Group to create a group.");
+    return;
+  }
+  if (window_open(groups_popup)) return;
+
+  const bool windows = platform == "win32";
+  std::string path;
+  if (windows) {
+    picker = std::make_unique<Picker>(root);
+    picker->set_title("Add to Group");
+    path = picker->path();
+  } else {
+    path = palette_path;
+    tk::call({"toplevel", path});
+    tk::call({"wm", "title", path, "Add to Group"});
+  }
+  groups_popup = path;
+
+  const WindowSize size = groups_palette_size(platform, int(groups.size()));
+  if (!groups_x || !groups_y || *groups_x == 0 || *groups_y == 0) {
+    const RootPlace main = root_place();
+    groups_x = main.x + 50;
+    groups_y = main.y + 110;
+  }
+  tk::call({"wm", "geometry", path,
+            std::to_string(size.width) + "x" + std::to_string(size.height) + "+" +
+                std::to_string(*groups_x) + "+" + std::to_string(*groups_y)});
+  tk::call({"wm", "attributes", path, "-topmost", "1"});
+
+  std::string frame;
+  if (windows) {
+    frame = picker->frame;
+  } else {
+    frame = path + ".frame";
+    tk::call({"frame", frame});
+    tk::call({"pack", frame});
+  }
+  tk::call({frame, "configure", "-padx", windows ? "5" : "1", "-pady", "2"});
+
+  int row = 0;
+  for (const std::string& id : groups.keys) {
+    const std::string& name = *groups.find(id);
+    if (windows) {
+      picker->add(std::nullopt, [id](const HoverFrame::Event&) { add_to_group(std::nullopt, id); },
+                  name);
+      continue;
+    }
+    const std::string label = frame + ".row" + std::to_string(row);
+    tk::call({"label", label, "-text", name, "-height", "1", "-width", "14"});
+    tk::call({"grid", label, "-row", std::to_string(row), "-column", "0", "-pady", "2"});
+    tk::call({"bind", label, "<ButtonRelease-1>", tk::make_list({"::corvane::groups_row", id})});
+    tk::call({"bind", label, "<Button-1>", tk::make_list({"focus", path})});
+    ++row;
+  }
+  if (!windows) {
+    tk::call({"bind", path, "<Escape>", tk::make_list({"destroy", path})});
+    tk::call({"bind", path, "<Enter>", tk::make_list({"focus", path})});
+  }
+  tk::call({"bind", path, "<Configure>", "::corvane::groups_move"});
+}
+
+void groups_move(const opt_str&) {
+  if (!window_open(groups_popup)) return;
+  groups_x = std::stoi(tk::call({"winfo", "x", *groups_popup}));
+  groups_y = std::stoi(tk::call({"winfo", "y", *groups_popup}));
+}
+
+void close_groups(const opt_str&) {
+  if (!window_open(groups_popup)) return;
+  groups_move();
+  tk::call({"destroy", *groups_popup});
+}
+
+}  // namespace corvane
