@@ -10,6 +10,7 @@
 #include "corvane/cards/cards.h"
 #include "corvane/editpane/editpane.h"
 #include "corvane/files/files.h"
+#include "corvane/find/find.h"
 #include "corvane/interchange/interchange.h"
 #include "corvane/preview/preview.h"
 #include "corvane/shell/shell.h"
@@ -188,6 +189,7 @@ void start_up(const Argv& argv, const std::optional<std::string>& program_folder
   install_card_services();
   // typing aids and focus enabling
   // find and replace, validation
+  install_find();
   // help browser
   // clipboard card entry
   // printing, scratchpad, About
