@@ -14,6 +14,7 @@
 #include "corvane/interchange/interchange.h"
 #include "corvane/preview/preview.h"
 #include "corvane/shell/shell.h"
+#include "corvane/validation/validation.h"
 #include "launcher/paths.h"
 #include "support/log/log.h"
 #include "support/text/text.h"
@@ -190,6 +191,7 @@ void start_up(const Argv& argv, const std::optional<std::string>& program_folder
   // typing aids and focus enabling
   // find and replace, validation
   install_find();
+  install_validation();
   // help browser
   // clipboard card entry
   // printing, scratchpad, About
