@@ -8,6 +8,7 @@
 
 #include "corvane/export/export.h"
 #include "corvane/cards/cards.h"
+#include "corvane/dialogs/dialogs.h"
 #include "corvane/editpane/editpane.h"
 #include "corvane/files/files.h"
 #include "corvane/find/find.h"
@@ -193,6 +194,7 @@ void start_up(const Argv& argv, const std::optional<std::string>& program_folder
   install_find();
   install_validation();
   // help browser
+  install_help();
   // clipboard card entry
   // printing, scratchpad, About
   // editing commands, character map, page renumbering
