@@ -6,18 +6,20 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "corvane/export/export.h"
 #include "corvane/cards/cards.h"
-#include "corvane/dialogs/dialogs.h"
-#include "corvane/commands/commands.h"
 #include "corvane/clipboard/clipboard.h"
+#include "corvane/commands/commands.h"
+#include "corvane/dialogs/dialogs.h"
 #include "corvane/editpane/editpane.h"
+#include "corvane/export/export.h"
 #include "corvane/files/files.h"
+#include "corvane/find/find.h"
 #include "corvane/groups/groups.h"
 #include "corvane/interchange/interchange.h"
 #include "corvane/pages/pages.h"
 #include "corvane/preview/preview.h"
 #include "corvane/shell/shell.h"
+#include "corvane/validation/validation.h"
 #include "launcher/paths.h"
 #include "support/log/log.h"
 #include "support/text/text.h"
@@ -193,7 +195,10 @@ void start_up(const Argv& argv, const std::optional<std::string>& program_folder
   install_card_services();
   // typing aids and focus enabling
   // find and replace, validation
+  install_find();
+  install_validation();
   // help browser
+  install_help();
   // clipboard card entry
   install_clipboard();
   // printing, scratchpad, About

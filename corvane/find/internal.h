@@ -1,0 +1,21 @@
+// Helpers shared by the files of this folder only.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "corvane/find/find.h"
+
+namespace corvane::find_detail {
+
+// Whether a window was passed and still exists.
+bool dlog_given(const opt_str& dlog);
+// Runs fn (a message box) with the Find & Replace window taken off the top, then puts it back.
+void with_dlog_lowered(const opt_str& dlog, const std::function<void()>& fn);
+
+}  // namespace corvane::find_detail
+
+namespace corvane {
+// The window's controls: "find", "replace", "replace_next", "find_all", "replace_all", "help",
+// "backward", "scope_input", "scope_preview", "close".
+void find_window_action(const std::string& action);
+}  // namespace corvane

@@ -1,0 +1,60 @@
+// Text search in the preview: the HTML view finds and marks the matches of the rendered index,
+// one is selected per Find Next, forwards or backwards, starting again after the last; the entry
+// holding it becomes the target of the preview's jump and edit commands. A heading path (a text
+// with ">") goes to the heading search instead.
+#include <optional>
+#include <string>
+
+#include "corvane/find/find.h"
+#include "corvane/preview/preview.h"
+#include "corvane/shell/shell.h"
+#include "support/htmlview/htmlview.h"
+#include "support/re/re.h"
+
+namespace corvane {
+namespace {
+
+std::string view_pattern(const std::string& find_str, bool regex_val) {
+  return regex_val ? find_str : re::escape(find_str);
+}
+
+// The view shows one match and marks the others; it returns the number of matches.
+int ask_view(const std::string& pattern, int number, bool nocase) {
+  return htmlview::find(html_frame, pattern, number, nocase);
+}
+
+}  // namespace
+
+void do_find_preview(const std::string& find_str, int case_val, bool bwd_val, bool regex_val) {
+  if (find_str.find('>') != std::string::npos) {
+    do_find_headings(find_str, case_val, bwd_val);
+    return;
+  }
+  if (!bwd_val && preview_match_num == 0) preview_match_num = 1;
+  const bool nocase = case_val == 0;
+  const std::string pattern = view_pattern(find_str, regex_val);
+
+  int num_results = ask_view(pattern, bwd_val && preview_match_num <= 0 ? 1 : preview_match_num,
+                             nocase);
+  // A backward search without a position starts at the last match.
+  if (num_results > 0 && bwd_val && preview_match_num == 0) {
+    preview_match_num = num_results;
+    num_results = ask_view(pattern, preview_match_num, nocase);
+  }
+  if (num_results == 0 || preview_match_num > num_results || preview_match_num == 0) {
+    failure(std::string("No more results found."));
+    preview_match_num = bwd_val ? num_results : 1;
+  } else {
+    preview_match_num += bwd_val ? -1 : 1;
+  }
+  if (num_results > 0) {
+    const htmlview::Node node = htmlview::find_node(html_frame);
+    get_text_for_jump(node == htmlview::no_node ? std::nullopt : std::optional<int>(node));
+  }
+}
+
+void do_find_all_preview(const std::string& find_str, int case_val, bool, bool regex_val) {
+  ask_view(view_pattern(find_str, regex_val), 1, case_val == 0);
+}
+
+}  // namespace corvane

@@ -1,0 +1,76 @@
+// The validation commands as Tcl commands, and the services validation lends to the edit pane,
+// the pipeline and the imports.
+#include <string>
+
+#include "corvane/editpane/editpane.h"
+#include "corvane/interchange/interchange.h"
+#include "corvane/pipeline/pipeline.h"
+#include "corvane/validation/validation.h"
+#include "support/text/text.h"
+#include "support/tk/tk.h"
+
+namespace corvane {
+namespace {
+
+opt_str event_arg(const tk::Args& a) {
+  if (a.size() > 1 && !a[1].empty()) return a[1];
+  return std::nullopt;
+}
+
+bool flag(const tk::Args& a, std::size_t i, bool fallback) {
+  if (a.size() <= i) return fallback;
+  const std::string w = text::lower(a[i]);
+  return !(w.empty() || w == "0" || w == "false" || w == "no" || w == "off");
+}
+
+void add(const std::string& name, void (*fn)(const opt_str&)) {
+  tk::command("::corvane::" + name, [fn](const tk::Args& a) {
+    fn(event_arg(a));
+    return std::string();
+  });
+}
+
+// Both steps end the event's handling when a key or a click ran them.
+void add_step(const std::string& name, std::string (*fn)(const opt_str&)) {
+  tk::command("::corvane::" + name, [fn](const tk::Args& a) {
+    const opt_str e = event_arg(a);
+    fn(e);
+    if (e) throw tk::break_event{};
+    return std::string("break");
+  });
+}
+
+}  // namespace
+
+void install_validation() {
+  tk::eval("namespace eval ::corvane {}");
+  add("do_validate", do_validate);
+  add("validate_typing", validate_typing);
+  add("remove_marks", remove_marks);
+  tk::command("::corvane::validate_card", [](const tk::Args& a) {
+    validate_card(event_arg(a), flag(a, 2, true));
+    return std::string();
+  });
+  add_step("next_error", next_error);
+  add_step("prev_error", prev_error);
+  tk::command("::corvane::add_error_tag", [](const tk::Args& a) {
+    if (a.size() < 4) throw tk::error("add_error_tag: text start end ?tag_name?");
+    add_error_tag(a[1], a[2], a[3], a.size() > 4 ? a[4] : "invalid");
+    return std::string();
+  });
+  tk::command("::corvane::show_tooltip", [](const tk::Args& a) {
+    show_tooltip(a.size() > 1 ? a[1] : "");
+    return std::string();
+  });
+  tk::command("::corvane::hide_tooltip", [](const tk::Args&) {
+    hide_tooltip();
+    return std::string();
+  });
+
+  pipeline_services.add_error_tag = [](const std::string& text, const std::string& start,
+                                       const std::string& end) { add_error_tag(text, start, end); };
+  editpane_services.validate_typing = [] { validate_typing(); };
+  import_services.do_validate = [] { do_validate(); };
+}
+
+}  // namespace corvane

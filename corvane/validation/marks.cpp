@@ -1,0 +1,98 @@
+// Error marks and their message windows, and the clearing of every mark of the edit pane.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "corvane/editpane/editpane.h"
+#include "corvane/settings/settings.h"
+#include "corvane/shell/shell.h"
+#include "corvane/validation/validation.h"
+#include "support/re/re.h"
+#include "support/text/text.h"
+#include "support/tk/tk.h"
+
+namespace corvane {
+namespace {
+
+// Message windows get a path of their own each: an earlier one is not closed by a later one.
+int tooltip_count = 0;
+
+bool numbered(const std::string& name, std::string_view prefix) {
+  if (!text::starts_with(name, prefix) || name.size() == prefix.size()) return false;
+  return std::all_of(name.begin() + static_cast<long>(prefix.size()), name.end(),
+                     [](char c) { return c >= '0' && c <= '9'; });
+}
+
+void hide_date_mark(const std::string& tag) {
+  if (tk::call({input_text, "tag", "ranges", tag}).empty()) return;
+  tk::call({input_text, "tag", "configure", tag, "-background", input_background});
+  tk::call({input_text, "tag", "lower", tag});
+}
+
+}  // namespace
+
+bool is_error_mark_tag(const std::string& name) {
+  return name == "invalid" || numbered(name, "invalid") || numbered(name, "page");
+}
+
+bool is_mark_tag(const std::string& name) { return name == "spell" || is_error_mark_tag(name); }
+
+int tooltip_wraplength(const std::string& msg) {
+  return (static_cast<int>(std::min<std::size_t>(text::length(msg), 50)) + 2) * 7;
+}
+
+void add_error_tag(const std::string& text, const std::string& start, const std::string& end,
+                   const std::string& tag_name) {
+  ++error_num;
+  // Only the marks on the range's first character give way; a group's tag stays whatever its id.
+  for (const std::string& tag : tk::split_list(tk::call({input_text, "tag", "names", start})))
+    if (is_mark_tag(tag)) tk::call({input_text, "tag", "remove", tag, start, end});
+  const std::string tag = tag_name + std::to_string(error_num);
+  tk::call({input_text, "tag", "add", "invalid", start, end});
+  tk::call({input_text, "tag", "add", tag, start, end});
+  tk::call({input_text, "tag", "configure", tag, "-background", "Pink", "-foreground", input_fgd});
+  tk::call({input_text, "tag", "raise", tag});
+  // The message travels as a list word, so it is data to Tcl, never script.
+  tk::call({input_text, "tag", "bind", tag, "<Enter>",
+            tk::make_list({"::corvane::show_tooltip", text})});
+  tk::call({input_text, "tag", "bind", tag, "<Leave>", "::corvane::hide_tooltip"});
+}
+
+void show_tooltip(const std::string& msg) {
+  const std::string w = ".error_tooltip" + std::to_string(++tooltip_count);
+  tk::call({"toplevel", w});
+  error_tooltip_window = w;
+  tk::call({"label", w + ".label", "-text", msg, "-foreground", "black", "-background",
+            "LightYellow", "-justify", "left", "-wraplength",
+            std::to_string(tooltip_wraplength(msg))});
+  tk::call({"pack", w + ".label"});
+  tk::call({"wm", "overrideredirect", w, "1"});
+  const int x = std::stoi(tk::call({"winfo", "pointerx", root})) + 20;
+  const int y = std::stoi(tk::call({"winfo", "pointery", root})) + 10;
+  tk::call({"wm", "geometry", w, "+" + std::to_string(x) + "+" + std::to_string(y)});
+  tk::call({"bind", w, "<Leave>", "::corvane::hide_tooltip"});
+}
+
+void hide_tooltip() {
+  if (!error_tooltip_window) return;
+  if (tk::call({"winfo", "exists", *error_tooltip_window}) == "1")
+    tk::call({"destroy", *error_tooltip_window});
+}
+
+void remove_marks(const opt_str&) {
+  if (error_num > 0) {
+    std::vector<std::string> words{input_text, "tag", "delete"};
+    for (int n = 1; n <= error_num; ++n) {
+      words.push_back("invalid" + std::to_string(n));
+      words.push_back("page" + std::to_string(n));
+    }
+    tk::call(words);
+    error_num = 0;
+  }
+  tk::call({input_text, "tag", "delete", "invalid", "valid", "highlight", "spell", "jump"});
+  const std::string today = today_stamp();
+  hide_date_mark("created" + today);
+  hide_date_mark("modified" + today);
+}
+
+}  // namespace corvane

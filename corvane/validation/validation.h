@@ -1,0 +1,86 @@
+// Validation: the error marks of the edit pane with their message windows, the check of every
+// card, of the card at the cursor and of the card being typed, and the steps from mark to mark.
+//
+// The wording of a card's problems is pure (line in, message out). Everything marked "toolkit"
+// works on the edit pane `input_text` of the shell and runs on the event-loop thread. The
+// counter of error marks is the shell's `error_num`.
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace corvane {
+
+using opt_str = std::optional<std::string>;
+
+// ---- Error marks ------------------------------------------------------------------------------
+// An error mark is the tag "invalid" under a numbered tag "invalid<n>" or "page<n>" (n the value
+// of error_num when the mark was made), drawn pink, with the mark's message in a small window
+// while the pointer rests on it.
+
+// The message window opened last (never emptied; closing it leaves the handle).
+inline opt_str error_tooltip_window;
+
+// The tags a new error mark takes off its range: "invalid", "spell", "invalid<n>", "page<n>".
+bool is_mark_tag(const std::string& name);
+// The error marks alone ("spell" is not one): what a check of one card takes off its line.
+bool is_error_mark_tag(const std::string& name);
+// The message window's wrap length in pixels: (min(characters, 50) + 2) * 7.
+int tooltip_wraplength(const std::string& msg);
+
+// toolkit: one error mark over start..end with the message text; tag_name "invalid" or "page".
+void add_error_tag(const std::string& text, const std::string& start, const std::string& end,
+                   const std::string& tag_name = "invalid");
+// toolkit: the message window at the pointer, and its closing.
+void show_tooltip(const std::string& msg = "");
+void hide_tooltip();
+// toolkit: every error mark, the valid mark, the find hit, misspellings and the jump mark go;
+// today's created and modified marks are hidden; error_num starts again from 0.
+void remove_marks(const opt_str& e = std::nullopt);
+
+// ---- Checks -----------------------------------------------------------------------------------
+
+// Which check asks: the validation of all cards and the check of one card word the omitted
+// heading differently.
+enum class CheckWording { all_cards, one_card };
+// The problems of one card line joined by "; " in the order syntax, omitted heading, locators,
+// formatting; "" for a sound card. heading_found says whether the omitted levels can be filled
+// in from the cards above (asked only for a line that leaves a level out). Pure.
+std::string card_problems(const std::string& line, const std::function<bool()>& heading_found,
+                          CheckWording wording);
+
+// toolkit: Tools > "Validate Index": marks every faulty card, then goes to the first one or
+// reports "The input is valid.".
+void do_validate(const opt_str& e = std::nullopt);
+// toolkit: Tools > "Check Item": the card at the insertion cursor; show_valid marks a sound card
+// green.
+void validate_card(const opt_str& e = std::nullopt, bool show_valid = true);
+// toolkit: the check while typing (only faults that typing on cannot mend).
+void validate_typing(const opt_str& e = std::nullopt);
+
+// ---- Steps through marks (toolkit) ------------------------------------------------------------
+
+// The next (previous) stretch of the current group, an error mark, a misspelling, the jump mark
+// or today's shown date marks, searched in that order. Both return "break".
+std::string next_error(const opt_str& e = std::nullopt);
+std::string prev_error(const opt_str& e = std::nullopt);
+
+// ---- Services of folders built beside this one ------------------------------------------------
+// Filled by their owners at start-up; an empty one is skipped.
+struct ValidationServices {
+  // Typing aids: makes the card at the cursor the current card (raise_tag: its highlight on top).
+  std::function<void(bool raise_tag)> highlight_card;
+  // Groups: rebuilds the automatic group of the first kind of marks present.
+  std::function<void(bool set_current)> group_on_marks;
+};
+inline ValidationServices validation_services;
+
+// ---- Start-up ---------------------------------------------------------------------------------
+
+// Registers ::corvane::do_validate, validate_card, validate_typing, next_error, prev_error,
+// remove_marks, add_error_tag, show_tooltip and hide_tooltip, and lends add_error_tag to the
+// pipeline's cross-reference checks, validate_typing to the edit pane and do_validate to the
+// imports. Call once after the window layout.
+void install_validation();
+
+}  // namespace corvane

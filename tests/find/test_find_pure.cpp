@@ -1,0 +1,133 @@
+// The pure half of find and replace: heading-path patterns and ids, their sort key, the window's
+// geometry and the automatic find group's names.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "corvane/find/find.h"
+#include "corvane/settings/settings.h"
+#include "support/re/re.h"
+
+namespace {
+
+using namespace corvane;
+
+TEST(HeadingPatterns, ThreeLevels) {
+  const std::vector<std::string> p = heading_patterns("Apple > Pie > Recipes");
+  ASSERT_EQ(p.size(), 5u);
+  EXPECT_EQ(p[0], "([_\\*%]?Apple[^>]*>[_\\*%]?Pie[^>]*>[_\\*%]?Recipes[^>]*)[#<\\+=]");
+  EXPECT_EQ(p[1], "^>[_\\*%]?Pie[^>]*>[_\\*%]?Recipes[^>]*[#<\\+=]");
+  EXPECT_EQ(p[2], "^>>[_\\*%]?Recipes[^>]*[#<\\+=]");
+  EXPECT_EQ(p[3], "\\.[^ ].*[#<\\+=]");
+  EXPECT_EQ(p[4], "([_\\*%]?Apple[^>]*>[_\\*%]?Pie[^>]*>[_\\*%]?Recipes[^>]*)>");
+}
+
+TEST(HeadingPatterns, FewerLevels) {
+  const std::vector<std::string> two = heading_patterns("Apple > Pie");
+  EXPECT_EQ(two[1], "^>[_\\*%]?Pie[^>]*[#<\\+=]");
+  EXPECT_EQ(two[2], two[1]);
+  const std::vector<std::string> one = heading_patterns("Apple");
+  EXPECT_EQ(one[1], "^[_\\*%]?Apple[^>]*[#<\\+=]");
+  EXPECT_EQ(one[2], one[1]);
+  // Four levels: only the first two are searched.
+  EXPECT_EQ(heading_patterns("a>b>c>d")[0], heading_patterns("a>b")[0]);
+  // A leading ">" is dropped; ">" alone leaves one empty level.
+  EXPECT_EQ(heading_patterns("> Apple")[0], one[0]);
+  EXPECT_EQ(heading_patterns(">")[0], "([_\\*%]?[^>]*)[#<\\+=]");
+}
+
+TEST(HeadingPatterns, CaptureTheHeadingOfMatchingCards) {
+  const re::Regex capture("^" + heading_patterns("Apple")[0], re::icase);
+  struct Case {
+    const char* card;
+    const char* heading;  // "" for no match
+  };
+  const Case cases[] = {{"Apples#3", "Apples"},
+                        {"*Apple* pie#4", "*Apple* pie"},
+                        {"Apple>crust#4", ""},
+                        {"apple=fruit", "apple"},
+                        {"Big Apple#9", ""}};
+  for (const Case& c : cases) {
+    re::Match m = re::match(capture, c.card);
+    EXPECT_EQ(m ? m.group(1) : "", c.heading) << c.card;
+  }
+}
+
+TEST(HeadingIds, FromMatchedHeadingText) {
+  struct Case {
+    const char* heading;
+    const char* id;
+  };
+  const Case cases[] = {{"*Apple*>Pie", "Apple_Pie"},
+                        {"_Jaws_>Sequels", "Jaws_Sequels"},
+                        {"1990s>Music", "xyzzy1990s_Music"},
+                        {"Apple pie>Crust", "Apple-pie_Crust"},
+                        {"Caf\u00e9", "Caf"}};
+  for (const Case& c : cases) EXPECT_EQ(heading_id(c.heading), c.id) << c.heading;
+}
+
+TEST(HeadingIds, SortKeyFollowsArticlesAndAlphabetization) {
+  const bool old_articles = ignore_articles;
+  const std::string old_alpha = alpha;
+  ignore_articles = true;
+  alpha = "ll";
+  EXPECT_EQ(do_articles_ids("The-Apple-Pie"), "applepie");
+  alpha = "ww";
+  EXPECT_EQ(do_articles_ids("The-Apple-Pie"), "apple-pie");
+  ignore_articles = false;
+  EXPECT_EQ(do_articles_ids("The-Apple-Pie"), "the-apple-pie");
+
+  ignore_articles = true;
+  alpha = "ll";
+  std::vector<std::string> ids{"pear", "The-Apple", "xyzzy1990s", "banana", "Apple"};
+  sort_heading_ids(ids);
+  // Equal keys keep their order of discovery.
+  EXPECT_EQ(ids, (std::vector<std::string>{"The-Apple", "Apple", "banana", "pear", "xyzzy1990s"}));
+  ignore_articles = old_articles;
+  alpha = old_alpha;
+}
+
+TEST(HeadingIds, PositionWrapsRoundTheList) {
+  EXPECT_EQ(wrap_heading_position(-1, 4, false), 0);
+  EXPECT_EQ(wrap_heading_position(-1, 4, true), 3);
+  EXPECT_EQ(wrap_heading_position(-2, 4, false), 2);
+  EXPECT_EQ(wrap_heading_position(4, 4, true), 0);
+  EXPECT_EQ(wrap_heading_position(5, 4, false), 1);
+  EXPECT_EQ(wrap_heading_position(7, 3, false), 1);
+}
+
+TEST(Abbreviations, ExpandedInMapOrder) {
+  const auto old = abbrev_map;
+  abbrev_map.reset();
+  EXPECT_EQ(interpolate_abbrevs(".us#3"), ".us#3");
+  abbrev_map = WordMap{};
+  abbrev_map->put("us", {"United States", false});
+  abbrev_map->put("usa", {"U.S.A.", false});
+  // An earlier key consumes the start of a later, longer one; a key without "." stays.
+  EXPECT_EQ(interpolate_abbrevs(".usa>us#3"), "United Statesa>us#3");
+  abbrev_map = old;
+}
+
+TEST(FindWindow, GeometryCentredOnTheMainWindow) {
+  EXPECT_EQ(find_geometry("win32", 100, 50, 1000, 700), "500x240+350+280");
+  EXPECT_EQ(find_geometry("win32", 100, 50, 1001, 700), "500x240+350+280");
+  EXPECT_EQ(find_geometry("win32", 0, 0, 401, 240), "500x240+-49+0");
+  EXPECT_EQ(find_geometry("linux", 0, 0, 1400, 850), "700x250+350+300");
+  EXPECT_EQ(find_geometry("darwin", 0, 0, 700, 225), "700x225+0+0");
+  EXPECT_EQ(find_geometry("sunos", 0, 0, 700, 225), "");
+}
+
+TEST(FindGroup, IdAndName) {
+  EXPECT_EQ(find_group_id("new york"), "find_xyzzy_new_york");
+  EXPECT_EQ(find_group_id("a\tb\nc\u2003d"), "find_xyzzy_a_b_c_d");
+  EXPECT_EQ(find_group_name("new york"), "Group on \"new york\"");
+}
+
+TEST(FindMessages, FirstLetterUpperCase) {
+  EXPECT_EQ(upper_first("couldn't compile"), "Couldn't compile");
+  EXPECT_EQ(upper_first("\u00e9t\u00e9"), "\u00c9t\u00e9");
+  EXPECT_EQ(upper_first(""), "");
+}
+
+}  // namespace
