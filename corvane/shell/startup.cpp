@@ -10,6 +10,7 @@
 #include "corvane/cards/cards.h"
 #include "corvane/editpane/editpane.h"
 #include "corvane/files/files.h"
+#include "corvane/highlights/highlights.h"
 #include "corvane/interchange/interchange.h"
 #include "corvane/preview/preview.h"
 #include "corvane/shell/shell.h"
@@ -194,6 +195,7 @@ void start_up(const Argv& argv, const std::optional<std::string>& program_folder
   // editing commands, character map, page renumbering
   // groups, group editing
   // highlights
+  install_highlights();
   // spelling: the user dictionary
   // word-list editors
   // styles: the edit-pane style
