@@ -13,6 +13,7 @@
 #include "corvane/highlights/highlights.h"
 #include "corvane/interchange/interchange.h"
 #include "corvane/preview/preview.h"
+#include "corvane/spelling/spelling.h"
 #include "corvane/shell/shell.h"
 #include "launcher/paths.h"
 #include "support/log/log.h"
@@ -197,6 +198,7 @@ void start_up(const Argv& argv, const std::optional<std::string>& program_folder
   // highlights
   install_highlights();
   // spelling: the user dictionary
+  install_spelling();
   // word-list editors
   // styles: the edit-pane style
   // options dialog
