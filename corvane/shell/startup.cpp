@@ -8,6 +8,7 @@
 
 #include "corvane/export/export.h"
 #include "corvane/cards/cards.h"
+#include "corvane/dialogs/dialogs.h"
 #include "corvane/editpane/editpane.h"
 #include "corvane/files/files.h"
 #include "corvane/highlights/highlights.h"
@@ -200,6 +201,7 @@ void start_up(const Argv& argv, const std::optional<std::string>& program_folder
   // spelling: the user dictionary
   install_spelling();
   // word-list editors
+  install_wordlists();
   // styles: the edit-pane style
   // options dialog
   // key bindings and context menus
