@@ -85,7 +85,11 @@ TEST_F(Wordlists, WithAnIndexInheritedRowsAreLockedAndNotWritten) {
   tk::call({*cell(abbrevs_dlog, 3, 1), "insert", "0", " sf "});
   tk::call({*cell(abbrevs_dlog, 3, 2), "insert", "0", "San Francisco"});
   // Return released in a field saves.
-  tk::call({"event", "generate", *cell(abbrevs_dlog, 3, 2), "<KeyRelease-Return>"});
+  const std::string value_field = *cell(abbrevs_dlog, 3, 2);
+  gui::pump();
+  tk::call({"focus", "-force", value_field});
+  gui::pump();
+  tk::call({"event", "generate", value_field, "<KeyRelease-Return>", "-when", "tail"});
   gui::pump();
   EXPECT_FALSE(gui::exists(*abbrevs_dlog));
   EXPECT_EQ(read(dir / "My Book_configs" / "My Book.abb"), "la = Los Angeles\n sf  = San Francisco\n");
