@@ -15,10 +15,12 @@
 #include "corvane/files/files.h"
 #include "corvane/find/find.h"
 #include "corvane/groups/groups.h"
+#include "corvane/highlights/highlights.h"
 #include "corvane/interchange/interchange.h"
 #include "corvane/pages/pages.h"
 #include "corvane/preview/preview.h"
 #include "corvane/shell/shell.h"
+#include "corvane/spelling/spelling.h"
 #include "corvane/validation/validation.h"
 #include "launcher/paths.h"
 #include "support/log/log.h"
@@ -209,8 +211,11 @@ void start_up(const Argv& argv, const std::optional<std::string>& program_folder
   // groups, group editing
   install_groups();
   // highlights
+  install_highlights();
   // spelling: the user dictionary
+  install_spelling();
   // word-list editors
+  install_wordlists();
   // styles: the edit-pane style
   install_styles();
   apply_input_style();

@@ -196,7 +196,10 @@ TEST_F(StartUp, LeavesTheStateOfAnUntitledBlankIndex) {
                  corvane::hide_locs, corvane::prev_newline})
     EXPECT_FALSE(b);
   EXPECT_FALSE(corvane::edit_dlog);
-  EXPECT_FALSE(corvane::dict_words);
+  // The user dictionary of the spelling language is loaded, here without any words.
+  ASSERT_TRUE(corvane::dict_words);
+  EXPECT_EQ(corvane::dict_words->lang, "en");
+  EXPECT_TRUE(corvane::dict_words->words.empty());
   // No keyboard controller on Linux.
   EXPECT_FALSE(corvane::keyboard);
 }

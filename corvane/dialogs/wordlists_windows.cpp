@@ -1,0 +1,188 @@
+// The four word-list windows: abbreviations, re-alphabetizations, function words and the user
+// dictionary.
+#include "corvane/dialogs/dialogs.h"
+#include "corvane/shell/shell.h"
+#include "corvane/spelling/spelling.h"
+#include "support/text/text.h"
+#include "support/tk/tk.h"
+
+namespace corvane {
+namespace {
+
+struct ListWindow {
+  const char* title;
+  Handle* handle;
+  const char* prefix;
+  const char* type;
+  const char* extension;  // of the index's and the default list; nullptr for the dictionary
+  const char* help_id;
+  bool wide;  // 450 by 325 on Windows, 600 by 325 on macOS, instead of 425 and 625
+};
+
+const ListWindow abbrev_window = {"Abbreviations", &abbrevs_dlog, "delete_abbr_value", "abbrev", "abb", "abbrev", false};
+const ListWindow realpha_window = {"Realphabetizations", &realpha_dlog, "delete_alpha_value", "realpha", "n2a", "realpha", false};
+const ListWindow fw_window = {"Function Words", &fw_dlog, "delete_fw_value", "fw", "fws", "function", true};
+const ListWindow dict_window = {"Dictionary", &dict_dlog, "delete_dict_value", "dict", nullptr, "editdict", true};
+
+int window_counter = 0;
+
+int winfo(const char* what) { return std::stoi(tk::call({"winfo", what, root})); }
+
+std::string bind_words(const std::vector<std::string>& words) {
+  return text::replace_all(tk::make_list(words), "%", "%%");
+}
+
+opt_str geometry_for(const ListWindow& w) {
+  int width = 0, height = 0;
+  if (platform == "win32") {
+    width = w.wide ? 450 : 425, height = 325;
+  } else if (platform == "darwin") {
+    width = w.wide ? 600 : 625, height = 325;
+  } else if (platform == "linux") {
+    width = 575, height = 350;
+  } else {
+    return std::nullopt;
+  }
+  const int x = static_cast<int>(winfo("x") + (winfo("width") - width) / 2.0);
+  const int y = static_cast<int>(winfo("y") + (winfo("height") - height) / 2.0);
+  return std::to_string(width) + "x" + std::to_string(height) + "+" + std::to_string(x) + "+" +
+         std::to_string(y);
+}
+
+std::string list_file(const ListWindow& w) {
+  if (!w.extension) return user_dictionary_path(dict_words ? dict_words->lang : spell_lang);
+  if (cur_path && !cur_path->empty())
+    if (opt_str folder = index_config_folder())
+      return *folder + *index_base_name() + "." + w.extension;
+  return appdata + "/Configs/default_configs/default." + w.extension;
+}
+
+std::optional<WordMap> rows_of(const ListWindow& w) {
+  if (w.handle == &abbrevs_dlog) return abbrev_map;
+  if (w.handle == &realpha_dlog) return realpha_map;
+  if (w.handle == &fw_dlog) return fw_map;
+  WordMap words;
+  if (dict_words)
+    for (const std::string& word : dict_words->words)
+      if (!words.find(word)) words.put(word, {"", true});
+  return words;
+}
+
+void show_list(const ListWindow& w) {
+  Handle& handle = *w.handle;
+  if (handle && tk::call({"winfo", "exists", *handle}) == "1") {
+    tk::call({"wm", "attributes", *handle, "-topmost", "1"});
+    tk::call({"wm", "attributes", *handle, "-topmost", "0"});
+    tk::call({"focus", *handle});
+    return;
+  }
+  const std::string win = (root == "." ? "" : root) + ".wordlist" + std::to_string(++window_counter);
+  tk::call({"toplevel", win});
+  handle = win;
+  std::string title = w.title;
+  if (!w.extension) title += " [" + (dict_words ? dict_words->lang : spell_lang) + "]";
+  tk::call({"wm", "title", win, title});
+  if (opt_str g = geometry_for(w)) tk::call({"wm", "geometry", win, *g});
+  const std::string fname = list_file(w);
+
+  const std::string canvas = win + ".canvas";
+  const std::string table = canvas + ".table";
+  const std::string scroll = win + ".scroll";
+  tk::call({"canvas", canvas, "-borderwidth", "0"});
+  tk::call({"frame", table, "-pady", "10", "-padx", "5"});
+  tk::call({"scrollbar", scroll, "-orient", "vertical", "-command", tk::make_list({canvas, "yview"})});
+  tk::call({canvas, "configure", "-yscrollcommand", tk::make_list({scroll, "set"})});
+  tk::call({"pack", scroll, "-side", "right", "-fill", "y"});
+  tk::call({"pack", canvas, "-side", "top", "-fill", "both", "-expand", "1"});
+  tk::call({canvas, "create", "window", "4", "4", "-window", table, "-anchor", "nw"});
+  tk::call({"bind", table, "<Configure>", bind_words({"::corvane::onFrameConfigure", canvas})});
+  make_table(rows_of(w), table, w.prefix);
+
+  const std::vector<std::string> save = {"::corvane::save_entries", table, fname, w.prefix, w.type, win};
+  const std::vector<std::string> help = {"::corvane::wordlist_help", w.help_id};
+  struct Button {
+    const char* text;
+    const char* width;
+    std::vector<std::string> command;
+  };
+  const Button buttons[] = {
+      {"Add", "10", {"::corvane::add_entry", table, w.prefix, canvas}},
+      {"Delete Marked", "15", {"::corvane::delete_entries", table, w.prefix}},
+      {"Save", "10", save},
+      {"Help", "10", help},
+  };
+  const std::string button_frame = win + ".buttons";
+  tk::call({"frame", button_frame, "-pady", "10"});
+  tk::call({"pack", button_frame});
+  int column = 0;
+  for (const Button& b : buttons) {
+    const std::string path = button_frame + ".b" + std::to_string(column);
+    tk::call({"button", path, "-text", b.text, "-width", b.width, "-height", "1", "-command",
+              tk::make_list(b.command)});
+    tk::call({"grid", path, "-row", "0", "-column", std::to_string(column++), "-sticky", "ew",
+              "-padx", "5", "-pady", "5"});
+  }
+  tk::call({"bind", win, "<KeyRelease-Return>", bind_words(save)});
+  tk::call({"focus", win});
+  tk::call({"bind", win, "<Escape>", bind_words({"destroy", win})});
+  tk::call({"bind", win, "<F1>", bind_words(help)});
+}
+
+}  // namespace
+
+void show_abbrevs() { show_list(abbrev_window); }
+
+void show_realphas() {
+  if (!realpha) {
+    tk::call({"tk_messageBox", "-parent", root, "-icon", "info", "-type", "ok", "-title",
+              "Realphabetization", "-message",
+              "Realphabetization is currently disabled. To enable it, please click Configuration "
+              "> Settings and open the Alphabetization tab."});
+    return;
+  }
+  show_list(realpha_window);
+}
+
+void show_fws() { show_list(fw_window); }
+void show_dict() { show_list(dict_window); }
+
+void install_wordlists() {
+  tk::eval("namespace eval ::corvane {}");
+  auto plain = [](const std::string& name, void (*fn)()) {
+    tk::command("::corvane::" + name, [fn](const tk::Args&) {
+      fn();
+      return std::string();
+    });
+  };
+  plain("show_abbrevs", show_abbrevs);
+  plain("show_realphas", show_realphas);
+  plain("show_fws", show_fws);
+  plain("show_dict", show_dict);
+  tk::command("::corvane::add_entry", [](const tk::Args& a) {
+    if (a.size() > 2) add_entry(a[1], a[2], a.size() > 3 && !a[3].empty() ? opt_str(a[3]) : std::nullopt);
+    return std::string();
+  });
+  tk::command("::corvane::delete_entries", [](const tk::Args& a) {
+    if (a.size() > 2) delete_entries(a[1], a[2]);
+    return std::string();
+  });
+  tk::command("::corvane::onFrameConfigure", [](const tk::Args& a) {
+    if (a.size() > 1) onFrameConfigure(a[1]);
+    return std::string();
+  });
+  tk::command("::corvane::save_entries", [](const tk::Args& a) {
+    if (a.size() > 5) save_entries(a[1], a[2], a[3], a[4], a[5]);
+    return std::string();
+  });
+  tk::command("::corvane::wordlist_help", [](const tk::Args& a) {
+    if (a.size() > 1 && wordlists_services.show_help) wordlists_services.show_help(a[1]);
+    return std::string();
+  });
+  tk::command("::corvane::wordlist_unicode_entry", [](const tk::Args& a) {
+    if (a.size() > 1 && wordlists_services.enter_unicode_entry)
+      wordlists_services.enter_unicode_entry(a[1]);
+    return std::string();
+  });
+}
+
+}  // namespace corvane

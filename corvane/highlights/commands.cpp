@@ -1,0 +1,172 @@
+// Removing, laying again, hiding, showing and finding highlights, and the Group on Highlights
+// submenu.
+#include <algorithm>
+
+#include "corvane/editpane/editpane.h"
+#include "corvane/highlights/highlights.h"
+#include "corvane/highlights/internal.h"
+#include "corvane/shell/shell.h"
+#include "support/log/log.h"
+#include "support/re/re.h"
+#include "support/text/text.h"
+#include "support/tk/tk.h"
+
+namespace corvane {
+
+namespace highlights_detail {
+
+std::vector<std::string> pane_tags() { return tk::split_list(tk::call({input_text, "tag", "names"})); }
+
+std::string bind_script(const std::vector<std::string>& words) {
+  return text::replace_all(tk::make_list(words), "%", "%%");
+}
+
+void info_box(const std::string& title, const std::string& message) {
+  tk::call({"tk_messageBox", "-parent", root, "-icon", "info", "-type", "ok", "-title", title,
+            "-message", message});
+}
+
+}  // namespace highlights_detail
+
+using namespace highlights_detail;
+
+namespace {
+
+// Tools menu entries that hiding switches off.
+constexpr int add_entry = 9, remove_entry = 10, find_entry = 12, toggle_entry = 13;
+
+void set_toggle_label(const std::string& label) {
+  if (tools_menu.empty()) return;
+  tk::call({tools_menu, "entryconfigure", std::to_string(toggle_entry), "-label", label});
+}
+
+void set_highlight_entries(bool enabled) {
+  for (int pos : {add_entry, remove_entry, find_entry}) set_entry_state(tools_menu, pos, enabled);
+}
+
+}  // namespace
+
+std::string delete_highlight(const opt_str&) {
+  const std::vector<std::string> names =
+      tk::split_list(tk::call({input_text, "tag", "names", "insert"}));
+  for (const std::string& name : names) {
+    if (!re::fullmatch("highlight[0-9]+", name)) continue;
+    const std::string color = tk::call({input_text, "tag", "cget", name, "-background"});
+    tk::call({input_text, "tag", "delete", name});
+    if (const std::string* gid = highlight_groups.find(color);
+        gid && highlights_services.remove_from_group)
+      highlights_services.remove_from_group(*gid, true);
+    make_dirty();
+  }
+  std::erase_if(highlights, [&](const HighlightRecord& h) {
+    return std::find(names.begin(), names.end(), h.name) != names.end();
+  });
+  if (platform != "darwin") populate_highlights_menus();
+  make_dirty(std::nullopt, false, true);
+  return "break";
+}
+
+void remove_highlights() {
+  const std::string answer = tk::call(
+      {"tk_messageBox", "-parent", root, "-icon", "question", "-type", "okcancel", "-title",
+       "Delete All Highlights", "-message",
+       "This operation will remove all highlights and cannot be undone unless you close the file "
+       "without saving it. (You can temporarily hide highlights by clicking Tools > Hide "
+       "Highlights.) Do you want to continue?"});
+  if (answer != "ok") return;
+  std::vector<std::string> words = {input_text, "tag", "delete"};
+  for (const std::string& name : pane_tags())
+    if (text::starts_with(name, "highlight") && !groups.find(name)) words.push_back(name);
+  if (words.size() > 3) {
+    tk::call(words);
+    make_dirty(std::nullopt, false, true);
+  }
+  highlight_num = 0;
+  highlights.clear();
+}
+
+void apply_highlights() {
+  for (const HighlightRecord& h : highlights) {
+    // Only a hand-edited configuration line can hold indexes or a colour the widget refuses;
+    // such a record is kept for the next save but lays nothing.
+    if (!tk::try_call({input_text, "tag", "add", h.name, h.index1, h.index2}) ||
+        !tk::try_call({input_text, "tag", "configure", h.name, "-background", h.color}))
+      lg::debug("apply_highlights: could not lay " + h.name + " ... skipping");
+  }
+  highlight_num = next_highlight_num(highlights);
+  sort_by_start(highlights);
+}
+
+void show_hide_highlights(const opt_str&) {
+  if (hilites_showing) {
+    highlights.clear();
+    for (const std::string& name : pane_tags()) {
+      if (!text::starts_with(name, "highlight")) continue;
+      const opt_str first = tk::try_call({input_text, "index", name + ".first"});
+      const opt_str last = tk::try_call({input_text, "index", name + ".last"});
+      if (!first || !last) {
+        lg::debug("show_hide_highlights: No highlight " + name + " ... skipping");
+        continue;
+      }
+      const std::string color = tk::call({input_text, "tag", "cget", name, "-background"});
+      highlights.push_back({name, *first, *last, color});
+      tk::call({input_text, "tag", "configure", name, "-background", input_background});
+    }
+    set_highlight_entries(false);
+    set_toggle_label("Show Highlights");
+    hilites_showing = false;
+    return;
+  }
+  for (const HighlightRecord& h : highlights)
+    if (!tk::try_call({input_text, "tag", "configure", h.name, "-background", h.color}))
+      lg::debug("show_hide_highlights: No highlight " + h.name + " ... skipping");
+  if (highlights.empty()) info_box("Hide Highlights", "There are no highlights to show.");
+  set_highlight_entries(true);
+  set_toggle_label("Hide Highlights");
+  hilites_showing = true;
+}
+
+std::string find_highlight_by_color(const std::string& color) {
+  const std::vector<HighlightRecord> list = highlights_by_color(highlights, color);
+  if (list.empty()) return "";
+  tk::call({"focus", input_text});
+  const long ins = index2dec(tk::call({input_text, "index", "insert"})).value_or(0);
+  find_next_highlight(ins, list);
+  return "break";
+}
+
+void find_next_highlight(long ins, const std::vector<HighlightRecord>& list) {
+  const std::optional<std::size_t> target = next_highlight_target(ins, list);
+  if (!target) return;
+  const HighlightRecord& h = list[*target];
+  tk::call({input_text, "see", h.index1});
+  tk::call({input_text, "mark", "set", "insert", h.index2});
+}
+
+void populate_highlights_menus() {
+  if (group_highlights_menu.empty()) return;
+  std::vector<std::string> colors;
+  for (const std::string& name : pane_tags()) {
+    if (!text::starts_with(name, "highlight")) continue;
+    std::string color;
+    if (hilites_showing) {
+      color = tk::call({input_text, "tag", "cget", name, "-background"});
+    } else {
+      auto it = std::find_if(highlights.begin(), highlights.end(),
+                             [&](const HighlightRecord& h) { return h.name == name; });
+      if (it != highlights.end()) color = it->color;
+    }
+    if (!color.empty() && std::find(colors.begin(), colors.end(), color) == colors.end())
+      colors.push_back(color);
+  }
+  tk::call({group_highlights_menu, "delete", "0", "end"});
+  for (const std::string& c : colors)
+    tk::call({group_highlights_menu, "add", "command", "-label", "MMMMMMM", "-foreground", c,
+              "-background", c, "-activeforeground", c, "-activebackground", c, "-command",
+              tk::make_list({"::corvane::group_highlights_color_row", c})});
+  if (colors.empty())
+    tk::call({group_highlights_menu, "add", "command", "-label", "(No highlights)", "-state",
+              "disabled"});
+}
+
+}  // namespace corvane

@@ -1,0 +1,118 @@
+// The highlight and date-mark lines of the open index's configuration file.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "corvane/editpane/editpane.h"
+#include "corvane/files/files.h"
+#include "corvane/highlights/highlights.h"
+#include "corvane/highlights/internal.h"
+#include "corvane/shell/shell.h"
+#include "support/log/log.h"
+#include "support/re/re.h"
+#include "support/text/text.h"
+#include "support/tk/tk.h"
+
+namespace corvane {
+
+using namespace highlights_detail;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The whole file, or the failure's text.
+bool read_bytes(const std::string& path, std::string& bytes, std::string& err) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) {
+    err = std::strerror(errno);
+    return false;
+  }
+  char buf[65536];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
+  const bool ok = !std::ferror(f);
+  std::fclose(f);
+  if (!ok) err = std::strerror(EIO);
+  return ok;
+}
+
+// The highlight tags that cover text, with their colours (from the records while hidden).
+std::vector<HighlightRecord> highlights_from_tags() {
+  std::vector<HighlightRecord> out;
+  for (const std::string& name : pane_tags()) {
+    // Only "highlight" and a digit: the Find tag "highlight" and group ids that merely begin
+    // with the word are no highlights, and the reader would not take their lines back.
+    if (!re::match("highlight[0-9]", name)) continue;
+    const opt_str first = tk::try_call({input_text, "index", name + ".first"});
+    const opt_str last = tk::try_call({input_text, "index", name + ".last"});
+    if (!first || !last) {
+      lg::debug("save_highlights: No highlight " + name + " ... skipping");
+      continue;
+    }
+    std::string color;
+    if (hilites_showing) {
+      color = tk::call({input_text, "tag", "cget", name, "-background"});
+    } else {
+      for (const HighlightRecord& h : highlights)
+        if (h.name == name) {
+          color = h.color;
+          break;
+        }
+    }
+    if (first->empty() || last->empty() || color.empty()) continue;
+    out.push_back({name, *first, *last, color});
+  }
+  return out;
+}
+
+std::vector<DateTagRecord> todays_date_marks() {
+  std::vector<DateTagRecord> out;
+  for (const std::string& name : {"created" + today_stamp(), "modified" + today_stamp()}) {
+    const auto ranges = tk::split_list(tk::call({input_text, "tag", "ranges", name}));
+    for (std::size_t k = 0; k + 1 < ranges.size(); k += 2)
+      out.push_back({name, ranges[k], ranges[k + 1]});
+  }
+  return out;
+}
+
+}  // namespace
+
+void save_highlights() {
+  if (!cur_path || cur_path->empty()) return;
+  const opt_str folder = index_config_folder();
+  const opt_str base = index_base_name();
+  if (!folder || !base) return;
+  const std::string path = *folder + *base + ".cfg";
+
+  std::vector<std::string> old_lines;
+  std::error_code ec;
+  if (fs::is_regular_file(path, ec)) {
+    std::string bytes, err;
+    bool ok = read_bytes(path, bytes, err);
+    if (ok && !text::is_valid_utf8(bytes)) {
+      ok = false;
+      err = "'utf-8' codec can't decode the file";
+    }
+    if (!ok) {
+      // Rewriting without the lines that could not be read would lose the index's settings
+      // and groups: the file stays as it is until it can be read.
+      lg::error("save_highlights: Could not open config file: " + path + " " + err);
+      return;
+    }
+    old_lines = settings_io::lines_with_ends(bytes);
+  }
+
+  std::vector<HighlightRecord> new_highlights = highlights_from_tags();
+  std::vector<DateTagRecord> new_dates = todays_date_marks();
+  const std::string data = highlight_config_text(old_lines, new_highlights, new_dates);
+  if (write_file_atomic(path, platform_line_ends(data))) {
+    lg::error("save_highlights: Could not open config file: " + path);
+    return;
+  }
+  highlights = std::move(new_highlights);
+  date_tags = std::move(new_dates);
+}
+
+}  // namespace corvane

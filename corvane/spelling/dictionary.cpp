@@ -1,0 +1,118 @@
+// The user dictionary of the spelling language, its files and the checker.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <stdexcept>
+
+#include "corvane/files/files.h"
+#include "corvane/shell/shell.h"
+#include "corvane/spelling/spelling.h"
+#include "support/log/log.h"
+#include "support/text/text.h"
+#include "support/tk/tk.h"
+
+namespace corvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The file's words, or the failure's description.
+std::optional<std::vector<std::string>> read_words(const std::string& path, std::string& err) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) {
+    err = std::string(std::strerror(errno)) + ": '" + path + "'";
+    return std::nullopt;
+  }
+  std::string bytes;
+  char buf[65536];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
+  const bool failed = std::ferror(f);
+  std::fclose(f);
+  if (failed) {
+    err = std::string(std::strerror(EIO)) + ": '" + path + "'";
+    return std::nullopt;
+  }
+  if (!text::is_valid_utf8(bytes)) {
+    err = "'utf-8' codec can't decode the file '" + path + "'";
+    return std::nullopt;
+  }
+  return dictionary_words(bytes);
+}
+
+}  // namespace
+
+std::string user_dictionary_path(const std::string& lang) {
+  return appdata + "/Dictionaries/lexmora_" + lang + ".dict";
+}
+
+std::string supplementary_dictionary_path(const std::string& lang) {
+  return appdata + "/Dictionaries/lexmora_" + lang + "_supplementary.dict";
+}
+
+void write_dictionary_file(const std::string& lang, const std::vector<std::string>& words) {
+  const std::string path = user_dictionary_path(lang);
+  std::error_code ec;
+  if (fs::exists(path, ec)) {
+    std::string err;
+    if (!read_words(path, err)) {
+      lg::error("load_dictionary: the user dictionary " + path +
+                " could not be read; it is left as it is: " + err);
+      return;
+    }
+  }
+  std::string data;
+  for (const std::string& word : words) {
+    if (!text::is_valid_utf8(word) || word.find_first_of("\r\n") != std::string::npos) {
+      lg::error("not a single word of UTF-8 text: " + text::sanitize_utf8(word));
+      continue;
+    }
+    data += word + "\n";
+  }
+  if (opt_str err = write_file_atomic(path, platform_line_ends(data)))
+    throw std::runtime_error("load_dictionary: Could not write " + path + ": " + *err);
+}
+
+void load_dictionary() {
+  if (dict_words && !dict_words->words.empty())
+    write_dictionary_file(dict_words->lang, dict_words->words);
+  const std::string lang = spell_lang;
+  dict_words = DictWords{lang, {}};
+  spell = std::make_unique<myspell::MySpell>(lang, true);
+
+  std::string err;
+  if (auto words = read_words(user_dictionary_path(lang), err)) {
+    dict_words->words = *words;
+    spell->word_frequency.load_words(*words);
+    lg::info("Found user dictionary for: " + lang);
+  } else {
+    lg::warning("Did not find user dictionary for: " + lang + "; " + err);
+  }
+  if (auto words = read_words(supplementary_dictionary_path(lang), err)) {
+    spell->word_frequency.load_words(*words);
+    lg::info("Found supplementary spell-checking dictionary for: " + lang);
+  } else {
+    lg::info("No supplementary spell-checking dictionary found for: " + lang + "; " + err);
+  }
+}
+
+std::string add_to_dictionary(const opt_str&) {
+  const std::string word =
+      clean_dictionary_word(tk::call({input_text, "get", "insert wordstart", "insert wordend"}));
+  if (word.empty()) return "break";
+  if (!dict_words) load_dictionary();
+  dict_words->words.push_back(word);
+  spell->word_frequency.add(word);
+  std::string from = "1.0";
+  while (true) {
+    const auto range = tk::split_list(tk::call({input_text, "tag", "nextrange", "spell", from}));
+    if (range.size() < 2) break;
+    if (tk::call({input_text, "get", range[0], range[1]}) == word)
+      tk::call({input_text, "tag", "remove", "spell", range[0], range[1]});
+    from = range[1];
+  }
+  return "break";
+}
+
+}  // namespace corvane

@@ -1,0 +1,205 @@
+// The word-list windows: their tables, Add, Delete Marked and Save.
+#include <fstream>
+#include <sstream>
+
+#include "corvane/dialogs/dialogs.h"
+#include "corvane/spelling/spelling.h"
+#include "tests/preview/gui_app.h"
+
+namespace {
+
+using namespace corvane;
+namespace fs = std::filesystem;
+
+class Wordlists : public preview_gui::App {
+ protected:
+  fs::path defaults;
+  void SetUp() override {
+    App::SetUp();
+    defaults = dir / "program" / "Configs" / "default_configs";
+    abbrev_map = WordMap{};
+    abbrev_map->put("ny", {"New York", false});
+    abbrev_map->put("la", {"Los Angeles", true});
+    tk::call({"wm", "geometry", ".", "1000x700+100+50"});
+    gui::pump();
+  }
+  void TearDown() override {
+    cur_path.reset();
+    abbrev_map.reset();
+    fw_map.reset();
+    fw_pat.reset();
+    realpha = false;
+    App::TearDown();
+  }
+  static std::string read(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+  }
+  std::string table(const Handle& h) { return *h + ".canvas.table"; }
+  opt_str cell(const Handle& h, int row, int col) {
+    auto s = tk::split_list(tk::call({"grid", "slaves", table(h), "-row", std::to_string(row),
+                                      "-column", std::to_string(col)}));
+    if (s.empty()) return std::nullopt;
+    return s.front();
+  }
+  std::string field(const Handle& h, int row, int col) { return tk::call({*cell(h, row, col), "get"}); }
+  void press(const Handle& h, int button) {
+    tk::call({*h + ".buttons.b" + std::to_string(button), "invoke"});
+    gui::pump();
+  }
+};
+
+TEST_F(Wordlists, AbbreviationsWithoutIndexEditTheDefaultList) {
+  show_abbrevs();
+  gui::pump();
+  ASSERT_TRUE(abbrevs_dlog && gui::exists(*abbrevs_dlog));
+  EXPECT_EQ(gui::title(*abbrevs_dlog), "Abbreviations");
+  EXPECT_EQ(tk::call({"wm", "geometry", *abbrevs_dlog}), "575x350+312+225");
+  EXPECT_EQ(gui::option(*cell(abbrevs_dlog, 0, 1), "-text"), "Name");
+  EXPECT_EQ(gui::option(*cell(abbrevs_dlog, 0, 2), "-text"), "Definition");
+  // Rows in the map's order, every one editable while no index is open.
+  EXPECT_EQ(field(abbrevs_dlog, 1, 1), "ny");
+  EXPECT_EQ(field(abbrevs_dlog, 2, 2), "Los Angeles");
+  EXPECT_TRUE(cell(abbrevs_dlog, 1, 0).has_value());
+  const std::string first = *abbrevs_dlog;
+  show_abbrevs();
+  EXPECT_EQ(*abbrevs_dlog, first);
+  press(abbrevs_dlog, 2);  // Save
+  EXPECT_FALSE(gui::exists(first));
+  EXPECT_EQ(read(defaults / "default.abb"), "ny = New York\nla = Los Angeles\n");
+  EXPECT_TRUE(abbrev_map->find("ny")->local);
+}
+
+TEST_F(Wordlists, WithAnIndexInheritedRowsAreLockedAndNotWritten) {
+  fs::create_directories(dir / "My Book_configs");
+  cur_path = (dir / "My Book.lmx").string();
+  show_abbrevs();
+  gui::pump();
+  EXPECT_FALSE(cell(abbrevs_dlog, 1, 0).has_value());
+  EXPECT_EQ(gui::option(*cell(abbrevs_dlog, 1, 1), "-state"), "disabled");
+  EXPECT_EQ(field(abbrevs_dlog, 1, 1), "ny");
+  EXPECT_EQ(gui::option(*cell(abbrevs_dlog, 2, 1), "-state"), "normal");
+  press(abbrevs_dlog, 0);  // Add
+  tk::call({*cell(abbrevs_dlog, 3, 1), "insert", "0", " sf "});
+  tk::call({*cell(abbrevs_dlog, 3, 2), "insert", "0", "San Francisco"});
+  // Return released in a field saves.
+  const std::string value_field = *cell(abbrevs_dlog, 3, 2);
+  gui::pump();
+  tk::call({"focus", "-force", value_field});
+  gui::pump();
+  tk::call({"event", "generate", value_field, "<KeyRelease-Return>", "-when", "tail"});
+  gui::pump();
+  EXPECT_FALSE(gui::exists(*abbrevs_dlog));
+  EXPECT_EQ(read(dir / "My Book_configs" / "My Book.abb"), "la = Los Angeles\n sf  = San Francisco\n");
+  ASSERT_EQ(abbrev_map->keys, (std::vector<std::string>{"ny", "la", " sf "}));
+  EXPECT_FALSE(abbrev_map->find("ny")->local);
+  EXPECT_FALSE(fs::exists(defaults / "default.abb"));
+}
+
+TEST_F(Wordlists, DeleteMarkedKeepsRowNumbers) {
+  abbrev_map = WordMap{};
+  for (const char* k : {"a", "b", "c", "d", "e"}) abbrev_map->put(k, {std::string(k) + k, true});
+  show_abbrevs();
+  tk::set_var("::corvane::delete_abbr_value2", "1");
+  tk::set_var("::corvane::delete_abbr_value4", "1");
+  press(abbrevs_dlog, 1);
+  EXPECT_FALSE(cell(abbrevs_dlog, 2, 1));
+  EXPECT_FALSE(cell(abbrevs_dlog, 4, 1));
+  EXPECT_EQ(field(abbrevs_dlog, 5, 1), "e");
+  EXPECT_EQ(tk::get_var("::corvane::delete_abbr_value2"), "0");
+  // A ticked row that was not deleted is dropped by the save all the same.
+  tk::set_var("::corvane::delete_abbr_value5", "1");
+  press(abbrevs_dlog, 2);
+  EXPECT_EQ(read(defaults / "default.abb"), "a = aa\nc = cc\n");
+  EXPECT_EQ(abbrev_map->keys, (std::vector<std::string>{"a", "c"}));
+}
+
+TEST_F(Wordlists, EmptyListShowsOnePlaceholderRow) {
+  abbrev_map.reset();
+  show_abbrevs();
+  EXPECT_EQ(tk::call({"grid", "size", table(abbrevs_dlog)}), "3 2");
+  EXPECT_EQ(field(abbrevs_dlog, 1, 1), "");
+  tk::set_var("::corvane::delete_abbr_value1", "1");
+  press(abbrevs_dlog, 1);
+  EXPECT_EQ(tk::call({"grid", "size", table(abbrevs_dlog)}), "3 1");
+  press(abbrevs_dlog, 0);
+  EXPECT_EQ(tk::call({"grid", "size", table(abbrevs_dlog)}), "3 2");
+  EXPECT_EQ(tk::get_var("::corvane::delete_abbr_value1"), "0");
+  press(abbrevs_dlog, 2);
+  EXPECT_EQ(read(defaults / "default.abb"), "");
+  ASSERT_TRUE(abbrev_map.has_value());
+  EXPECT_TRUE(abbrev_map->empty());
+}
+
+TEST_F(Wordlists, SaveThatCannotWriteKeepsListAndWindow) {
+  cur_path = (dir / "nowhere" / "idx.lmx").string();
+  show_abbrevs();
+  const std::string fname = (dir / "nowhere" / "idx_configs" / "idx.abb").string();
+  EXPECT_THROW(save_entries(table(abbrevs_dlog), fname, "delete_abbr_value", "abbrev", *abbrevs_dlog),
+               std::runtime_error);
+  EXPECT_TRUE(gui::exists(*abbrevs_dlog));
+  EXPECT_EQ(abbrev_map->size(), 2u);
+}
+
+TEST_F(Wordlists, FunctionWordsRebuildThePattern) {
+  fw_map = WordMap{};
+  fw_map->put("the", {"", true});
+  show_fws();
+  EXPECT_EQ(gui::title(*fw_dlog), "Function Words");
+  EXPECT_EQ(tk::call({"grid", "size", table(fw_dlog)}), "2 2");
+  tk::set_var("::corvane::delete_fw_value1", "1");
+  press(fw_dlog, 2);
+  EXPECT_TRUE(fw_map->empty());
+  EXPECT_FALSE(fw_pat.has_value());
+  show_fws();
+  tk::call({*cell(fw_dlog, 1, 1), "insert", "0", "of"});
+  press(fw_dlog, 2);
+  EXPECT_EQ(read(defaults / "default.fws"), "of\n");
+  ASSERT_TRUE(fw_pat.has_value());
+  EXPECT_NE(fw_pat->find("[Oo]f"), std::string::npos) << *fw_pat;
+}
+
+TEST_F(Wordlists, RealphabetizationsNeedTheSetting) {
+  show_realphas();
+  EXPECT_FALSE(realpha_dlog && gui::exists(*realpha_dlog));
+  EXPECT_NE(boxes().find("Realphabetization is currently disabled."), std::string::npos);
+  realpha = true;
+  realpha_map.reset();
+  show_realphas();
+  ASSERT_TRUE(realpha_dlog && gui::exists(*realpha_dlog));
+  EXPECT_EQ(gui::option(*cell(realpha_dlog, 0, 2), "-text"), "Realphabetization");
+  EXPECT_EQ(field(realpha_dlog, 1, 1), "");
+}
+
+TEST_F(Wordlists, DictionaryEditsTheWordsAndTheChecker) {
+  fs::create_directories(dir / "program" / "Dictionaries");
+  dict_words = DictWords{"en", {"zorblax", "flurbo", "zorblax"}};
+  spell->word_frequency.load_words(dict_words->words);
+  show_dict();
+  EXPECT_EQ(gui::title(*dict_dlog), "Dictionary [en]");
+  EXPECT_EQ(tk::call({"grid", "size", table(dict_dlog)}), "2 3");  // one row per distinct word
+  EXPECT_EQ(gui::option(*cell(dict_dlog, 1, 1), "-width"), "20");
+  tk::set_var("::corvane::delete_dict_value1", "1");
+  press(dict_dlog, 2);
+  EXPECT_EQ(dict_words->words, (std::vector<std::string>{"flurbo"}));
+  EXPECT_FALSE(spell->contains("zorblax"));
+  EXPECT_TRUE(spell->contains("flurbo"));
+  EXPECT_EQ(read(dir / "program" / "Dictionaries" / "lexmora_en.dict"), "flurbo\n");
+}
+
+TEST_F(Wordlists, WindowsCentreByPlatform) {
+  platform = "win32";
+  show_abbrevs();
+  gui::pump();
+  EXPECT_EQ(tk::call({"wm", "geometry", *abbrevs_dlog}), "425x325+387+237");
+  tk::call({"destroy", *abbrevs_dlog});
+  platform = "plan9";
+  show_fws();
+  gui::pump();
+  EXPECT_NE(tk::call({"wm", "geometry", *fw_dlog}).substr(0, 4), "575x");
+  platform = "linux";
+}
+
+}  // namespace
