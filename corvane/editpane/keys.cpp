@@ -92,14 +92,18 @@ void handle_keyrelease(const KeyEvent& e) {
     const std::string ins = tk::call({input_text, "index", "insert"});
     if (has_tag(ins, "syntax")) tk::call({input_text, "tag", "remove", "syntax", ins + "-1c", ins});
   }
-  if (use_autocomplete) autocomplete(e);
+  // The press of Escape has just offered the next candidate; its release must not bring the
+  // first one back.
+  if (use_autocomplete && e.keysym != "Escape") autocomplete(e);
   if (suggestion_pending()) return;
   if (!char_typed(e) && e.keysym != "BackSpace" && e.keysym != "Delete") return;
   if (check_typing && editpane_services.validate_typing) editpane_services.validate_typing();
   make_dirty(std::nullopt, true, false, true);
 }
 
-void handle_keyrelease_entry(const KeyEvent& e) { entry_autocomplete(e); }
+void handle_keyrelease_entry(const KeyEvent& e) {
+  if (e.keysym != "Escape") entry_autocomplete(e);
+}
 
 std::string handle_esc(const KeyEvent& e) {
   if (!use_autocomplete || !suggestion_pending()) return "";

@@ -142,9 +142,16 @@ TEST_F(TypingGui, AutocompleteOffersCyclesAcceptsAndDiscards) {
   EXPECT_EQ(ranges("autocomplete"), (Strings{"3.2", "3.11"}));
   EXPECT_EQ(ranges("sel"), (Strings{"3.2", "3.11"}));
 
-  gui::key(input_text, "Escape");
+  // The release of Escape, which the toolkit may give a character, keeps the new candidate.
+  tk::call({"event", "generate", input_text, "<KeyPress>", "-keysym", "Escape"});
+  gui::pump();
+  corvane::handle_keyrelease({input_text, "Escape", "\x1b", "0"});
   EXPECT_EQ(get("3.0", "3.end"), "Smith, Anna");
   EXPECT_EQ(corvane::match_num, 1);
+  gui::key(input_text, "Escape");
+  EXPECT_EQ(get("3.0", "3.end"), "Smart cards");
+  gui::key(input_text, "Escape");
+  EXPECT_EQ(get("3.0", "3.end"), "Smith, Anna");
 
   gui::key(input_text, "Tab");
   EXPECT_EQ(get("3.0", "3.end"), "Smith, Anna");
