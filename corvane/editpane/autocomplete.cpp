@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "corvane/editpane/editpane.h"
+#include "corvane/editpane/internal.h"
 #include "corvane/model/model.h"
 #include "corvane/settings/settings.h"
 #include "corvane/shell/shell.h"
@@ -93,7 +94,7 @@ std::vector<std::string> get_matches(const std::string& word) {
 void autocomplete(const KeyEvent& event, int match_no) {
   if (!wants_suggestion(event)) return;
   match_num = match_no;
-  const auto ranges = tk::split_list(tk::call({input_text, "tag", "ranges", "autocomplete"}));
+  const auto ranges = editpane_detail::tag_ranges("autocomplete");
   const bool escape = event.keysym == "Escape";
   std::string word;
   if (ranges.empty())
@@ -135,8 +136,7 @@ void entry_autocomplete(const KeyEvent& event, int match_no) {
   if (!rest) return;
   const std::string p = std::to_string(c);
   if (has_sel && escape) {
-    const std::size_t n = std::stoul(tk::call({w, "index", "sel.last"})) -
-                          std::stoul(tk::call({w, "index", "sel.first"}));
+    const std::size_t n = static_cast<std::size_t>(editpane_detail::entry_selection_length(w));
     tk::call({w, "delete", p, std::to_string(c + n)});
   }
   tk::call({w, "insert", p, *rest});

@@ -19,8 +19,7 @@ std::string cut_text(const opt_str&) {
   }
   tk::call({"event", "generate", input_text, "<<Cut>>"});
   const std::string tag = "modified" + today_stamp();
-  const auto tags = tk::split_list(tk::call({input_text, "tag", "names", "insert"}));
-  if (std::find(tags.begin(), tags.end(), tag) == tags.end()) {
+  if (!editpane_detail::has_tag("insert", tag)) {
     const int line = index2line("insert linestart");
     tag_created_modified(line, line, false);
   }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "corvane/editpane/editpane.h"
+#include "corvane/editpane/internal.h"
 #include "corvane/preview/preview.h"
 #include "corvane/settings/settings.h"
 #include "corvane/shell/shell.h"
@@ -14,14 +15,11 @@
 namespace corvane {
 namespace {
 
+using editpane_detail::has_tag;
+
+
 constexpr const char* collapse_failure =
     "Unable to collapse. Press Ctrl+Shift+L to verify that this is a valid item.";
-
-bool has_tag(const std::string& index, const std::string& tag) {
-  for (const std::string& t : tk::split_list(tk::call({input_text, "tag", "names", index})))
-    if (t == tag) return true;
-  return false;
-}
 
 std::string resolved(const std::string& index) { return tk::call({input_text, "index", index}); }
 

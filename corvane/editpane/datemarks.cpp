@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "corvane/editpane/editpane.h"
+#include "corvane/editpane/internal.h"
 #include "corvane/preview/preview.h"
 #include "corvane/settings/settings.h"
 #include "corvane/shell/shell.h"
@@ -15,11 +16,10 @@
 namespace corvane {
 namespace {
 
-constexpr const char* shown_color = "#4df4f0";
+using namespace editpane_detail;
 
-std::vector<std::string> ranges_of(const std::string& tag) {
-  return tk::split_list(tk::call({input_text, "tag", "ranges", tag}));
-}
+
+constexpr const char* shown_color = "#4df4f0";
 
 std::string background_of(const std::string& tag) {
   return tk::try_call({input_text, "tag", "cget", tag, "-background"}).value_or("");
@@ -30,15 +30,9 @@ void hide(const std::string& tag) {
   tk::call({input_text, "tag", "lower", tag});
 }
 
-void join_automatic_group(const std::string& tag, const std::string& index) {
-  const std::string id = tag + "_xyzzy";
-  if (groups.find(id) && editpane_services.add_to_group)
-    editpane_services.add_to_group(id, index, true, false);
-}
-
 void show_hide(const std::string& kind) {
   const std::string tag = kind + today_stamp();
-  if (ranges_of(tag).empty()) {
+  if (tag_ranges(tag).empty()) {
     my_beep();
     return;
   }
@@ -49,7 +43,7 @@ void show_hide(const std::string& kind) {
   if (editpane_services.remove_marks) editpane_services.remove_marks();
   tk::call({input_text, "tag", "configure", tag, "-background", shown_color});
   tk::call({input_text, "tag", "raise", tag});
-  const auto ranges = ranges_of(tag);
+  const auto ranges = tag_ranges(tag);
   if (!ranges.empty()) {
     tk::call({input_text, "mark", "set", "insert", ranges[0]});
     tk::call({input_text, "see", "insert"});
@@ -100,8 +94,7 @@ void tag_created_modified(int start_line, int last_line, bool created) {
       join_automatic_group(modified_tag, l1);
     }
   for (const std::string& tag : {created_tag, modified_tag})
-    if (!ranges_of(tag).empty() && background_of(tag) == input_background)
-      tk::call({input_text, "tag", "lower", tag});
+    if (!tag_ranges(tag).empty()) lower_if_hidden(tag);
 }
 
 void apply_date_tags() {
@@ -125,7 +118,7 @@ void backup_date_tags() {
   const std::string day = today_stamp();
   date_tags.clear();
   for (const std::string& tag : {"created" + day, "modified" + day}) {
-    const auto ranges = ranges_of(tag);
+    const auto ranges = tag_ranges(tag);
     for (std::size_t k = 0; k + 1 < ranges.size(); k += 2)
       date_tags.push_back({tag, ranges[k], ranges[k + 1]});
   }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "corvane/editpane/editpane.h"
+#include "corvane/editpane/internal.h"
 #include "corvane/preview/preview.h"
 #include "corvane/shell/shell.h"
 #include "support/re/re.h"
@@ -93,8 +94,7 @@ std::string do_emph_entry(const KeyEvent& e) {
     return "break";
   }
   const long first = std::stol(tk::call({w, "index", "sel.first"}));
-  const long last = std::stol(tk::call({w, "index", "sel.last"}));
-  const long length = last - first;
+  const long length = editpane_detail::entry_selection_length(w);
   const std::u32string content = text::to_u32(tk::call({w, "get"}));
   const std::string selected = text::from_u32(content.substr(
       static_cast<std::size_t>(first), static_cast<std::size_t>(length)));

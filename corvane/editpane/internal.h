@@ -23,6 +23,15 @@ void shift_stored_marks(const std::vector<int>& empty_lines);
 // Records today's created and modified marks found in the pane in date_tags, replacing records
 // of the same names, so that they outlive the text they are on.
 void record_todays_marks();
+// Whether the character at an edit-pane index carries tag, and a tag's ranges (start, end, ...).
+bool has_tag(const std::string& index, const std::string& tag);
+std::vector<std::string> tag_ranges(const std::string& tag);
+// Today's date-mark tag lowered below every other tag while it is hidden.
+void lower_if_hidden(const std::string& tag);
+// The line at index joins the automatic group of a date-mark tag when that group exists.
+void join_automatic_group(const std::string& tag, const std::string& index);
+// The number of characters selected in an entry field.
+long entry_selection_length(const std::string& entry);
 // A warning box over the main window.
 void warn(const std::string& title, const std::string& message);
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "corvane/editpane/editpane.h"
+#include "corvane/editpane/internal.h"
 #include "corvane/preview/preview.h"
 #include "corvane/settings/settings.h"
 #include "corvane/shell/shell.h"
@@ -15,26 +16,8 @@
 namespace corvane {
 namespace {
 
-bool has_tag(const std::string& index, const std::string& tag) {
-  const auto tags = tk::split_list(tk::call({input_text, "tag", "names", index}));
-  return std::find(tags.begin(), tags.end(), tag) != tags.end();
-}
+using namespace editpane_detail;
 
-std::vector<std::string> ranges_of(const std::string& tag) {
-  return tk::split_list(tk::call({input_text, "tag", "ranges", tag}));
-}
-
-// A stamp of the typing keeps a hidden mark below every other tag.
-void lower_if_hidden(const std::string& tag) {
-  const auto bg = tk::try_call({input_text, "tag", "cget", tag, "-background"});
-  if (bg && *bg == input_background) tk::call({input_text, "tag", "lower", tag});
-}
-
-void join_automatic_group(const std::string& tag) {
-  const std::string id = tag + "_xyzzy";
-  if (groups.find(id) && editpane_services.add_to_group)
-    editpane_services.add_to_group(id, tk::call({input_text, "index", "insert"}), true, false);
-}
 
 constexpr const char* separator_chars[] = {">", "<", "#", "+", "="};
 constexpr const char* separator_keysyms[] = {"plus", "equal", "greater", "less", "numbersign"};
@@ -51,12 +34,12 @@ void stamp_created(const KeyEvent& e, const std::string& card, const std::string
   if (!char_typed(e)) return;
   if (text::length(card) == 1) {
     tk::call({input_text, "tag", "add", tag, "insert linestart", "insert lineend"});
-    join_automatic_group(tag);
+    join_automatic_group(tag, tk::call({input_text, "index", "insert"}));
   } else if (has_tag("insert linestart", tag)) {
     const std::string ins = tk::call({input_text, "index", "insert"});
     tk::call({input_text, "tag", "add", tag, ins + " -1c", "insert lineend"});
     lower_if_hidden(tag);
-    join_automatic_group(tag);
+    join_automatic_group(tag, tk::call({input_text, "index", "insert"}));
   }
 }
 
@@ -70,10 +53,10 @@ void stamp_modified(const KeyEvent& e, const std::string& tag) {
   }
   tk::call({input_text, "tag", "add", tag, "insert linestart", "insert lineend"});
   lower_if_hidden(tag);
-  join_automatic_group(tag);
+  join_automatic_group(tag, tk::call({input_text, "index", "insert"}));
 }
 
-bool suggestion_pending() { return !ranges_of("autocomplete").empty(); }
+bool suggestion_pending() { return !tag_ranges("autocomplete").empty(); }
 
 }  // namespace
 
@@ -147,7 +130,7 @@ std::string enter_pages(const opt_str&) {
 void type_semicolon(const opt_str&) { tk::call({input_text, "insert", "insert", ";"}); }
 
 std::string handle_tab(const KeyEvent&) {
-  const auto ranges = ranges_of("autocomplete");
+  const auto ranges = tag_ranges("autocomplete");
   if (use_autocomplete && !ranges.empty()) {
     tk::call({input_text, "mark", "set", "insert", ranges[1]});
     tk::call({input_text, "tag", "remove", "sel", "1.0", "end"});
@@ -172,7 +155,7 @@ std::string handle_backspace(const KeyEvent& e) {
   } else {
     prev_newline = false;
   }
-  const auto ranges = ranges_of("autocomplete");
+  const auto ranges = tag_ranges("autocomplete");
   if (use_autocomplete && !ranges.empty()) {
     tk::call({input_text, "delete", ranges[0], ranges[1]});
     tk::call({input_text, "delete", "insert-1c", "insert"});
@@ -190,8 +173,7 @@ std::string handle_tab_entry(const KeyEvent& e) {
   const std::string& w = e.widget;
   if (!use_autocomplete || w.empty() || tk::call({w, "selection", "present"}) != "1") return "";
   const long cursor = std::stol(tk::call({w, "index", "insert"}));
-  const long length = std::stol(tk::call({w, "index", "sel.last"})) -
-                      std::stol(tk::call({w, "index", "sel.first"}));
+  const long length = entry_selection_length(w);
   tk::call({w, "selection", "clear"});
   tk::call({w, "icursor", std::to_string(cursor + length)});
   return "break";
@@ -202,8 +184,7 @@ std::string handle_backspace_entry(const KeyEvent& e) {
   if (w.empty() || e.keysym != "BackSpace") return "";
   if (!use_autocomplete || tk::call({w, "selection", "present"}) != "1") return "";
   const long cursor = std::stol(tk::call({w, "index", "insert"}));
-  const long length = std::stol(tk::call({w, "index", "sel.last"})) -
-                      std::stol(tk::call({w, "index", "sel.first"}));
+  const long length = entry_selection_length(w);
   tk::call({w, "delete", std::to_string(cursor), std::to_string(cursor + length)});
   if (cursor > 0) tk::call({w, "delete", std::to_string(cursor - 1), std::to_string(cursor)});
   tk::call({"focus", w});

@@ -67,6 +67,31 @@ void record_todays_marks() {
   }
 }
 
+bool has_tag(const std::string& index, const std::string& tag) {
+  const auto tags = tk::split_list(tk::call({input_text, "tag", "names", index}));
+  return std::find(tags.begin(), tags.end(), tag) != tags.end();
+}
+
+std::vector<std::string> tag_ranges(const std::string& tag) {
+  return tk::split_list(tk::call({input_text, "tag", "ranges", tag}));
+}
+
+void lower_if_hidden(const std::string& tag) {
+  const auto bg = tk::try_call({input_text, "tag", "cget", tag, "-background"});
+  if (bg && *bg == input_background) tk::call({input_text, "tag", "lower", tag});
+}
+
+void join_automatic_group(const std::string& tag, const std::string& index) {
+  const std::string id = tag + "_xyzzy";
+  if (groups.find(id) && editpane_services.add_to_group)
+    editpane_services.add_to_group(id, index, true, false);
+}
+
+long entry_selection_length(const std::string& entry) {
+  return std::stol(tk::call({entry, "index", "sel.last"})) -
+         std::stol(tk::call({entry, "index", "sel.first"}));
+}
+
 void warn(const std::string& title, const std::string& message) {
   tk::call({"tk_messageBox", "-parent", root, "-icon", "warning", "-title", title, "-message",
             message});
