@@ -138,6 +138,8 @@ void propagate_changes(const CardItem& diffs);
 // ---- Closing and line operations (toolkit) ----------------------------------------------------
 
 void close_edit(const opt_str& e = std::nullopt);
+// Ctrl+5 (Command+5) in a field: the sub-heading fields emptied; the dialog's Save writes it.
+void collapse_one_entry(const opt_str& e = std::nullopt);
 // e: the widget that got the focus.
 void select_text(const opt_str& e = std::nullopt);
 void join_entry(const std::string& main_var, const std::string& sub_var,
@@ -150,9 +152,10 @@ void edit_from_preview(const opt_str& e = std::nullopt, bool refresh = false);
 
 // ---- Start-up ---------------------------------------------------------------------------------
 
-// Lends serialize to the pipeline and the dialog test and refresh to the preview's click
-// handler, and registers ::corvane::new_card, ::corvane::edit_card, ::corvane::join and
-// ::corvane::edit_from_preview (each takes the event's widget as its optional argument).
+// Lends serialize to the pipeline, the dialog test and refresh to the preview's click handler and
+// to the current card, and registers ::corvane::new_card, ::corvane::edit_card, ::corvane::join,
+// ::corvane::edit_from_preview and ::corvane::collapse_one_entry (each takes the event's widget
+// as its optional argument).
 // Call once at start-up, after the window layout.
 void install_card_services();
 

@@ -190,6 +190,27 @@ void build_buttons(const std::string& dlog) {
             "::corvane::card_join_entry"});
 }
 
+// The typing aids of the edit pane, in the dialog's fields: autocomplete, its Escape, Tab and
+// BackSpace, the collapse key and the emphasis keys (bold and italic only for the locators).
+void bind_field_keys(const std::string& entry, bool heading) {
+  const std::string event_words = " %W %K %A %s";
+  const struct {
+    const char* sequence;
+    const char* command;
+  } keys[] = {{"<Any-KeyRelease>", "::corvane::handle_keyrelease_entry"},
+              {"<Escape>", "::corvane::handle_esc_entry"},
+              {"<Tab>", "::corvane::handle_tab_entry"},
+              {"<BackSpace>", "::corvane::handle_backspace_entry"}};
+  for (const auto& k : keys)
+    tk::call({"bind", entry, k.sequence, std::string(k.command) + event_words});
+  const std::string chord = mac() ? "Command" : "Control";
+  tk::call({"bind", entry, "<" + chord + "-Key-5>", "::corvane::collapse_one_entry %W"});
+  const std::string emphasis = mac() ? "bigum" : "bighm";
+  for (char c : heading ? emphasis : std::string("bi"))
+    tk::call({"bind", entry, "<" + chord + "-" + std::string(1, c) + ">",
+              "::corvane::do_emph_entry" + event_words});
+}
+
 void refill(const CardItem& card) {
   tk::set_var(main_str, card.main.value_or(""));
   tk::set_var(sub_str, card.sub.value_or(""));
@@ -236,6 +257,9 @@ std::string card_dialog(const opt_str& main, const opt_str& sub, const opt_str& 
   place_dialog(dlog);
   tk::call({"wm", "title", dlog, new_ ? "New Item" : "Edit Item"});
   build_fields(dlog, card, new_, replaceall);
+  for (const std::string* entry : {&main_entry, &sub_entry, &subsub_entry})
+    bind_field_keys(*entry, true);
+  bind_field_keys(locator_entry, false);
   build_buttons(dlog);
   return "break";
 }
@@ -274,6 +298,11 @@ void edit_card(const opt_str&, const opt_str& card, bool refresh, bool from_prev
   }
   card_dialog(parsed.main, parsed.sub, parsed.subsub, type_word(parsed.sep.value_or("")),
               parsed.target, false, false, refresh, from_preview);
+}
+
+void collapse_one_entry(const opt_str&) {
+  for (const std::string* entry : {&sub_entry, &subsub_entry})
+    if (tk::call({"winfo", "exists", *entry}) == "1") tk::call({*entry, "delete", "0", "end"});
 }
 
 void close_edit(const opt_str&) {

@@ -3,6 +3,7 @@
 
 #include "corvane/cards/cards.h"
 #include "corvane/cards/internal.h"
+#include "corvane/editpane/editpane.h"
 #include "corvane/pipeline/pipeline.h"
 #include "corvane/preview/preview.h"
 #include "corvane/shell/shell.h"
@@ -19,6 +20,10 @@ void install_card_services() {
   pipeline_services.serialize = [](const std::vector<Entry>& entries) { return serialize(entries); };
   preview_services.card_dialog_edits_card = [] { return edit_dlog_open() && !edit_new; };
   preview_services.edit_from_preview_refresh = [] { edit_from_preview(std::nullopt, true); };
+  editpane_services.refresh_card_dialog = [] {
+    if (edit_dlog_open() && !edit_new) edit_card(std::nullopt, std::nullopt, true);
+  };
+  editpane_services.is_locator_entry = [](const std::string& w) { return w == locator_entry; };
 
   tk::command("::corvane::new_card", [](const tk::Args& a) {
     const opt_str w = widget(a);
@@ -36,6 +41,10 @@ void install_card_services() {
   });
   tk::command("::corvane::edit_from_preview", [](const tk::Args& a) {
     edit_from_preview(widget(a));
+    return std::string();
+  });
+  tk::command("::corvane::collapse_one_entry", [](const tk::Args& a) {
+    collapse_one_entry(widget(a));
     return std::string();
   });
   tk::command("::corvane::close_edit", [](const tk::Args& a) {

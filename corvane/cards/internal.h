@@ -9,8 +9,6 @@ namespace corvane::cards_detail {
 
 // The edit pane's lines, line 1 first, without line breaks.
 std::vector<std::string> pane_lines();
-// The line number of an edit-pane index or index expression.
-int index2line(const std::string& index);
 // Today's created or modified mark over whole lines.
 void mark_lines(int start_line, int last_line, bool created);
 void color_lines(int start_line, int last_line);

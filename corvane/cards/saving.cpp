@@ -28,30 +28,12 @@ std::vector<std::string> pane_lines() {
   return lines;
 }
 
-int index2line(const std::string& index) {
-  std::string pos = index;
-  if (!re::match("[0-9]+\\.[0-9]+$", pos)) pos = tk::call({input_text, "index", index});
-  const re::Match m = re::match("([0-9]+)\\.", pos);
-  return m ? std::stoi(m.group(1)) : 1;
-}
-
 void mark_lines(int start_line, int last_line, bool created) {
-  if (editpane_services.tag_created_modified) {
-    editpane_services.tag_created_modified(start_line, last_line, created);
-    return;
-  }
-  const std::string tag = (created ? "created" : "modified") + today_stamp();
-  for (int i = start_line; i <= last_line; ++i) {
-    const std::string start = std::to_string(i) + ".0";
-    tk::call({input_text, "tag", "add", tag, start, start + " lineend"});
-  }
+  tag_created_modified(start_line, last_line, created);
 }
 
-void color_lines(int, int) {
-  // The separator colouring belongs to the typing aids; until they lend a range form, the
-  // whole pane is coloured again.
-  if (editpane_services.do_color_syntax) editpane_services.do_color_syntax();
-}
+// Only the written lines are coloured again; the rest of the pane keeps its colours.
+void color_lines(int start_line, int last_line) { do_color_syntax(start_line, last_line); }
 
 void replay(const LineEdits& edits, bool dirty_each) {
   for (const LineEdit& e : edits.edits) {
@@ -71,7 +53,7 @@ void replay(const LineEdits& edits, bool dirty_each) {
       case LineEdit::append:
         tk::call({input_text, "mark", "set", "insert", e.newline ? "end linestart" : "end"});
         goto_newline();
-        line = index2line("insert linestart");
+        line = corvane::index2line("insert linestart");
         tk::call({input_text, "insert", "insert", e.newline ? e.text + "\n" : e.text});
         break;
     }
@@ -127,7 +109,7 @@ void join(const opt_str&) {
   const std::string joined = re::sub("\\s*>\\s*", " ", line);
   tk::call({input_text, "delete", "insert linestart", "insert lineend"});
   tk::call({input_text, "insert", "insert", joined});
-  mark_lines(index2line("insert linestart"), index2line("insert lineend"), false);
+  mark_lines(corvane::index2line("insert linestart"), corvane::index2line("insert lineend"), false);
   make_dirty(std::nullopt, false);
   go_to_change(std::nullopt, "insert", true);
 }
@@ -173,8 +155,8 @@ void place_bottom(const std::string& card) {
   tk::call({input_text, "mark", "set", "insert", "end linestart"});
   goto_newline();
   tk::call({input_text, "insert", "insert", card + "\n"});
-  const int line = index2line("insert linestart -1l");
-  color_lines(line, index2line("insert lineend -1l"));
+  const int line = corvane::index2line("insert linestart -1l");
+  color_lines(line, corvane::index2line("insert lineend -1l"));
   tk::call({input_text, "see", "end"});
   mark_lines(line, line, true);
 }
@@ -184,7 +166,7 @@ void place_current(const std::string& card) {
   const bool newline = static_cast<bool>(re::match("\\s*$", after));
   goto_newline();
   tk::call({input_text, "insert", "insert", newline ? card + "\n" : card});
-  const int line = index2line(newline ? "insert linestart -1l" : "insert linestart");
+  const int line = corvane::index2line(newline ? "insert linestart -1l" : "insert linestart");
   color_lines(line, line);
   mark_lines(line, line, true);
 }
@@ -193,7 +175,7 @@ void place_replace(const std::string& card) {
   tk::call({input_text, "delete", "insert linestart", "insert lineend"});
   tk::call({input_text, "insert", "insert linestart", card});
   tk::call({input_text, "mark", "set", "insert", "insert lineend"});
-  const int line = index2line("insert linestart");
+  const int line = corvane::index2line("insert linestart");
   color_lines(line, line);
   mark_lines(line, line, false);
 }

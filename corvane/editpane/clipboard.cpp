@@ -19,10 +19,9 @@ std::string cut_text(const opt_str&) {
   }
   tk::call({"event", "generate", input_text, "<<Cut>>"});
   const std::string tag = "modified" + today_stamp();
-  const auto tags = tk::split_list(tk::call({input_text, "tag", "names", "insert"}));
-  if (std::find(tags.begin(), tags.end(), tag) == tags.end()) {
-    const int line = editpane_detail::index2line("insert linestart");
-    editpane_detail::tag_created_modified(line, line, false);
+  if (!editpane_detail::has_tag("insert", tag)) {
+    const int line = index2line("insert linestart");
+    tag_created_modified(line, line, false);
   }
   make_dirty(std::nullopt, true, false, true);
   return "break";
@@ -39,7 +38,8 @@ std::string cut_group_text(const opt_str&) {
 void copy_text(const opt_str&) { tk::call({"event", "generate", input_text, "<<Copy>>"}); }
 
 std::string paste_text(const opt_str& e) {
-  const std::string& glyph = editpane_services.paste_tool;
+  const std::string& glyph =
+      editpane_services.paste_tool.empty() ? paste_tool : editpane_services.paste_tool;
   if (e && *e != input_text && (glyph.empty() || *e != glyph)) return "";
   if (e && editpane_services.handle_paste)
     editpane_services.handle_paste(e);

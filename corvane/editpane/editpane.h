@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "corvane/model/entry.h"
@@ -124,13 +125,200 @@ struct EditpaneServices {
   // Takes the sorted view's commands away and gives them back (menus and toolbar).
   std::function<void()> disable_sorted_commands;
   std::function<void()> enable_sorted_commands;
+
+  // Used by the typing aids:
+  // Adds the line that holds index to a group (groups' add_to_group with these keywords).
+  std::function<void(const std::string& group_id, const std::string& index, bool silent,
+                     bool set_current)>
+      add_to_group;
+  // Rebuilds the automatic group of the first kind of marks present (groups' group_on_marks).
+  std::function<void(bool set_current)> group_on_marks;
+  // The Groups menu set from the group state, the pane's tags untouched (groups' apply_groups
+  // with menu_only true).
+  std::function<void()> apply_groups_menu_only;
+  // The full check of the card at the insertion cursor (validation's validate_card).
+  std::function<void(bool show_valid)> validate_card;
+  // Clears the error, find, spelling and jump marks and hides today's date marks (validation's
+  // remove_marks).
+  std::function<void()> remove_marks;
+  // Refills the card dialog with the card at the insertion cursor when it is open on an
+  // existing card (card dialog).
+  std::function<void()> refresh_card_dialog;
+  // Whether a widget is the card dialog's locator field (card dialog).
+  std::function<bool(const std::string& widget)> is_locator_entry;
 };
 inline EditpaneServices editpane_services;
 
 // Today's local date as YYYYMMDD (the date marks' suffix).
 std::string today_stamp();
 
+// ---- Typing aids: key events ------------------------------------------------------------------
+
+// A key event as a binding hands it over: the widget (%W), the key symbol (%K), the text the key
+// produced (%A, empty for none) and the modifier mask (%s). The bindings pass these four words
+// after the command name: `::corvane::handle_keyrelease %W %K %A %s`.
+struct KeyEvent {
+  std::string widget;
+  std::string keysym;
+  std::string chars;
+  std::string state;
+};
+
+// The modifier names of a state mask in bit order ("Shift", "Lock", "Control", "Mod1".."Mod5",
+// "Button1".."Button5"), then the bits above them in hexadecimal ("0x0" for a mask of nothing).
+// No value when mods is not a whole number. Pure.
+std::optional<std::vector<std::string>> int2state(const std::string& mods);
+std::vector<std::string> int2state(long long mods);
+// Whether the key event typed a character, by the rule of `platform`. Pure.
+bool char_typed(const KeyEvent& event);
+
+// ---- Typing aids: key handlers (toolkit) -------------------------------------------------------
+// Handlers that give "break" return it as text; the Tcl commands end the event with it.
+
+// Every key release in the edit pane: date marks, separator colour, autocomplete, typing check
+// and the content-changed hub.
+void handle_keyrelease(const KeyEvent& event);
+// Every key release in a card dialog field: the field autocomplete.
+void handle_keyrelease_entry(const KeyEvent& event);
+// Escape: the next suggestion while one is pending ("break"), else "" to let the key through.
+std::string handle_esc(const KeyEvent& event);
+std::string handle_esc_entry(const KeyEvent& event);
+// Return finishes the card at the cursor; in the group and sorted views the new line goes to the
+// end of the text.
+void handle_return(const opt_str& e = std::nullopt);
+// End keeps the text widget's own handling.
+void goto_lineend(const opt_str& e = std::nullopt);
+// ">" at the cursor, coloured.
+void next_level(const opt_str& e = std::nullopt);
+// ";" types the locator separator "#" ("break").
+std::string enter_pages(const opt_str& e = std::nullopt);
+// A real ";".
+void type_semicolon(const opt_str& e = std::nullopt);
+// Tab accepts a pending suggestion or types ">" ("break").
+std::string handle_tab(const KeyEvent& event);
+// BackSpace: refuses to join two cards in the group and sorted views, discards a pending
+// suggestion with the character before it ("break"); else "".
+std::string handle_backspace(const KeyEvent& event);
+// A press of mouse button 1: the current-card and suggestion marks go.
+void handle_mouse(const opt_str& e = std::nullopt);
+// Tab and BackSpace in a card dialog field, whose selection is its pending suggestion.
+std::string handle_tab_entry(const KeyEvent& event);
+std::string handle_backspace_entry(const KeyEvent& event);
+
+// ---- Autocomplete -----------------------------------------------------------------------------
+
+// Offers candidate match_no for the word at the cursor of the edit pane (toolkit).
+void autocomplete(const KeyEvent& event, int match_no = 0);
+// The same in the card dialog field event.widget (toolkit).
+void entry_autocomplete(const KeyEvent& event, int match_no = 0);
+// The next candidate (Escape while a suggestion is pending) (toolkit).
+void next_match(const KeyEvent& event);
+void next_match_entry(const KeyEvent& event);
+// The sorted, distinct pieces of the edit pane's cards that complete word (toolkit).
+std::vector<std::string> get_matches(const std::string& word);
+// The same over a given text (pure).
+std::vector<std::string> matches_in(std::string_view text, const std::string& word);
+
+// ---- Syntax colouring (toolkit) ---------------------------------------------------------------
+
+// Colours the separators of lines start_line..last_line (last_line 0: through the end).
+void do_color_syntax(int start_line = 1, int last_line = 0);
+void color_this_line();
+// Colours the character just before the insertion cursor.
+void color_char();
+// The text-widget columns of the separators of one line that the colouring tags; with
+// stop_at_hash nothing after the first "#" (pure).
+std::vector<int> separator_columns(std::string_view line, bool stop_at_hash);
+
+// ---- Emphasis ---------------------------------------------------------------------------------
+
+// One kind of mark-up: the menus' type word, its keys and its characters.
+struct EmphKind {
+  const char* type;
+  const char* keysym;      // Windows and Linux
+  const char* mac_keysym;  // macOS
+  const char* opening;
+  const char* closing;
+  bool in_locator;         // allowed in the locator part of a card
+};
+// The kind a keysym (by `platform`) or a type word selects; nullptr for none. Pure.
+const EmphKind* emph_kind_for_keysym(const std::string& keysym);
+const EmphKind* emph_kind_for_type(const std::string& type);
+// Whether wrapping `selected` (reference column ref_col, text-widget columns) on a card line
+// must be refused. Pure.
+bool emph_refused(std::string_view line, std::string_view selected, int ref_col,
+                  const EmphKind& kind);
+// Edit > Bold etc. (toolkit): with an event that names its key, the key decides, else type.
+// "break" when a kind was selected, "" when none.
+std::string do_emph(const std::optional<KeyEvent>& e = std::nullopt,
+                    const opt_str& type = std::nullopt);
+std::string do_emph_entry(const KeyEvent& e);
+// "{", "}" and "^" are refused in the locator part ("break"), else "".
+std::string handle_sortchars(const opt_str& e = std::nullopt);
+
+// ---- Current card (toolkit) -------------------------------------------------------------------
+
+void highlight_card(const opt_str& e = std::nullopt, bool raise_tag = false);
+void select_card(const opt_str& e = std::nullopt);
+// The line number of an edit-pane index; a numeric index is taken as it stands.
+int index2line(const std::string& index);
+
+// ---- Deleting and collapsing cards ------------------------------------------------------------
+
+// The card with its sub-heading levels dropped (main>sub#12 -> main#12); no value when the line
+// cannot be collapsed. Pure.
+std::optional<std::string> collapse_line(const std::string& line);
+// The first heading collapse_all compares, as written on the line; no value for none. Pure.
+std::optional<std::string> collapse_heading(const std::string& line);
+// The lines (lines[0] is line 1) that collapse_all rewrites for that heading, with their new
+// text, in line order. Pure.
+struct LineRewrite {
+  int line;
+  std::string text;
+};
+std::vector<LineRewrite> collapse_all_lines(const std::vector<std::string>& lines,
+                                            const std::string& heading);
+// Item > Delete Item ("break"), Collapse, Collapse All Like This (toolkit).
+std::string delete_card(const opt_str& e = std::nullopt);
+void collapse_one(const opt_str& e = std::nullopt);
+void collapse_all(const opt_str& e = std::nullopt);
+
+// ---- Date marks (toolkit) ---------------------------------------------------------------------
+
+// Today's modified mark (and with created, the created mark) over lines start..last (last 0:
+// through the end); each stamped line joins today's automatic group when it exists.
+void tag_created_modified(int start_line = 1, int last_line = 0, bool created = true);
+// Today's records of date_tags tagged and hidden; the list emptied.
+void apply_date_tags();
+// date_tags replaced by the ranges of today's two tags.
+void backup_date_tags();
+// View > Highlight Items Created / Modified Today.
+void show_hide_created(const opt_str& e = std::nullopt);
+void show_hide_modified(const opt_str& e = std::nullopt);
+
+// ---- Command enabling by focus (toolkit) ------------------------------------------------------
+
+void focus_in_input(const opt_str& e = std::nullopt);
+void focus_out_input(const opt_str& e = std::nullopt);
+void focus_in_preview(const opt_str& e = std::nullopt);
+void focus_out_preview(const opt_str& e = std::nullopt);
+
+// ---- Selection and pane utilities (toolkit) ---------------------------------------------------
+
+std::string select_all_input(const opt_str& e = std::nullopt);  // "break"
+void select_all_preview(const opt_str& e = std::nullopt);
+void unselect_all_preview(const opt_str& e = std::nullopt);
+bool isBlank();
+bool show_intro();
+
 // ---- Start-up (toolkit) -----------------------------------------------------------------------
+
+// Registers the typing aids' Tcl commands ::corvane::<name>. Key handlers take the event words
+// "%W %K %A %s"; commands with an optional event take its widget (or "") and then their own
+// parameters (`::corvane::do_emph {} bold`, `::corvane::highlight_card %W 1`); do_emph from a
+// key takes `%W {} %K %A %s`. Fills the colouring, date-mark and validation hooks, and attaches
+// the introductory tip to the edit pane. Call once after install_editpane.
+void install_typing();
 
 // Registers the Tcl commands ::corvane::make_dirty, cut_text, cut_group_text, copy_text,
 // paste_text, undo, redo, sort_edit_pane and revert_edit_pane (each takes the event's widget as

@@ -13,24 +13,25 @@ std::string card_line(const Entry& e);
 // The record key of a card separator ("#" pages, "=" see, "+" also, "<" under, "<<" alsounder).
 std::string locator_type(const std::optional<std::string>& sep);
 
-// The line number (from 1) of an edit-pane index.
-int index2line(const std::string& index);
-// Today's created or modified mark on lines start..last: the typing aids' form when they are
-// there, else the tag alone.
-void tag_created_modified(int start_line, int last_line, bool created);
-// The stored highlights, group ranges and today's date marks tagged again (the owners' forms
-// when they are there, else each record at its place).
+// The stored highlights and group ranges tagged again (the owners' forms when they are there,
+// else each record at its place).
 void apply_highlights();
 void apply_groups();
-void apply_date_tags();
 // Moves every stored mark from the pane before sorting to where its line stands after the
 // revert, which no longer has the empty lines.
 void shift_stored_marks(const std::vector<int>& empty_lines);
 // Records today's created and modified marks found in the pane in date_tags, replacing records
 // of the same names, so that they outlive the text they are on.
 void record_todays_marks();
-// Separator colouring of the whole pane, when the typing aids are there.
-void color_separators();
+// Whether the character at an edit-pane index carries tag, and a tag's ranges (start, end, ...).
+bool has_tag(const std::string& index, const std::string& tag);
+std::vector<std::string> tag_ranges(const std::string& tag);
+// Today's date-mark tag lowered below every other tag while it is hidden.
+void lower_if_hidden(const std::string& tag);
+// The line at index joins the automatic group of a date-mark tag when that group exists.
+void join_automatic_group(const std::string& tag, const std::string& index);
+// The number of characters selected in an entry field.
+long entry_selection_length(const std::string& entry);
 // A warning box over the main window.
 void warn(const std::string& title, const std::string& message);
 

@@ -25,25 +25,6 @@ std::string today_stamp() {
 
 namespace editpane_detail {
 
-int index2line(const std::string& index) {
-  std::string pos = index;
-  if (!re::search("[1-9][0-9]*\\.[0-9]+$", pos)) pos = tk::call({input_text, "index", index});
-  const re::Match m = re::search("([0-9]+)\\.", pos);
-  return m ? std::stoi(m.group(1)) : 1;
-}
-
-void tag_created_modified(int start_line, int last_line, bool created) {
-  if (editpane_services.tag_created_modified) {
-    editpane_services.tag_created_modified(start_line, last_line, created);
-    return;
-  }
-  const std::string tag = (created ? "created" : "modified") + today_stamp();
-  for (int i = start_line; i <= last_line; ++i) {
-    const std::string start = std::to_string(i) + ".0";
-    tk::call({input_text, "tag", "add", tag, start, start + " lineend"});
-  }
-}
-
 void apply_highlights() {
   if (editpane_services.apply_highlights) {
     editpane_services.apply_highlights();
@@ -62,23 +43,6 @@ void apply_groups() {
   }
   for (const GroupRangeRecord& g : group_ranges)
     tk::call({input_text, "tag", "add", g.name, g.index1, g.index2});
-}
-
-void apply_date_tags() {
-  if (editpane_services.apply_date_tags) {
-    editpane_services.apply_date_tags();
-    return;
-  }
-  const std::string created = "created" + today_stamp();
-  const std::string modified = "modified" + today_stamp();
-  for (const DateTagRecord& d : date_tags)
-    if (d.name == created || d.name == modified)
-      tk::call({input_text, "tag", "add", d.name, d.index1, d.index2});
-  for (const std::string& tag : {created, modified}) {
-    tk::call({input_text, "tag", "configure", tag, "-background", input_background});
-    tk::call({input_text, "tag", "lower", tag});
-  }
-  date_tags.clear();
 }
 
 void shift_stored_marks(const std::vector<int>& empty_lines) {
@@ -103,8 +67,29 @@ void record_todays_marks() {
   }
 }
 
-void color_separators() {
-  if (editpane_services.do_color_syntax) editpane_services.do_color_syntax();
+bool has_tag(const std::string& index, const std::string& tag) {
+  const auto tags = tk::split_list(tk::call({input_text, "tag", "names", index}));
+  return std::find(tags.begin(), tags.end(), tag) != tags.end();
+}
+
+std::vector<std::string> tag_ranges(const std::string& tag) {
+  return tk::split_list(tk::call({input_text, "tag", "ranges", tag}));
+}
+
+void lower_if_hidden(const std::string& tag) {
+  const auto bg = tk::try_call({input_text, "tag", "cget", tag, "-background"});
+  if (bg && *bg == input_background) tk::call({input_text, "tag", "lower", tag});
+}
+
+void join_automatic_group(const std::string& tag, const std::string& index) {
+  const std::string id = tag + "_xyzzy";
+  if (groups.find(id) && editpane_services.add_to_group)
+    editpane_services.add_to_group(id, index, true, false);
+}
+
+long entry_selection_length(const std::string& entry) {
+  return std::stol(tk::call({entry, "index", "sel.last"})) -
+         std::stol(tk::call({entry, "index", "sel.first"}));
 }
 
 void warn(const std::string& title, const std::string& message) {

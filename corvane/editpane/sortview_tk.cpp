@@ -69,7 +69,7 @@ void sort_edit_pane(const opt_str&) {
   } catch (const std::exception& ex) {
     tk::call({input_text, "delete", "1.0", "end"});
     tk::call({input_text, "insert", "insert", current});
-    color_separators();
+    do_color_syntax();
     lg::debug(std::string("sort_edit_pane: ") + ex.what());
     warn("Sort Input", sort_failed);
     return;
@@ -78,7 +78,7 @@ void sort_edit_pane(const opt_str&) {
   saved_autosave = autosave_int;
   autosave_int = "0";
   do_preview(std::nullopt, true, suppress_preview);
-  color_separators();
+  do_color_syntax();
   editing_sorted = true;
   if (editpane_services.disable_sorted_commands) editpane_services.disable_sorted_commands();
   tk::call({"bind", input_text, "<<Cut>>", "::corvane::cut_group_text %W"});
@@ -112,7 +112,7 @@ void revert_edit_pane(const opt_str&, bool env_only) {
     apply_date_tags();
   }
   sorted_empty_lines.clear();
-  color_separators();
+  do_color_syntax();
   do_preview(std::nullopt, true, suppress_preview);
   editing_sorted = false;
   if (saved_autosave) autosave_int = *saved_autosave;

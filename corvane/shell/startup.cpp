@@ -196,6 +196,7 @@ void start_up(const Argv& argv, const std::optional<std::string>& program_folder
   install_editpane();
   install_card_services();
   // typing aids and focus enabling
+  install_typing();
   // find and replace, validation
   install_find();
   install_validation();

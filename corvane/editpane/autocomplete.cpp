@@ -1,0 +1,150 @@
+// Autocomplete: the rest of the first piece of the cards that completes the word being typed is
+// offered after the cursor as selected text; Escape offers the next piece. The pieces are cut
+// from the whole edit pane at every call, so they always follow the cards as they stand.
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "corvane/editpane/editpane.h"
+#include "corvane/editpane/internal.h"
+#include "corvane/model/model.h"
+#include "corvane/settings/settings.h"
+#include "corvane/shell/shell.h"
+#include "support/re/re.h"
+#include "support/text/text.h"
+#include "support/tk/tk.h"
+
+namespace corvane {
+namespace {
+
+// The length of the separator at s[i], 0 for none; "<<" is one separator.
+std::size_t separator_at(std::string_view s, std::size_t i) {
+  switch (s[i]) {
+    case '<':
+      return i + 1 < s.size() && s[i + 1] == '<' ? 2 : 1;
+    case '>': case '#': case '+': case '=': case '\n': case '_': case '*': case '%':
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// The cheap tests first; the locator check runs only for pieces that passed them.
+bool completes(std::string_view piece, const std::string& word) {
+  if (piece.size() <= word.size() || piece.substr(0, word.size()) != word) return false;
+  if (!is_ascii_letter(piece.front())) return false;
+  if (check_all_pages(piece)) return false;
+  return !re::search("[0-9]-[0-9]", piece);
+}
+
+// The leading mark-up of a word is not part of what it completes to.
+std::string strip_markup(const std::string& word) { return re::sub("^[_|\\*|%]+", "", word); }
+
+bool wants_suggestion(const KeyEvent& event) {
+  if (!use_autocomplete) return false;
+  return char_typed(event) || (event.keysym == "Escape" && !event.chars.empty()) ||
+         event.keysym == "BackSpace";
+}
+
+// The candidate to offer, match_num set back to 0 past the end of the list; no value for none.
+std::optional<std::string> remainder_for(const std::string& raw_word) {
+  const std::string word = strip_markup(raw_word);
+  if (word.empty()) return std::nullopt;
+  const std::vector<std::string> candidates = get_matches(word);
+  if (match_num < 0 || match_num >= static_cast<int>(candidates.size())) match_num = 0;
+  if (candidates.empty()) return std::nullopt;
+  return candidates[match_num].substr(word.size());
+}
+
+// Entry positions count as the toolkit counts them; the field's text is taken as code points,
+// which is the same for every character a heading normally holds.
+std::u32string entry_text(const std::string& w) {
+  return text::to_u32(tk::call({w, "get"}));
+}
+
+}  // namespace
+
+std::vector<std::string> matches_in(std::string_view text, const std::string& word) {
+  std::vector<std::string> found;
+  std::size_t start = 0;
+  std::size_t i = 0;
+  while (i <= text.size()) {
+    const std::size_t sep = i < text.size() ? separator_at(text, i) : 1;
+    if (sep == 0) {
+      ++i;
+      continue;
+    }
+    const std::string_view piece = text.substr(start, i - start);
+    if (completes(piece, word)) found.emplace_back(piece);
+    i += sep;
+    start = i;
+  }
+  std::sort(found.begin(), found.end());
+  found.erase(std::unique(found.begin(), found.end()), found.end());
+  return found;
+}
+
+std::vector<std::string> get_matches(const std::string& word) {
+  return matches_in(tk::call({input_text, "get", "1.0", "end-1c"}), word);
+}
+
+void autocomplete(const KeyEvent& event, int match_no) {
+  if (!wants_suggestion(event)) return;
+  match_num = match_no;
+  const auto ranges = editpane_detail::tag_ranges("autocomplete");
+  const bool escape = event.keysym == "Escape";
+  std::string word;
+  if (ranges.empty())
+    word = tk::call({input_text, "get", "insert-1c wordstart", "insert-1c wordend"});
+  else if (escape)
+    word = tk::call({input_text, "get", "insert-1c wordstart", ranges[0]});
+  const auto rest = remainder_for(word);
+  if (!rest) return;
+  const std::string p = tk::call({input_text, "index", "insert"});
+  if (escape && !ranges.empty()) tk::call({input_text, "delete", ranges[0], ranges[1]});
+  tk::call({input_text, "insert", p, *rest, tk::make_list({"sel", "autocomplete"})});
+  tk::call({input_text, "mark", "set", "insert", p});
+}
+
+void entry_autocomplete(const KeyEvent& event, int match_no) {
+  if (!wants_suggestion(event)) return;
+  match_num = match_no;
+  const std::string& w = event.widget;
+  if (w.empty() || tk::call({"winfo", "exists", w}) != "1") return;
+  const std::u32string content = entry_text(w);
+  const bool has_sel = tk::call({w, "selection", "present"}) == "1";
+  const bool escape = event.keysym == "Escape";
+  const std::size_t c =
+      std::min<std::size_t>(std::stoul(tk::call({w, "index", "insert"})), content.size());
+  std::size_t start = 0;
+  for (std::size_t k = c; k > 0; --k)
+    if (content[k - 1] == U' ') {
+      start = k;
+      break;
+    }
+  std::size_t end = content.find(U' ', c);
+  if (end == std::u32string::npos) end = content.size();
+  std::string word;
+  if (!has_sel)
+    word = text::from_u32(content.substr(start, end - start));
+  else if (escape)
+    word = text::from_u32(content.substr(start, c - start));
+  const auto rest = remainder_for(word);
+  if (!rest) return;
+  const std::string p = std::to_string(c);
+  if (has_sel && escape) {
+    const std::size_t n = static_cast<std::size_t>(editpane_detail::entry_selection_length(w));
+    tk::call({w, "delete", p, std::to_string(c + n)});
+  }
+  tk::call({w, "insert", p, *rest});
+  tk::call({w, "selection", "range", p, std::to_string(c + text::to_u32(*rest).size())});
+  tk::call({w, "icursor", p});
+}
+
+void next_match(const KeyEvent& event) { autocomplete(event, match_num + 1); }
+void next_match_entry(const KeyEvent& event) { entry_autocomplete(event, match_num + 1); }
+
+}  // namespace corvane

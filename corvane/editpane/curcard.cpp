@@ -1,0 +1,153 @@
+// The current card, marked by the tag `curcard` wherever it stands, and the commands that delete
+// or collapse the card at the insertion cursor.
+#include <string>
+#include <vector>
+
+#include "corvane/editpane/editpane.h"
+#include "corvane/editpane/internal.h"
+#include "corvane/preview/preview.h"
+#include "corvane/settings/settings.h"
+#include "corvane/shell/shell.h"
+#include "support/re/re.h"
+#include "support/text/text.h"
+#include "support/tk/tk.h"
+
+namespace corvane {
+namespace {
+
+using editpane_detail::has_tag;
+
+
+constexpr const char* collapse_failure =
+    "Unable to collapse. Press Ctrl+Shift+L to verify that this is a valid item.";
+
+std::string resolved(const std::string& index) { return tk::call({input_text, "index", index}); }
+
+// A selection made by a drag or a double-click leaves the cursor on the line where it starts or
+// ends; the current card then stays where it was.
+bool selection_meets_cursor_line() {
+  if (tk::call({input_text, "tag", "ranges", "sel"}).empty()) return false;
+  return resolved("sel.first linestart") == resolved("insert linestart") ||
+         resolved("sel.last lineend") == resolved("insert lineend");
+}
+
+// The new text does not keep the old text's tags; the line break stays.
+void replace_line(int line, const std::string& text) {
+  const std::string start = std::to_string(line) + ".0";
+  tk::call({input_text, "delete", start, start + " lineend"});
+  tk::call({input_text, "insert", start, text});
+}
+
+bool is_collapse_separator(char c) { return c == '#' || c == '+' || c == '=' || c == '<'; }
+
+}  // namespace
+
+int index2line(const std::string& index) {
+  std::string pos = index;
+  if (!re::match("[1-9][0-9]*\\.[0-9]+$", pos)) pos = resolved(index);
+  return std::stoi(re::match("([1-9][0-9]*)\\.", pos).group(1));
+}
+
+void highlight_card(const opt_str&, bool raise_tag) {
+  tk::call({"focus", input_text});
+  tk::call({input_text, "see", "insert"});
+  if (has_tag("insert", "curcard")) {
+    tk::call({input_text, "tag", "remove", "curcard", "insert linestart", "insert lineend"});
+  } else if (!selection_meets_cursor_line()) {
+    tk::call({input_text, "tag", "delete", "curcard"});
+    tk::call({input_text, "tag", "add", "curcard", "insert linestart", "insert lineend"});
+    tk::call({input_text, "tag", "configure", "curcard", "-background", input_highlight,
+              "-foreground", "black"});
+    if (raise_tag) tk::call({input_text, "tag", "raise", "curcard"});
+  }
+  if (scroll_preview) {
+    jump_to_preview(std::nullopt, false, "insert", false);
+    tk::call({"focus", input_text});
+  }
+  if (editpane_services.refresh_card_dialog) editpane_services.refresh_card_dialog();
+}
+
+void select_card(const opt_str&) {
+  tk::call({input_text, "tag", "add", "sel", "insert linestart", "insert lineend"});
+  const auto tags = tk::split_list(tk::call({input_text, "tag", "names"}));
+  for (const std::string& t : tags)
+    if (t == "curcard") tk::call({input_text, "tag", "lower", "curcard", "sel"});
+}
+
+std::optional<std::string> collapse_line(const std::string& line) {
+  const re::Match head = re::match("[^>]+>", line);
+  if (!head) return std::nullopt;
+  const std::size_t after = head.end();
+  std::size_t last = std::string::npos;
+  for (std::size_t i = line.size(); i > after; --i)
+    if (is_collapse_separator(line[i - 1])) {
+      last = i - 1;
+      break;
+    }
+  if (last == std::string::npos) return std::nullopt;
+  // "<<" is one separator: the tail never begins with its second "<".
+  if (line[last] == '<' && last > after && line[last - 1] == '<') --last;
+  return line.substr(0, after - 1) + line.substr(last);
+}
+
+std::optional<std::string> collapse_heading(const std::string& line) {
+  const re::Match m = re::match("(.+?)[>\\+=<#]", line);
+  if (!m) return std::nullopt;
+  return m.group(1);
+}
+
+std::vector<LineRewrite> collapse_all_lines(const std::vector<std::string>& lines,
+                                            const std::string& heading) {
+  const re::Regex like("^\\s*" + re::escape(text::trim(heading)) + "\\s*>.+((#|\\+|<<).+)");
+  std::vector<LineRewrite> rewrites;
+  for (std::size_t k = 0; k < lines.size(); ++k)
+    if (const re::Match m = re::match(like, lines[k]))
+      rewrites.push_back({static_cast<int>(k) + 1, heading + m.group(1)});
+  return rewrites;
+}
+
+std::string delete_card(const opt_str&) {
+  tk::call({input_text, "delete", "insert linestart", "insert lineend + 1c"});
+  make_dirty();
+  do_preview(std::nullopt, true, suppress_preview);
+  return "break";
+}
+
+void collapse_one(const opt_str&) {
+  const std::string line = tk::call({input_text, "get", "insert linestart", "insert lineend"});
+  const auto collapsed = collapse_line(line);
+  if (!collapsed) {
+    failure(collapse_failure);
+    return;
+  }
+  const int n = index2line("insert linestart");
+  replace_line(n, *collapsed);
+  do_color_syntax(n, index2line("insert lineend"));
+  tag_created_modified(n, index2line("insert lineend"), false);
+  make_dirty(std::nullopt, false);
+  go_to_change(std::nullopt, "insert", true);
+}
+
+void collapse_all(const opt_str&) {
+  const std::string back = resolved("insert linestart");
+  const std::string line = tk::call({input_text, "get", "insert linestart", "insert lineend"});
+  const auto heading = collapse_heading(line);
+  if (!heading) {
+    failure(collapse_failure);
+    return;
+  }
+  // The lines are read once and matched here; only the lines that change are written back.
+  const auto rewrites =
+      collapse_all_lines(text::split(tk::call({input_text, "get", "1.0", "end-1c"}), "\n"), *heading);
+  for (const LineRewrite& r : rewrites) {
+    replace_line(r.line, r.text);
+    do_color_syntax(r.line, r.line);
+    tag_created_modified(r.line, r.line, false);
+  }
+  const bool changed = !rewrites.empty();
+  if (!changed) return;
+  make_dirty(std::nullopt, false);
+  go_to_change(std::nullopt, back, true);
+}
+
+}  // namespace corvane

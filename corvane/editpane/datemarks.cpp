@@ -1,0 +1,130 @@
+// Date marks: the tags created<YYYYMMDD> and modified<YYYYMMDD> over the lines created or changed
+// today, their automatic groups, their passage through date_tags across a reload, and the View
+// commands that show and hide them.
+#include <string>
+#include <vector>
+
+#include "corvane/editpane/editpane.h"
+#include "corvane/editpane/internal.h"
+#include "corvane/preview/preview.h"
+#include "corvane/settings/settings.h"
+#include "corvane/shell/shell.h"
+#include "support/re/re.h"
+#include "support/text/text.h"
+#include "support/tk/tk.h"
+
+namespace corvane {
+namespace {
+
+using namespace editpane_detail;
+
+
+constexpr const char* shown_color = "#4df4f0";
+
+std::string background_of(const std::string& tag) {
+  return tk::try_call({input_text, "tag", "cget", tag, "-background"}).value_or("");
+}
+
+void hide(const std::string& tag) {
+  tk::call({input_text, "tag", "configure", tag, "-background", input_background});
+  tk::call({input_text, "tag", "lower", tag});
+}
+
+void show_hide(const std::string& kind) {
+  const std::string tag = kind + today_stamp();
+  if (tag_ranges(tag).empty()) {
+    my_beep();
+    return;
+  }
+  if (background_of(tag) == shown_color) {
+    hide(tag);
+    return;
+  }
+  if (editpane_services.remove_marks) editpane_services.remove_marks();
+  tk::call({input_text, "tag", "configure", tag, "-background", shown_color});
+  tk::call({input_text, "tag", "raise", tag});
+  const auto ranges = tag_ranges(tag);
+  if (!ranges.empty()) {
+    tk::call({input_text, "mark", "set", "insert", ranges[0]});
+    tk::call({input_text, "see", "insert"});
+  }
+  // The day may have turned while the marks were being shown.
+  const std::string id = kind + today_stamp() + "_xyzzy";
+  if (groups.find(id) && editpane_services.group_on_marks)
+    editpane_services.group_on_marks(current_group && *current_group == id);
+}
+
+}  // namespace
+
+void tag_created_modified(int start_line, int last_line, bool created) {
+  const std::string day = today_stamp();
+  const std::string created_tag = "created" + day;
+  const std::string modified_tag = "modified" + day;
+  if (last_line == 0) last_line = index2line(tk::call({input_text, "index", "end"}));
+  const bool created_group = groups.find(created_tag + "_xyzzy") != nullptr;
+  const bool modified_group = groups.find(modified_tag + "_xyzzy") != nullptr;
+  // One tag command per kind for the whole block; the groups want one call per line. The
+  // toolkit stops adding at the first empty range, so empty lines are left out of the command.
+  std::vector<std::string> add_created = {input_text, "tag", "add", created_tag};
+  std::vector<std::string> add_modified = {input_text, "tag", "add", modified_tag};
+  const std::vector<std::string> lines =
+      start_line <= last_line
+          ? text::split(tk::call({input_text, "get", std::to_string(start_line) + ".0",
+                                  std::to_string(last_line) + ".0 lineend"}),
+                        "\n")
+          : std::vector<std::string>{};
+  for (int n = start_line; n <= last_line; ++n) {
+    const std::size_t k = static_cast<std::size_t>(n - start_line);
+    if (k >= lines.size() || lines[k].empty()) continue;
+    const std::string l1 = std::to_string(n) + ".0";
+    const std::string l2 = l1 + " lineend";
+    if (created) {
+      add_created.push_back(l1);
+      add_created.push_back(l2);
+    }
+    add_modified.push_back(l1);
+    add_modified.push_back(l2);
+  }
+  if (add_created.size() > 4) tk::call(add_created);
+  if (add_modified.size() > 4) tk::call(add_modified);
+  if (created_group || modified_group)
+    for (int n = start_line; n <= last_line; ++n) {
+      const std::string l1 = std::to_string(n) + ".0";
+      if (created) join_automatic_group(created_tag, l1);
+      join_automatic_group(modified_tag, l1);
+    }
+  for (const std::string& tag : {created_tag, modified_tag})
+    if (!tag_ranges(tag).empty()) lower_if_hidden(tag);
+}
+
+void apply_date_tags() {
+  const std::string day = today_stamp();
+  bool created = false;
+  bool modified = false;
+  for (const DateTagRecord& d : date_tags) {
+    const re::Match m = re::match("^(modified|created)([0-9]+)$", d.name);
+    if (!m || m.group(2) != day) continue;
+    // A hand-edited index that is not a text index is passed over, not allowed to stop the
+    // restoring of the other marks.
+    if (!tk::try_call({input_text, "tag", "add", d.name, d.index1, d.index2})) continue;
+    (m.group(1) == "created" ? created : modified) = true;
+  }
+  if (created) hide("created" + day);
+  if (modified) hide("modified" + day);
+  date_tags.clear();
+}
+
+void backup_date_tags() {
+  const std::string day = today_stamp();
+  date_tags.clear();
+  for (const std::string& tag : {"created" + day, "modified" + day}) {
+    const auto ranges = tag_ranges(tag);
+    for (std::size_t k = 0; k + 1 < ranges.size(); k += 2)
+      date_tags.push_back({tag, ranges[k], ranges[k + 1]});
+  }
+}
+
+void show_hide_created(const opt_str&) { show_hide("created"); }
+void show_hide_modified(const opt_str&) { show_hide("modified"); }
+
+}  // namespace corvane

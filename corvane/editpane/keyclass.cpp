@@ -1,0 +1,61 @@
+// Telling a key that typed a character from a cursor key, a modifier or a shortcut chord. The
+// rule differs per platform: Windows and macOS report the produced text reliably, Linux is
+// judged by the key symbol and the modifiers held.
+#include <charconv>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "corvane/editpane/editpane.h"
+#include "corvane/shell/shell.h"
+#include "support/keynames/keynames.h"
+
+namespace corvane {
+namespace {
+
+// Modifier names by bit number of the state mask.
+constexpr const char* modifier_names[] = {"Shift",   "Lock",    "Control", "Mod1",    "Mod2",
+                                          "Mod3",    "Mod4",    "Mod5",    "Button1", "Button2",
+                                          "Button3", "Button4", "Button5"};
+constexpr int named_bits = 13;
+
+std::string hex_text(long long value) {
+  const bool negative = value < 0;
+  // The magnitude of the smallest value does not fit a signed type.
+  unsigned long long magnitude = negative ? 0ULL - static_cast<unsigned long long>(value)
+                                          : static_cast<unsigned long long>(value);
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%s0x%llx", negative ? "-" : "", magnitude);
+  return buf;
+}
+
+}  // namespace
+
+std::vector<std::string> int2state(long long mods) {
+  std::vector<std::string> names;
+  for (int bit = 0; bit < named_bits; ++bit)
+    if (mods & (1LL << bit)) names.push_back(modifier_names[bit]);
+  const long long rest = mods & ~((1LL << named_bits) - 1);
+  if (rest != 0 || names.empty()) names.push_back(hex_text(rest));
+  return names;
+}
+
+std::optional<std::vector<std::string>> int2state(const std::string& mods) {
+  long long value = 0;
+  const char* first = mods.data();
+  const char* last = mods.data() + mods.size();
+  auto [end, ec] = std::from_chars(first, last, value);
+  if (mods.empty() || ec != std::errc() || end != last) return std::nullopt;
+  return int2state(value);
+}
+
+bool char_typed(const KeyEvent& event) {
+  const auto mods = int2state(event.state);
+  if (platform == "win32" || platform == "darwin") return !event.chars.empty();
+  if (platform != "linux" || event.keysym.empty()) return false;
+  if (event.keysym.size() == 1 && mods && !mods->empty() && mods->front() != "Control")
+    return true;
+  return keynames::keynames.contains(event.keysym);
+}
+
+}  // namespace corvane

@@ -1,0 +1,194 @@
+// The edit pane's and the card dialog fields' own keys: the release of every key (date marks,
+// separator colour, autocomplete, typing check, the hub), Escape, Return and End, the separator
+// keys, Tab, BackSpace and the mouse press.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "corvane/editpane/editpane.h"
+#include "corvane/editpane/internal.h"
+#include "corvane/preview/preview.h"
+#include "corvane/settings/settings.h"
+#include "corvane/shell/shell.h"
+#include "support/text/text.h"
+#include "support/tk/tk.h"
+
+namespace corvane {
+namespace {
+
+using namespace editpane_detail;
+
+
+constexpr const char* separator_chars[] = {">", "<", "#", "+", "="};
+constexpr const char* separator_keysyms[] = {"plus", "equal", "greater", "less", "numbersign"};
+
+bool is_separator_key(const KeyEvent& e) {
+  for (const char* c : separator_chars)
+    if (e.chars == c) return true;
+  for (const char* k : separator_keysyms)
+    if (e.keysym == k) return true;
+  return false;
+}
+
+void stamp_created(const KeyEvent& e, const std::string& card, const std::string& tag) {
+  if (!char_typed(e)) return;
+  if (text::length(card) == 1) {
+    tk::call({input_text, "tag", "add", tag, "insert linestart", "insert lineend"});
+    join_automatic_group(tag, tk::call({input_text, "index", "insert"}));
+  } else if (has_tag("insert linestart", tag)) {
+    const std::string ins = tk::call({input_text, "index", "insert"});
+    tk::call({input_text, "tag", "add", tag, ins + " -1c", "insert lineend"});
+    lower_if_hidden(tag);
+    join_automatic_group(tag, tk::call({input_text, "index", "insert"}));
+  }
+}
+
+void stamp_modified(const KeyEvent& e, const std::string& tag) {
+  if (!char_typed(e) && e.keysym != "BackSpace") return;
+  if (has_tag("insert", tag)) return;
+  // The release of a BackSpace that joined two lines marks nothing.
+  if (prev_newline && e.keysym == "BackSpace") {
+    prev_newline = false;
+    return;
+  }
+  tk::call({input_text, "tag", "add", tag, "insert linestart", "insert lineend"});
+  lower_if_hidden(tag);
+  join_automatic_group(tag, tk::call({input_text, "index", "insert"}));
+}
+
+bool suggestion_pending() { return !tag_ranges("autocomplete").empty(); }
+
+}  // namespace
+
+void handle_keyrelease(const KeyEvent& e) {
+  const std::string day = today_stamp();
+  const std::string card = tk::call({input_text, "get", "insert linestart", "insert lineend"});
+  stamp_created(e, card, "created" + day);
+  stamp_modified(e, "modified" + day);
+
+  if (is_separator_key(e)) {
+    color_char();
+    make_dirty(std::nullopt, true, false, true);
+    return;
+  }
+  if (e.keysym != "Shift_L" && e.keysym != "Shift_R") {
+    const std::string ins = tk::call({input_text, "index", "insert"});
+    if (has_tag(ins, "syntax")) tk::call({input_text, "tag", "remove", "syntax", ins + "-1c", ins});
+  }
+  // The press of Escape has just offered the next candidate; its release must not bring the
+  // first one back.
+  if (use_autocomplete && e.keysym != "Escape") autocomplete(e);
+  if (suggestion_pending()) return;
+  if (!char_typed(e) && e.keysym != "BackSpace" && e.keysym != "Delete") return;
+  if (check_typing && editpane_services.validate_typing) editpane_services.validate_typing();
+  make_dirty(std::nullopt, true, false, true);
+}
+
+void handle_keyrelease_entry(const KeyEvent& e) {
+  if (e.keysym != "Escape") entry_autocomplete(e);
+}
+
+std::string handle_esc(const KeyEvent& e) {
+  if (!use_autocomplete || !suggestion_pending()) return "";
+  next_match(e);
+  return "break";
+}
+
+std::string handle_esc_entry(const KeyEvent& e) {
+  if (!use_autocomplete || e.widget.empty()) return "";
+  if (tk::call({e.widget, "selection", "present"}) != "1") return "";
+  next_match_entry(e);
+  return "break";
+}
+
+void handle_return(const opt_str&) {
+  if (editing_group || editing_sorted) {
+    tk::call({input_text, "see", "end"});
+    tk::call({input_text, "mark", "set", "insert", "end"});
+    make_dirty(std::nullopt, false, true);
+    return;
+  }
+  if (check_typing && editpane_services.validate_card) editpane_services.validate_card(false);
+  if (!type_preview) do_preview(std::nullopt, true, suppress_preview);
+}
+
+// The text widget's own End handling runs after this: a long card that wraps ends where the
+// display line ends, as everywhere else in the toolkit.
+void goto_lineend(const opt_str&) {}
+
+void next_level(const opt_str&) {
+  tk::call({input_text, "insert", "insert", ">"});
+  color_char();
+}
+
+std::string enter_pages(const opt_str&) {
+  tk::call({input_text, "insert", "insert", "#"});
+  color_char();
+  return "break";
+}
+
+void type_semicolon(const opt_str&) { tk::call({input_text, "insert", "insert", ";"}); }
+
+std::string handle_tab(const KeyEvent&) {
+  const auto ranges = tag_ranges("autocomplete");
+  if (use_autocomplete && !ranges.empty()) {
+    tk::call({input_text, "mark", "set", "insert", ranges[1]});
+    tk::call({input_text, "tag", "remove", "sel", "1.0", "end"});
+    tk::call({input_text, "tag", "remove", "autocomplete", "1.0", "end"});
+  } else {
+    next_level();
+  }
+  return "break";
+}
+
+std::string handle_backspace(const KeyEvent& e) {
+  if (e.keysym != "BackSpace") return "";
+  const std::string before = tk::call({input_text, "get", "insert-1c", "insert"});
+  if (before == "\n") {
+    prev_newline = true;
+    // Two cards are never joined while a group or the sorted view is edited line by line.
+    if (editing_group || editing_sorted) {
+      my_beep();
+      return "break";
+    }
+    do_preview(std::nullopt, true, suppress_preview);
+  } else {
+    prev_newline = false;
+  }
+  const auto ranges = tag_ranges("autocomplete");
+  if (use_autocomplete && !ranges.empty()) {
+    tk::call({input_text, "delete", ranges[0], ranges[1]});
+    tk::call({input_text, "delete", "insert-1c", "insert"});
+    return "break";
+  }
+  return "";
+}
+
+void handle_mouse(const opt_str&) {
+  tk::call({input_text, "tag", "remove", "curcard", "1.0", "end"});
+  tk::call({input_text, "tag", "remove", "autocomplete", "1.0", "end"});
+}
+
+std::string handle_tab_entry(const KeyEvent& e) {
+  const std::string& w = e.widget;
+  if (!use_autocomplete || w.empty() || tk::call({w, "selection", "present"}) != "1") return "";
+  const long cursor = std::stol(tk::call({w, "index", "insert"}));
+  const long length = entry_selection_length(w);
+  tk::call({w, "selection", "clear"});
+  tk::call({w, "icursor", std::to_string(cursor + length)});
+  return "break";
+}
+
+std::string handle_backspace_entry(const KeyEvent& e) {
+  const std::string& w = e.widget;
+  if (w.empty() || e.keysym != "BackSpace") return "";
+  if (!use_autocomplete || tk::call({w, "selection", "present"}) != "1") return "";
+  const long cursor = std::stol(tk::call({w, "index", "insert"}));
+  const long length = entry_selection_length(w);
+  tk::call({w, "delete", std::to_string(cursor), std::to_string(cursor + length)});
+  if (cursor > 0) tk::call({w, "delete", std::to_string(cursor - 1), std::to_string(cursor)});
+  tk::call({"focus", w});
+  return "break";
+}
+
+}  // namespace corvane
