@@ -7,6 +7,7 @@
 // headless. Everything marked "toolkit" works on the edit pane `input_text` of the shell and on
 // the dialog `edit_dlog`, and runs on the event-loop thread.
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -149,6 +150,14 @@ void goto_newline();
 
 // The card of the entry picked in the preview in the dialog, saving over every copy.
 void edit_from_preview(const opt_str& e = std::nullopt, bool refresh = false);
+
+// ---- Services of folders above the card dialog ------------------------------------------------
+struct CardServices {
+  // The keys that other folders give a field (clipboard commands, flips, Unicode entry);
+  // heading is false for the locator field.
+  std::function<void(const std::string& field, bool heading)> bind_field_keys;
+};
+inline CardServices card_services;
 
 // ---- Start-up ---------------------------------------------------------------------------------
 

@@ -209,6 +209,7 @@ void bind_field_keys(const std::string& entry, bool heading) {
   for (char c : heading ? emphasis : std::string("bi"))
     tk::call({"bind", entry, "<" + chord + "-" + std::string(1, c) + ">",
               "::corvane::do_emph_entry" + event_words});
+  if (card_services.bind_field_keys) card_services.bind_field_keys(entry, heading);
 }
 
 void refill(const CardItem& card) {

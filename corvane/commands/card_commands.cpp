@@ -16,14 +16,6 @@
 namespace corvane {
 namespace commands_detail {
 
-int index2line(const std::string& index) {
-  std::string pos = index;
-  if (!re::match(re::compiled(R"([1-9][0-9]*\.[0-9]+$)"), pos))
-    pos = tk::call({input_text, "index", index});
-  const re::Match m = re::match(re::compiled(R"(([0-9]+)\.)"), pos);
-  return m ? std::stoi(m.group(1)) : 1;
-}
-
 std::vector<std::string> pane_lines() {
   return text::split(tk::call({input_text, "get", "1.0", "end-1c"}), "\n");
 }

@@ -5,8 +5,7 @@
 
 namespace corvane::commands_detail {
 
-// The line number of an edit-pane index.
-int index2line(const std::string& index);
+// The line number of an edit-pane index is index2line of corvane/editpane/editpane.h.
 // The edit pane's lines (lines[0] is line 1).
 std::vector<std::string> pane_lines();
 // The text of the cursor's line.

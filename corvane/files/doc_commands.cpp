@@ -88,9 +88,14 @@ void set_locator_style_entries(bool unbind_key) {
   if (!pages && unbind_key) bind_root(doc_keys().preview_by_page, {});
 }
 
+void apply_index_groups() {
+  if (file_services.apply_groups) file_services.apply_groups();
+  else if (editpane_services.apply_groups) editpane_services.apply_groups();
+}
+
 void apply_document_marks() {
   if (editpane_services.apply_highlights) editpane_services.apply_highlights();
-  if (editpane_services.apply_groups) editpane_services.apply_groups();
+  apply_index_groups();
   if (editpane_services.apply_date_tags) editpane_services.apply_date_tags();
 }
 

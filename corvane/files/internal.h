@@ -50,5 +50,7 @@ void disable_document_commands(bool whole);
 void set_locator_style_entries(bool unbind_key);
 // The services of the folders above, when they are there.
 void apply_document_marks();
+// The groups of the index: menus and tags.
+void apply_index_groups();
 
 }  // namespace corvane::files_detail

@@ -28,7 +28,7 @@ void reset_groups() {
   groups.clear();
   group_ranges.clear();
   current_group.reset();
-  if (editpane_services.apply_groups) editpane_services.apply_groups();
+  apply_index_groups();
 }
 
 void read_word_lists() {

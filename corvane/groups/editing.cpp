@@ -100,17 +100,6 @@ void unlock_commands() {
   tk::call({"bind", input_text, "<<Cut>>", ""});
 }
 
-// Today's created and modified marks, which the new text would lose, kept in date_tags.
-void backup_date_tags() {
-  date_tags.clear();
-  for (const char* kind : {"created", "modified"}) {
-    const std::string tag = kind + today_stamp();
-    const std::vector<std::string> ranges = tag_ranges(tag);
-    for (std::size_t k = 0; k + 1 < ranges.size(); k += 2)
-      date_tags.push_back({tag, ranges[k], ranges[k + 1]});
-  }
-}
-
 // The highlight records taken from the live tags, so they hold the highlights' places now.
 // Only "highlight<N>" tags are highlights; a group's tag may begin with the same word.
 void backup_highlights() {
@@ -130,31 +119,6 @@ void backup_highlights() {
   highlights = std::move(records);
 }
 
-void stamp(int line, bool created) {
-  if (editpane_services.tag_created_modified) {
-    editpane_services.tag_created_modified(line, line, created);
-    return;
-  }
-  const std::string start = std::to_string(line) + ".0";
-  tk::call({input_text, "tag", "add", (created ? "created" : "modified") + today_stamp(), start,
-            start + " lineend"});
-}
-
-void apply_date_marks() {
-  if (editpane_services.apply_date_tags) {
-    editpane_services.apply_date_tags();
-    return;
-  }
-  const std::string stamp = today_stamp();
-  for (const DateTagRecord& d : date_tags)
-    if (d.name == "created" + stamp || d.name == "modified" + stamp)
-      tk::call({input_text, "tag", "add", d.name, d.index1, d.index2});
-  date_tags.clear();
-}
-
-void recolor_separators() {
-  if (editpane_services.do_color_syntax) editpane_services.do_color_syntax();
-}
 
 }  // namespace
 
@@ -193,7 +157,7 @@ std::string edit_group(const opt_str&) {
   set_window_title("Lexmora 2.1 - Group " + name);
   show_group_in_status("Editing " + name);
   do_preview(std::nullopt, true, suppress_preview);
-  recolor_separators();
+  do_color_syntax();
   editing_group = true;
   lock_commands();
   tk::call({input_text, "edit", "modified", "0"});
@@ -210,11 +174,11 @@ void revert(const opt_str&) {
   const std::string id = current_id();
   tk::call({input_text, "delete", "1.0", "end"});
   tk::call({input_text, "insert", "insert", merged.text});
-  for (int line : merged.modified) stamp(line, false);
+  for (int line : merged.modified) tag_created_modified(line, line, false);
   for (int line : merged.added) {
     const std::string start = std::to_string(line) + ".0";
     if (!id.empty()) tk::call({input_text, "tag", "add", id, start, start + " lineend"});
-    stamp(line, true);
+    tag_created_modified(line, line, true);
   }
   tk::call({input_text, "edit", "reset"});
 
@@ -228,8 +192,8 @@ void revert(const opt_str&) {
   do_preview(std::nullopt, true, suppress_preview);
   reapply_highlights();
   apply_groups(false);
-  apply_date_marks();
-  recolor_separators();
+  apply_date_tags();
+  do_color_syntax();
   editing_group = false;
   unlock_commands();
 }

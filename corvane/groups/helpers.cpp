@@ -32,14 +32,7 @@ std::vector<std::string> tag_ranges(const std::string& tag) {
 std::string current_id() { return current_group.value_or(""); }
 
 void reapply_highlights() {
-  if (editpane_services.apply_highlights) {
-    editpane_services.apply_highlights();
-    return;
-  }
-  for (const HighlightRecord& h : highlights) {
-    tk::call({input_text, "tag", "add", h.name, h.index1, h.index2});
-    tk::call({input_text, "tag", "configure", h.name, "-background", h.color});
-  }
+  if (editpane_services.apply_highlights) editpane_services.apply_highlights();
 }
 
 void show_group_in_status(const std::string& text) {

@@ -38,19 +38,6 @@ constexpr const char* page_head_end =
     "</head>\n"
     "<body id=\"top\">\n";
 
-// The rules of the user's preview styles, as the styles code makes them.
-std::vector<std::string> default_style_rules() {
-  std::vector<std::string> rules;
-  if (!preview_font.empty()) rules.push_back("body {font-family : " + preview_font + ";}");
-  if (!preview_size.empty()) rules.push_back("body {font-size : " + preview_size + "pt;}");
-  if (!sub_indent.empty() && !indent_unit.empty())
-    rules.push_back("div div {margin-left : " + sub_indent + indent_unit + ";}");
-  if (!preview_background.empty())
-    rules.push_back("body { background-color : " + preview_background + ";}");
-  if (!preview_fgd.empty()) rules.push_back("body { color : " + preview_fgd + ";}");
-  return rules;
-}
-
 void report_unwritable(const std::string& path, const std::string& why) {
   lg::info("do_html_preview: Could not open " + path + " for writing. " + why);
   final_messages += "Could not open " + path + " for writing. " +
@@ -69,7 +56,7 @@ std::string preview_page(const std::vector<Entry>& entries, bool by_locator) {
   page += "span:hover {background-color:" + preview_highlight + " !important;}\n";
   page += "a.glyphlink:visited {color:red}\n";
   page += "a.glyphlink {text-decoration:none;}\n";
-  for (const std::string& rule : gen_styles_fn ? gen_styles_fn() : default_style_rules())
+  for (const std::string& rule : gen_styles_fn ? gen_styles_fn() : std::vector<std::string>{})
     page += rule + "\n";
   page += page_head_end;
   if (style == "indented" || by_locator)

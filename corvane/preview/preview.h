@@ -43,7 +43,7 @@ std::string do_html_runin_preview(const std::vector<Entry>& entries);
 // and the body of the layout that `style` (or by_locator) chooses. Lines end in "\n".
 std::string preview_page(const std::vector<Entry>& entries, bool by_locator = false);
 // The user's preview styles (the styles code's gen_styles plugs in here). While it is unset the
-// page uses the same rules made from the preview style settings.
+// page has no rules of the user's.
 inline std::vector<std::string> (*gen_styles_fn)() = nullptr;
 
 // appdata + "/Previews/__preview.html", and the "file:///" addresses of it and the blank page.

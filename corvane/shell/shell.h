@@ -74,6 +74,9 @@ void release_lock();
 // but a count is left), and jumps_queued lowered by one; no value when no jump waits.
 std::optional<std::string> take_waiting_jump();
 
+// Fills the hooks that the folders lend each other; once, after every folder is installed.
+void connect_services();
+
 // The main window's frames, panes and status bar under the toolbar.
 void layout_main_window();
 

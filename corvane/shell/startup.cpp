@@ -224,6 +224,7 @@ void start_up(const Argv& argv, const std::optional<std::string>& program_folder
   install_options();
   // key bindings and context menus
 
+  connect_services();
   read_realphas();
   read_abbrevs();
   read_fws();
