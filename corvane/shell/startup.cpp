@@ -11,8 +11,10 @@
 #include "corvane/editpane/editpane.h"
 #include "corvane/files/files.h"
 #include "corvane/interchange/interchange.h"
+#include "corvane/pipeline/pipeline.h"
 #include "corvane/preview/preview.h"
 #include "corvane/shell/shell.h"
+#include "corvane/ui/ui.h"
 #include "launcher/paths.h"
 #include "support/log/log.h"
 #include "support/text/text.h"
@@ -182,6 +184,12 @@ void start_up(const Argv& argv, const std::optional<std::string>& program_folder
   reset_window_positions();
   reset_preview_and_groups();
   // menus: create_menus, populate_recents, create_toolbar
+  create_menus();
+  populate_recents();
+  create_toolbar();
+  install_ui();
+  register_export_command();
+  register_import_command();
   layout_main_window();
   install_preview();
   install_editpane();
@@ -199,6 +207,7 @@ void start_up(const Argv& argv, const std::optional<std::string>& program_folder
   // styles: the edit-pane style
   // options dialog
   // key bindings and context menus
+  install_keys();
 
   read_realphas();
   read_abbrevs();
