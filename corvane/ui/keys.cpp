@@ -7,7 +7,6 @@
 #include "corvane/shell/shell.h"
 #include "corvane/ui/internal.h"
 #include "corvane/ui/ui.h"
-#include "support/log/log.h"
 #include "support/tk/tk.h"
 
 namespace corvane {
@@ -243,23 +242,20 @@ std::string target_path(Target t) {
   return "";
 }
 
-// A handler whose command no subsystem has registered is left unbound: an error on every key
-// press would stop the event before the text widget's own handling, so that typing itself would
-// fail. Every subsystem registers its commands before the keys are bound.
-bool handler_exists(const std::string& script) {
+// A handler whose command is not registered yet is bound through a guard that looks for it at
+// each event: an error on every key press would stop the event before the text widget's own
+// handling, so typing itself would fail, and a subsystem may register its commands after the
+// keys are bound.
+std::string guarded(const std::string& script) {
   const std::vector<std::string> words = tk::split_list(script);
-  if (words.empty() || words[0] == "break") return true;
-  return !tk::call({"info", "commands", words[0]}).empty();
+  if (words.empty() || words[0] == "break") return script;
+  if (!tk::call({"info", "commands", words[0]}).empty()) return script;
+  return tk::make_list({"if", "[info commands " + words[0] + "] ne {}", script});
 }
 
 void bind_table(const std::string& platform_name) {
-  for (const KeyBinding& b : key_bindings(platform_name)) {
-    if (!handler_exists(b.script)) {
-      lg::debug("add_shortcuts: no command for " + b.sequence + ": " + b.script);
-      continue;
-    }
-    tk::call({"bind", target_path(b.target), b.sequence, b.script});
-  }
+  for (const KeyBinding& b : key_bindings(platform_name))
+    tk::call({"bind", target_path(b.target), b.sequence, guarded(b.script)});
 }
 
 }  // namespace

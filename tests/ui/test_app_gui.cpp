@@ -54,8 +54,9 @@ TEST_F(UiApp, StatisticsAndExportFromTheMenus) {
 
 TEST_F(UiApp, CtrlOInThePaneAsksForTheFileOnce) {
   gui::DialogRecord& asked = gui::answer_dialog("tk_getOpenFile", "");
+  ASSERT_TRUE(wait_for([] { return tk::call({"winfo", "viewable", corvane::input_text}) == "1"; }));
   tk::call({"focus", "-force", corvane::input_text});
-  gui::pump();
+  ASSERT_TRUE(wait_for([] { return gui::focus() == corvane::input_text; }));
   gui::key(corvane::input_text, "o", "Control");
   gui::pump();
   EXPECT_EQ(asked.calls.size(), 1u);

@@ -38,7 +38,7 @@ class Keys : public gui::GuiTest {
     corvane::html_frame = htmlview::create(".view", 300, 200);
     tk::call({"pack", corvane::html_frame});
     tk::call({"bind", corvane::input_text, "<KeyRelease>", "::corvane::make_dirty %W"});
-    tk::eval("set ::calls {}");
+    tk::eval("set ::calls {}; namespace eval ::corvane {}");
     for (const corvane::KeyBinding& b : corvane::key_bindings(platform)) {
       const std::string name = tk::split_list(b.script)[0];
       // This folder's own handlers are registered again by install_ui and add_popups.
@@ -164,13 +164,21 @@ TEST_F(Keys, PlatformRows) {
   EXPECT_EQ(tk::call({"bind", corvane::html_frame, "<Button-3>"}), "");
 }
 
-TEST_F(Keys, MissingCommandsAreLeftUnbound) {
+TEST_F(Keys, CommandsRegisteredLaterStillAnswer) {
   build("linux");
   tk::call({"rename", "::corvane::flip", ""});
-  tk::call({"bind", corvane::input_text, "<Control-Key-1>", ""});
   corvane::add_shortcuts();
-  EXPECT_EQ(tk::call({"bind", corvane::input_text, "<Control-Key-1>"}), "");
-  EXPECT_NE(tk::call({"bind", corvane::input_text, "<Control-Key-2>"}), "");
+  tk::call({corvane::input_text, "insert", "1.0", "ab"});
+  tk::call({"focus", "-force", corvane::input_text});
+  gui::pump();
+  reset();
+  // Without the command the key does nothing, and typing goes on.
+  gui::key(corvane::input_text, "1", "Control");
+  gui::type(corvane::input_text, "c");
+  EXPECT_EQ(gui::text(corvane::input_text), "abc");
+  tk::call({"proc", "::corvane::flip", "args", "lappend ::calls [info level 0]"});
+  gui::key(corvane::input_text, "1", "Control");
+  EXPECT_EQ(count("flip"), 1);
 }
 
 TEST_F(Keys, ContextMenuEntries) {
