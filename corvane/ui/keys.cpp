@@ -245,17 +245,26 @@ std::string target_path(Target t) {
 // A handler whose command is not registered yet is bound through a guard that looks for it at
 // each event: an error on every key press would stop the event before the text widget's own
 // handling, so typing itself would fail, and a subsystem may register its commands after the
-// keys are bound.
-std::string guarded(const std::string& script) {
+// keys are bound. Until the command comes, the binding the widget had keeps working (the edit
+// pane's key release keeps reaching make_dirty).
+std::string guarded(const std::string& script, const std::string& before) {
   const std::vector<std::string> words = tk::split_list(script);
   if (words.empty() || words[0] == "break") return script;
   if (!tk::call({"info", "commands", words[0]}).empty()) return script;
-  return tk::make_list({"if", "[info commands " + words[0] + "] ne {}", script});
+  std::vector<std::string> guard = {"if", "[info commands " + words[0] + "] ne {}", script};
+  if (!before.empty()) {
+    guard.push_back("else");
+    guard.push_back(before);
+  }
+  return tk::make_list(guard);
 }
 
 void bind_table(const std::string& platform_name) {
-  for (const KeyBinding& b : key_bindings(platform_name))
-    tk::call({"bind", target_path(b.target), b.sequence, guarded(b.script)});
+  for (const KeyBinding& b : key_bindings(platform_name)) {
+    const std::string target = target_path(b.target);
+    const std::string before = tk::call({"bind", target, b.sequence});
+    tk::call({"bind", target, b.sequence, guarded(b.script, before)});
+  }
 }
 
 }  // namespace

@@ -138,6 +138,18 @@ TEST_F(Keys, KeyReleaseGoesToTheTypingAids) {
   build("linux");
   EXPECT_EQ(tk::split_list(tk::call({"bind", corvane::input_text, "<KeyRelease>"}))[0],
             "::corvane::handle_keyrelease");
+  // Until the typing aids register their handler, a key release still reaches make_dirty.
+  tk::call({"rename", "::corvane::handle_keyrelease", ""});
+  tk::call({"proc", "::corvane::make_dirty", "args", "lappend ::calls [info level 0]"});
+  tk::call({"bind", corvane::input_text, "<KeyRelease>", "::corvane::make_dirty %W"});
+  corvane::add_shortcuts();
+  tk::call({"focus", "-force", corvane::input_text});
+  gui::pump();
+  reset();
+  gui::type(corvane::input_text, "a");
+  EXPECT_EQ(count("make_dirty"), 1);
+  EXPECT_EQ(gui::text(corvane::input_text), "a");
+  tk::call({"rename", "::corvane::make_dirty", ""});
 }
 
 TEST_F(Keys, PlatformRows) {
@@ -167,6 +179,7 @@ TEST_F(Keys, PlatformRows) {
 TEST_F(Keys, CommandsRegisteredLaterStillAnswer) {
   build("linux");
   tk::call({"rename", "::corvane::flip", ""});
+  tk::call({"bind", corvane::input_text, "<Control-Key-1>", ""});
   corvane::add_shortcuts();
   tk::call({corvane::input_text, "insert", "1.0", "ab"});
   tk::call({"focus", "-force", corvane::input_text});
