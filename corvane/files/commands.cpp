@@ -23,7 +23,16 @@ void add(const std::string& name, void (*fn)(const opt_str&)) {
 
 void register_file_commands() {
   tk::eval("namespace eval ::corvane {}");
-  tk::command("::corvane::open_file", [](const tk::Args& a) { return open_file(event_arg(a)); });
+  // [e] [filepath] [from_backup]. Called from a binding (an event's widget), the "break" of
+  // open_file ends the event, so the main window's binding of the same key does not open again.
+  tk::command("::corvane::open_file", [](const tk::Args& a) {
+    const opt_str e = event_arg(a);
+    const opt_str path = a.size() > 2 && !a[2].empty() ? opt_str(a[2]) : std::nullopt;
+    const bool from_backup = a.size() > 3 && (a[3] == "1" || a[3] == "true");
+    const std::string result = open_file(e, path, from_backup);
+    if (result == "break" && e && !e->empty()) throw tk::break_event{};
+    return result;
+  });
   tk::command("::corvane::start_open", [](const tk::Args& a) {
     if (a.size() > 1) open_file(std::nullopt, a[1]);
     return std::string();

@@ -68,4 +68,11 @@ void do_import(const std::optional<std::string>&) {
   }));
 }
 
+void register_import_command() {
+  tk::command("::corvane::do_import", [](const tk::Args& a) {
+    do_import(a.size() > 1 ? std::optional<std::string>(a[1]) : std::nullopt);
+    return std::string();
+  });
+}
+
 }  // namespace corvane

@@ -127,6 +127,8 @@ ImportUi tk_import_ui();
 void import_finish(const std::string& card_text);
 // File > Import... and the toolbar's import tool.
 void do_import(const std::optional<std::string>& e = std::nullopt);
+// Registers ::corvane::do_import [e] for the menu, the tool and keys.
+void register_import_command();
 void do_import_text(const Lines& entries);
 void do_import_ixml(const Lines& lines);
 void do_import_sky8(const Lines& lines, bool tabbed = false);

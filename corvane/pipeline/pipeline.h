@@ -161,6 +161,8 @@ std::string export_box_text();
 void do_export(const Tree& ret);
 // toolkit: File > Export... and Tools > Statistics.
 void export_(bool stats_only = false);
+// Registers ::corvane::export [stats_only] for menus, tools and keys (a true word counts only).
+void register_export_command();
 
 // Base name of the export files: the last path component of cur_path without its extension;
 // no value while the index is untitled.

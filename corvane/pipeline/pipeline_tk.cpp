@@ -150,4 +150,12 @@ void export_(bool stats_only) {
   do_export(*tree);
 }
 
+void register_export_command() {
+  tk::command("::corvane::export", [](const tk::Args& a) {
+    const bool stats_only = a.size() > 1 && (a[1] == "1" || a[1] == "true" || a[1] == "yes");
+    export_(stats_only);
+    return std::string();
+  });
+}
+
 }  // namespace corvane

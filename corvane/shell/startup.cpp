@@ -18,9 +18,11 @@
 #include "corvane/highlights/highlights.h"
 #include "corvane/interchange/interchange.h"
 #include "corvane/pages/pages.h"
+#include "corvane/pipeline/pipeline.h"
 #include "corvane/preview/preview.h"
 #include "corvane/shell/shell.h"
 #include "corvane/spelling/spelling.h"
+#include "corvane/ui/ui.h"
 #include "corvane/validation/validation.h"
 #include "launcher/paths.h"
 #include "support/log/log.h"
@@ -191,6 +193,12 @@ void start_up(const Argv& argv, const std::optional<std::string>& program_folder
   reset_window_positions();
   reset_preview_and_groups();
   // menus: create_menus, populate_recents, create_toolbar
+  create_menus();
+  populate_recents();
+  create_toolbar();
+  install_ui();
+  register_export_command();
+  register_import_command();
   layout_main_window();
   install_preview();
   install_editpane();
@@ -223,6 +231,7 @@ void start_up(const Argv& argv, const std::optional<std::string>& program_folder
   // options dialog
   install_options();
   // key bindings and context menus
+  install_keys();
 
   connect_services();
   read_realphas();

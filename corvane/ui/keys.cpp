@@ -1,0 +1,301 @@
+// The key and mouse bindings of the main window: one table for Windows and Linux and one for
+// macOS, each made in order with plain binds, so a later row replaces an earlier one of the same
+// event on the same widget.
+#include <map>
+
+#include "corvane/settings/settings.h"
+#include "corvane/shell/shell.h"
+#include "corvane/ui/internal.h"
+#include "corvane/ui/ui.h"
+#include "support/tk/tk.h"
+
+namespace corvane {
+namespace {
+
+// A handler's words: "%W" is the event's widget, "" the explicit "no event" of an adapter;
+// "break" alone swallows the key.
+struct KeyRow {
+  const char* sequence;
+  Target target;
+  std::vector<std::string> handler;
+  unsigned platforms;
+};
+
+constexpr Target input = Target::input;
+constexpr Target root_w = Target::root;
+constexpr Target all = Target::all;
+constexpr Target html = Target::html;
+constexpr unsigned both = not_darwin;
+// Bound only under one of the platform names "win32" and "linux", never under another name.
+constexpr unsigned named = 8;
+
+const std::vector<KeyRow>& shortcut_rows() {
+  static const std::vector<KeyRow> rows = {
+      {"<Control-x>", input, {"cut_text", "%W"}, both},
+      {"<Control-v>", input, {"paste_text", "%W"}, both},
+      {"<Control-z>", input, {"undo", "%W"}, both},
+      {"<Control-f>", root_w, {"find_dialog", "%W"}, both},
+      {"<Control-Key-o>", root_w, {"open_file", "%W"}, both},
+      // open_file ends the event here, so the main window's binding does not open twice.
+      {"<Control-Key-o>", input, {"open_file", "%W"}, both},
+      {"<Control-Shift-O>", root_w, {"open_backups", "%W"}, both},
+      {"<Control-Shift-S>", root_w, {"save_as", ""}, both},
+      {"<Control-r>", root_w, {"export", "0"}, both},
+      {"<Control-k>", root_w, {"new_card", "%W"}, both},
+      {"<Control-k>", input, {"new_card", "%W"}, both},
+      {"<Control-e>", input, {"edit_card", "%W"}, both},
+      {"<Control-Shift-E>", all, {"edit_from_preview", "%W"}, both},
+      {"<Control-w>", root_w, {"new_file", "%W"}, both},
+      {"<Control-l>", input, {"do_validate", "%W"}, both},
+      {"<Control-Shift-L>", input, {"validate_card", "%W"}, both},
+      {"<F3>", input, {"next_error", "%W"}, both},
+      {"<F4>", input, {"prev_error", "%W"}, both},
+      {"<Control-q>", input, {"toggle_comment", "%W"}, both},
+      {"<Control-Key-2>", input, {"duplicate_card", "%W"}, both},
+      {"<Control-Key-1>", input, {"flip", "%W"}, both},
+      {"<Control-Shift-Key-!>", input, {"flip_parens", "%W"}, on_win32},
+      {"<Control-Shift-Key-J>", input, {"flip_parens", "%W"}, on_linux},
+      {"<Control-Shift-Key-@>", input, {"flip_names_parens", "%W"}, on_win32},
+      {"<Control-Shift-Key-K>", input, {"flip_names_parens", "%W"}, on_linux},
+      {"<F1>", root_w, {"show_help"}, both},
+      {"<F2>", input, {"check_spelling", "%W"}, both},
+      {"<Control-Key-3>", input, {"double_post", "%W"}, both},
+      {"<Control-Key-4>", input, {"delete_ignored_blank", "%W"}, both},
+      {"<F8>", root_w, {"get_undifferentiated", "%W"}, both},
+      {"<F7>", input, {"do_add_highlights_popup", "%W"}, both},
+      {"<Shift-F7>", input, {"delete_highlight", "%W"}, both},
+      {"<Control-F1>", input, {"invert_clipboard", ""}, both},
+      {"<Control-F2>", input, {"invert_initialize", "%W"}, both},
+      {"<Control-F3>", input, {"invert_initialize2", "%W"}, both},
+      {"<Control-F4>", input, {"split_on_commas", "%W"}, both},
+      {"<Control-F5>", input, {"split_on_commas_invert", "%W"}, both},
+      {"<Control-F6>", input, {"pluralize", "%W"}, both},
+      {"<Control-Key-F7>", input, {"paste_rtl_name", "%W"}, both},
+      {"<Control-F8>", input, {"paste_rtl", "%W"}, both},
+      {"<Control-F9>", input, {"split_on_commas_ask_page", "%W"}, both},
+      {"<Control-F10>", input, {"split_on_commas_invert_ask_page", "%W"}, both},
+      {"<Control-Shift-Key-\">", input, {"do_double_quote", "%W"}, on_win32},
+      {"<Control-Key-'>", input, {"do_single_quote", "%W"}, on_win32},
+      // On Linux every widget binds these keys too, to show_hide_created; both run here.
+      {"<Control-Shift-Key-Q>", input, {"do_double_quote", "%W"}, on_linux},
+      {"<Control-Shift-Key-U>", input, {"do_single_quote", "%W"}, on_linux},
+      {"<Control-Shift-Key-I>", input, {"do_italicize", "%W"}, both},
+      {"<Control-Shift-Key-B>", input, {"do_embolden", "%W"}, both},
+      {"<Control-Shift-Key-A>", input, {"select_card", "%W"}, both},
+      {"<Control-Shift-Key-D>", input, {"delete_card", "%W"}, both},
+      {"<Control-Key-5>", input, {"collapse_one", "%W"}, both},
+      {"<Control-Key-6>", input, {"collapse_all", "%W"}, both},
+      {"<Control-Alt-v>", input, {"paste_formatted", "%W"}, on_win32},
+      {"<Control-Shift-V>", input, {"smart_paste", "%W"}, both},
+      {";", input, {"enter_pages", "%W"}, both},
+      {"{", input, {"handle_sortchars", "%W"}, both},
+      {"}", input, {"handle_sortchars", "%W"}, both},
+      {"^", input, {"handle_sortchars", "%W"}, both},
+      {"<Control-Key-;>", input, {"type_semicolon", "%W"}, on_win32},
+      // Replaces the start-up's key-release binding to make_dirty: the typing aids call it.
+      {"<Any-KeyRelease>", input, {"handle_keyrelease", "%W"}, both},
+      {"<Tab>", input, {"handle_tab", "%W"}, both},
+      {"<Escape>", input, {"handle_esc", "%W"}, both},
+      {"<KeyPress-Return>", input, {"handle_return", "%W"}, both},
+      {"<Button-1>", input, {"handle_mouse", "%W"}, both},
+      {"<ButtonRelease-1>", input, {"highlight_card", "%W"}, both},
+      {"<KeyPress-BackSpace>", input, {"handle_backspace", "%W"}, both},
+      {"<<Paste>>", input, {"handle_paste", "%W"}, both},
+      {"<Control-d>", input, {"add_to_dictionary", "%W"}, both},
+      {"<Control-a>", input, {"select_all_input", "%W"}, on_linux},
+      {"<Control-a>", all, {"select_all_preview", "%W"}, both},
+      {"<FocusOut>", Target::input_popup, {"hide_input_menu", "%W"}, on_linux},
+      {"<FocusOut>", Target::preview_popup, {"hide_html_menu", "%W"}, on_linux},
+      {"<End>", input, {"goto_lineend", "%W"}, both},
+      // The preview's jump reads the line from its own word, so the key passes none.
+      {"<Control-Left>", input, {"jump_to_preview"}, both},
+      {"<Control-Right>", all, {"jump_to_input", "%W"}, both | named},
+      {"<Button-1>", html, {"handle_mouse_preview", "%W"}, both},
+      {"<End>", all, {"do_end", "%W"}, both},
+      {"<Home>", all, {"do_home", "%W"}, both},
+      {"<Prior>", all, {"do_page_up", "%W"}, both},
+      {"<Next>", all, {"do_page_down", "%W"}, both},
+      {"<Control-Key-7>", input, {"duplicate_number", "%W"}, both},
+      // Would select all (Ctrl+/) or clear the selection (Ctrl+\) through the text's class.
+      {"<Control-slash>", input, {"break"}, both},
+      {"<Control-backslash>", input, {"break"}, both},
+      {"<Control-Alt-V>", input, {"paste_formatted", "%W"}, on_win32},
+      {"<Control-Key-8>", input, {"join", "%W"}, both},
+      {"<Control-Key-9>", input, {"duplicate_flip", "%W"}, both},
+      {"<FocusIn>", input, {"focus_in_input", "%W"}, both},
+      {"<FocusOut>", input, {"focus_out_input", "%W"}, on_win32},
+      {"<FocusIn>", html, {"focus_in_preview", "%W"}, both},
+      {"<FocusOut>", html, {"focus_out_preview", "%W"}, both},
+      {"<Alt-Key-x>", input, {"enter_unicode", "%W"}, both},
+      {"<Control-Shift-Q>", all, {"show_hide_created", "%W"}, both},
+      {"<Control-Shift-R>", all, {"show_hide_modified", "%W"}, both},
+      // The emphasis keys carry their kind, so the command needs no key symbol.
+      {"<Control-b>", input, {"do_emph", "%W", "bold"}, both},
+      {"<Control-i>", input, {"do_emph", "%W", "italic"}, both},
+      {"<Control-g>", input, {"do_emph", "%W", "ignore"}, both},
+      {"<Control-h>", input, {"do_emph", "%W", "hide"}, both},
+      {"<Control-m>", input, {"do_emph", "%W", "small"}, both},
+      {"<Control-Key-0>", all, {"scan_for_dict", "%W"}, both},
+  };
+  return rows;
+}
+
+const std::vector<KeyRow>& mac_rows() {
+  constexpr unsigned mac = on_darwin;
+  static const std::vector<KeyRow> rows = {
+      {"<Command-x>", input, {"cut_text", "%W"}, mac},
+      {"<Command-v>", input, {"paste_text", "%W"}, mac},
+      {"<Command-f>", root_w, {"find_dialog", "%W"}, mac},
+      {"<Command-o>", root_w, {"open_file", ""}, mac},
+      {"<Command-Shift-O>", root_w, {"open_backups", "%W"}, mac},
+      {"<Command-Shift-S>", root_w, {"save_as", ""}, mac},
+      {"<Command-r>", root_w, {"export", "0"}, mac},
+      {"<Command-k>", root_w, {"new_card", "%W"}, mac},
+      {"<Command-e>", input, {"edit_card", "%W"}, mac},
+      {"<Command-Shift-E>", all, {"edit_from_preview", "%W"}, mac},
+      {"<Command-w>", root_w, {"new_file", "%W"}, mac},
+      {"<Command-l>", input, {"do_validate", "%W"}, mac},
+      {"<Command-Shift-L>", input, {"validate_card", "%W"}, mac},
+      {"<F3>", input, {"next_error", "%W"}, mac},
+      {"<F4>", input, {"prev_error", "%W"}, mac},
+      {"<Command-q>", input, {"toggle_comment", "%W"}, mac},
+      {"<Command-Key-2>", input, {"duplicate_card", "%W"}, mac},
+      {"<Command-Key-1>", input, {"flip", "%W"}, mac},
+      {"<Command-Shift-Key-!>", input, {"flip_parens", "%W"}, mac},
+      {"<Command-Shift-Key-@>", input, {"flip_names_parens", "%W"}, mac},
+      {"<F1>", root_w, {"show_help"}, mac},
+      {"<F2>", root_w, {"check_spelling", "%W"}, mac},
+      {"<Command-Key-3>", input, {"double_post", "%W"}, mac},
+      {"<Command-Key-4>", input, {"delete_ignored_blank", "%W"}, mac},
+      {"<F8>", root_w, {"get_undifferentiated", "%W"}, mac},
+      {"<Shift-F7>", input, {"delete_highlight", "%W"}, mac},
+      {"<Command-F1>", input, {"invert_clipboard", ""}, mac},
+      {"<Command-F2>", input, {"invert_initialize", "%W"}, mac},
+      {"<Command-F3>", input, {"invert_initialize2", "%W"}, mac},
+      {"<Command-F4>", input, {"split_on_commas", "%W"}, mac},
+      {"<Command-F5>", input, {"split_on_commas_invert", "%W"}, mac},
+      // Replaced further down by the same event's binding to pluralize.
+      {"<Command-F6>", input, {"split_on_commas_ask_page", "%W"}, mac},
+      {"<Command-F7>", input, {"split_on_commas_invert_ask_page", "%W"}, mac},
+      {"<Command-F8>", all, {"paste_rtl_name", "%W"}, mac},
+      {"<Command-F9>", all, {"paste_rtl", "%W"}, mac},
+      {"<Command-Shift-Key-\">", input, {"do_double_quote", "%W"}, mac},
+      {"<Command-Key-'>", input, {"do_single_quote", "%W"}, mac},
+      {"<Command-Shift-Key-I>", input, {"do_italicize", "%W"}, mac},
+      {"<Command-Shift-Key-B>", input, {"do_embolden", "%W"}, mac},
+      {"<Command-Shift-Key-A>", input, {"select_card", "%W"}, mac},
+      {"<Command-Shift-Key-X>", input, {"delete_card", "%W"}, mac},
+      {"<Command-Key-5>", input, {"collapse_one", "%W"}, mac},
+      {"<Command-Key-6>", input, {"collapse_all", "%W"}, mac},
+      {"<Command-Shift-V>", input, {"smart_paste", "%W"}, mac},
+      {";", input, {"enter_pages", "%W"}, mac},
+      {"{", input, {"handle_sortchars", "%W"}, mac},
+      {"}", input, {"handle_sortchars", "%W"}, mac},
+      {"^", input, {"handle_sortchars", "%W"}, mac},
+      {"<Command-Key-;>", input, {"type_semicolon", "%W"}, mac},
+      {"<Any-KeyRelease>", input, {"handle_keyrelease", "%W"}, mac},
+      {"<Tab>", input, {"handle_tab", "%W"}, mac},
+      {"<Escape>", input, {"handle_esc", "%W"}, mac},
+      {"<KeyPress-Return>", input, {"handle_return", "%W"}, mac},
+      {"<Button-1>", input, {"handle_mouse", "%W"}, mac},
+      {"<ButtonRelease-1>", input, {"highlight_card", "%W"}, mac},
+      {"<KeyPress-BackSpace>", input, {"handle_backspace", "%W"}, mac},
+      {"<<Paste>>", input, {"handle_paste", "%W"}, mac},
+      {"<Command-d>", input, {"add_to_dictionary", "%W"}, mac},
+      {"<Command-a>", all, {"select_all_preview", "%W"}, mac},
+      {"<End>", input, {"goto_lineend", "%W"}, mac},
+      {"<Command-Left>", input, {"jump_to_preview"}, mac},
+      {"<Command-Right>", all, {"jump_to_input", "%W"}, mac},
+      {"<Button-1>", html, {"handle_mouse_preview", "%W"}, mac},
+      {"<End>", all, {"do_end", "%W"}, mac},
+      {"<Home>", all, {"do_home", "%W"}, mac},
+      {"<Prior>", all, {"do_page_up", "%W"}, mac},
+      {"<Next>", all, {"do_page_down", "%W"}, mac},
+      {"<Command-Key-7>", input, {"duplicate_number", "%W"}, mac},
+      {"<Command-Key-F6>", input, {"pluralize", "%W"}, mac},
+      {"<Command-Key-8>", input, {"join", "%W"}, mac},
+      {"<FocusIn>", input, {"focus_in_input", "%W"}, mac},
+      {"<FocusOut>", input, {"focus_out_input", "%W"}, mac},
+      {"<FocusIn>", html, {"focus_in_preview", "%W"}, mac},
+      {"<FocusOut>", html, {"focus_out_preview", "%W"}, mac},
+      {"<Option-Key-x>", input, {"enter_unicode", "%W"}, mac},
+      {"<Command-Shift-Q>", all, {"show_hide_created", "%W"}, mac},
+      {"<Command-Shift-R>", all, {"show_hide_modified", "%W"}, mac},
+      {"<Command-b>", input, {"do_emph", "%W", "bold"}, mac},
+      {"<Command-i>", input, {"do_emph", "%W", "italic"}, mac},
+      {"<Command-g>", input, {"do_emph", "%W", "ignore"}, mac},
+      {"<Command-u>", input, {"do_emph", "%W", "hide"}, mac},
+      {"<Command-m>", input, {"do_emph", "%W", "small"}, mac},
+  };
+  return rows;
+}
+
+std::string target_path(Target t) {
+  switch (t) {
+    case Target::input: return input_text;
+    case Target::root: return root;
+    case Target::all: return "all";
+    case Target::html: return html_frame;
+    case Target::input_popup: return input_popup;
+    case Target::preview_popup: return preview_popup;
+  }
+  return "";
+}
+
+// A handler whose command is not registered yet is bound through a guard that looks for it at
+// each event: an error on every key press would stop the event before the text widget's own
+// handling, so typing itself would fail, and a subsystem may register its commands after the
+// keys are bound. Until the command comes, the binding the widget had keeps working (the edit
+// pane's key release keeps reaching make_dirty).
+std::string guarded(const std::string& script, const std::string& before) {
+  const std::vector<std::string> words = tk::split_list(script);
+  if (words.empty() || words[0] == "break") return script;
+  if (!tk::call({"info", "commands", words[0]}).empty()) return script;
+  std::vector<std::string> guard = {"if", "[info commands " + words[0] + "] ne {}", script};
+  if (!before.empty()) {
+    guard.push_back("else");
+    guard.push_back(before);
+  }
+  return tk::make_list(guard);
+}
+
+void bind_table(const std::string& platform_name) {
+  for (const KeyBinding& b : key_bindings(platform_name)) {
+    const std::string target = target_path(b.target);
+    const std::string before = tk::call({"bind", target, b.sequence});
+    tk::call({"bind", target, b.sequence, guarded(b.script, before)});
+  }
+}
+
+}  // namespace
+
+std::string toolkit_sequence(const std::string& sequence) {
+  static const std::map<char, const char*> keysyms = {
+      {'!', "exclam"}, {'@', "at"}, {'"', "quotedbl"}, {'\'', "apostrophe"}, {';', "semicolon"},
+  };
+  if (sequence.size() < 3 || sequence.front() != '<' || sequence.back() != '>') return sequence;
+  const char key = sequence[sequence.size() - 2];
+  const char before = sequence[sequence.size() - 3];
+  auto it = keysyms.find(key);
+  if (it == keysyms.end() || before != '-') return sequence;
+  return sequence.substr(0, sequence.size() - 2) + it->second + ">";
+}
+
+std::vector<KeyBinding> key_bindings(const std::string& platform_name) {
+  const bool mac = platform_name == "darwin";
+  const unsigned bit = platform_bit(platform_name);
+  std::vector<KeyBinding> out;
+  for (const KeyRow& r : mac ? mac_rows() : shortcut_rows()) {
+    // A platform that is neither of the table's two gets only the rows they share.
+    const bool here = mac || (bit ? (r.platforms & bit) != 0 : r.platforms == both);
+    if (!here) continue;
+    out.push_back({toolkit_sequence(r.sequence), r.target,
+                   tk::make_list(ui_detail::command_words(r.handler))});
+  }
+  return out;
+}
+
+void add_shortcuts() { bind_table(platform == "darwin" ? "linux" : platform); }
+void add_shortcuts_mac() { bind_table("darwin"); }
+
+}  // namespace corvane
