@@ -125,10 +125,6 @@ bool var_true(std::string_view value) {
   }
 }
 
-void toggle_widgets(const std::vector<std::string>& widgets, const std::string& state) {
-  for (const std::string& w : widgets) tk::call({w, "configure", "-state", state});
-}
-
 std::string make(const std::string& cls, const std::string& parent, const std::string& name,
                  const std::vector<std::string>& options) {
   const std::string path = (parent == "." ? "" : parent) + "." + name;

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "corvane/find/find.h"
+
 namespace corvane::options_detail {
 
 // A toolkit boolean as a check button stores it ("1"/"0"), or as Tcl reads any boolean word.
@@ -19,8 +21,8 @@ inline std::map<std::string, std::string> widget_paths;
 // switch them; made at the end of that page.
 inline std::vector<std::string> locator_widgets;
 
-// Sets the toolkit state of each widget, in order; a widget that refuses stops the loop there.
-void toggle_widgets(const std::vector<std::string>& widgets, const std::string& state);
+// Widget states are set with toggle_widgets of corvane/find/find.h.
+using corvane::toggle_widgets;
 
 // Makes a widget of a Tk class ("frame", "radiobutton", "ttk::frame", ...) named name under
 // parent with these option words, records it under name and returns its path.

@@ -15,6 +15,7 @@
 #include "corvane/pages/pages.h"
 #include "corvane/shell/shell.h"
 #include "corvane/spelling/spelling.h"
+#include "corvane/ui/ui.h"
 #include "corvane/validation/validation.h"
 #include "support/tk/tk.h"
 
@@ -30,6 +31,11 @@ void connect_help() {
   pages_services.show_help = help_at;
   groups_services.show_help = help_at;
   wordlists_services.show_help = help_at;
+  // The scrolling keys act on the help window's view while it is open.
+  ui_services.help_frame = []() -> opt_str {
+    if (help_frame.empty() || tk::call({"winfo", "exists", help_frame}) != "1") return std::nullopt;
+    return help_frame;
+  };
 }
 
 void connect_find_and_groups() {

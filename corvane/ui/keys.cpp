@@ -93,13 +93,13 @@ const std::vector<KeyRow>& shortcut_rows() {
       {"^", input, {"handle_sortchars", "%W"}, both},
       {"<Control-Key-;>", input, {"type_semicolon", "%W"}, on_win32},
       // Replaces the start-up's key-release binding to make_dirty: the typing aids call it.
-      {"<Any-KeyRelease>", input, {"handle_keyrelease", "%W"}, both},
-      {"<Tab>", input, {"handle_tab", "%W"}, both},
-      {"<Escape>", input, {"handle_esc", "%W"}, both},
+      {"<Any-KeyRelease>", input, {"handle_keyrelease", "%W", "%K", "%A", "%s"}, both},
+      {"<Tab>", input, {"handle_tab", "%W", "%K", "%A", "%s"}, both},
+      {"<Escape>", input, {"handle_esc", "%W", "%K", "%A", "%s"}, both},
       {"<KeyPress-Return>", input, {"handle_return", "%W"}, both},
       {"<Button-1>", input, {"handle_mouse", "%W"}, both},
       {"<ButtonRelease-1>", input, {"highlight_card", "%W"}, both},
-      {"<KeyPress-BackSpace>", input, {"handle_backspace", "%W"}, both},
+      {"<KeyPress-BackSpace>", input, {"handle_backspace", "%W", "%K", "%A", "%s"}, both},
       {"<<Paste>>", input, {"handle_paste", "%W"}, both},
       {"<Control-d>", input, {"add_to_dictionary", "%W"}, both},
       {"<Control-a>", input, {"select_all_input", "%W"}, on_linux},
@@ -193,13 +193,13 @@ const std::vector<KeyRow>& mac_rows() {
       {"}", input, {"handle_sortchars", "%W"}, mac},
       {"^", input, {"handle_sortchars", "%W"}, mac},
       {"<Command-Key-;>", input, {"type_semicolon", "%W"}, mac},
-      {"<Any-KeyRelease>", input, {"handle_keyrelease", "%W"}, mac},
-      {"<Tab>", input, {"handle_tab", "%W"}, mac},
-      {"<Escape>", input, {"handle_esc", "%W"}, mac},
+      {"<Any-KeyRelease>", input, {"handle_keyrelease", "%W", "%K", "%A", "%s"}, mac},
+      {"<Tab>", input, {"handle_tab", "%W", "%K", "%A", "%s"}, mac},
+      {"<Escape>", input, {"handle_esc", "%W", "%K", "%A", "%s"}, mac},
       {"<KeyPress-Return>", input, {"handle_return", "%W"}, mac},
       {"<Button-1>", input, {"handle_mouse", "%W"}, mac},
       {"<ButtonRelease-1>", input, {"highlight_card", "%W"}, mac},
-      {"<KeyPress-BackSpace>", input, {"handle_backspace", "%W"}, mac},
+      {"<KeyPress-BackSpace>", input, {"handle_backspace", "%W", "%K", "%A", "%s"}, mac},
       {"<<Paste>>", input, {"handle_paste", "%W"}, mac},
       {"<Command-d>", input, {"add_to_dictionary", "%W"}, mac},
       {"<Command-a>", all, {"select_all_preview", "%W"}, mac},
@@ -242,28 +242,10 @@ std::string target_path(Target t) {
   return "";
 }
 
-// A handler whose command is not registered yet is bound through a guard that looks for it at
-// each event: an error on every key press would stop the event before the text widget's own
-// handling, so typing itself would fail, and a subsystem may register its commands after the
-// keys are bound. Until the command comes, the binding the widget had keeps working (the edit
-// pane's key release keeps reaching make_dirty).
-std::string guarded(const std::string& script, const std::string& before) {
-  const std::vector<std::string> words = tk::split_list(script);
-  if (words.empty() || words[0] == "break") return script;
-  if (!tk::call({"info", "commands", words[0]}).empty()) return script;
-  std::vector<std::string> guard = {"if", "[info commands " + words[0] + "] ne {}", script};
-  if (!before.empty()) {
-    guard.push_back("else");
-    guard.push_back(before);
-  }
-  return tk::make_list(guard);
-}
-
 void bind_table(const std::string& platform_name) {
   for (const KeyBinding& b : key_bindings(platform_name)) {
     const std::string target = target_path(b.target);
-    const std::string before = tk::call({"bind", target, b.sequence});
-    tk::call({"bind", target, b.sequence, guarded(b.script, before)});
+    tk::call({"bind", target, b.sequence, b.script});
   }
 }
 

@@ -44,7 +44,11 @@ class Options : public preview_gui::App {
   std::string w(const std::string& name) { return options_widget(name); }
   std::string var(const std::string& key) { return tk::get_var(options_var(key)).value_or("?"); }
   void set(const std::string& key, const std::string& v) { tk::set_var(options_var(key), v); }
-  std::string state(const std::string& name) { return gui::option(w(name), "-state"); }
+  // A control under the pointer reads "active"; it is as enabled as a "normal" one.
+  std::string state(const std::string& name) {
+    const std::string s = gui::option(w(name), "-state");
+    return s == "active" ? "normal" : s;
+  }
   void invoke(const std::string& name) {
     tk::call({w(name), "invoke"});
     gui::pump();
@@ -122,7 +126,13 @@ TEST_F(Options, EachPlatformGetsItsOwnSizesAndTexts) {
     EXPECT_EQ(gui::title(*options_dlog), c.title);
     EXPECT_EQ(tk::call({"wm", "geometry", *options_dlog}).substr(0, 7), c.size);
     // Centred on a main window narrower than the dialog: the half pixel goes toward zero.
-    if (c.platform == "win32") EXPECT_EQ(tk::call({"wm", "geometry", *options_dlog}), "400x435+-49+0");
+    if (c.platform == "win32") {
+      // The menu bar sits above the window's inside, so the centre is taken from the inside.
+      const int ry = std::stoi(tk::call({"winfo", "y", "."}));
+      const int rh = std::stoi(tk::call({"winfo", "height", "."}));
+      const long y = static_cast<long>((ry + (rh - 435) / 2.0));
+      EXPECT_EQ(tk::call({"wm", "geometry", *options_dlog}), "400x435+-49+" + std::to_string(y));
+    }
     EXPECT_EQ(tk::call({w("tabs"), "tab", w("alpha_tab"), "-text"}), c.tab1);
     EXPECT_EQ(gui::option(w("save_btn"), "-width"), c.btn_width);
     EXPECT_EQ(gui::option(w("page_style_frame"), "-text"), c.locator_caption);

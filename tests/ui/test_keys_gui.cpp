@@ -136,20 +136,9 @@ TEST_F(Keys, SwallowedKeysChangeNothing) {
 
 TEST_F(Keys, KeyReleaseGoesToTheTypingAids) {
   build("linux");
-  EXPECT_EQ(tk::split_list(tk::call({"bind", corvane::input_text, "<KeyRelease>"}))[0],
-            "::corvane::handle_keyrelease");
-  // Until the typing aids register their handler, a key release still reaches make_dirty.
-  tk::call({"rename", "::corvane::handle_keyrelease", ""});
-  tk::call({"proc", "::corvane::make_dirty", "args", "lappend ::calls [info level 0]"});
-  tk::call({"bind", corvane::input_text, "<KeyRelease>", "::corvane::make_dirty %W"});
-  corvane::add_shortcuts();
-  tk::call({"focus", "-force", corvane::input_text});
-  gui::pump();
-  reset();
-  gui::type(corvane::input_text, "a");
-  EXPECT_EQ(count("make_dirty"), 1);
-  EXPECT_EQ(gui::text(corvane::input_text), "a");
-  tk::call({"rename", "::corvane::make_dirty", ""});
+  // The typing aids read the key's name, its character and the modifier state.
+  EXPECT_EQ(tk::split_list(tk::call({"bind", corvane::input_text, "<KeyRelease>"})),
+            (std::vector<std::string>{"::corvane::handle_keyrelease", "%W", "%K", "%A", "%s"}));
 }
 
 TEST_F(Keys, PlatformRows) {
@@ -174,24 +163,6 @@ TEST_F(Keys, PlatformRows) {
   EXPECT_NE(tk::call({"bind", "all", "<Command-F8>"}).find("paste_rtl_name"), std::string::npos);
   EXPECT_NE(tk::call({"bind", corvane::html_frame, "<Button-2>"}), "");
   EXPECT_EQ(tk::call({"bind", corvane::html_frame, "<Button-3>"}), "");
-}
-
-TEST_F(Keys, CommandsRegisteredLaterStillAnswer) {
-  build("linux");
-  tk::call({"rename", "::corvane::flip", ""});
-  tk::call({"bind", corvane::input_text, "<Control-Key-1>", ""});
-  corvane::add_shortcuts();
-  tk::call({corvane::input_text, "insert", "1.0", "ab"});
-  tk::call({"focus", "-force", corvane::input_text});
-  gui::pump();
-  reset();
-  // Without the command the key does nothing, and typing goes on.
-  gui::key(corvane::input_text, "1", "Control");
-  gui::type(corvane::input_text, "c");
-  EXPECT_EQ(gui::text(corvane::input_text), "abc");
-  tk::call({"proc", "::corvane::flip", "args", "lappend ::calls [info level 0]"});
-  gui::key(corvane::input_text, "1", "Control");
-  EXPECT_EQ(count("flip"), 1);
 }
 
 TEST_F(Keys, ContextMenuEntries) {

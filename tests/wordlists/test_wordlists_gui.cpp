@@ -51,12 +51,22 @@ class Wordlists : public preview_gui::App {
   }
 };
 
+// The geometry of a window of this size centred on the main window's inside (below its menu
+// bar), fractions dropped toward zero.
+std::string centred(int width, int height) {
+  auto at = [](const char* what) { return std::stoi(tk::call({"winfo", what, "."})); };
+  const int x = static_cast<int>(at("x") + (at("width") - width) / 2.0);
+  const int y = static_cast<int>(at("y") + (at("height") - height) / 2.0);
+  return std::to_string(width) + "x" + std::to_string(height) + "+" + std::to_string(x) + "+" +
+         std::to_string(y);
+}
+
 TEST_F(Wordlists, AbbreviationsWithoutIndexEditTheDefaultList) {
   show_abbrevs();
   gui::pump();
   ASSERT_TRUE(abbrevs_dlog && gui::exists(*abbrevs_dlog));
   EXPECT_EQ(gui::title(*abbrevs_dlog), "Abbreviations");
-  EXPECT_EQ(tk::call({"wm", "geometry", *abbrevs_dlog}), "575x350+312+225");
+  EXPECT_EQ(tk::call({"wm", "geometry", *abbrevs_dlog}), centred(575, 350));
   EXPECT_EQ(gui::option(*cell(abbrevs_dlog, 0, 1), "-text"), "Name");
   EXPECT_EQ(gui::option(*cell(abbrevs_dlog, 0, 2), "-text"), "Definition");
   // Rows in the map's order, every one editable while no index is open.
@@ -193,7 +203,7 @@ TEST_F(Wordlists, WindowsCentreByPlatform) {
   platform = "win32";
   show_abbrevs();
   gui::pump();
-  EXPECT_EQ(tk::call({"wm", "geometry", *abbrevs_dlog}), "425x325+387+237");
+  EXPECT_EQ(tk::call({"wm", "geometry", *abbrevs_dlog}), centred(425, 325));
   tk::call({"destroy", *abbrevs_dlog});
   platform = "plan9";
   show_fws();
