@@ -12,7 +12,6 @@
 namespace corvane {
 namespace {
 
-opt_str widget(const tk::Args& a) { return a.size() > 1 ? opt_str(a[1]) : std::nullopt; }
 
 }  // namespace
 
@@ -26,33 +25,33 @@ void install_card_services() {
   editpane_services.is_locator_entry = [](const std::string& w) { return w == locator_entry; };
 
   tk::command("::corvane::new_card", [](const tk::Args& a) {
-    const opt_str w = widget(a);
+    const opt_str w = tk::event_word(a);
     new_card(w);
     if (w) throw tk::break_event{};
     return std::string();
   });
   tk::command("::corvane::edit_card", [](const tk::Args& a) {
-    edit_card(widget(a));
+    edit_card(tk::event_word(a));
     return std::string();
   });
   tk::command("::corvane::join", [](const tk::Args& a) {
-    join(widget(a));
+    join(tk::event_word(a));
     return std::string();
   });
   tk::command("::corvane::edit_from_preview", [](const tk::Args& a) {
-    edit_from_preview(widget(a));
+    edit_from_preview(tk::event_word(a));
     return std::string();
   });
   tk::command("::corvane::collapse_one_entry", [](const tk::Args& a) {
-    collapse_one_entry(widget(a));
+    collapse_one_entry(tk::event_word(a));
     return std::string();
   });
   tk::command("::corvane::close_edit", [](const tk::Args& a) {
-    close_edit(widget(a));
+    close_edit(tk::event_word(a));
     return std::string();
   });
   tk::command("::corvane::select_text", [](const tk::Args& a) {
-    select_text(widget(a));
+    select_text(tk::event_word(a));
     return std::string();
   });
   tk::command("::corvane::card_save_action", [](const tk::Args&) {

@@ -10,13 +10,10 @@
 namespace corvane {
 namespace {
 
-opt_str widget(const tk::Args& a) {
-  return a.size() > 1 && !a[1].empty() ? opt_str(a[1]) : std::nullopt;
-}
 
 void plain_command(const char* name, void (*fn)(const opt_str&)) {
   tk::command(std::string("::corvane::") + name, [fn](const tk::Args& a) {
-    fn(widget(a));
+    fn(tk::event_word(a));
     return std::string();
   });
 }
@@ -24,7 +21,7 @@ void plain_command(const char* name, void (*fn)(const opt_str&)) {
 // A command whose "break" ends the key's handling when a binding called it.
 void break_command(const char* name, std::string (*fn)(const opt_str&)) {
   tk::command(std::string("::corvane::") + name, [fn](const tk::Args& a) {
-    const opt_str w = widget(a);
+    const opt_str w = tk::event_word(a);
     if (fn(w) == "break" && w) throw tk::break_event{};
     return std::string();
   });

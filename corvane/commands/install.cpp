@@ -8,7 +8,6 @@
 namespace corvane {
 namespace {
 
-opt_str widget(const tk::Args& a) { return a.size() > 1 ? opt_str(a[1]) : std::nullopt; }
 
 // Tcl's true words; no word means the parameter's default, true.
 bool flag(const tk::Args& a) {
@@ -47,7 +46,7 @@ void install_commands() {
   for (const Entry& c : event_commands) {
     const EventCommand fn = c.fn;
     tk::command(c.name, [fn](const tk::Args& a) {
-      fn(widget(a));
+      fn(tk::event_word(a));
       return std::string();
     });
   }
@@ -59,9 +58,12 @@ void install_commands() {
     if (a.size() > 1) enter_unicode_entry(a[1]);
     return std::string();
   });
-  tk::command("::corvane::get_undifferentiated", [](const tk::Args& a) -> std::string {
-    get_undifferentiated(widget(a));
-    throw tk::break_event{};
+  tk::command("::corvane::get_undifferentiated", [](const tk::Args& a) {
+    const opt_str e = tk::event_word(a);
+    get_undifferentiated(e);
+    // A key ends there; a menu entry cannot take a break.
+    if (e) throw tk::break_event{};
+    return std::string();
   });
   tk::command("::corvane::do_case_mains", [](const tk::Args& a) {
     do_case_mains(flag(a));

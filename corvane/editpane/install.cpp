@@ -11,13 +11,12 @@
 namespace corvane {
 namespace {
 
-opt_str widget(const tk::Args& a) { return a.size() > 1 ? opt_str(a[1]) : std::nullopt; }
 
 // A command called from a binding (with the event's widget) that returns "break" ends the
 // event there, so the toolkit does not cut or paste a second time. From a menu it just returns.
 void event_command(const char* name, std::string (*fn)(const opt_str&)) {
   tk::command(name, [fn](const tk::Args& a) {
-    const opt_str w = widget(a);
+    const opt_str w = tk::event_word(a);
     if (fn(w) == "break" && w) throw tk::break_event{};
     return std::string();
   });
@@ -27,7 +26,7 @@ void event_command(const char* name, std::string (*fn)(const opt_str&)) {
 
 void install_editpane() {
   tk::command("::corvane::make_dirty", [](const tk::Args& a) {
-    make_dirty(widget(a));
+    make_dirty(tk::event_word(a));
     return std::string();
   });
   event_command("::corvane::cut_text", &cut_text);
@@ -36,7 +35,7 @@ void install_editpane() {
   event_command("::corvane::undo", &undo);
   event_command("::corvane::redo", &redo);
   tk::command("::corvane::copy_text", [](const tk::Args& a) {
-    copy_text(widget(a));
+    copy_text(tk::event_word(a));
     return std::string();
   });
   tk::command("::corvane::sort_edit_pane", [](const tk::Args&) {

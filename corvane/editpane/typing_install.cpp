@@ -14,10 +14,6 @@ namespace {
 
 std::string word(const tk::Args& a, std::size_t i) { return i < a.size() ? a[i] : ""; }
 
-opt_str widget(const tk::Args& a) {
-  const std::string w = word(a, 1);
-  return w.empty() ? std::nullopt : opt_str(w);
-}
 
 // The event words "%W %K %A %s" from position first on.
 KeyEvent key_event(const tk::Args& a, std::size_t first = 1) {
@@ -44,13 +40,13 @@ void void_key_command(const char* name, void (*fn)(const KeyEvent&)) {
 using EventCommand = std::string (*)(const opt_str&);
 void event_command(const char* name, EventCommand fn) {
   tk::command(name, [fn](const tk::Args& a) {
-    const opt_str w = widget(a);
+    const opt_str w = tk::event_word(a);
     return finish(fn(w), w.has_value());
   });
 }
 void void_event_command(const char* name, void (*fn)(const opt_str&)) {
   tk::command(name, [fn](const tk::Args& a) {
-    fn(widget(a));
+    fn(tk::event_word(a));
     return std::string();
   });
 }
@@ -84,7 +80,7 @@ void register_commands() {
     return finish(handle_backspace(e), true);
   });
   tk::command("::corvane::do_emph", [](const tk::Args& a) {
-    const opt_str w = widget(a);
+    const opt_str w = tk::event_word(a);
     const std::string type = word(a, 2);
     std::optional<KeyEvent> e;
     if (w) e = KeyEvent{*w, word(a, 3), word(a, 4), word(a, 5)};
@@ -98,7 +94,7 @@ void register_commands() {
   void_event_command("::corvane::handle_mouse", &handle_mouse);
   event_command("::corvane::handle_sortchars", &handle_sortchars);
   tk::command("::corvane::highlight_card", [](const tk::Args& a) {
-    highlight_card(widget(a), true_word(word(a, 2)));
+    highlight_card(tk::event_word(a), true_word(word(a, 2)));
     return std::string();
   });
   void_event_command("::corvane::select_card", &select_card);

@@ -7,14 +7,10 @@ namespace corvane {
 
 namespace {
 
-opt_str event_arg(const tk::Args& a) {
-  if (a.size() > 1) return a[1];
-  return std::nullopt;
-}
 
 void add(const std::string& name, void (*fn)(const opt_str&)) {
   tk::command("::corvane::" + name, [fn](const tk::Args& a) {
-    fn(event_arg(a));
+    fn(tk::event_word(a));
     return std::string();
   });
 }
@@ -26,7 +22,7 @@ void register_file_commands() {
   // [e] [filepath] [from_backup]. Called from a binding (an event's widget), the "break" of
   // open_file ends the event, so the main window's binding of the same key does not open again.
   tk::command("::corvane::open_file", [](const tk::Args& a) {
-    const opt_str e = event_arg(a);
+    const opt_str e = tk::event_word(a);
     const opt_str path = a.size() > 2 && !a[2].empty() ? opt_str(a[2]) : std::nullopt;
     const bool from_backup = a.size() > 3 && (a[3] == "1" || a[3] == "true");
     const std::string result = open_file(e, path, from_backup);
@@ -38,7 +34,7 @@ void register_file_commands() {
     return std::string();
   });
   tk::command("::corvane::save", [](const tk::Args& a) {
-    return std::string(save(event_arg(a)) ? "1" : "0");
+    return std::string(save(tk::event_word(a)) ? "1" : "0");
   });
   tk::command("::corvane::autosave", [](const tk::Args&) {
     autosave();

@@ -9,10 +9,6 @@ namespace corvane {
 namespace {
 
 // The optional event word: the event's widget from a binding, "" or nothing otherwise.
-opt_str event_arg(const tk::Args& a) {
-  if (a.size() > 1 && !a[1].empty()) return a[1];
-  return std::nullopt;
-}
 
 // A command that returns "break" ends the binding's event there; from a menu it just returns.
 std::string result(const opt_str& e, const std::string& r) {
@@ -22,7 +18,7 @@ std::string result(const opt_str& e, const std::string& r) {
 
 void add(const std::string& name, void (*fn)(const opt_str&)) {
   tk::command("::corvane::" + name, [fn](const tk::Args& a) {
-    fn(event_arg(a));
+    fn(tk::event_word(a));
     return std::string();
   });
 }
@@ -32,7 +28,7 @@ void add(const std::string& name, void (*fn)(const opt_str&)) {
 void install_highlights() {
   tk::eval("namespace eval ::corvane {}");
   tk::command("::corvane::delete_highlight", [](const tk::Args& a) {
-    const opt_str e = event_arg(a);
+    const opt_str e = tk::event_word(a);
     return result(e, delete_highlight(e));
   });
   tk::command("::corvane::remove_highlights", [](const tk::Args&) {
@@ -57,7 +53,7 @@ void install_highlights() {
   });
   // add_highlight ?e? ?colour?
   tk::command("::corvane::add_highlight", [](const tk::Args& a) {
-    const opt_str e = event_arg(a);
+    const opt_str e = tk::event_word(a);
     const opt_str color = a.size() > 2 && !a[2].empty() ? opt_str(a[2]) : std::nullopt;
     return result(e, add_highlight(e, color));
   });

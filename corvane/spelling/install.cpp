@@ -6,27 +6,23 @@
 namespace corvane {
 namespace {
 
-opt_str event_arg(const tk::Args& a) {
-  if (a.size() > 1 && !a[1].empty()) return a[1];
-  return std::nullopt;
-}
 
 }  // namespace
 
 void install_spelling() {
   tk::eval("namespace eval ::corvane {}");
   tk::command("::corvane::check_spelling", [](const tk::Args& a) {
-    check_spelling(event_arg(a));
+    check_spelling(tk::event_word(a));
     return std::string();
   });
   tk::command("::corvane::add_to_dictionary", [](const tk::Args& a) {
-    const opt_str e = event_arg(a);
+    const opt_str e = tk::event_word(a);
     add_to_dictionary(e);
     if (e) throw tk::break_event{};
     return std::string("break");
   });
   tk::command("::corvane::scan_for_dict", [](const tk::Args& a) {
-    scan_for_dict(event_arg(a));
+    scan_for_dict(tk::event_word(a));
     return std::string();
   });
   tk::command("::corvane::load_dictionary", [](const tk::Args&) {

@@ -12,10 +12,6 @@
 namespace corvane {
 namespace {
 
-opt_str event_arg(const tk::Args& a) {
-  if (a.size() > 1 && !a[1].empty()) return a[1];
-  return std::nullopt;
-}
 
 bool flag(const tk::Args& a, std::size_t i, bool fallback) {
   if (a.size() <= i) return fallback;
@@ -25,7 +21,7 @@ bool flag(const tk::Args& a, std::size_t i, bool fallback) {
 
 void add(const std::string& name, void (*fn)(const opt_str&)) {
   tk::command("::corvane::" + name, [fn](const tk::Args& a) {
-    fn(event_arg(a));
+    fn(tk::event_word(a));
     return std::string();
   });
 }
@@ -33,7 +29,7 @@ void add(const std::string& name, void (*fn)(const opt_str&)) {
 // Both steps end the event's handling when a key or a click ran them.
 void add_step(const std::string& name, std::string (*fn)(const opt_str&)) {
   tk::command("::corvane::" + name, [fn](const tk::Args& a) {
-    const opt_str e = event_arg(a);
+    const opt_str e = tk::event_word(a);
     fn(e);
     if (e) throw tk::break_event{};
     return std::string("break");
@@ -48,7 +44,7 @@ void install_validation() {
   add("validate_typing", validate_typing);
   add("remove_marks", remove_marks);
   tk::command("::corvane::validate_card", [](const tk::Args& a) {
-    validate_card(event_arg(a), flag(a, 2, true));
+    validate_card(tk::event_word(a), flag(a, 2, true));
     return std::string();
   });
   add_step("next_error", next_error);

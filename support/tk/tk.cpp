@@ -165,6 +165,11 @@ std::string call(std::initializer_list<std::string_view> words) {
   return *run(w, true);
 }
 
+std::optional<std::string> event_word(const Args& a, std::size_t i) {
+  if (i < a.size() && !a[i].empty()) return a[i];
+  return std::nullopt;
+}
+
 std::optional<std::string> try_call(const std::vector<std::string>& words) {
   Words w(words.begin(), words.end());
   return run(w, false);

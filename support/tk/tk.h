@@ -45,6 +45,9 @@ std::string eval(const char* script);
 // The arguments a Tcl command passes to a callback: args[0] is the command name.
 using Args = std::vector<std::string>;
 using Callback = std::function<std::string(const Args&)>;
+// The event word at position i of a command's words: the event's widget path, or no value when
+// the word is missing or empty (the "no event" that a menu entry passes).
+std::optional<std::string> event_word(const Args& a, std::size_t i = 1);
 // Registers fn as the Tcl command name (replacing one of that name). Exceptions that escape fn
 // go to the exception handler and the command returns an empty result.
 void command(const std::string& name, Callback fn);
