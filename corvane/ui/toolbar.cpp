@@ -1,11 +1,13 @@
 // The toolbar: a strip of one-glyph text widgets along the top of the main window, and the
 // command button column that the start-up leaves out.
+#include <algorithm>
 #include <map>
 
 #include "corvane/settings/settings.h"
 #include "corvane/shell/shell.h"
 #include "corvane/ui/internal.h"
 #include "corvane/ui/ui.h"
+#include "support/icon_font/icon_font.h"
 #include "support/text/text.h"
 #include "support/tk/tk.h"
 #include "support/tooltip/tooltip.h"
@@ -114,6 +116,10 @@ std::vector<Tool> toolbar_tools(const std::string& platform_name, int build) {
   return out;
 }
 
+std::string shown_glyph(char32_t glyph) {
+  return text::from_cp(icon_font_installed ? glyph : icon_font::stand_in(glyph));
+}
+
 ToolClick tool_click(const std::string& handle) {
   for (const Tool& t : toolbar_tools(platform, windows_build))
     if (!handle.empty() && t.handle == handle) return {t.event, tk::make_list(t.command)};
@@ -127,8 +133,14 @@ void create_toolbar() {
   icon_off_color = "gray";
   const std::string icon_bg = "white";
   const std::string icon_cursor = "top_left_arrow";
-  // Asked for on every platform; where the font is missing the toolkit falls back to another.
-  const std::string icon_font = tk::make_list({"Segoe MDL2 Assets", "20"});
+  // Asked for on every platform. Where it is missing, the toolkit's fallback font has none of its
+  // private-use glyphs, so the tools show stand-in symbols of a common font instead.
+  const std::vector<std::string> families = tk::split_list(tk::call({"font", "families"}));
+  icon_font_installed =
+      std::find(families.begin(), families.end(), icon_font::family) != families.end();
+  const std::string icon_font =
+      icon_font_installed ? tk::make_list({icon_font::family, "20"})
+                          : tk::make_list({icon_font::stand_in_family, "16"});
   const std::string btn_width = platform == "win32" ? "3" : "2";
 
   const std::vector<Tool> tools = toolbar_tools(platform, windows_build);
@@ -141,7 +153,7 @@ void create_toolbar() {
               icon_cursor, "-highlightthickness", "0"});
     if (std::string* global = global_tool(t.handle)) *global = w;
     if (platform == "darwin") tk::call({w, "configure", "-background", icon_bg});
-    tk::call({w, "insert", "insert", text::from_cp(t.glyph)});
+    tk::call({w, "insert", "insert", shown_glyph(t.glyph)});
     // Disabled for good: no cursor, no typing; the clicks still reach the bindings.
     tk::call({w, "configure", "-state", "disabled"});
     tooltip::ToolTip::attach(w, t.tooltip);

@@ -95,6 +95,11 @@ std::vector<Tool> toolbar_tools(const std::string& platform_name, int windows_bu
 inline int windows_build = 0;
 // Builds the toolbar frame with its tools and packs it at the top of the main window.
 void create_toolbar();
+// Whether the toolkit knows the icon font; without it the tools show stand-in symbols in a
+// common font. Read once, when the toolbar is made.
+inline bool icon_font_installed = false;
+// The text a tool shows for its glyph: the icon itself, or its stand-in symbol.
+std::string shown_glyph(char32_t glyph);
 // The toolbar frame, once built.
 inline std::string toolbar_frame;
 // The event and the Tcl script that switch a tool with a global handle on again, exactly as the

@@ -1,10 +1,12 @@
 // The toolbar as each platform builds it, and the commands the sorted view takes away.
+#include <set>
 #include <string>
 #include <vector>
 
 #include "corvane/settings/settings.h"
 #include "corvane/shell/shell.h"
 #include "corvane/ui/ui.h"
+#include "support/icon_font/icon_font.h"
 #include "support/text/text.h"
 #include "support/tk/tk.h"
 #include "tests/gui_fixture/gui_fixture.h"
@@ -53,8 +55,8 @@ TEST_F(Toolbar, ToolsInOrderWithTheirStartStates) {
                               tk::call({"bind", w, "<ButtonRelease-1>"});
     EXPECT_EQ(bound.empty(), off) << w << " " << bound;
   }
-  EXPECT_EQ(glyph(corvane::new_index_tool), text::from_cp(0xEA40));
-  EXPECT_EQ(glyph(corvane::preview_tool), text::from_cp(0xED0C));
+  EXPECT_EQ(glyph(corvane::new_index_tool), corvane::shown_glyph(0xEA40));
+  EXPECT_EQ(glyph(corvane::preview_tool), corvane::shown_glyph(0xED0C));
   // Release tools and press tools.
   EXPECT_NE(tk::call({"bind", corvane::toolbar_frame + ".find_tool", "<ButtonRelease-1>"}), "");
   EXPECT_EQ(tk::call({"bind", corvane::toolbar_frame + ".find_tool", "<Button-1>"}), "");
@@ -64,6 +66,21 @@ TEST_F(Toolbar, ToolsInOrderWithTheirStartStates) {
             (std::vector<std::string>{"::corvane::do_options"}));
   EXPECT_EQ(tk::split_list(tk::call({"bind", corvane::open_tool, "<Button-1>"})),
             (std::vector<std::string>{"::corvane::open_file", ""}));
+}
+
+// Without the icon font every tool shows a symbol of the common font, one of its own, and the
+// font is asked for by name only when it is there.
+TEST_F(Toolbar, MissingIconFontGetsStandInSymbols) {
+  build("linux");
+  const std::string family = tk::split_list(gui::option(corvane::cut_tool, "-font"))[0];
+  EXPECT_EQ(family, corvane::icon_font_installed ? icon_font::family : icon_font::stand_in_family);
+  std::set<char32_t> seen;
+  for (const corvane::Tool& t : corvane::toolbar_tools("linux", 0)) {
+    const char32_t symbol = icon_font::stand_in(t.glyph);
+    EXPECT_FALSE(symbol >= 0xE000 && symbol <= 0xF8FF) << std::hex << static_cast<unsigned>(t.glyph);
+    EXPECT_TRUE(seen.insert(symbol).second)
+        << std::hex << static_cast<unsigned>(t.glyph) << " shares its symbol";
+  }
 }
 
 TEST_F(Toolbar, PackGapsAndPlace) {
@@ -89,14 +106,14 @@ TEST_F(Toolbar, PlatformVariants) {
   corvane::windows_build = 22631;
   build("win32");
   EXPECT_EQ(gui::option(corvane::cut_tool, "-width"), "3");
-  EXPECT_EQ(glyph(corvane::preview_tool), text::from_cp(0xF19D));
-  EXPECT_EQ(glyph(corvane::toolbar_frame + ".spell_tool"), text::from_cp(0xF87B));
+  EXPECT_EQ(glyph(corvane::preview_tool), corvane::shown_glyph(0xF19D));
+  EXPECT_EQ(glyph(corvane::toolbar_frame + ".spell_tool"), corvane::shown_glyph(0xF87B));
   corvane::windows_build = 19045;
   build("win32");
-  EXPECT_EQ(glyph(corvane::toolbar_frame + ".spell_tool"), text::from_cp(0xE73A));
+  EXPECT_EQ(glyph(corvane::toolbar_frame + ".spell_tool"), corvane::shown_glyph(0xE73A));
   build("darwin");
   EXPECT_EQ(gui::option(corvane::cut_tool, "-background"), "white");
-  EXPECT_EQ(glyph(corvane::toolbar_frame + ".spell_tool"), text::from_cp(0xE73A));
+  EXPECT_EQ(glyph(corvane::toolbar_frame + ".spell_tool"), corvane::shown_glyph(0xE73A));
 }
 
 TEST_F(Toolbar, TooltipTexts) {
