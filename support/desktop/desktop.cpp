@@ -98,14 +98,4 @@ std::optional<Keyboard> make_keyboard(std::string_view platform) {
   return Keyboard{};
 }
 
-Spooler system_spooler() {
-  Spooler s;
-  s.printers = [] { return std::vector<std::string>{}; };
-  s.default_printer = [] { return std::string(); };
-  s.print = [](const PrintJob&) {
-    return std::string("No Windows print spooler is available on this system.");
-  };
-  return s;
-}
-
 }  // namespace desktop

@@ -64,18 +64,19 @@ struct PrintJob {
   std::string text;  // UTF-8
 };
 // Each service is a settable function, so a caller can be given another spooler than the
-// system's (tests put a recorder in its place).
+// system's (tests put a recorder in its place). As made, it is this system's: Linux has no
+// spooler that a Windows program could reach, so it knows no printer and refuses every job
+// with its reason.
 struct Spooler {
   // The local and connected printers, by name.
-  std::function<std::vector<std::string>()> printers;
+  std::function<std::vector<std::string>()> printers = [] { return std::vector<std::string>{}; };
   // The default printer's name; empty when there is none.
-  std::function<std::string()> default_printer;
+  std::function<std::string()> default_printer = [] { return std::string(); };
   // Hands the job to the printer: the empty text when the job was accepted, else the reason.
-  std::function<std::string(const PrintJob&)> print;
+  std::function<std::string(const PrintJob&)> print = [](const PrintJob&) {
+    return std::string("No Windows print spooler is available on this system.");
+  };
 };
-// The spooler of this system. Linux has none that a Windows program could reach: it knows no
-// printer and refuses every job with its reason.
-Spooler system_spooler();
-inline Spooler spooler = system_spooler();
+inline Spooler spooler;
 
 }  // namespace desktop

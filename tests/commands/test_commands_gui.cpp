@@ -286,8 +286,10 @@ TEST_F(Commands, UndifferentiatedLocatorsAreMarkedInThePreview) {
   set_cards("cats#1, 3, 5, 7, 9, 11, 13\ndogs#1, 3, 5, 7, 9, 11");
   do_preview();
   ASSERT_TRUE(idle());
-  // The command ends the key's handling: its result is Tcl's break.
-  EXPECT_EQ(tk::eval("catch {::corvane::get_undifferentiated}"), "3");
+  // From a key (an event word) the command ends the key's handling: its result is Tcl's break;
+  // from the menu (no event word) it returns normally.
+  EXPECT_EQ(tk::eval("catch {::corvane::get_undifferentiated .}"), "3");
+  EXPECT_EQ(tk::eval("catch {::corvane::get_undifferentiated}"), "0");
   gui::pump();
   const std::string t = htmlview::text_path(html_frame);
   const auto found = tk::split_list(tk::call({t, "tag", "ranges", "find"}));

@@ -13,7 +13,7 @@ namespace {
 using namespace corvane;
 
 TEST(SystemSpooler, OnLinuxKnowsNoPrinterAndRefusesJobsWithAReason) {
-  const desktop::Spooler s = desktop::system_spooler();
+  const desktop::Spooler s;
   EXPECT_TRUE(s.printers().empty());
   EXPECT_EQ(s.default_printer(), "");
   desktop::PrintJob job;
@@ -43,7 +43,7 @@ class Printing : public preview_gui::App {
     set_cards("alpha#1\nbeta#2");
   }
   void TearDown() override {
-    desktop::spooler = desktop::system_spooler();
+    desktop::spooler = desktop::Spooler{};
     platform = "linux";
     App::TearDown();
   }
@@ -194,7 +194,7 @@ TEST_F(Printing, TheCommandTakesPrinterOrientationModeAndTarget) {
 }
 
 TEST_F(Printing, WithoutTheWindowsSpoolerTheJobFailsClearly) {
-  desktop::spooler = desktop::system_spooler();
+  desktop::spooler = desktop::Spooler{};
   open();
   EXPECT_EQ(tk::call({form + ".printer", "get"}), "");
   press_print();
