@@ -1,8 +1,9 @@
 # cmake -DSRC=<data folder> -DDST=<program folder> -P copy_data.cmake
 file(GLOB_RECURSE files RELATIVE ${SRC} ${SRC}/*)
 foreach(rel ${files})
-  # The build's own files and the icon's generator are not data.
-  if(rel MATCHES "^(CMakeLists\\.txt|copy_data\\.cmake)$" OR rel MATCHES "\\.tcl$")
+  # The build's own files, the icon's generator and the command reference's source are not data.
+  if(rel MATCHES "^(CMakeLists\\.txt|copy_data\\.cmake|make_pdf\\.cmake)$"
+     OR rel MATCHES "\\.(tcl|ms)$")
     continue()
   endif()
   set(dst ${DST}/${rel})

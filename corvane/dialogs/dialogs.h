@@ -256,16 +256,25 @@ bool save_scratchpad();
 void close_scratchpad_window();
 // toolkit: the About window, or the open one raised.
 void do_about(const std::optional<std::string>& e = std::nullopt);
-// toolkit: the print window of the edit pane ("edit") or the Error Report ("errors"). Printing
-// goes through the Windows print spooler; elsewhere an information box says so.
+// toolkit: the print window of the edit pane ("edit") or the Error Report ("errors"), or the
+// open one raised: the printer (preset to the default), the orientation and two-sided printing,
+// Print (or Return) and Cancel (or Escape). The printers come from the Windows print spooler;
+// elsewhere an information box says that printing is Windows only.
 void print_dialog(const std::optional<std::string>& e = std::nullopt,
                   const std::string& target = "edit");
 // The text a print job of the target would print: the edit pane's or the Error Report's. No
 // value when it holds no non-blank character.
 std::optional<std::string> print_text(const std::string& target);
+// toolkit: prints the target's text on the printer (empty: the default one) with orientation
+// "portrait" or "landscape" and two-sided mode "off", "long" or "short" (flip on the long or
+// the short edge). Nothing to print, and a job the spooler refuses, get their message box; true
+// when the spooler accepted the job.
+bool do_print(const std::string& printer, const std::string& orientation,
+              const std::string& two_sided, const std::string& target);
 
-// Registers ::corvane::do_scratchpad, save_scratchpad, close_scratchpad_window, do_about and
-// print_dialog (event, then target), and lends the Error Report its print command.
+// Registers ::corvane::do_scratchpad, save_scratchpad, close_scratchpad_window, do_about,
+// print_dialog (event, then target) and do_print (printer, orientation, two-sided mode,
+// target), and lends the Error Report its print command.
 void install_print_scratchpad_about();
 
 }  // namespace corvane

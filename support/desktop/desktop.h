@@ -1,9 +1,11 @@
 // What the desktop offers the program: opening an address in the system's handler, and the
 // services that only Windows and macOS have, as small stand-ins that are harmless on Linux.
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace desktop {
 
@@ -51,5 +53,30 @@ struct Keyboard {
 };
 // nullopt on Linux; a controller elsewhere.
 std::optional<Keyboard> make_keyboard(std::string_view platform);
+
+// The print spooler: the printers the system knows, its default one, and printing a plain text.
+enum class orientation { portrait, landscape };
+enum class two_sided { off, long_edge, short_edge };
+struct PrintJob {
+  std::string printer;
+  orientation orient = orientation::portrait;
+  two_sided duplex = two_sided::off;
+  std::string text;  // UTF-8
+};
+// Each service is a settable function, so a caller can be given another spooler than the
+// system's (tests put a recorder in its place). As made, it is this system's: Linux has no
+// spooler that a Windows program could reach, so it knows no printer and refuses every job
+// with its reason.
+struct Spooler {
+  // The local and connected printers, by name.
+  std::function<std::vector<std::string>()> printers = [] { return std::vector<std::string>{}; };
+  // The default printer's name; empty when there is none.
+  std::function<std::string()> default_printer = [] { return std::string(); };
+  // Hands the job to the printer: the empty text when the job was accepted, else the reason.
+  std::function<std::string(const PrintJob&)> print = [](const PrintJob&) {
+    return std::string("No Windows print spooler is available on this system.");
+  };
+};
+inline Spooler spooler;
 
 }  // namespace desktop
