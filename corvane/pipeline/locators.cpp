@@ -2,6 +2,7 @@
 // order, and the ordered ranges are merged and written back as one canonical pages text.
 #include <algorithm>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "corvane/model/model.h"
 #include "corvane/pipeline/pipeline.h"
@@ -39,9 +40,15 @@ long long digits_value(std::string_view d) {
   return v;
 }
 
+// Set when a roman conversion met a text that is no numeral: rom2dec logs each such text, so
+// its locator is parsed again wherever it occurs rather than answered from the cache.
+bool logged_roman = false;
+
 long long roman(const std::optional<std::string>& s) {
   if (!s) throw std::invalid_argument("normalize_entries: no roman page in a locator");
-  return static_cast<long long>(rom2dec(*s));
+  const long long v = static_cast<long long>(rom2dec(*s));
+  if (v == 0) logged_roman = true;  // rom2dec gives 0 only for a text it refused
+  return v;
 }
 
 long long number_of(const std::string& locator) { return static_cast<long long>(normalize(locator)); }
@@ -173,21 +180,66 @@ std::optional<PRange> parse_one(const std::string& page, bool multi) {
   return r;
 }
 
-std::vector<PRange> parse_and_order(const std::string& pages) {
-  const bool multi = locator_style == "multi";
+// Parsed locators by their text, for one run of the locator step: the records of an index
+// repeat the same page numbers thousands of times, and no setting changes within a run.
+class ParsedLocators {
+ public:
+  explicit ParsedLocators(bool multi) : multi_(multi) {}
+  const std::optional<PRange>& get(std::string_view page) {
+    auto it = known_.find(page);
+    if (it != known_.end()) return it->second;
+    const std::string text(page);
+    logged_roman = false;
+    std::optional<PRange> r = parse_one(text, multi_);
+    if (logged_roman) {
+      uncached_ = std::move(r);
+      return uncached_;
+    }
+    return known_.emplace(text, std::move(r)).first->second;
+  }
+
+ private:
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  bool multi_;
+  std::unordered_map<std::string, std::optional<PRange>, Hash, std::equal_to<>> known_;
+  std::optional<PRange> uncached_;
+};
+
+std::vector<PRange> parse_and_order(std::string_view pages, ParsedLocators& parsed) {
   std::vector<PRange> pranges;
-  for (const std::string& page : text::split(pages, ",")) {
-    std::optional<PRange> r = parse_one(page, multi);
-    if (r) pranges.push_back(std::move(*r));
+  // The pieces between commas, as text::split gives them (empty ones included).
+  for (std::size_t b = 0;;) {
+    const std::size_t c = pages.find(',', b);
+    const std::string_view page = pages.substr(b, c == std::string_view::npos ? c : c - b);
+    if (const std::optional<PRange>& r = parsed.get(page)) pranges.push_back(*r);
+    if (c == std::string_view::npos) break;
+    b = c + 1;
   }
   // start/end hold the page values in "single" and the normalize() numbers otherwise, so one
   // comparison serves both keys.
-  std::stable_sort(pranges.begin(), pranges.end(), [](const PRange& a, const PRange& b) {
+  auto before = [](const PRange& a, const PRange& b) {
     if (a.type != b.type) return a.type < b.type;
     if (a.start != b.start) return a.start < b.start;
     if (a.end != b.end) return a.end < b.end;
-    return a.annot.value_or("") < b.annot.value_or("");
-  });
+    auto annot = [](const PRange& r) { return r.annot ? std::string_view(*r.annot) : std::string_view(); };
+    return annot(a) < annot(b);
+  };
+  // A record holds a handful of locators, mostly in order already: an insertion sort (stable,
+  // like stable_sort) needs no buffer for them.
+  if (pranges.size() > 32) {
+    std::stable_sort(pranges.begin(), pranges.end(), before);
+  } else {
+    for (std::size_t i = 1; i < pranges.size(); ++i) {
+      if (!before(pranges[i], pranges[i - 1])) continue;
+      PRange moving = std::move(pranges[i]);
+      std::size_t j = i;
+      for (; j > 0 && before(moving, pranges[j - 1]); --j) pranges[j] = std::move(pranges[j - 1]);
+      pranges[j] = std::move(moving);
+    }
+  }
   return pranges;
 }
 
@@ -202,9 +254,10 @@ std::string opening_code(const std::optional<std::string>& annot) {
 bool annot_format(const std::optional<std::string>& annot) { return annot && is_format(*annot); }
 
 // The pending bounds of a merged range and the merge walk shared by both rebuilds.
+// The text is a view into the ordered locators, which outlive the walk.
 struct Bound {
   long long n = 0;
-  std::string text;
+  std::string_view text;
 };
 
 template <typename Write>
@@ -254,7 +307,10 @@ void append_annot(std::string& ps, const std::optional<std::string>& annot) {
 
 }  // namespace
 
-std::vector<PRange> parse_pranges(const std::string& pages) { return parse_and_order(pages); }
+std::vector<PRange> parse_pranges(const std::string& pages) {
+  ParsedLocators parsed(locator_style == "multi");
+  return parse_and_order(pages, parsed);
+}
 
 std::string rebuild_pages(const std::vector<PRange>& pranges_sorted) {
   std::string plist;
@@ -274,8 +330,12 @@ std::string rebuild_pages_multi(const std::vector<PRange>& pranges_sorted) {
   std::string plist;
   walk(pranges_sorted, [&](const PRange& cur, const Bound& start, const Bound& end) {
     if (!plist.empty()) plist += ", ";
-    std::string ps = opening_code(cur.annot) + start.text;
-    if (start.text != end.text) ps += range_sep_str + end.text;
+    std::string ps = opening_code(cur.annot);
+    ps += start.text;
+    if (start.text != end.text) {
+      ps += range_sep_str;
+      ps += end.text;
+    }
     append_annot(ps, cur.annot);
     plist += ps;
   });
@@ -290,9 +350,10 @@ void normalize_entries(std::vector<Entry>& combined_entries) {
     return;
   }
   const bool multi = locator_style == "multi";
+  ParsedLocators parsed(multi);
   for (Entry& e : combined_entries) {
     if (!e.pages) continue;
-    std::vector<PRange> sorted = parse_and_order(*e.pages);
+    std::vector<PRange> sorted = parse_and_order(*e.pages, parsed);
     e.pages = multi ? rebuild_pages_multi(sorted) : rebuild_pages(sorted);
   }
 }
