@@ -141,6 +141,23 @@ Card parse_card(std::string_view card, bool expand) {
               std::string(sp->target)};
 }
 
+namespace model_detail {
+
+Card parse_card_memo(std::string_view card, HeadingMemo& memo) {
+  // Expansion logs the abbreviations it fails on, once for each card that holds them; with a
+  // list the levels are worked out for every card, as parse_card does.
+  if (abbrev_map && !abbrev_map->empty()) return parse_card(card);
+  if (!check_syntax(card, true)) return {};
+  std::optional<Split> sp = split_card(card);
+  if (!sp) return {};
+  auto it = memo.find(sp->heading);
+  if (it == memo.end()) it = memo.emplace(std::string(sp->heading), get_headings(sp->heading)).first;
+  const Headings& h = it->second;
+  return Card{h.main, h.sub, h.subsub, std::string(sp->sep), std::string(sp->target)};
+}
+
+}  // namespace model_detail
+
 bool check_syntax(std::string_view card, bool complete) {
   if (locator_style == "url" || locator_style == "heading") {
     if (std::optional<Split> sp = split_card(card)) return do_check_syntax(sp->heading, false);
@@ -154,11 +171,30 @@ bool do_check_syntax(std::string_view card, bool complete) {
                                                 : text::starts_with(text::ltrim(card), "#"))
     return true;
 
-  for (std::size_t start = 0; start <= card.size();) {
-    std::size_t end = card.find('\n', start);
-    if (end == std::string_view::npos) end = card.size();
-    if (bad_structure(card.substr(start, end - start))) return false;
-    start = end + 1;
+  // A card of one line with at most one separator, the usual one, is judged by one scan: with
+  // a single separator the only character that can stand after it against the rules is ">".
+  std::size_t separators = 0, first_separator = 0, last_gt = 0, gts = 0;
+  bool one_line = true;
+  for (std::size_t i = 0; i < card.size(); ++i) {
+    const char c = card[i];
+    if (c == '#' || c == '+' || c == '<' || c == '=') {
+      if (separators++ == 0) first_separator = i;
+    } else if (c == '>') {
+      ++gts;
+      last_gt = i;
+    } else if (c == '\n') {
+      one_line = false;
+    }
+  }
+  if (one_line && separators <= 1) {
+    if (gts >= 3 || (separators == 1 && gts > 0 && last_gt > first_separator)) return false;
+  } else {
+    for (std::size_t start = 0; start <= card.size();) {
+      std::size_t end = card.find('\n', start);
+      if (end == std::string_view::npos) end = card.size();
+      if (bad_structure(card.substr(start, end - start))) return false;
+      start = end + 1;
+    }
   }
 
   auto ends_in_separator = [&] {
@@ -170,7 +206,7 @@ bool do_check_syntax(std::string_view card, bool complete) {
 
   if (bad_range(card) && (locator_style != "multi" || !multi_sep.empty())) return false;
 
-  if (complete && card.find_first_of("#+<=") == std::string_view::npos) return false;
+  if (complete && separators == 0) return false;
 
   if (!card.empty() && (card[0] == '=' || card[0] == '+' || card[0] == '<')) return false;
 

@@ -34,39 +34,52 @@ void skipping(const std::string& card) {
 
 }  // namespace
 
+namespace model_detail {
+
+PagesTarget pages_target(std::string t, bool expand_pages) {
+  PagesTarget r;
+  if (t.empty()) return r;
+  // A plain page number, the usual locator, passes every check below unchanged: lengthening
+  // and the marker rules leave digits alone, and digits are no roman numeral.
+  if (locator_style == "single" && all_digits(t)) {
+    r.ok = true;
+    r.text = std::move(t);
+    return r;
+  }
+  if (expand_pages && compression_in && locator_style == "single") t = expand(t);
+  if (!check_all_pages(t)) return r;
+  if (!check_all_formatting(t)) t = delete_formatting(t);
+  r.ok = true;
+  r.roman = is_rom(t);
+  r.text = std::move(t);
+  return r;
+}
+
+}  // namespace model_detail
+
 std::optional<Entry> make_entry(const opt_text& main, const opt_text& sub, const opt_text& subsub,
                                 const opt_text& target, std::string_view type, bool expand_pages) {
   if (!target || target->empty()) return std::nullopt;
-  std::string t = *target;
-  bool pages = type == "pages";
-  // A plain page number, the usual locator, passes every check below unchanged: lengthening
-  // and the marker rules leave digits alone, and digits are no roman numeral.
-  if (pages && locator_style == "single" && all_digits(t)) {
-    Entry e;
-    e.main = main;
-    if (present(sub)) e.sub = sub;
-    if (present(subsub)) e.subsub = subsub;
-    e.pages = std::move(t);
-    return e;
+  const bool pages = type == "pages";
+  PagesTarget kept;
+  if (pages) {
+    kept = pages_target(*target, expand_pages);
+    if (!kept.ok) return std::nullopt;
   }
-  if (pages && expand_pages && compression_in && locator_style == "single") t = expand(t);
-  if (pages && !check_all_pages(t)) return std::nullopt;
-  if (pages && !check_all_formatting(t)) t = delete_formatting(t);
-
   Entry e;
   e.main = main;
   if (present(sub)) e.sub = sub;
   if (present(subsub)) e.subsub = subsub;
   if (pages) {
-    (is_rom(t) ? e.rom : e.pages) = t;
+    (kept.roman ? e.rom : e.pages) = std::move(kept.text);
   } else if (type == "see") {
-    e.see = t;
+    e.see = *target;
   } else if (type == "also") {
-    e.also = t;
+    e.also = *target;
   } else if (type == "under") {
-    e.under = t;
+    e.under = *target;
   } else if (type == "alsounder") {
-    e.alsounder = t;
+    e.alsounder = *target;
   } else {
     return std::nullopt;  // a record must hold a target; no other key exists
   }
@@ -102,20 +115,43 @@ bool is_format(std::string_view str) {
 
 std::vector<Entry> read_cards(const std::vector<std::string>& cards) {
   std::vector<Entry> result;
+  result.reserve(cards.size() + cards.size() / 2);
   opt_text prev_main, prev_sub, prev_subsub;
   auto forget = [&] { prev_main = prev_sub = prev_subsub = std::nullopt; };
+  // Headings and locators repeat across the cards of an index; each distinct text is worked
+  // out once per read (no setting changes within it).
+  HeadingMemo headings;
+  struct Locator {
+    PagesTarget target;
+    bool placeholder = false, over_max = false;
+  };
+  MemoMap<Locator> locators;
+  auto locator = [&](std::string_view piece) -> const Locator& {
+    auto it = locators.find(piece);
+    if (it != locators.end()) return it->second;
+    Locator l;
+    l.target = pages_target(trimmed(piece), true);
+    if (!has_tbd(piece))
+      l.placeholder = false;
+    else if (locator_style == "single")
+      l.placeholder = is_annot(piece) && text::lower(get_annot(piece)) == "tbd";
+    else if (locator_style == "multi")
+      l.placeholder = is_annot_m(piece) && text::lower(get_annot_m(piece)) == "tbd";
+    l.over_max = !check_max(piece);
+    return locators.emplace(std::string(piece), std::move(l)).first->second;
+  };
 
   for (const std::string& raw : cards) {
     if (blank(raw)) continue;
-    std::string line = raw;
+    std::string_view line = raw;
     if (line[0] == '#') {
       if (!use_ignored) continue;
-      line.erase(0, line.find_first_not_of('#'));
+      line.remove_prefix(std::min(line.find_first_not_of('#'), line.size()));
     }
     // The trimmed card is needed only for a message.
     auto card = [&line] { return trimmed(line); };
 
-    Card c = parse_card(line);
+    Card c = parse_card_memo(line, headings);
     bool invalid = false;
     std::size_t levels = 1;
     for (char ch : line) levels += (ch == '>');
@@ -161,33 +197,39 @@ std::vector<Entry> read_cards(const std::vector<std::string>& cards) {
     prev_subsub = c.subsub;
 
     if (c.sep == "#") {
-      for (const std::string& piece : text::split(*c.target, ",")) {
-        std::optional<Entry> rec = make_entry(c.main, c.sub, c.subsub, trimmed(piece));
-        if (!rec) {
+      const std::string_view targets = *c.target;
+      // The pieces between commas, as text::split gives them.
+      for (std::size_t b = 0;;) {
+        const std::size_t comma = targets.find(',', b);
+        const std::string_view piece =
+            targets.substr(b, comma == std::string_view::npos ? comma : comma - b);
+        const Locator& l = locator(piece);
+        if (!l.target.ok) {
           skipping(card());
           break;
         }
-        result.push_back(std::move(*rec));
-        bool placeholder = false;
-        if (!has_tbd(piece))
-          placeholder = false;
-        else if (locator_style == "single")
-          placeholder = is_annot(piece) && text::lower(get_annot(piece)) == "tbd";
-        else if (locator_style == "multi")
-          placeholder = is_annot_m(piece) && text::lower(get_annot_m(piece)) == "tbd";
-        if (placeholder)
-          messages += "WARNING: placeholder locator \"" + piece + "\" in item \"" + line + "\".\n";
-        if (!check_max(piece))
-          messages += "WARNING: page number(s) in locator \"" + piece + "\" in item \"" + line +
-                      "\" higher than the maximum (" + max_page + ").\n";
+        Entry& e = result.emplace_back();
+        e.main = c.main;
+        if (present(c.sub)) e.sub = c.sub;
+        if (present(c.subsub)) e.subsub = c.subsub;
+        (l.target.roman ? e.rom : e.pages) = l.target.text;
+        if (l.placeholder)
+          messages += "WARNING: placeholder locator \"" + std::string(piece) + "\" in item \"" +
+                      std::string(line) + "\".\n";
+        if (l.over_max)
+          messages += "WARNING: page number(s) in locator \"" + std::string(piece) +
+                      "\" in item \"" + std::string(line) + "\" higher than the maximum (" +
+                      max_page + ").\n";
+        if (comma == std::string_view::npos) break;
+        b = comma + 1;
       }
       continue;
     }
 
     Entry e;
-    e.main = c.main;
-    if (c.sub) e.sub = c.sub;
-    if (c.subsub) e.subsub = c.subsub;
+    e.main = std::move(c.main);
+    if (c.sub) e.sub = std::move(c.sub);
+    if (c.subsub) e.subsub = std::move(c.subsub);
     opt_text* key = nullptr;
     if (c.sep == "=") key = &e.see;
     else if (c.sep == "+") key = &e.also;

@@ -2,6 +2,9 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <unordered_map>
+
+#include "corvane/model/model.h"
 
 #include "support/re/re.h"
 #include "support/text/text.h"
@@ -148,5 +151,27 @@ inline long long digits_value(std::string_view s, long long cap) {
   }
   return v;
 }
+
+// A hash that lets a map keyed by std::string be searched with a string_view.
+struct TextHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+template <typename Value>
+using MemoMap = std::unordered_map<std::string, Value, TextHash, std::equal_to<>>;
+
+// What make_entry keeps of a pages target: nothing when it is refused, else its text after
+// lengthening and mark-up repair, and whether that text is a roman page.
+struct PagesTarget {
+  bool ok = false;
+  bool roman = false;
+  std::string text;
+};
+PagesTarget pages_target(std::string t, bool expand_pages);
+
+// parse_card for the card reader, which sees the same heading on many cards: the levels of each
+// distinct heading text are worked out once per read.
+using HeadingMemo = MemoMap<Headings>;
+Card parse_card_memo(std::string_view card, HeadingMemo& memo);
 
 }  // namespace corvane::model_detail
