@@ -143,17 +143,22 @@ Card parse_card(std::string_view card, bool expand) {
 
 namespace model_detail {
 
-Card parse_card_memo(std::string_view card, HeadingMemo& memo) {
-  // Expansion logs the abbreviations it fails on, once for each card that holds them; with a
-  // list the levels are worked out for every card, as parse_card does.
-  if (abbrev_map && !abbrev_map->empty()) return parse_card(card);
+CardView parse_card_memo(std::string_view card, HeadingMemo& memo) {
   if (!check_syntax(card, true)) return {};
   std::optional<Split> sp = split_card(card);
   if (!sp) return {};
-  auto it = memo.find(sp->heading);
-  if (it == memo.end()) it = memo.emplace(std::string(sp->heading), get_headings(sp->heading)).first;
-  const Headings& h = it->second;
-  return Card{h.main, h.sub, h.subsub, std::string(sp->sep), std::string(sp->target)};
+  CardView v{nullptr, sp->sep, sp->target};
+  // Expansion logs the abbreviations it fails on, once for each card that holds them; with a
+  // list the levels are worked out for every card, as parse_card does.
+  if (abbrev_map && !abbrev_map->empty()) {
+    v.headings = &memo.each.emplace_back(get_headings(sp->heading));
+    return v;
+  }
+  auto it = memo.known.find(sp->heading);
+  if (it == memo.known.end())
+    it = memo.known.emplace(std::string(sp->heading), get_headings(sp->heading)).first;
+  v.headings = &it->second;
+  return v;
 }
 
 }  // namespace model_detail

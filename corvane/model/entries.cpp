@@ -116,8 +116,10 @@ bool is_format(std::string_view str) {
 std::vector<Entry> read_cards(const std::vector<std::string>& cards) {
   std::vector<Entry> result;
   result.reserve(cards.size() + cards.size() / 2);
-  opt_text prev_main, prev_sub, prev_subsub;
-  auto forget = [&] { prev_main = prev_sub = prev_subsub = std::nullopt; };
+  // The levels of a card and of the card before it refer to texts held by the memo.
+  static const opt_text absent;
+  const opt_text *prev_main = &absent, *prev_sub = &absent, *prev_subsub = &absent;
+  auto forget = [&] { prev_main = prev_sub = prev_subsub = &absent; };
   // Headings and locators repeat across the cards of an index; each distinct text is worked
   // out once per read (no setting changes within it).
   HeadingMemo headings;
@@ -151,39 +153,42 @@ std::vector<Entry> read_cards(const std::vector<std::string>& cards) {
     // The trimmed card is needed only for a message.
     auto card = [&line] { return trimmed(line); };
 
-    Card c = parse_card_memo(line, headings);
+    const CardView c = parse_card_memo(line, headings);
+    const opt_text* main = c.headings ? &c.headings->main : &absent;
+    const opt_text* sub = c.headings ? &c.headings->sub : &absent;
+    const opt_text* subsub = c.headings ? &c.headings->subsub : &absent;
     bool invalid = false;
     std::size_t levels = 1;
     for (char ch : line) levels += (ch == '>');
 
-    if (levels == 3 && missing(c.subsub)) {
-      if (present(prev_subsub)) {
-        c.subsub = prev_subsub;
+    if (levels == 3 && missing(*subsub)) {
+      if (present(*prev_subsub)) {
+        subsub = prev_subsub;
       } else {
         messages += "Badly formed input [" + card() +
                     "], missing sub-sub-heading cannot be inferred - skipping ...\n";
         invalid = true;
       }
     }
-    if (levels >= 2 && missing(c.sub)) {
-      if (present(prev_sub)) {
-        c.sub = prev_sub;
+    if (levels >= 2 && missing(*sub)) {
+      if (present(*prev_sub)) {
+        sub = prev_sub;
       } else {
         messages += "Badly formed input [" + card() +
                     "], missing sub-heading cannot be inferred - skipping ...\n";
         invalid = true;
       }
     }
-    if (missing(c.main) && (present(c.sub) || present(c.subsub))) {
-      if (present(prev_main)) {
-        c.main = prev_main;
+    if (missing(*main) && (present(*sub) || present(*subsub))) {
+      if (present(*prev_main)) {
+        main = prev_main;
       } else {
         messages += "Badly formed input [" + card() +
                     "], missing main heading cannot be inferred - skipping ...\n";
         invalid = true;
       }
     }
-    if (missing(c.main) && missing(c.sub) && missing(c.subsub)) {
+    if (missing(*main) && missing(*sub) && missing(*subsub)) {
       skipping(card());
       forget();
       continue;
@@ -192,12 +197,12 @@ std::vector<Entry> read_cards(const std::vector<std::string>& cards) {
       forget();
       continue;
     }
-    prev_main = c.main;
-    prev_sub = c.sub;
-    prev_subsub = c.subsub;
+    prev_main = main;
+    prev_sub = sub;
+    prev_subsub = subsub;
 
     if (c.sep == "#") {
-      const std::string_view targets = *c.target;
+      const std::string_view targets = c.target;
       // The pieces between commas, as text::split gives them.
       for (std::size_t b = 0;;) {
         const std::size_t comma = targets.find(',', b);
@@ -209,9 +214,9 @@ std::vector<Entry> read_cards(const std::vector<std::string>& cards) {
           break;
         }
         Entry& e = result.emplace_back();
-        e.main = c.main;
-        if (present(c.sub)) e.sub = c.sub;
-        if (present(c.subsub)) e.subsub = c.subsub;
+        e.main = *main;
+        if (present(*sub)) e.sub = *sub;
+        if (present(*subsub)) e.subsub = *subsub;
         (l.target.roman ? e.rom : e.pages) = l.target.text;
         if (l.placeholder)
           messages += "WARNING: placeholder locator \"" + std::string(piece) + "\" in item \"" +
@@ -227,9 +232,9 @@ std::vector<Entry> read_cards(const std::vector<std::string>& cards) {
     }
 
     Entry e;
-    e.main = std::move(c.main);
-    if (c.sub) e.sub = std::move(c.sub);
-    if (c.subsub) e.subsub = std::move(c.subsub);
+    e.main = *main;
+    if (*sub) e.sub = *sub;
+    if (*subsub) e.subsub = *subsub;
     opt_text* key = nullptr;
     if (c.sep == "=") key = &e.see;
     else if (c.sep == "+") key = &e.also;
@@ -239,7 +244,7 @@ std::vector<Entry> read_cards(const std::vector<std::string>& cards) {
       skipping(card());
       continue;
     }
-    *key = do_expand(*c.target);
+    *key = do_expand(c.target);
     result.push_back(std::move(e));
   }
   if (result.empty()) messages += "No valid entries found ...\n";

@@ -1,5 +1,6 @@
 // What the files of the model share: pattern calls that never raise, and small text tests.
 #pragma once
+#include <deque>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -170,8 +171,16 @@ struct PagesTarget {
 PagesTarget pages_target(std::string t, bool expand_pages);
 
 // parse_card for the card reader, which sees the same heading on many cards: the levels of each
-// distinct heading text are worked out once per read.
-using HeadingMemo = MemoMap<Headings>;
-Card parse_card_memo(std::string_view card, HeadingMemo& memo);
+// distinct heading text are worked out once per read, and a card refers to them instead of
+// holding copies. The levels stay in place until the memo goes.
+struct HeadingMemo {
+  MemoMap<Headings> known;
+  std::deque<Headings> each;  // levels that were not memoized (abbreviations expanded)
+};
+struct CardView {
+  const Headings* headings = nullptr;  // none for a malformed line
+  std::string_view sep, target;        // views into the line
+};
+CardView parse_card_memo(std::string_view card, HeadingMemo& memo);
 
 }  // namespace corvane::model_detail

@@ -210,6 +210,7 @@ class ParsedLocators {
 
 std::vector<PRange> parse_and_order(std::string_view pages, ParsedLocators& parsed) {
   std::vector<PRange> pranges;
+  pranges.reserve(std::count(pages.begin(), pages.end(), ',') + 1);
   // The pieces between commas, as text::split gives them (empty ones included).
   for (std::size_t b = 0;;) {
     const std::size_t c = pages.find(',', b);
