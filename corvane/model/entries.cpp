@@ -1,4 +1,6 @@
 // Entry records and the card reader that makes them from the edit pane's lines.
+#include <algorithm>
+
 #include "corvane/model/internal.h"
 #include "corvane/model/model.h"
 #include "corvane/settings/settings.h"
@@ -115,7 +117,11 @@ bool is_format(std::string_view str) {
 
 std::vector<Entry> read_cards(const std::vector<std::string>& cards) {
   std::vector<Entry> result;
-  result.reserve(cards.size() + cards.size() / 2);
+  // One record per locator at most, and room for the heading records that the pipeline adds
+  // after sorting, so that its stages work in this one list. Room never written costs nothing.
+  std::size_t pieces = 0;
+  for (const std::string& raw : cards) pieces += 1 + std::count(raw.begin(), raw.end(), ',');
+  result.reserve(pieces + pieces / 2);
   // The levels of a card and of the card before it refer to texts held by the memo.
   static const opt_text absent;
   const opt_text *prev_main = &absent, *prev_sub = &absent, *prev_subsub = &absent;

@@ -28,8 +28,9 @@ class KeyMaker {
   const Value& alpha(const std::optional<std::string>& s) { return get(alpha_, s, false); }
   const Value& alpha_sub(const std::optional<std::string>& s) { return get(alpha_sub_, s, true); }
 
-  // Equal keys get equal ranks, so comparing ranks is comparing the keys.
-  void rank() {
+  // Equal keys get equal ranks, so comparing ranks is comparing the keys. Gives the number of
+  // distinct keys.
+  std::uint32_t rank() {
     std::vector<Value*> all{&empty_};
     for (Cache* c : {&alpha_, &alpha_sub_})
       for (auto& [text, value] : c->map) all.push_back(&value);
@@ -39,6 +40,7 @@ class KeyMaker {
       if (i && all[i]->key != all[i - 1]->key) ++r;
       all[i]->rank = r;
     }
+    return r + 1;
   }
 
  private:
@@ -99,33 +101,72 @@ EntrySortKey entry_sort_key(const Entry& e) {
 }
 
 std::vector<Entry> sort_entries(std::vector<Entry> entries) {
+  const std::size_t n = entries.size();
   KeyMaker keys;
   struct Heads {
     const KeyMaker::Value *main, *sub, *subsub, *also, *alsounder;
   };
   std::vector<Heads> heads;
-  heads.reserve(entries.size());
+  heads.reserve(n);
   for (const Entry& e : entries)
     heads.push_back({&keys.alpha(e.main), &keys.alpha_sub(e.sub), &keys.alpha_sub(e.subsub),
                      &keys.alpha(e.also), &keys.alpha(e.alsounder)});
-  keys.rank();
+  const std::uint32_t ranks = keys.rank();
   std::vector<RankedKey> k;
-  k.reserve(entries.size());
-  for (std::size_t i = 0; i < entries.size(); ++i) {
+  k.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) {
     const Heads& h = heads[i];
     const Entry& e = entries[i];
     k.push_back({h.main->rank, h.sub->rank, h.subsub->rank, h.also->rank, h.alsounder->rank,
                  rom_value(e), text_or_empty(e.pages), text_or_empty(e.see),
                  text_or_empty(e.under)});
   }
-  std::vector<std::size_t> order(entries.size());
-  std::iota(order.begin(), order.end(), std::size_t{0});
-  std::stable_sort(order.begin(), order.end(),
-                   [&](std::size_t a, std::size_t b) { return k[a] < k[b]; });
-  std::vector<Entry> out;
-  out.reserve(entries.size());
-  for (std::size_t i : order) out.push_back(std::move(entries[i]));
-  return out;
+  // The order is that of a stable sort by the whole key: ties are broken by the position.
+  std::vector<std::uint32_t> order(n);
+  std::iota(order.begin(), order.end(), std::uint32_t{0});
+  auto full = [&](std::uint32_t a, std::uint32_t b) {
+    const auto c = k[a] <=> k[b];
+    return c != 0 ? c < 0 : a < b;
+  };
+  if (ranks < (1u << 21) && n < (std::size_t{1} << 32)) {
+    // The three heading ranks fit one number: sort by it first, then each run of records under
+    // one heading (a few records, mostly) by the rest of the key.
+    struct Item {
+      std::uint64_t headings;
+      std::uint32_t at;
+    };
+    std::vector<Item> items(n);
+    for (std::uint32_t i = 0; i < n; ++i)
+      items[i] = {std::uint64_t{k[i].main} << 42 | std::uint64_t{k[i].sub} << 21 | k[i].subsub, i};
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+      return a.headings != b.headings ? a.headings < b.headings : a.at < b.at;
+    });
+    for (std::size_t i = 0; i < n; ++i) order[i] = items[i].at;
+    for (std::size_t b = 0; b < n;) {
+      std::size_t e = b + 1;
+      while (e < n && items[e].headings == items[b].headings) ++e;
+      if (e - b > 1) std::sort(order.begin() + b, order.begin() + e, full);
+      b = e;
+    }
+  } else {
+    std::sort(order.begin(), order.end(), full);
+  }
+  k.clear();
+  // Records move into their places along the cycles of the order, without a second list.
+  for (std::size_t i = 0; i < n; ++i) {
+    if (order[i] == i) continue;
+    Entry moving = std::move(entries[i]);
+    std::size_t j = i;
+    while (order[j] != i) {
+      const std::size_t from = order[j];
+      entries[j] = std::move(entries[from]);
+      order[j] = static_cast<std::uint32_t>(j);
+      j = from;
+    }
+    entries[j] = std::move(moving);
+    order[j] = static_cast<std::uint32_t>(j);
+  }
+  return entries;
 }
 
 std::optional<Tree> go(const std::vector<std::string>& cards, bool stats_only, bool check,

@@ -42,41 +42,58 @@ void append_locator(std::string& pages, const Entry& e) {
 }  // namespace
 
 std::vector<Entry> add_heads(std::vector<Entry> entries) {
-  // Decide every insertion against the input before any record is moved out of it.
+  // Decide every insertion against the input before any record is moved.
   const std::size_t n = entries.size();
   std::vector<unsigned char> need(n, 0);  // bit 1: main-level, bit 2: sub-level
+  std::size_t added = 0;
   for (std::size_t i = 0; i < n; ++i) {
     const Entry& e = entries[i];
     const Entry* prev = i ? &entries[i - 1] : nullptr;
     if (e.sub && (!prev || e.main != prev->main)) need[i] |= 1;
     if (e.subsub && (!prev || e.main != prev->main || e.sub != prev->sub)) need[i] |= 2;
+    added += (need[i] & 1) + (need[i] >> 1);
   }
-  std::vector<Entry> ret;
-  ret.reserve(n + n / 4);
-  for (std::size_t i = 0; i < n; ++i) {
-    if (need[i] & 1) {
-      Entry head;
-      head.main = entries[i].main;
-      ret.push_back(std::move(head));
+  if (added == 0) return entries;
+  auto head = [](const Entry& e, bool with_sub) {
+    Entry h;
+    h.main = e.main;
+    if (with_sub) h.sub = e.sub;
+    return h;
+  };
+  if (entries.capacity() < n + added) {
+    std::vector<Entry> ret;
+    ret.reserve(n + added);
+    for (std::size_t i = 0; i < n; ++i) {
+      if (need[i] & 1) ret.push_back(head(entries[i], false));
+      if (need[i] & 2) ret.push_back(head(entries[i], true));
+      ret.push_back(std::move(entries[i]));
     }
-    if (need[i] & 2) {
-      Entry head;
-      head.main = entries[i].main;
-      head.sub = entries[i].sub;
-      ret.push_back(std::move(head));
-    }
-    ret.push_back(std::move(entries[i]));
+    return ret;
   }
-  return ret;
+  // In place, from the back: every record moves up by the heads inserted before it, and a
+  // record's heads are made before the record is moved on.
+  entries.resize(n + added);
+  std::size_t to = n + added;
+  for (std::size_t i = n; i-- > 0;) {
+    Entry& e = entries[i];
+    Entry heads[2];
+    int count = 0;
+    if (need[i] & 1) heads[count++] = head(e, false);
+    if (need[i] & 2) heads[count++] = head(e, true);
+    if (--to != i) entries[to] = std::move(e);
+    for (int h = count; h-- > 0;) entries[--to] = std::move(heads[h]);
+  }
+  return entries;
 }
 
 std::vector<Entry> combine_entries(std::vector<Entry> sorted_entries, bool by_locator) {
-  // The list is ours: the first record of each run gives its texts to the merged record.
-  std::vector<Entry> ret;
-  const std::size_t n = sorted_entries.size();
-  std::size_t i = 0;
+  // The list is ours: each run is merged into the place of its first record, and the places
+  // of the runs follow one another from the front, never passing the record being read.
+  std::vector<Entry>& list = sorted_entries;
+  const std::size_t n = list.size();
+  std::size_t i = 0, out = 0;
   while (i < n) {
-    Entry& entry = sorted_entries[i];
+    Entry& entry = list[i];
     Entry merged;
     std::string pages;
     append_locator(pages, entry);
@@ -88,8 +105,8 @@ std::vector<Entry> combine_entries(std::vector<Entry> sorted_entries, bool by_lo
     merged.under = std::move(entry.under);
     merged.alsounder = std::move(entry.alsounder);
     ++i;
-    while (!by_locator && i < n && same_headings(sorted_entries[i], merged)) {
-      const Entry& next = sorted_entries[i];
+    while (!by_locator && i < n && same_headings(list[i], merged)) {
+      const Entry& next = list[i];
       append_locator(pages, next);
       add_target(merged.also, next.also);
       add_target(merged.alsounder, next.alsounder);
@@ -103,9 +120,10 @@ std::vector<Entry> combine_entries(std::vector<Entry> sorted_entries, bool by_lo
       merged.see.reset();
       merged.under.reset();
     }
-    ret.push_back(std::move(merged));
+    list[out++] = std::move(merged);
   }
-  return ret;
+  list.resize(out);
+  return sorted_entries;
 }
 
 void normalize_links(std::vector<Entry>& entries) {
