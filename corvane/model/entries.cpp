@@ -116,12 +116,20 @@ bool is_format(std::string_view str) {
 }
 
 std::vector<Entry> read_cards(const std::vector<std::string>& cards) {
-  std::vector<Entry> result;
+  return read_cards(cards, std::vector<Entry>());
+}
+
+std::vector<Entry> read_cards(const std::vector<std::string>& cards, std::vector<Entry> storage) {
+  std::vector<Entry> result = std::move(storage);
+  result.clear();
   // One record per locator at most, and room for the heading records that the pipeline adds
   // after sorting, so that its stages work in this one list. Room never written costs nothing.
   std::size_t pieces = 0;
   for (const std::string& raw : cards) pieces += 1 + std::count(raw.begin(), raw.end(), ',');
-  result.reserve(pieces + pieces / 2);
+  const std::size_t room = pieces + pieces / 2;
+  // A list kept from a much larger index is let go rather than held on to.
+  if (result.capacity() > 4 * room + 1024) std::vector<Entry>().swap(result);
+  result.reserve(room);
   // The levels of a card and of the card before it refer to texts held by the memo.
   static const opt_text absent;
   const opt_text *prev_main = &absent, *prev_sub = &absent, *prev_subsub = &absent;

@@ -58,6 +58,9 @@ bool is_format(std::string_view str);
 // The edit pane's lines (one per element, no line ends) to entry records, filling in omitted
 // heading levels; every card it cannot use is reported as a line appended to `messages`.
 std::vector<Entry> read_cards(const std::vector<std::string>& cards);
+// The same, writing into `storage` (emptied first), whose memory it reuses: a caller that reads
+// the same index again and again keeps the list of one read for the next.
+std::vector<Entry> read_cards(const std::vector<std::string>& cards, std::vector<Entry> storage);
 
 // ---- Sort keys --------------------------------------------------------------------------------
 // Keys compare as plain text by code point. They are not cached here: a caller that sorts

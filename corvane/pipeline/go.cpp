@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "corvane/model/model.h"
+#include "corvane/pipeline/internal.h"
 #include "corvane/pipeline/pipeline.h"
 #include "corvane/settings/settings.h"
 
@@ -174,7 +175,10 @@ std::optional<Tree> go(const std::vector<std::string>& cards, bool stats_only, b
   if (reset_messages) messages.clear();
   final_messages.clear();
 
-  std::vector<Entry> entries = read_cards(cards);
+  // The record list of a large index runs to tens of megabytes; a fresh one is mapped anew
+  // and faulted in page by page at every render, so the emptied list of the last run is kept.
+  thread_local std::vector<Entry> spare;
+  std::vector<Entry> entries = read_cards(cards, std::move(spare));
   if (entries.empty()) return std::nullopt;
 
   if (check && !stats_only) check_entries(entries, false);
@@ -193,7 +197,10 @@ std::optional<Tree> go(const std::vector<std::string>& cards, bool stats_only, b
     return std::nullopt;
   }
   num_levels = 2;
-  return populate(std::move(combined_entries));
+  Tree tree = pipeline_detail::nest_records(combined_entries, false);
+  combined_entries.clear();
+  spare = std::move(combined_entries);
+  return tree;
 }
 
 }  // namespace corvane

@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "corvane/model/model.h"
+#include "corvane/pipeline/internal.h"
 #include "corvane/pipeline/pipeline.h"
 #include "corvane/settings/settings.h"
 #include "support/re/re.h"
@@ -82,6 +83,12 @@ Tree nest(std::vector<Entry>& entries, bool by_page) {
 }
 
 }  // namespace
+
+namespace pipeline_detail {
+std::vector<Entry> nest_records(std::vector<Entry>& entries, bool by_page) {
+  return nest(entries, by_page);
+}
+}  // namespace pipeline_detail
 
 Tree populate(std::vector<Entry> entries) { return nest(entries, false); }
 
