@@ -116,32 +116,49 @@ bool is_format(std::string_view str) {
 }
 
 std::vector<Entry> read_cards(const std::vector<std::string>& cards) {
-  return read_cards(cards, std::vector<Entry>());
+  const CardReading reading = read_card_records(cards);
+  std::vector<Entry> result;
+  result.reserve(reading.records.size());
+  for (const CardRecord& r : reading.records) result.push_back(CardReading::entry(r));
+  return result;
 }
 
-std::vector<Entry> read_cards(const std::vector<std::string>& cards, std::vector<Entry> storage) {
-  std::vector<Entry> result = std::move(storage);
-  result.clear();
-  // One record per locator at most, and room for the heading records that the pipeline adds
-  // after sorting, so that its stages work in this one list. Room never written costs nothing.
-  std::size_t pieces = 0;
+Entry CardReading::entry(const CardRecord& r) {
+  Entry e;
+  e.main = *r.main;
+  e.sub = *r.sub;
+  e.subsub = *r.subsub;
+  e.*r.target = *r.text;
+  return e;
+}
+
+CardReading read_card_records(const std::vector<std::string>& cards) {
+  // The texts the records point into; none of them moves while the reading lasts.
+  struct Texts {
+    HeadingMemo headings;
+    struct Locator {
+      PagesTarget target;
+      bool placeholder = false, over_max = false;
+    };
+    MemoMap<Locator> locators;
+    std::deque<std::string> references;
+  };
+  auto texts = std::make_shared<Texts>();
+  CardReading reading;
+  reading.texts = texts;
+  std::vector<CardRecord>& result = reading.records;
+  std::size_t pieces = 0;  // one record per locator at most
   for (const std::string& raw : cards) pieces += 1 + std::count(raw.begin(), raw.end(), ',');
-  const std::size_t room = pieces + pieces / 2;
-  // A list kept from a much larger index is let go rather than held on to.
-  if (result.capacity() > 4 * room + 1024) std::vector<Entry>().swap(result);
-  result.reserve(room);
+  result.reserve(pieces);
   // The levels of a card and of the card before it refer to texts held by the memo.
   static const opt_text absent;
   const opt_text *prev_main = &absent, *prev_sub = &absent, *prev_subsub = &absent;
   auto forget = [&] { prev_main = prev_sub = prev_subsub = &absent; };
   // Headings and locators repeat across the cards of an index; each distinct text is worked
   // out once per read (no setting changes within it).
-  HeadingMemo headings;
-  struct Locator {
-    PagesTarget target;
-    bool placeholder = false, over_max = false;
-  };
-  MemoMap<Locator> locators;
+  HeadingMemo& headings = texts->headings;
+  using Locator = Texts::Locator;
+  MemoMap<Locator>& locators = texts->locators;
   auto locator = [&](std::string_view piece) -> const Locator& {
     auto it = locators.find(piece);
     if (it != locators.end()) return it->second;
@@ -227,11 +244,9 @@ std::vector<Entry> read_cards(const std::vector<std::string>& cards, std::vector
           skipping(card());
           break;
         }
-        Entry& e = result.emplace_back();
-        e.main = *main;
-        if (present(*sub)) e.sub = *sub;
-        if (present(*subsub)) e.subsub = *subsub;
-        (l.target.roman ? e.rom : e.pages) = l.target.text;
+        result.push_back({main, present(*sub) ? sub : &absent,
+                          present(*subsub) ? subsub : &absent,
+                          l.target.roman ? &Entry::rom : &Entry::pages, &l.target.text});
         if (l.placeholder)
           messages += "WARNING: placeholder locator \"" + std::string(piece) + "\" in item \"" +
                       std::string(line) + "\".\n";
@@ -245,24 +260,20 @@ std::vector<Entry> read_cards(const std::vector<std::string>& cards, std::vector
       continue;
     }
 
-    Entry e;
-    e.main = *main;
-    if (*sub) e.sub = *sub;
-    if (*subsub) e.subsub = *subsub;
-    opt_text* key = nullptr;
-    if (c.sep == "=") key = &e.see;
-    else if (c.sep == "+") key = &e.also;
-    else if (c.sep == "<") key = &e.under;
-    else if (c.sep == "<<") key = &e.alsounder;
+    opt_text Entry::*key = nullptr;
+    if (c.sep == "=") key = &Entry::see;
+    else if (c.sep == "+") key = &Entry::also;
+    else if (c.sep == "<") key = &Entry::under;
+    else if (c.sep == "<<") key = &Entry::alsounder;
     if (!key) {
       skipping(card());
       continue;
     }
-    *key = do_expand(c.target);
-    result.push_back(std::move(e));
+    const std::string& target = texts->references.emplace_back(do_expand(c.target));
+    result.push_back({main, sub, subsub, key, &target});
   }
   if (result.empty()) messages += "No valid entries found ...\n";
-  return result;
+  return reading;
 }
 
 }  // namespace corvane

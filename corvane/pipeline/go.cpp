@@ -26,8 +26,11 @@ class KeyMaker {
     std::string key;
     std::uint32_t rank = 0;
   };
-  const Value& alpha(const std::optional<std::string>& s) { return get(alpha_, s, false); }
-  const Value& alpha_sub(const std::optional<std::string>& s) { return get(alpha_sub_, s, true); }
+  // A null text is an absent one.
+  const Value& alpha(const std::string* s) { return get(alpha_, s, false); }
+  const Value& alpha_sub(const std::string* s) { return get(alpha_sub_, s, true); }
+  const Value& alpha(const std::optional<std::string>& s) { return alpha(s ? &*s : nullptr); }
+  const Value& alpha_sub(const std::optional<std::string>& s) { return alpha_sub(s ? &*s : nullptr); }
 
   // Equal keys get equal ranks, so comparing ranks is comparing the keys. Gives the number of
   // distinct keys.
@@ -52,7 +55,7 @@ class KeyMaker {
     const std::string* last_text = nullptr;
     const Value* last_value = nullptr;
   };
-  const Value& get(Cache& cache, const std::optional<std::string>& s, bool sub) {
+  const Value& get(Cache& cache, const std::string* s, bool sub) {
     if (!s || s->empty()) return empty_;
     if (cache.last_text && *cache.last_text == *s) return *cache.last_value;
     auto it = cache.map.find(*s);
@@ -101,28 +104,56 @@ EntrySortKey entry_sort_key(const Entry& e) {
   return make_key(e, keys);
 }
 
-std::vector<Entry> sort_entries(std::vector<Entry> entries) {
-  const std::size_t n = entries.size();
+namespace {
+
+// What the order of one record is made of, pointing into the record (or a card record).
+struct SortFields {
+  const std::string *main, *sub, *subsub, *also, *alsounder;  // null when absent
+  long long rom;
+  std::string_view pages, see, under;
+};
+
+const std::string* text_of(const std::optional<std::string>& s) { return s ? &*s : nullptr; }
+
+SortFields fields_of(const Entry& e) {
+  return {text_of(e.main), text_of(e.sub), text_of(e.subsub), text_of(e.also),
+          text_of(e.alsounder), rom_value(e), text_or_empty(e.pages), text_or_empty(e.see),
+          text_or_empty(e.under)};
+}
+
+SortFields fields_of(const CardRecord& r) {
+  SortFields k{text_of(*r.main), text_of(*r.sub), text_of(*r.subsub), nullptr, nullptr, 0, {}, {}, {}};
+  if (r.target == &Entry::also) k.also = r.text;
+  if (r.target == &Entry::alsounder) k.alsounder = r.text;
+  if (r.target == &Entry::rom && !r.text->empty()) k.rom = static_cast<long long>(rom2dec(*r.text));
+  if (r.target == &Entry::pages) k.pages = *r.text;
+  if (r.target == &Entry::see) k.see = *r.text;
+  if (r.target == &Entry::under) k.under = *r.text;
+  return k;
+}
+
+// The order a stable sort by the records' keys gives: positions of the records, first to last.
+std::vector<std::uint32_t> sorted_order(const std::vector<SortFields>& fields) {
+  const std::size_t n = fields.size();
   KeyMaker keys;
   struct Heads {
     const KeyMaker::Value *main, *sub, *subsub, *also, *alsounder;
   };
   std::vector<Heads> heads;
   heads.reserve(n);
-  for (const Entry& e : entries)
-    heads.push_back({&keys.alpha(e.main), &keys.alpha_sub(e.sub), &keys.alpha_sub(e.subsub),
-                     &keys.alpha(e.also), &keys.alpha(e.alsounder)});
+  for (const SortFields& f : fields)
+    heads.push_back({&keys.alpha(f.main), &keys.alpha_sub(f.sub), &keys.alpha_sub(f.subsub),
+                     &keys.alpha(f.also), &keys.alpha(f.alsounder)});
   const std::uint32_t ranks = keys.rank();
   std::vector<RankedKey> k;
   k.reserve(n);
   for (std::size_t i = 0; i < n; ++i) {
     const Heads& h = heads[i];
-    const Entry& e = entries[i];
+    const SortFields& f = fields[i];
     k.push_back({h.main->rank, h.sub->rank, h.subsub->rank, h.also->rank, h.alsounder->rank,
-                 rom_value(e), text_or_empty(e.pages), text_or_empty(e.see),
-                 text_or_empty(e.under)});
+                 f.rom, f.pages, f.see, f.under});
   }
-  // The order is that of a stable sort by the whole key: ties are broken by the position.
+  // Ties are broken by the position, which makes the order that of a stable sort.
   std::vector<std::uint32_t> order(n);
   std::iota(order.begin(), order.end(), std::uint32_t{0});
   auto full = [&](std::uint32_t a, std::uint32_t b) {
@@ -152,7 +183,18 @@ std::vector<Entry> sort_entries(std::vector<Entry> entries) {
   } else {
     std::sort(order.begin(), order.end(), full);
   }
-  k.clear();
+  return order;
+}
+
+}  // namespace
+
+std::vector<Entry> sort_entries(std::vector<Entry> entries) {
+  const std::size_t n = entries.size();
+  std::vector<SortFields> fields;
+  fields.reserve(n);
+  for (const Entry& e : entries) fields.push_back(fields_of(e));
+  std::vector<std::uint32_t> order = sorted_order(fields);
+  fields.clear();
   // Records move into their places along the cycles of the order, without a second list.
   for (std::size_t i = 0; i < n; ++i) {
     if (order[i] == i) continue;
@@ -175,17 +217,31 @@ std::optional<Tree> go(const std::vector<std::string>& cards, bool stats_only, b
   if (reset_messages) messages.clear();
   final_messages.clear();
 
-  // The record list of a large index runs to tens of megabytes; a fresh one is mapped anew
-  // and faulted in page by page at every render, so the emptied list of the last run is kept.
-  thread_local std::vector<Entry> spare;
-  std::vector<Entry> entries = read_cards(cards, std::move(spare));
-  if (entries.empty()) return std::nullopt;
+  // The cards are sorted and merged as card records, which refer to their texts; entry records
+  // are made of the merged ones only.
+  const CardReading reading = read_card_records(cards);
+  const std::vector<CardRecord>& records = reading.records;
+  if (records.empty()) return std::nullopt;
 
-  if (check && !stats_only) check_entries(entries, false);
+  // The record lists of a large index run to tens of megabytes; a fresh one is mapped anew
+  // and faulted in page by page at every render, so the emptied lists of the last run are kept.
+  thread_local std::vector<Entry> spare, spare_read;
+  if (check && !stats_only) {
+    std::vector<Entry>& read = spare_read;
+    read.clear();
+    read.reserve(records.size());
+    for (const CardRecord& r : records) read.push_back(CardReading::entry(r));
+    check_entries(read, false);
+    read.clear();
+  }
 
-  std::vector<Entry> sorted_entries = sort_entries(std::move(entries));
-  sorted_entries = add_heads(std::move(sorted_entries));
-  std::vector<Entry> combined_entries = combine_entries(std::move(sorted_entries), false);
+  std::vector<SortFields> fields;
+  fields.reserve(records.size());
+  for (const CardRecord& r : records) fields.push_back(fields_of(r));
+  const std::vector<std::uint32_t> order = sorted_order(fields);
+  fields = {};
+  std::vector<Entry> combined_entries = std::move(spare);
+  pipeline_detail::merge_records(records, order, combined_entries);
 
   if (locator_style == "url" || locator_style == "heading")
     normalize_links(combined_entries);

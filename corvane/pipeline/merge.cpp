@@ -2,6 +2,8 @@
 // targets.
 #include <unordered_set>
 
+#include "corvane/model/model.h"
+#include "corvane/pipeline/internal.h"
 #include "corvane/pipeline/pipeline.h"
 #include "support/text/text.h"
 
@@ -23,13 +25,28 @@ bool target_present(const std::string& cur, const std::string& target) {
   return cur.ends_with("; " + target);
 }
 
-void add_target(std::optional<std::string>& field, const std::optional<std::string>& target) {
-  if (!set(target)) return;
+void add_target(std::optional<std::string>& field, const std::string& target) {
+  if (target.empty()) return;
   if (!set(field)) {
-    field = *target;
+    field = target;
     return;
   }
-  if (!target_present(*field, *target)) *field += "; " + *target;
+  if (!target_present(*field, target)) *field += "; " + target;
+}
+
+void add_target(std::optional<std::string>& field, const std::optional<std::string>& target) {
+  if (target) add_target(field, *target);
+}
+
+bool is_reference(std::optional<std::string> Entry::*target) {
+  return target == &Entry::see || target == &Entry::also || target == &Entry::under ||
+         target == &Entry::alsounder;
+}
+
+void append_locator(std::string& pages, const CardRecord& r) {
+  if ((r.target != &Entry::pages && r.target != &Entry::rom) || r.text->empty()) return;
+  if (!pages.empty()) pages += ',';
+  pages += *r.text;
 }
 
 void append_locator(std::string& pages, const Entry& e) {
@@ -125,6 +142,58 @@ std::vector<Entry> combine_entries(std::vector<Entry> sorted_entries, bool by_lo
   list.resize(out);
   return sorted_entries;
 }
+
+namespace pipeline_detail {
+
+void merge_records(const std::vector<CardRecord>& records, const std::vector<std::uint32_t>& order,
+                   std::vector<Entry>& out) {
+  out.clear();
+  out.reserve(order.size());
+  auto same = [](const std::optional<std::string>* a, const std::optional<std::string>* b) {
+    return a == b || *a == *b;
+  };
+  const std::size_t n = order.size();
+  std::size_t i = 0;
+  while (i < n) {
+    const CardRecord& first = records[order[i]];
+    // add_heads puts its heading records before the first record of a run only: a later one
+    // has the headings of the record before it.
+    const CardRecord* prev = i ? &records[order[i - 1]] : nullptr;
+    const bool new_main = !prev || !same(first.main, prev->main);
+    if (first.sub->has_value() && new_main) out.emplace_back().main = *first.main;
+    if (first.subsub->has_value() && (new_main || !same(first.sub, prev->sub))) {
+      Entry& head = out.emplace_back();
+      head.main = *first.main;
+      head.sub = *first.sub;
+    }
+    // combine_entries: the first record of the run gives its texts to the merged one.
+    Entry& merged = out.emplace_back();
+    merged.main = *first.main;
+    merged.sub = *first.sub;
+    merged.subsub = *first.subsub;
+    std::string pages;
+    append_locator(pages, first);
+    if (is_reference(first.target)) merged.*first.target = *first.text;
+    ++i;
+    while (i < n) {
+      const CardRecord& next = records[order[i]];
+      if (!same(next.main, first.main) || !same(next.sub, first.sub) ||
+          !same(next.subsub, first.subsub))
+        break;
+      append_locator(pages, next);
+      if (is_reference(next.target)) add_target(merged.*next.target, *next.text);
+      ++i;
+    }
+    if (!pages.empty()) merged.pages = std::move(pages);
+    // A see-also reference makes a see reference of the same heading redundant.
+    if (set(merged.also) || set(merged.alsounder)) {
+      merged.see.reset();
+      merged.under.reset();
+    }
+  }
+}
+
+}  // namespace pipeline_detail
 
 void normalize_links(std::vector<Entry>& entries) {
   for (Entry& e : entries) {
