@@ -143,21 +143,38 @@ Card parse_card(std::string_view card, bool expand) {
 
 namespace model_detail {
 
+const opt_text* HeadingMemo::intern(const opt_text& t) {
+  if (!t) return &absent_text;
+  auto it = levels.find(*t);
+  if (it == levels.end()) it = levels.emplace(*t, t).first;
+  return &it->second;
+}
+
 CardView parse_card_memo(std::string_view card, HeadingMemo& memo) {
   if (!check_syntax(card, true)) return {};
   std::optional<Split> sp = split_card(card);
   if (!sp) return {};
-  CardView v{nullptr, sp->sep, sp->target};
+  CardView v;
+  v.sep = sp->sep;
+  v.target = sp->target;
+  auto take = [&](const HeadingMemo::Levels& l) {
+    v.main = l.main;
+    v.sub = l.sub;
+    v.subsub = l.subsub;
+  };
+  auto levels_of = [&](const Headings& h) {
+    return HeadingMemo::Levels{memo.intern(h.main), memo.intern(h.sub), memo.intern(h.subsub)};
+  };
   // Expansion logs the abbreviations it fails on, once for each card that holds them; with a
   // list the levels are worked out for every card, as parse_card does.
   if (abbrev_map && !abbrev_map->empty()) {
-    v.headings = &memo.each.emplace_back(get_headings(sp->heading));
+    take(levels_of(get_headings(sp->heading)));
     return v;
   }
   auto it = memo.known.find(sp->heading);
   if (it == memo.known.end())
-    it = memo.known.emplace(std::string(sp->heading), get_headings(sp->heading)).first;
-  v.headings = &it->second;
+    it = memo.known.emplace(std::string(sp->heading), levels_of(get_headings(sp->heading))).first;
+  take(it->second);
   return v;
 }
 

@@ -151,7 +151,7 @@ CardReading read_card_records(const std::vector<std::string>& cards) {
   for (const std::string& raw : cards) pieces += 1 + std::count(raw.begin(), raw.end(), ',');
   result.reserve(pieces);
   // The levels of a card and of the card before it refer to texts held by the memo.
-  static const opt_text absent;
+  const opt_text& absent = absent_text;
   const opt_text *prev_main = &absent, *prev_sub = &absent, *prev_subsub = &absent;
   auto forget = [&] { prev_main = prev_sub = prev_subsub = &absent; };
   // Headings and locators repeat across the cards of an index; each distinct text is worked
@@ -185,9 +185,9 @@ CardReading read_card_records(const std::vector<std::string>& cards) {
     auto card = [&line] { return trimmed(line); };
 
     const CardView c = parse_card_memo(line, headings);
-    const opt_text* main = c.headings ? &c.headings->main : &absent;
-    const opt_text* sub = c.headings ? &c.headings->sub : &absent;
-    const opt_text* subsub = c.headings ? &c.headings->subsub : &absent;
+    const opt_text* main = c.main;
+    const opt_text* sub = c.sub;
+    const opt_text* subsub = c.subsub;
     bool invalid = false;
     std::size_t levels = 1;
     for (char ch : line) levels += (ch == '>');

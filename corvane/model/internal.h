@@ -171,15 +171,22 @@ struct PagesTarget {
 PagesTarget pages_target(std::string t, bool expand_pages);
 
 // parse_card for the card reader, which sees the same heading on many cards: the levels of each
-// distinct heading text are worked out once per read, and a card refers to them instead of
-// holding copies. The levels stay in place until the memo goes.
+// distinct heading text are worked out once per read, and every distinct level text is held
+// once, so that two levels hold the same text exactly when they point at the same one. The
+// texts stay in place until the memo goes.
+inline const opt_text absent_text;
 struct HeadingMemo {
-  MemoMap<Headings> known;
-  std::deque<Headings> each;  // levels that were not memoized (abbreviations expanded)
+  struct Levels {
+    const opt_text *main, *sub, *subsub;
+  };
+  MemoMap<Levels> known;      // by heading text (without abbreviations to expand)
+  MemoMap<opt_text> levels;   // each distinct level text once
+  const opt_text* intern(const opt_text& t);
 };
+// A malformed line has every level absent, and no separator or target.
 struct CardView {
-  const Headings* headings = nullptr;  // none for a malformed line
-  std::string_view sep, target;        // views into the line
+  const opt_text *main = &absent_text, *sub = &absent_text, *subsub = &absent_text;
+  std::string_view sep, target;  // views into the line
 };
 CardView parse_card_memo(std::string_view card, HeadingMemo& memo);
 

@@ -63,6 +63,7 @@ std::vector<Entry> read_cards(const std::vector<std::string>& cards);
 // What read_cards reads, before it is copied into entry records: each record refers to its
 // heading levels, held once per distinct text by the reading, and to its one target. A
 // pipeline that merges the records of one heading makes entry records of the merged ones only.
+// Equal heading levels of one reading point at the same text, so they compare as pointers.
 struct CardRecord {
   const opt_text* main;      // never null: an absent level points at an absent text
   const opt_text* sub;

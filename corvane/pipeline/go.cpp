@@ -21,6 +21,10 @@ const std::string& text_or_empty(const std::optional<std::string>& s) { return s
 // setting takes effect at the next render.
 class KeyMaker {
  public:
+  // With shared on, equal texts are passed as one object (card records of one reading), and
+  // their keys are found by place before any text is hashed.
+  explicit KeyMaker(bool shared = false) : shared_(shared) {}
+
   // A heading's key and, once rank() has run, its place among all keys of the run.
   struct Value {
     std::string key;
@@ -54,17 +58,33 @@ class KeyMaker {
     Map map;
     const std::string* last_text = nullptr;
     const Value* last_value = nullptr;
+    std::unordered_map<const std::string*, const Value*> by_place;
+    const std::string* last_place = nullptr;
   };
   const Value& get(Cache& cache, const std::string* s, bool sub) {
     if (!s || s->empty()) return empty_;
+    if (shared_) {
+      if (s == cache.last_place) return *cache.last_value;
+      auto at = cache.by_place.find(s);
+      const Value& v = at != cache.by_place.end() ? *at->second : find(cache, *s, sub);
+      if (at == cache.by_place.end()) cache.by_place.emplace(s, &v);
+      cache.last_place = s;
+      cache.last_value = &v;
+      return v;
+    }
     if (cache.last_text && *cache.last_text == *s) return *cache.last_value;
-    auto it = cache.map.find(*s);
+    const Value& v = find(cache, *s, sub);
+    return v;
+  }
+  const Value& find(Cache& cache, const std::string& s, bool sub) {
+    auto it = cache.map.find(s);
     if (it == cache.map.end())
-      it = cache.map.emplace(*s, Value{sub ? do_alpha_sub(*s) : do_alpha(*s)}).first;
+      it = cache.map.emplace(s, Value{sub ? do_alpha_sub(s) : do_alpha(s)}).first;
     cache.last_text = &it->first;
     cache.last_value = &it->second;
     return it->second;
   }
+  bool shared_;
   Cache alpha_, alpha_sub_;
   Value empty_;
 };
@@ -133,9 +153,9 @@ SortFields fields_of(const CardRecord& r) {
 }
 
 // The order a stable sort by the records' keys gives: positions of the records, first to last.
-std::vector<std::uint32_t> sorted_order(const std::vector<SortFields>& fields) {
+std::vector<std::uint32_t> sorted_order(const std::vector<SortFields>& fields, bool shared) {
   const std::size_t n = fields.size();
-  KeyMaker keys;
+  KeyMaker keys(shared);
   struct Heads {
     const KeyMaker::Value *main, *sub, *subsub, *also, *alsounder;
   };
@@ -193,7 +213,7 @@ std::vector<Entry> sort_entries(std::vector<Entry> entries) {
   std::vector<SortFields> fields;
   fields.reserve(n);
   for (const Entry& e : entries) fields.push_back(fields_of(e));
-  std::vector<std::uint32_t> order = sorted_order(fields);
+  std::vector<std::uint32_t> order = sorted_order(fields, false);
   fields.clear();
   // Records move into their places along the cycles of the order, without a second list.
   for (std::size_t i = 0; i < n; ++i) {
@@ -238,7 +258,7 @@ std::optional<Tree> go(const std::vector<std::string>& cards, bool stats_only, b
   std::vector<SortFields> fields;
   fields.reserve(records.size());
   for (const CardRecord& r : records) fields.push_back(fields_of(r));
-  const std::vector<std::uint32_t> order = sorted_order(fields);
+  const std::vector<std::uint32_t> order = sorted_order(fields, true);
   fields = {};
   std::vector<Entry> combined_entries = std::move(spare);
   pipeline_detail::merge_records(records, order, combined_entries);

@@ -149,8 +149,9 @@ void merge_records(const std::vector<CardRecord>& records, const std::vector<std
                    std::vector<Entry>& out) {
   out.clear();
   out.reserve(order.size());
+  // Equal levels of one reading are one text.
   auto same = [](const std::optional<std::string>* a, const std::optional<std::string>* b) {
-    return a == b || *a == *b;
+    return a == b;
   };
   const std::size_t n = order.size();
   std::size_t i = 0;
