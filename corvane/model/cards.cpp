@@ -171,10 +171,32 @@ CardView parse_card_memo(std::string_view card, HeadingMemo& memo) {
     take(levels_of(get_headings(sp->heading)));
     return v;
   }
-  auto it = memo.known.find(sp->heading);
-  if (it == memo.known.end())
-    it = memo.known.emplace(std::string(sp->heading), levels_of(get_headings(sp->heading))).first;
-  take(it->second);
+  // get_headings level by level: the levels split at every ">", white space collapsed; a main
+  // or sub level that is left empty is absent, a third level is kept even when empty.
+  auto collapsed = [&](std::string_view level) {
+    auto it = memo.raw.find(level);
+    if (it == memo.raw.end()) it = memo.raw.emplace(std::string(level), memo.intern(ns(level))).first;
+    return it->second;
+  };
+  auto heading_level = [&](std::string_view level) {
+    const opt_text* t = collapsed(level);
+    return (*t)->empty() ? &absent_text : t;
+  };
+  const std::string_view h = sp->heading;
+  const std::size_t gt1 = h.find('>');
+  const std::size_t gt2 = gt1 == std::string_view::npos ? gt1 : h.find('>', gt1 + 1);
+  if (gt1 == std::string_view::npos) {
+    v.main = heading_level(h);
+  } else if (gt2 == std::string_view::npos) {
+    v.main = heading_level(h.substr(0, gt1));
+    v.sub = heading_level(h.substr(gt1 + 1));
+  } else if (h.find('>', gt2 + 1) == std::string_view::npos) {
+    v.main = heading_level(h.substr(0, gt1));
+    v.sub = heading_level(h.substr(gt1 + 1, gt2 - gt1 - 1));
+    v.subsub = collapsed(h.substr(gt2 + 1));
+  } else {
+    take(levels_of(get_headings(h)));  // more levels than a card may have
+  }
   return v;
 }
 

@@ -179,8 +179,8 @@ struct HeadingMemo {
   struct Levels {
     const opt_text *main, *sub, *subsub;
   };
-  MemoMap<Levels> known;      // by heading text (without abbreviations to expand)
   MemoMap<opt_text> levels;   // each distinct level text once
+  MemoMap<const opt_text*> raw;  // a level as typed, to its text with white space collapsed
   const opt_text* intern(const opt_text& t);
 };
 // A malformed line has every level absent, and no separator or target.

@@ -180,7 +180,7 @@ std::vector<std::uint32_t> sorted_order(const std::vector<SortFields>& fields, b
     const auto c = k[a] <=> k[b];
     return c != 0 ? c < 0 : a < b;
   };
-  if (ranks < (1u << 21) && n < (std::size_t{1} << 32)) {
+  if (n > 1 && ranks < (1u << 21) && n < (std::size_t{1} << 32)) {
     // The three heading ranks fit one number: sort by it first, then each run of records under
     // one heading (a few records, mostly) by the rest of the key.
     struct Item {
@@ -190,9 +190,23 @@ std::vector<std::uint32_t> sorted_order(const std::vector<SortFields>& fields, b
     std::vector<Item> items(n);
     for (std::uint32_t i = 0; i < n; ++i)
       items[i] = {std::uint64_t{k[i].main} << 42 | std::uint64_t{k[i].sub} << 21 | k[i].subsub, i};
-    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-      return a.headings != b.headings ? a.headings < b.headings : a.at < b.at;
-    });
+    // A stable radix sort by that number, sixteen bits a pass: records of equal headings keep
+    // the order of their positions. A pass in which every record has the same digit is skipped.
+    std::vector<Item> other(n);
+    std::vector<std::uint32_t> count(1 << 16);
+    for (int shift = 0; shift < 64; shift += 16) {
+      std::fill(count.begin(), count.end(), 0);
+      for (const Item& it : items) ++count[(it.headings >> shift) & 0xFFFF];
+      if (count[(items[0].headings >> shift) & 0xFFFF] == n) continue;
+      std::uint32_t sum = 0;
+      for (std::uint32_t& c : count) {
+        const std::uint32_t here = c;
+        c = sum;
+        sum += here;
+      }
+      for (const Item& it : items) other[count[(it.headings >> shift) & 0xFFFF]++] = it;
+      items.swap(other);
+    }
     for (std::size_t i = 0; i < n; ++i) order[i] = items[i].at;
     for (std::size_t b = 0; b < n;) {
       std::size_t e = b + 1;
