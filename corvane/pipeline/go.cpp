@@ -1,6 +1,7 @@
 // The pipeline driver and the entry sort order.
 #include <algorithm>
 #include <cstdint>
+#include <mutex>
 #include <numeric>
 #include <unordered_map>
 
@@ -16,14 +17,74 @@ const std::string kEmpty;
 
 const std::string& text_or_empty(const std::optional<std::string>& s) { return s ? *s : kEmpty; }
 
+// Sort keys of headings kept from one run of go to the next: the preview renders the same
+// headings again at every edit. A key depends on its text and on these settings alone; when any
+// of them changes, the kept keys are dropped. The table is emptied when it grows large.
+struct KeySettings {
+  std::string alpha, alpharom;
+  bool ignore_articles, uni2ascii, alpha_abbrev, alpha_nums, realpha, alpha_fw, fw_in_emph;
+  std::optional<std::string> fw_pat;
+  std::optional<WordMap> realpha_map;
+
+  static KeySettings now() {
+    return {corvane::alpha, corvane::alpharom, corvane::ignore_articles, corvane::uni2ascii,
+            corvane::alpha_abbrev, corvane::alpha_nums, corvane::realpha, corvane::alpha_fw,
+            corvane::fw_in_emph, corvane::fw_pat, corvane::realpha_map};
+  }
+  bool operator==(const KeySettings& o) const {
+    auto same_map = [](const std::optional<WordMap>& a, const std::optional<WordMap>& b) {
+      if (a.has_value() != b.has_value()) return false;
+      return !a || (a->keys == b->keys && a->items == b->items);
+    };
+    return alpha == o.alpha && alpharom == o.alpharom && ignore_articles == o.ignore_articles &&
+           uni2ascii == o.uni2ascii && alpha_abbrev == o.alpha_abbrev &&
+           alpha_nums == o.alpha_nums && realpha == o.realpha && alpha_fw == o.alpha_fw &&
+           fw_in_emph == o.fw_in_emph && fw_pat == o.fw_pat && same_map(realpha_map, o.realpha_map);
+  }
+};
+
+class KeptKeys {
+ public:
+  // Drops the keys when a setting they depend on differs from the last run's.
+  void check_settings() {
+    std::lock_guard<std::mutex> hold(lock_);
+    KeySettings now = KeySettings::now();
+    if (settings_ && *settings_ == now) return;
+    settings_ = std::move(now);
+    alpha_.clear();
+    alpha_sub_.clear();
+  }
+  std::string key(const std::string& text, bool sub) {
+    std::unordered_map<std::string, std::string>& map = sub ? alpha_sub_ : alpha_;
+    {
+      std::lock_guard<std::mutex> hold(lock_);
+      auto it = map.find(text);
+      if (it != map.end()) return it->second;
+    }
+    std::string k = sub ? do_alpha_sub(text) : do_alpha(text);
+    std::lock_guard<std::mutex> hold(lock_);
+    if (map.size() >= 200000) map.clear();
+    map.emplace(text, k);
+    return k;
+  }
+
+ private:
+  std::mutex lock_;
+  std::optional<KeySettings> settings_;
+  std::unordered_map<std::string, std::string> alpha_, alpha_sub_;
+};
+KeptKeys kept_keys;
+
 // Sort keys of one run, memoized by heading text: an index repeats its headings on many cards,
-// and the keys are the costly part of sorting. Nothing is kept between runs, so a changed
-// setting takes effect at the next render.
+// and the keys are the costly part of sorting. Only go's own sort takes them from the kept
+// keys; sort_entries works them out afresh.
 class KeyMaker {
  public:
   // With shared on, equal texts are passed as one object (card records of one reading), and
-  // their keys are found by place before any text is hashed.
-  explicit KeyMaker(bool shared = false) : shared_(shared) {}
+  // their keys are found by place before any text is hashed; the keys come from kept_keys.
+  explicit KeyMaker(bool shared = false) : shared_(shared) {
+    if (shared_) kept_keys.check_settings();
+  }
 
   // A heading's key and, once rank() has run, its place among all keys of the run.
   struct Value {
@@ -79,7 +140,8 @@ class KeyMaker {
   const Value& find(Cache& cache, const std::string& s, bool sub) {
     auto it = cache.map.find(s);
     if (it == cache.map.end())
-      it = cache.map.emplace(s, Value{sub ? do_alpha_sub(s) : do_alpha(s)}).first;
+      it = cache.map.emplace(s, Value{shared_ ? kept_keys.key(s, sub)
+                                              : sub ? do_alpha_sub(s) : do_alpha(s)}).first;
     cache.last_text = &it->first;
     cache.last_value = &it->second;
     return it->second;

@@ -103,10 +103,39 @@ TEST_F(PipelineTest, RecordsPathBuildsTheTreeOfTheStages) {
   expect_same_as_stages({"Zebra#1", "apple#2", "Apple#3", "apple#1", "Mango>b#1", "Mango#2"});
 }
 
+// The settings a sort key depends on, put back after each case.
+struct KeySettings {
+  bool articles = corvane::ignore_articles, ignored = corvane::use_ignored,
+       lengthen = corvane::compression_in, ascii = corvane::uni2ascii, nums = corvane::alpha_nums,
+       realpha = corvane::realpha, fw = corvane::alpha_fw;
+  std::string alpha = corvane::alpha, alpharom = corvane::alpharom;
+  std::optional<std::string> fw_pat = corvane::fw_pat;
+  void restore() const {
+    corvane::ignore_articles = articles;
+    corvane::use_ignored = ignored;
+    corvane::compression_in = lengthen;
+    corvane::uni2ascii = ascii;
+    corvane::alpha_nums = nums;
+    corvane::realpha = realpha;
+    corvane::alpha_fw = fw;
+    corvane::alpha = alpha;
+    corvane::alpharom = alpharom;
+    corvane::fw_pat = fw_pat;
+    corvane::abbrev_map.reset();
+    corvane::realpha_map.reset();
+  }
+};
+
+corvane::WordMap words(std::initializer_list<std::pair<std::string, std::string>> items) {
+  corvane::WordMap m;
+  for (const auto& [k, v] : items) m.put(k, corvane::WordRecord{v, false});
+  return m;
+}
+
+// go keeps sort keys from run to run; each case changes one setting they depend on, and a key
+// kept from the case before would put the cards out of the order the stages give.
 TEST_F(PipelineTest, RecordsPathFollowsTheSettingsOfEachRun) {
-  const bool articles = corvane::ignore_articles, ignored = corvane::use_ignored,
-             lengthen = corvane::compression_in, ascii = corvane::uni2ascii;
-  const std::string alpha = corvane::alpha;
+  const KeySettings saved;
   struct Case {
     const char* what;
     void (*apply)();
@@ -118,27 +147,36 @@ TEST_F(PipelineTest, RecordsPathFollowsTheSettingsOfEachRun) {
       {"ignored cards used", [] { corvane::use_ignored = true; }},
       {"short ranges lengthened", [] { corvane::compression_in = true; }},
       {"no transliteration", [] { corvane::uni2ascii = false; }},
-      {"abbreviations", [] {
-         corvane::WordMap m;
-         m.put("ck", corvane::WordRecord{"cooking", false});
-         corvane::abbrev_map = m;
+      {"numbers spelt", [] { corvane::alpha_nums = true; }},
+      {"roman numerals as numbers", [] { corvane::alpharom = "dec"; }},
+      {"function words", [] { corvane::fw_pat = R"(^(([Oo]f|[Ii]n)\s+)+)"; }},
+      {"function words kept", [] {
+         corvane::fw_pat = R"(^(([Oo]f|[Ii]n)\s+)+)";
+         corvane::alpha_fw = true;
        }},
+      {"re-alphabetized", [] {
+         corvane::realpha = true;
+         corvane::realpha_map = words({{"Zebra", "aardvark"}});
+       }},
+      {"re-alphabetized otherwise", [] {
+         corvane::realpha = true;
+         corvane::realpha_map = words({{"Zebra", "zz"}, {"Apples", "zzz"}});
+       }},
+      {"abbreviations", [] { corvane::abbrev_map = words({{"ck", "cooking"}}); }},
+      {"defaults again", [] {}},
   };
   Lines cards = kTricky;
-  cards.push_back("Apples>ck#30");
-  cards.push_back("the Zebra>ck#31");
+  for (const char* c : {"Apples>ck#30", "the Zebra>ck#31", "Zebra#32", "Ab c#1", "Abb#2",
+                        "Item 9#1", "Item 10#2", "Louis XIV#1", "Louis V#2", "Apples>of trees#1",
+                        "Apples>in pies#2", "Apples>jam#3"})
+    cards.push_back(c);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     c.apply();
     expect_same_as_stages(cards);
     // The second run of the same cards, as the preview renders again, gives the same.
     expect_same_as_stages(cards);
-    corvane::ignore_articles = articles;
-    corvane::use_ignored = ignored;
-    corvane::compression_in = lengthen;
-    corvane::uni2ascii = ascii;
-    corvane::alpha = alpha;
-    corvane::abbrev_map.reset();
+    saved.restore();
   }
 }
 
