@@ -203,11 +203,13 @@ SortFields fields_of(const Entry& e) {
           text_or_empty(e.under)};
 }
 
-SortFields fields_of(const CardRecord& r) {
+// rom is the value of a roman target, when it is known already.
+SortFields fields_of(const CardRecord& r, std::optional<long long> rom = std::nullopt) {
   SortFields k{text_of(*r.main), text_of(*r.sub), text_of(*r.subsub), nullptr, nullptr, 0, {}, {}, {}};
   if (r.target == &Entry::also) k.also = r.text;
   if (r.target == &Entry::alsounder) k.alsounder = r.text;
-  if (r.target == &Entry::rom && !r.text->empty()) k.rom = static_cast<long long>(rom2dec(*r.text));
+  if (r.target == &Entry::rom && !r.text->empty())
+    k.rom = rom ? *rom : static_cast<long long>(rom2dec(*r.text));
   if (r.target == &Entry::pages) k.pages = *r.text;
   if (r.target == &Entry::see) k.see = *r.text;
   if (r.target == &Entry::under) k.under = *r.text;
@@ -333,7 +335,18 @@ std::optional<Tree> go(const std::vector<std::string>& cards, bool stats_only, b
 
   std::vector<SortFields> fields;
   fields.reserve(records.size());
-  for (const CardRecord& r : records) fields.push_back(fields_of(r));
+  // Roman locators of one reading share their texts too: each numeral is read once.
+  std::unordered_map<const std::string*, long long> roman_values;
+  for (const CardRecord& r : records) {
+    if (r.target != &Entry::rom) {
+      fields.push_back(fields_of(r));
+      continue;
+    }
+    auto [at, fresh] = roman_values.try_emplace(r.text, 0);
+    if (fresh) at->second = fields_of(r).rom;
+    SortFields f = fields_of(r, at->second);
+    fields.push_back(f);
+  }
   const std::vector<std::uint32_t> order = sorted_order(fields, true);
   fields = {};
   std::vector<Entry> combined_entries = std::move(spare);
