@@ -7,6 +7,7 @@
 //   pipeline_bench --once N on|off [R]  R runs (default 1) of go, checks on or off, for callgrind
 //   pipeline_bench --cards N FILE    writes the generated index of N cards (one card a line)
 //   pipeline_bench --idx N FILE      writes the same index as a makeindex .idx file
+//   pipeline_bench --dump N on|off FILE  writes the tree and messages of go, to compare builds
 //
 // Every size runs in a child process of its own, so that its peak memory is its own.
 #include <sys/resource.h>
@@ -286,6 +287,25 @@ void once(std::size_t n, bool check, int runs) {
   std::printf("%zu main entries\n", mains);
 }
 
+// The tree of one run of go as text, every record with its depth, and the messages after it.
+void dump_entry(const corvane::Entry& e, int depth, std::ostream& out) {
+  auto v = [](const std::optional<std::string>& t) { return t ? "[" + *t + "]" : std::string("-"); };
+  out << depth << ' ' << v(e.main) << ' ' << v(e.sub) << ' ' << v(e.subsub) << " p" << v(e.pages)
+      << " r" << v(e.rom) << " s" << v(e.see) << " a" << v(e.also) << " u" << v(e.under) << " au"
+      << v(e.alsounder) << '\n';
+  for (const corvane::Entry& c : e.subentries) dump_entry(c, depth + 1, out);
+}
+
+int dump(std::size_t n, bool check, const char* file) {
+  std::vector<std::string> lines = lines_of(generate(n));
+  std::ofstream out(file, std::ios::binary);
+  std::optional<corvane::Tree> tree = corvane::go(lines, false, check);
+  if (tree)
+    for (const corvane::Entry& e : *tree) dump_entry(e, 0, out);
+  out << "messages:\n" << corvane::messages << "final:\n" << corvane::final_messages;
+  return out ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -299,6 +319,8 @@ int main(int argc, char** argv) {
       for (const Card& c : cards) out << c.line << "\n";
     return out ? 0 : 1;
   }
+  if (argc == 5 && std::strcmp(argv[1], "--dump") == 0)
+    return dump(std::stoul(argv[2]), std::strcmp(argv[3], "on") == 0, argv[4]);
   if (argc == 3 && std::strcmp(argv[1], "--stages") == 0) {
     stages(std::stoul(argv[2]));
     return 0;
@@ -318,7 +340,7 @@ int main(int argc, char** argv) {
     }
   } else if (argc != 1) {
     std::cerr << "usage: pipeline_bench [--sizes N,N,...] | --stages N | --once N on|off [R] | --cards N FILE | "
-                 "--idx N FILE\n";
+                 "--idx N FILE | --dump N on|off FILE\n";
     return 2;
   }
   std::printf("%8s %9s %9s %9s %9s %9s %9s %9s %7s\n", "cards", "off_cpu", "on_cpu",

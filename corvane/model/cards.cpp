@@ -141,6 +141,67 @@ Card parse_card(std::string_view card, bool expand) {
               std::string(sp->target)};
 }
 
+namespace model_detail {
+
+const opt_text* HeadingMemo::intern(const opt_text& t) {
+  if (!t) return &absent_text;
+  auto it = levels.find(*t);
+  if (it == levels.end()) it = levels.emplace(*t, t).first;
+  return &it->second;
+}
+
+CardView parse_card_memo(std::string_view card, HeadingMemo& memo) {
+  if (!check_syntax(card, true)) return {};
+  std::optional<Split> sp = split_card(card);
+  if (!sp) return {};
+  CardView v;
+  v.sep = sp->sep;
+  v.target = sp->target;
+  auto take = [&](const HeadingMemo::Levels& l) {
+    v.main = l.main;
+    v.sub = l.sub;
+    v.subsub = l.subsub;
+  };
+  auto levels_of = [&](const Headings& h) {
+    return HeadingMemo::Levels{memo.intern(h.main), memo.intern(h.sub), memo.intern(h.subsub)};
+  };
+  // Expansion logs the abbreviations it fails on, once for each card that holds them; with a
+  // list the levels are worked out for every card, as parse_card does.
+  if (abbrev_map && !abbrev_map->empty()) {
+    take(levels_of(get_headings(sp->heading)));
+    return v;
+  }
+  // get_headings level by level: the levels split at every ">", white space collapsed; a main
+  // or sub level that is left empty is absent, a third level is kept even when empty.
+  auto collapsed = [&](std::string_view level) {
+    auto it = memo.raw.find(level);
+    if (it == memo.raw.end()) it = memo.raw.emplace(std::string(level), memo.intern(ns(level))).first;
+    return it->second;
+  };
+  auto heading_level = [&](std::string_view level) {
+    const opt_text* t = collapsed(level);
+    return (*t)->empty() ? &absent_text : t;
+  };
+  const std::string_view h = sp->heading;
+  const std::size_t gt1 = h.find('>');
+  const std::size_t gt2 = gt1 == std::string_view::npos ? gt1 : h.find('>', gt1 + 1);
+  if (gt1 == std::string_view::npos) {
+    v.main = heading_level(h);
+  } else if (gt2 == std::string_view::npos) {
+    v.main = heading_level(h.substr(0, gt1));
+    v.sub = heading_level(h.substr(gt1 + 1));
+  } else if (h.find('>', gt2 + 1) == std::string_view::npos) {
+    v.main = heading_level(h.substr(0, gt1));
+    v.sub = heading_level(h.substr(gt1 + 1, gt2 - gt1 - 1));
+    v.subsub = collapsed(h.substr(gt2 + 1));
+  } else {
+    take(levels_of(get_headings(h)));  // more levels than a card may have
+  }
+  return v;
+}
+
+}  // namespace model_detail
+
 bool check_syntax(std::string_view card, bool complete) {
   if (locator_style == "url" || locator_style == "heading") {
     if (std::optional<Split> sp = split_card(card)) return do_check_syntax(sp->heading, false);
@@ -154,11 +215,30 @@ bool do_check_syntax(std::string_view card, bool complete) {
                                                 : text::starts_with(text::ltrim(card), "#"))
     return true;
 
-  for (std::size_t start = 0; start <= card.size();) {
-    std::size_t end = card.find('\n', start);
-    if (end == std::string_view::npos) end = card.size();
-    if (bad_structure(card.substr(start, end - start))) return false;
-    start = end + 1;
+  // A card of one line with at most one separator, the usual one, is judged by one scan: with
+  // a single separator the only character that can stand after it against the rules is ">".
+  std::size_t separators = 0, first_separator = 0, last_gt = 0, gts = 0;
+  bool one_line = true;
+  for (std::size_t i = 0; i < card.size(); ++i) {
+    const char c = card[i];
+    if (c == '#' || c == '+' || c == '<' || c == '=') {
+      if (separators++ == 0) first_separator = i;
+    } else if (c == '>') {
+      ++gts;
+      last_gt = i;
+    } else if (c == '\n') {
+      one_line = false;
+    }
+  }
+  if (one_line && separators <= 1) {
+    if (gts >= 3 || (separators == 1 && gts > 0 && last_gt > first_separator)) return false;
+  } else {
+    for (std::size_t start = 0; start <= card.size();) {
+      std::size_t end = card.find('\n', start);
+      if (end == std::string_view::npos) end = card.size();
+      if (bad_structure(card.substr(start, end - start))) return false;
+      start = end + 1;
+    }
   }
 
   auto ends_in_separator = [&] {
@@ -170,7 +250,7 @@ bool do_check_syntax(std::string_view card, bool complete) {
 
   if (bad_range(card) && (locator_style != "multi" || !multi_sep.empty())) return false;
 
-  if (complete && card.find_first_of("#+<=") == std::string_view::npos) return false;
+  if (complete && separators == 0) return false;
 
   if (!card.empty() && (card[0] == '=' || card[0] == '+' || card[0] == '<')) return false;
 

@@ -1,4 +1,6 @@
 // Entry records and the card reader that makes them from the edit pane's lines.
+#include <algorithm>
+
 #include "corvane/model/internal.h"
 #include "corvane/model/model.h"
 #include "corvane/settings/settings.h"
@@ -34,39 +36,52 @@ void skipping(const std::string& card) {
 
 }  // namespace
 
+namespace model_detail {
+
+PagesTarget pages_target(std::string t, bool expand_pages) {
+  PagesTarget r;
+  if (t.empty()) return r;
+  // A plain page number, the usual locator, passes every check below unchanged: lengthening
+  // and the marker rules leave digits alone, and digits are no roman numeral.
+  if (locator_style == "single" && all_digits(t)) {
+    r.ok = true;
+    r.text = std::move(t);
+    return r;
+  }
+  if (expand_pages && compression_in && locator_style == "single") t = expand(t);
+  if (!check_all_pages(t)) return r;
+  if (!check_all_formatting(t)) t = delete_formatting(t);
+  r.ok = true;
+  r.roman = is_rom(t);
+  r.text = std::move(t);
+  return r;
+}
+
+}  // namespace model_detail
+
 std::optional<Entry> make_entry(const opt_text& main, const opt_text& sub, const opt_text& subsub,
                                 const opt_text& target, std::string_view type, bool expand_pages) {
   if (!target || target->empty()) return std::nullopt;
-  std::string t = *target;
-  bool pages = type == "pages";
-  // A plain page number, the usual locator, passes every check below unchanged: lengthening
-  // and the marker rules leave digits alone, and digits are no roman numeral.
-  if (pages && locator_style == "single" && all_digits(t)) {
-    Entry e;
-    e.main = main;
-    if (present(sub)) e.sub = sub;
-    if (present(subsub)) e.subsub = subsub;
-    e.pages = std::move(t);
-    return e;
+  const bool pages = type == "pages";
+  PagesTarget kept;
+  if (pages) {
+    kept = pages_target(*target, expand_pages);
+    if (!kept.ok) return std::nullopt;
   }
-  if (pages && expand_pages && compression_in && locator_style == "single") t = expand(t);
-  if (pages && !check_all_pages(t)) return std::nullopt;
-  if (pages && !check_all_formatting(t)) t = delete_formatting(t);
-
   Entry e;
   e.main = main;
   if (present(sub)) e.sub = sub;
   if (present(subsub)) e.subsub = subsub;
   if (pages) {
-    (is_rom(t) ? e.rom : e.pages) = t;
+    (kept.roman ? e.rom : e.pages) = std::move(kept.text);
   } else if (type == "see") {
-    e.see = t;
+    e.see = *target;
   } else if (type == "also") {
-    e.also = t;
+    e.also = *target;
   } else if (type == "under") {
-    e.under = t;
+    e.under = *target;
   } else if (type == "alsounder") {
-    e.alsounder = t;
+    e.alsounder = *target;
   } else {
     return std::nullopt;  // a record must hold a target; no other key exists
   }
@@ -101,53 +116,110 @@ bool is_format(std::string_view str) {
 }
 
 std::vector<Entry> read_cards(const std::vector<std::string>& cards) {
+  const CardReading reading = read_card_records(cards);
   std::vector<Entry> result;
-  opt_text prev_main, prev_sub, prev_subsub;
-  auto forget = [&] { prev_main = prev_sub = prev_subsub = std::nullopt; };
+  result.reserve(reading.records.size());
+  for (const CardRecord& r : reading.records) result.push_back(CardReading::entry(r));
+  return result;
+}
+
+Entry CardReading::entry(const CardRecord& r) {
+  Entry e;
+  e.main = *r.main;
+  e.sub = *r.sub;
+  e.subsub = *r.subsub;
+  e.*r.target = *r.text;
+  return e;
+}
+
+CardReading read_card_records(const std::vector<std::string>& cards) {
+  // The texts the records point into; none of them moves while the reading lasts.
+  struct Texts {
+    HeadingMemo headings;
+    struct Locator {
+      PagesTarget target;
+      bool placeholder = false, over_max = false;
+    };
+    MemoMap<Locator> locators;
+    std::deque<std::string> references;
+  };
+  auto texts = std::make_shared<Texts>();
+  CardReading reading;
+  reading.texts = texts;
+  std::vector<CardRecord>& result = reading.records;
+  std::size_t pieces = 0;  // one record per locator at most
+  for (const std::string& raw : cards) pieces += 1 + std::count(raw.begin(), raw.end(), ',');
+  result.reserve(pieces);
+  // The levels of a card and of the card before it refer to texts held by the memo.
+  const opt_text& absent = absent_text;
+  const opt_text *prev_main = &absent, *prev_sub = &absent, *prev_subsub = &absent;
+  auto forget = [&] { prev_main = prev_sub = prev_subsub = &absent; };
+  // Headings and locators repeat across the cards of an index; each distinct text is worked
+  // out once per read (no setting changes within it).
+  HeadingMemo& headings = texts->headings;
+  using Locator = Texts::Locator;
+  MemoMap<Locator>& locators = texts->locators;
+  auto locator = [&](std::string_view piece) -> const Locator& {
+    auto it = locators.find(piece);
+    if (it != locators.end()) return it->second;
+    Locator l;
+    l.target = pages_target(trimmed(piece), true);
+    if (!has_tbd(piece))
+      l.placeholder = false;
+    else if (locator_style == "single")
+      l.placeholder = is_annot(piece) && text::lower(get_annot(piece)) == "tbd";
+    else if (locator_style == "multi")
+      l.placeholder = is_annot_m(piece) && text::lower(get_annot_m(piece)) == "tbd";
+    l.over_max = !check_max(piece);
+    return locators.emplace(std::string(piece), std::move(l)).first->second;
+  };
 
   for (const std::string& raw : cards) {
     if (blank(raw)) continue;
-    std::string line = raw;
+    std::string_view line = raw;
     if (line[0] == '#') {
       if (!use_ignored) continue;
-      line.erase(0, line.find_first_not_of('#'));
+      line.remove_prefix(std::min(line.find_first_not_of('#'), line.size()));
     }
     // The trimmed card is needed only for a message.
     auto card = [&line] { return trimmed(line); };
 
-    Card c = parse_card(line);
+    const CardView c = parse_card_memo(line, headings);
+    const opt_text* main = c.main;
+    const opt_text* sub = c.sub;
+    const opt_text* subsub = c.subsub;
     bool invalid = false;
     std::size_t levels = 1;
     for (char ch : line) levels += (ch == '>');
 
-    if (levels == 3 && missing(c.subsub)) {
-      if (present(prev_subsub)) {
-        c.subsub = prev_subsub;
+    if (levels == 3 && missing(*subsub)) {
+      if (present(*prev_subsub)) {
+        subsub = prev_subsub;
       } else {
         messages += "Badly formed input [" + card() +
                     "], missing sub-sub-heading cannot be inferred - skipping ...\n";
         invalid = true;
       }
     }
-    if (levels >= 2 && missing(c.sub)) {
-      if (present(prev_sub)) {
-        c.sub = prev_sub;
+    if (levels >= 2 && missing(*sub)) {
+      if (present(*prev_sub)) {
+        sub = prev_sub;
       } else {
         messages += "Badly formed input [" + card() +
                     "], missing sub-heading cannot be inferred - skipping ...\n";
         invalid = true;
       }
     }
-    if (missing(c.main) && (present(c.sub) || present(c.subsub))) {
-      if (present(prev_main)) {
-        c.main = prev_main;
+    if (missing(*main) && (present(*sub) || present(*subsub))) {
+      if (present(*prev_main)) {
+        main = prev_main;
       } else {
         messages += "Badly formed input [" + card() +
                     "], missing main heading cannot be inferred - skipping ...\n";
         invalid = true;
       }
     }
-    if (missing(c.main) && missing(c.sub) && missing(c.subsub)) {
+    if (missing(*main) && missing(*sub) && missing(*subsub)) {
       skipping(card());
       forget();
       continue;
@@ -156,52 +228,52 @@ std::vector<Entry> read_cards(const std::vector<std::string>& cards) {
       forget();
       continue;
     }
-    prev_main = c.main;
-    prev_sub = c.sub;
-    prev_subsub = c.subsub;
+    prev_main = main;
+    prev_sub = sub;
+    prev_subsub = subsub;
 
     if (c.sep == "#") {
-      for (const std::string& piece : text::split(*c.target, ",")) {
-        std::optional<Entry> rec = make_entry(c.main, c.sub, c.subsub, trimmed(piece));
-        if (!rec) {
+      const std::string_view targets = c.target;
+      // The pieces between commas, as text::split gives them.
+      for (std::size_t b = 0;;) {
+        const std::size_t comma = targets.find(',', b);
+        const std::string_view piece =
+            targets.substr(b, comma == std::string_view::npos ? comma : comma - b);
+        const Locator& l = locator(piece);
+        if (!l.target.ok) {
           skipping(card());
           break;
         }
-        result.push_back(std::move(*rec));
-        bool placeholder = false;
-        if (!has_tbd(piece))
-          placeholder = false;
-        else if (locator_style == "single")
-          placeholder = is_annot(piece) && text::lower(get_annot(piece)) == "tbd";
-        else if (locator_style == "multi")
-          placeholder = is_annot_m(piece) && text::lower(get_annot_m(piece)) == "tbd";
-        if (placeholder)
-          messages += "WARNING: placeholder locator \"" + piece + "\" in item \"" + line + "\".\n";
-        if (!check_max(piece))
-          messages += "WARNING: page number(s) in locator \"" + piece + "\" in item \"" + line +
-                      "\" higher than the maximum (" + max_page + ").\n";
+        result.push_back({main, present(*sub) ? sub : &absent,
+                          present(*subsub) ? subsub : &absent,
+                          l.target.roman ? &Entry::rom : &Entry::pages, &l.target.text});
+        if (l.placeholder)
+          messages += "WARNING: placeholder locator \"" + std::string(piece) + "\" in item \"" +
+                      std::string(line) + "\".\n";
+        if (l.over_max)
+          messages += "WARNING: page number(s) in locator \"" + std::string(piece) +
+                      "\" in item \"" + std::string(line) + "\" higher than the maximum (" +
+                      max_page + ").\n";
+        if (comma == std::string_view::npos) break;
+        b = comma + 1;
       }
       continue;
     }
 
-    Entry e;
-    e.main = c.main;
-    if (c.sub) e.sub = c.sub;
-    if (c.subsub) e.subsub = c.subsub;
-    opt_text* key = nullptr;
-    if (c.sep == "=") key = &e.see;
-    else if (c.sep == "+") key = &e.also;
-    else if (c.sep == "<") key = &e.under;
-    else if (c.sep == "<<") key = &e.alsounder;
+    opt_text Entry::*key = nullptr;
+    if (c.sep == "=") key = &Entry::see;
+    else if (c.sep == "+") key = &Entry::also;
+    else if (c.sep == "<") key = &Entry::under;
+    else if (c.sep == "<<") key = &Entry::alsounder;
     if (!key) {
       skipping(card());
       continue;
     }
-    *key = do_expand(*c.target);
-    result.push_back(std::move(e));
+    const std::string& target = texts->references.emplace_back(do_expand(c.target));
+    result.push_back({main, sub, subsub, key, &target});
   }
   if (result.empty()) messages += "No valid entries found ...\n";
-  return result;
+  return reading;
 }
 
 }  // namespace corvane

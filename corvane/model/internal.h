@@ -1,7 +1,11 @@
 // What the files of the model share: pattern calls that never raise, and small text tests.
 #pragma once
+#include <deque>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+
+#include "corvane/model/model.h"
 
 #include "support/re/re.h"
 #include "support/text/text.h"
@@ -148,5 +152,42 @@ inline long long digits_value(std::string_view s, long long cap) {
   }
   return v;
 }
+
+// A hash that lets a map keyed by std::string be searched with a string_view.
+struct TextHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+template <typename Value>
+using MemoMap = std::unordered_map<std::string, Value, TextHash, std::equal_to<>>;
+
+// What make_entry keeps of a pages target: nothing when it is refused, else its text after
+// lengthening and mark-up repair, and whether that text is a roman page.
+struct PagesTarget {
+  bool ok = false;
+  bool roman = false;
+  std::string text;
+};
+PagesTarget pages_target(std::string t, bool expand_pages);
+
+// parse_card for the card reader, which sees the same heading on many cards: the levels of each
+// distinct heading text are worked out once per read, and every distinct level text is held
+// once, so that two levels hold the same text exactly when they point at the same one. The
+// texts stay in place until the memo goes.
+inline const opt_text absent_text;
+struct HeadingMemo {
+  struct Levels {
+    const opt_text *main, *sub, *subsub;
+  };
+  MemoMap<opt_text> levels;   // each distinct level text once
+  MemoMap<const opt_text*> raw;  // a level as typed, to its text with white space collapsed
+  const opt_text* intern(const opt_text& t);
+};
+// A malformed line has every level absent, and no separator or target.
+struct CardView {
+  const opt_text *main = &absent_text, *sub = &absent_text, *subsub = &absent_text;
+  std::string_view sep, target;  // views into the line
+};
+CardView parse_card_memo(std::string_view card, HeadingMemo& memo);
 
 }  // namespace corvane::model_detail

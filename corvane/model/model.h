@@ -2,6 +2,7 @@
 // their arguments and the current settings; nothing here touches Tk, raises on text, or keeps a
 // copy of a setting (patterns built from settings are cached by the values they came from).
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -58,6 +59,25 @@ bool is_format(std::string_view str);
 // The edit pane's lines (one per element, no line ends) to entry records, filling in omitted
 // heading levels; every card it cannot use is reported as a line appended to `messages`.
 std::vector<Entry> read_cards(const std::vector<std::string>& cards);
+
+// What read_cards reads, before it is copied into entry records: each record refers to its
+// heading levels, held once per distinct text by the reading, and to its one target. A
+// pipeline that merges the records of one heading makes entry records of the merged ones only.
+// Equal heading levels of one reading point at the same text, so they compare as pointers.
+struct CardRecord {
+  const opt_text* main;      // never null: an absent level points at an absent text
+  const opt_text* sub;
+  const opt_text* subsub;
+  opt_text Entry::*target;   // the field that holds the target: pages, rom, see, also, ...
+  const std::string* text;   // its text
+};
+struct CardReading {
+  std::vector<CardRecord> records;
+  std::shared_ptr<const void> texts;  // what the records point into
+  // The record read_cards makes of one of these.
+  static Entry entry(const CardRecord& r);
+};
+CardReading read_card_records(const std::vector<std::string>& cards);
 
 // ---- Sort keys --------------------------------------------------------------------------------
 // Keys compare as plain text by code point. They are not cached here: a caller that sorts

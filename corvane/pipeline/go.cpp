@@ -1,10 +1,12 @@
 // The pipeline driver and the entry sort order.
 #include <algorithm>
 #include <cstdint>
+#include <mutex>
 #include <numeric>
 #include <unordered_map>
 
 #include "corvane/model/model.h"
+#include "corvane/pipeline/internal.h"
 #include "corvane/pipeline/pipeline.h"
 #include "corvane/settings/settings.h"
 
@@ -15,21 +17,89 @@ const std::string kEmpty;
 
 const std::string& text_or_empty(const std::optional<std::string>& s) { return s ? *s : kEmpty; }
 
+// Sort keys of headings kept from one run of go to the next: the preview renders the same
+// headings again at every edit. A key depends on its text and on these settings alone; when any
+// of them changes, the kept keys are dropped. The table is emptied when it grows large.
+struct KeySettings {
+  std::string alpha, alpharom;
+  bool ignore_articles, uni2ascii, alpha_abbrev, alpha_nums, realpha, alpha_fw, fw_in_emph;
+  std::optional<std::string> fw_pat;
+  std::optional<WordMap> realpha_map;
+
+  static KeySettings now() {
+    return {corvane::alpha, corvane::alpharom, corvane::ignore_articles, corvane::uni2ascii,
+            corvane::alpha_abbrev, corvane::alpha_nums, corvane::realpha, corvane::alpha_fw,
+            corvane::fw_in_emph, corvane::fw_pat, corvane::realpha_map};
+  }
+  bool operator==(const KeySettings& o) const {
+    auto same_map = [](const std::optional<WordMap>& a, const std::optional<WordMap>& b) {
+      if (a.has_value() != b.has_value()) return false;
+      return !a || (a->keys == b->keys && a->items == b->items);
+    };
+    return alpha == o.alpha && alpharom == o.alpharom && ignore_articles == o.ignore_articles &&
+           uni2ascii == o.uni2ascii && alpha_abbrev == o.alpha_abbrev &&
+           alpha_nums == o.alpha_nums && realpha == o.realpha && alpha_fw == o.alpha_fw &&
+           fw_in_emph == o.fw_in_emph && fw_pat == o.fw_pat && same_map(realpha_map, o.realpha_map);
+  }
+};
+
+class KeptKeys {
+ public:
+  // Drops the keys when a setting they depend on differs from the last run's.
+  void check_settings() {
+    std::lock_guard<std::mutex> hold(lock_);
+    KeySettings now = KeySettings::now();
+    if (settings_ && *settings_ == now) return;
+    settings_ = std::move(now);
+    alpha_.clear();
+    alpha_sub_.clear();
+  }
+  std::string key(const std::string& text, bool sub) {
+    std::unordered_map<std::string, std::string>& map = sub ? alpha_sub_ : alpha_;
+    {
+      std::lock_guard<std::mutex> hold(lock_);
+      auto it = map.find(text);
+      if (it != map.end()) return it->second;
+    }
+    std::string k = sub ? do_alpha_sub(text) : do_alpha(text);
+    std::lock_guard<std::mutex> hold(lock_);
+    if (map.size() >= 200000) map.clear();
+    map.emplace(text, k);
+    return k;
+  }
+
+ private:
+  std::mutex lock_;
+  std::optional<KeySettings> settings_;
+  std::unordered_map<std::string, std::string> alpha_, alpha_sub_;
+};
+KeptKeys kept_keys;
+
 // Sort keys of one run, memoized by heading text: an index repeats its headings on many cards,
-// and the keys are the costly part of sorting. Nothing is kept between runs, so a changed
-// setting takes effect at the next render.
+// and the keys are the costly part of sorting. Only go's own sort takes them from the kept
+// keys; sort_entries works them out afresh.
 class KeyMaker {
  public:
+  // With shared on, equal texts are passed as one object (card records of one reading), and
+  // their keys are found by place before any text is hashed; the keys come from kept_keys.
+  explicit KeyMaker(bool shared = false) : shared_(shared) {
+    if (shared_) kept_keys.check_settings();
+  }
+
   // A heading's key and, once rank() has run, its place among all keys of the run.
   struct Value {
     std::string key;
     std::uint32_t rank = 0;
   };
-  const Value& alpha(const std::optional<std::string>& s) { return get(alpha_, s, false); }
-  const Value& alpha_sub(const std::optional<std::string>& s) { return get(alpha_sub_, s, true); }
+  // A null text is an absent one.
+  const Value& alpha(const std::string* s) { return get(alpha_, s, false); }
+  const Value& alpha_sub(const std::string* s) { return get(alpha_sub_, s, true); }
+  const Value& alpha(const std::optional<std::string>& s) { return alpha(s ? &*s : nullptr); }
+  const Value& alpha_sub(const std::optional<std::string>& s) { return alpha_sub(s ? &*s : nullptr); }
 
-  // Equal keys get equal ranks, so comparing ranks is comparing the keys.
-  void rank() {
+  // Equal keys get equal ranks, so comparing ranks is comparing the keys. Gives the number of
+  // distinct keys.
+  std::uint32_t rank() {
     std::vector<Value*> all{&empty_};
     for (Cache* c : {&alpha_, &alpha_sub_})
       for (auto& [text, value] : c->map) all.push_back(&value);
@@ -39,6 +109,7 @@ class KeyMaker {
       if (i && all[i]->key != all[i - 1]->key) ++r;
       all[i]->rank = r;
     }
+    return r + 1;
   }
 
  private:
@@ -48,17 +119,34 @@ class KeyMaker {
     Map map;
     const std::string* last_text = nullptr;
     const Value* last_value = nullptr;
+    std::unordered_map<const std::string*, const Value*> by_place;
+    const std::string* last_place = nullptr;
   };
-  const Value& get(Cache& cache, const std::optional<std::string>& s, bool sub) {
+  const Value& get(Cache& cache, const std::string* s, bool sub) {
     if (!s || s->empty()) return empty_;
+    if (shared_) {
+      if (s == cache.last_place) return *cache.last_value;
+      auto at = cache.by_place.find(s);
+      const Value& v = at != cache.by_place.end() ? *at->second : find(cache, *s, sub);
+      if (at == cache.by_place.end()) cache.by_place.emplace(s, &v);
+      cache.last_place = s;
+      cache.last_value = &v;
+      return v;
+    }
     if (cache.last_text && *cache.last_text == *s) return *cache.last_value;
-    auto it = cache.map.find(*s);
+    const Value& v = find(cache, *s, sub);
+    return v;
+  }
+  const Value& find(Cache& cache, const std::string& s, bool sub) {
+    auto it = cache.map.find(s);
     if (it == cache.map.end())
-      it = cache.map.emplace(*s, Value{sub ? do_alpha_sub(*s) : do_alpha(*s)}).first;
+      it = cache.map.emplace(s, Value{shared_ ? kept_keys.key(s, sub)
+                                              : sub ? do_alpha_sub(s) : do_alpha(s)}).first;
     cache.last_text = &it->first;
     cache.last_value = &it->second;
     return it->second;
   }
+  bool shared_;
   Cache alpha_, alpha_sub_;
   Value empty_;
 };
@@ -98,34 +186,128 @@ EntrySortKey entry_sort_key(const Entry& e) {
   return make_key(e, keys);
 }
 
-std::vector<Entry> sort_entries(std::vector<Entry> entries) {
-  KeyMaker keys;
+namespace {
+
+// What the order of one record is made of, pointing into the record (or a card record).
+struct SortFields {
+  const std::string *main, *sub, *subsub, *also, *alsounder;  // null when absent
+  long long rom;
+  std::string_view pages, see, under;
+};
+
+const std::string* text_of(const std::optional<std::string>& s) { return s ? &*s : nullptr; }
+
+SortFields fields_of(const Entry& e) {
+  return {text_of(e.main), text_of(e.sub), text_of(e.subsub), text_of(e.also),
+          text_of(e.alsounder), rom_value(e), text_or_empty(e.pages), text_or_empty(e.see),
+          text_or_empty(e.under)};
+}
+
+// rom is the value of a roman target, when it is known already.
+SortFields fields_of(const CardRecord& r, std::optional<long long> rom = std::nullopt) {
+  SortFields k{text_of(*r.main), text_of(*r.sub), text_of(*r.subsub), nullptr, nullptr, 0, {}, {}, {}};
+  if (r.target == &Entry::also) k.also = r.text;
+  if (r.target == &Entry::alsounder) k.alsounder = r.text;
+  if (r.target == &Entry::rom && !r.text->empty())
+    k.rom = rom ? *rom : static_cast<long long>(rom2dec(*r.text));
+  if (r.target == &Entry::pages) k.pages = *r.text;
+  if (r.target == &Entry::see) k.see = *r.text;
+  if (r.target == &Entry::under) k.under = *r.text;
+  return k;
+}
+
+// The order a stable sort by the records' keys gives: positions of the records, first to last.
+std::vector<std::uint32_t> sorted_order(const std::vector<SortFields>& fields, bool shared) {
+  const std::size_t n = fields.size();
+  KeyMaker keys(shared);
   struct Heads {
     const KeyMaker::Value *main, *sub, *subsub, *also, *alsounder;
   };
   std::vector<Heads> heads;
-  heads.reserve(entries.size());
-  for (const Entry& e : entries)
-    heads.push_back({&keys.alpha(e.main), &keys.alpha_sub(e.sub), &keys.alpha_sub(e.subsub),
-                     &keys.alpha(e.also), &keys.alpha(e.alsounder)});
-  keys.rank();
+  heads.reserve(n);
+  for (const SortFields& f : fields)
+    heads.push_back({&keys.alpha(f.main), &keys.alpha_sub(f.sub), &keys.alpha_sub(f.subsub),
+                     &keys.alpha(f.also), &keys.alpha(f.alsounder)});
+  const std::uint32_t ranks = keys.rank();
   std::vector<RankedKey> k;
-  k.reserve(entries.size());
-  for (std::size_t i = 0; i < entries.size(); ++i) {
+  k.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) {
     const Heads& h = heads[i];
-    const Entry& e = entries[i];
+    const SortFields& f = fields[i];
     k.push_back({h.main->rank, h.sub->rank, h.subsub->rank, h.also->rank, h.alsounder->rank,
-                 rom_value(e), text_or_empty(e.pages), text_or_empty(e.see),
-                 text_or_empty(e.under)});
+                 f.rom, f.pages, f.see, f.under});
   }
-  std::vector<std::size_t> order(entries.size());
-  std::iota(order.begin(), order.end(), std::size_t{0});
-  std::stable_sort(order.begin(), order.end(),
-                   [&](std::size_t a, std::size_t b) { return k[a] < k[b]; });
-  std::vector<Entry> out;
-  out.reserve(entries.size());
-  for (std::size_t i : order) out.push_back(std::move(entries[i]));
-  return out;
+  // Ties are broken by the position, which makes the order that of a stable sort.
+  std::vector<std::uint32_t> order(n);
+  std::iota(order.begin(), order.end(), std::uint32_t{0});
+  auto full = [&](std::uint32_t a, std::uint32_t b) {
+    const auto c = k[a] <=> k[b];
+    return c != 0 ? c < 0 : a < b;
+  };
+  if (n > 1 && ranks < (1u << 21) && n < (std::size_t{1} << 32)) {
+    // The three heading ranks fit one number: sort by it first, then each run of records under
+    // one heading (a few records, mostly) by the rest of the key.
+    struct Item {
+      std::uint64_t headings;
+      std::uint32_t at;
+    };
+    std::vector<Item> items(n);
+    for (std::uint32_t i = 0; i < n; ++i)
+      items[i] = {std::uint64_t{k[i].main} << 42 | std::uint64_t{k[i].sub} << 21 | k[i].subsub, i};
+    // A stable radix sort by that number, sixteen bits a pass: records of equal headings keep
+    // the order of their positions. A pass in which every record has the same digit is skipped.
+    std::vector<Item> other(n);
+    std::vector<std::uint32_t> count(1 << 16);
+    for (int shift = 0; shift < 64; shift += 16) {
+      std::fill(count.begin(), count.end(), 0);
+      for (const Item& it : items) ++count[(it.headings >> shift) & 0xFFFF];
+      if (count[(items[0].headings >> shift) & 0xFFFF] == n) continue;
+      std::uint32_t sum = 0;
+      for (std::uint32_t& c : count) {
+        const std::uint32_t here = c;
+        c = sum;
+        sum += here;
+      }
+      for (const Item& it : items) other[count[(it.headings >> shift) & 0xFFFF]++] = it;
+      items.swap(other);
+    }
+    for (std::size_t i = 0; i < n; ++i) order[i] = items[i].at;
+    for (std::size_t b = 0; b < n;) {
+      std::size_t e = b + 1;
+      while (e < n && items[e].headings == items[b].headings) ++e;
+      if (e - b > 1) std::sort(order.begin() + b, order.begin() + e, full);
+      b = e;
+    }
+  } else {
+    std::sort(order.begin(), order.end(), full);
+  }
+  return order;
+}
+
+}  // namespace
+
+std::vector<Entry> sort_entries(std::vector<Entry> entries) {
+  const std::size_t n = entries.size();
+  std::vector<SortFields> fields;
+  fields.reserve(n);
+  for (const Entry& e : entries) fields.push_back(fields_of(e));
+  std::vector<std::uint32_t> order = sorted_order(fields, false);
+  fields.clear();
+  // Records move into their places along the cycles of the order, without a second list.
+  for (std::size_t i = 0; i < n; ++i) {
+    if (order[i] == i) continue;
+    Entry moving = std::move(entries[i]);
+    std::size_t j = i;
+    while (order[j] != i) {
+      const std::size_t from = order[j];
+      entries[j] = std::move(entries[from]);
+      order[j] = static_cast<std::uint32_t>(j);
+      j = from;
+    }
+    entries[j] = std::move(moving);
+    order[j] = static_cast<std::uint32_t>(j);
+  }
+  return entries;
 }
 
 std::optional<Tree> go(const std::vector<std::string>& cards, bool stats_only, bool check,
@@ -133,14 +315,42 @@ std::optional<Tree> go(const std::vector<std::string>& cards, bool stats_only, b
   if (reset_messages) messages.clear();
   final_messages.clear();
 
-  std::vector<Entry> entries = read_cards(cards);
-  if (entries.empty()) return std::nullopt;
+  // The cards are sorted and merged as card records, which refer to their texts; entry records
+  // are made of the merged ones only.
+  const CardReading reading = read_card_records(cards);
+  const std::vector<CardRecord>& records = reading.records;
+  if (records.empty()) return std::nullopt;
 
-  if (check && !stats_only) check_entries(entries, false);
+  // The record lists of a large index run to tens of megabytes; a fresh one is mapped anew
+  // and faulted in page by page at every render, so the emptied lists of the last run are kept.
+  thread_local std::vector<Entry> spare, spare_read;
+  if (check && !stats_only) {
+    std::vector<Entry>& read = spare_read;
+    read.clear();
+    read.reserve(records.size());
+    for (const CardRecord& r : records) read.push_back(CardReading::entry(r));
+    check_entries(read, false);
+    read.clear();
+  }
 
-  std::vector<Entry> sorted_entries = sort_entries(std::move(entries));
-  sorted_entries = add_heads(std::move(sorted_entries));
-  std::vector<Entry> combined_entries = combine_entries(std::move(sorted_entries), false);
+  std::vector<SortFields> fields;
+  fields.reserve(records.size());
+  // Roman locators of one reading share their texts too: each numeral is read once.
+  std::unordered_map<const std::string*, long long> roman_values;
+  for (const CardRecord& r : records) {
+    if (r.target != &Entry::rom) {
+      fields.push_back(fields_of(r));
+      continue;
+    }
+    auto [at, fresh] = roman_values.try_emplace(r.text, 0);
+    if (fresh) at->second = fields_of(r).rom;
+    SortFields f = fields_of(r, at->second);
+    fields.push_back(f);
+  }
+  const std::vector<std::uint32_t> order = sorted_order(fields, true);
+  fields = {};
+  std::vector<Entry> combined_entries = std::move(spare);
+  pipeline_detail::merge_records(records, order, combined_entries);
 
   if (locator_style == "url" || locator_style == "heading")
     normalize_links(combined_entries);
@@ -152,7 +362,10 @@ std::optional<Tree> go(const std::vector<std::string>& cards, bool stats_only, b
     return std::nullopt;
   }
   num_levels = 2;
-  return populate(std::move(combined_entries));
+  Tree tree = pipeline_detail::nest_records(combined_entries, false);
+  combined_entries.clear();
+  spare = std::move(combined_entries);
+  return tree;
 }
 
 }  // namespace corvane

@@ -1,7 +1,10 @@
 // The locator step: every locator of a record becomes a parsed range, the ranges go into page
 // order, and the ordered ranges are merged and written back as one canonical pages text.
 #include <algorithm>
+#include <charconv>
+#include <deque>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "corvane/model/model.h"
 #include "corvane/pipeline/pipeline.h"
@@ -39,9 +42,15 @@ long long digits_value(std::string_view d) {
   return v;
 }
 
+// Set when a roman conversion met a text that is no numeral: rom2dec logs each such text, so
+// its locator is parsed again wherever it occurs rather than answered from the cache.
+bool logged_roman = false;
+
 long long roman(const std::optional<std::string>& s) {
   if (!s) throw std::invalid_argument("normalize_entries: no roman page in a locator");
-  return static_cast<long long>(rom2dec(*s));
+  const long long v = static_cast<long long>(rom2dec(*s));
+  if (v == 0) logged_roman = true;  // rom2dec gives 0 only for a text it refused
+  return v;
 }
 
 long long number_of(const std::string& locator) { return static_cast<long long>(normalize(locator)); }
@@ -173,22 +182,71 @@ std::optional<PRange> parse_one(const std::string& page, bool multi) {
   return r;
 }
 
-std::vector<PRange> parse_and_order(const std::string& pages) {
-  const bool multi = locator_style == "multi";
-  std::vector<PRange> pranges;
-  for (const std::string& page : text::split(pages, ",")) {
-    std::optional<PRange> r = parse_one(page, multi);
-    if (r) pranges.push_back(std::move(*r));
+// Parsed locators by their text, for one run of the locator step: the records of an index
+// repeat the same page numbers thousands of times, and no setting changes within a run.
+class ParsedLocators {
+ public:
+  explicit ParsedLocators(bool multi) : multi_(multi) {}
+  const std::optional<PRange>& get(std::string_view page) {
+    auto it = known_.find(page);
+    if (it != known_.end()) return it->second;
+    const std::string text(page);
+    logged_roman = false;
+    std::optional<PRange> r = parse_one(text, multi_);
+    if (logged_roman) return uncached_.emplace_back(std::move(r));
+    return known_.emplace(text, std::move(r)).first->second;
+  }
+
+ private:
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  bool multi_;
+  std::unordered_map<std::string, std::optional<PRange>, Hash, std::equal_to<>> known_;
+  std::deque<std::optional<PRange>> uncached_;  // stays in place, as the known ones do
+};
+
+// The kept locators of one pages text in page order, as places in the cache.
+void parse_and_order(std::string_view pages, ParsedLocators& parsed,
+                     std::vector<const PRange*>& pranges) {
+  pranges.clear();
+  // The pieces between commas, as text::split gives them (empty ones included).
+  for (std::size_t b = 0;;) {
+    const std::size_t c = pages.find(',', b);
+    const std::string_view page = pages.substr(b, c == std::string_view::npos ? c : c - b);
+    if (const std::optional<PRange>& r = parsed.get(page)) pranges.push_back(&*r);
+    if (c == std::string_view::npos) break;
+    b = c + 1;
   }
   // start/end hold the page values in "single" and the normalize() numbers otherwise, so one
   // comparison serves both keys.
-  std::stable_sort(pranges.begin(), pranges.end(), [](const PRange& a, const PRange& b) {
-    if (a.type != b.type) return a.type < b.type;
-    if (a.start != b.start) return a.start < b.start;
-    if (a.end != b.end) return a.end < b.end;
-    return a.annot.value_or("") < b.annot.value_or("");
-  });
-  return pranges;
+  auto before = [](const PRange* a, const PRange* b) {
+    if (a->type != b->type) return a->type < b->type;
+    if (a->start != b->start) return a->start < b->start;
+    if (a->end != b->end) return a->end < b->end;
+    auto annot = [](const PRange* r) { return r->annot ? std::string_view(*r->annot) : std::string_view(); };
+    return annot(a) < annot(b);
+  };
+  // A record holds a handful of locators, mostly in order already: an insertion sort (stable,
+  // like stable_sort) needs no buffer for them.
+  if (pranges.size() > 32) {
+    std::stable_sort(pranges.begin(), pranges.end(), before);
+  } else {
+    for (std::size_t i = 1; i < pranges.size(); ++i) {
+      const PRange* moving = pranges[i];
+      std::size_t j = i;
+      for (; j > 0 && before(moving, pranges[j - 1]); --j) pranges[j] = pranges[j - 1];
+      pranges[j] = moving;
+    }
+  }
+}
+
+std::vector<const PRange*> places_of(const std::vector<PRange>& r) {
+  std::vector<const PRange*> out;
+  out.reserve(r.size());
+  for (const PRange& p : r) out.push_back(&p);
+  return out;
 }
 
 // A two-character mark-up code opens in reverse and closes with itself.
@@ -202,21 +260,22 @@ std::string opening_code(const std::optional<std::string>& annot) {
 bool annot_format(const std::optional<std::string>& annot) { return annot && is_format(*annot); }
 
 // The pending bounds of a merged range and the merge walk shared by both rebuilds.
+// The text is a view into the ordered locators, which outlive the walk.
 struct Bound {
   long long n = 0;
-  std::string text;
+  std::string_view text;
 };
 
 template <typename Write>
-void walk(const std::vector<PRange>& r, Write write) {
+void walk(const std::vector<const PRange*>& r, Write write) {
   std::optional<Bound> new_start, new_end;
   const std::size_t count = r.size();
   for (std::size_t i = 0; i < count; ++i) {
-    const PRange& cur = r[i];
+    const PRange& cur = *r[i];
     Bound start = new_start ? *new_start : Bound{cur.start, cur.start_text};
     Bound end = new_end ? *new_end : Bound{cur.end, cur.end_text};
     bool emit = i + 1 == count || cur.annot.has_value();
-    const PRange* next = emit ? nullptr : &r[i + 1];
+    const PRange* next = emit ? nullptr : r[i + 1];
     if (!emit) {
       if (conflate ? annot_format(next->annot) : next->annot.has_value())
         emit = true;
@@ -252,34 +311,67 @@ void append_annot(std::string& ps, const std::optional<std::string>& annot) {
   if (annot && !annot->empty() && *annot != "@") ps += *annot;
 }
 
-}  // namespace
-
-std::vector<PRange> parse_pranges(const std::string& pages) { return parse_and_order(pages); }
-
-std::string rebuild_pages(const std::vector<PRange>& pranges_sorted) {
+std::string rebuild_single(const std::vector<const PRange*>& pranges_sorted) {
   std::string plist;
   walk(pranges_sorted, [&](const PRange& cur, const Bound& start, const Bound& end) {
     if (!plist.empty()) plist += ',';
-    auto bound = [&](long long v) { return cur.type == 1 ? std::to_string(v) : dec2rom(v); };
-    std::string ps = opening_code(cur.annot) + bound(start.n);
-    if (start.n != end.n) ps += range_sep_str + bound(end.n);
+    auto bound = [&](std::string& out, long long v) {
+      if (cur.type != 1) {
+        out += dec2rom(v);
+        return;
+      }
+      char digits[24];
+      out.append(digits, std::to_chars(digits, digits + sizeof digits, v).ptr);
+    };
+    // Roman ranges are never abbreviated; without abbreviation the text goes straight in.
+    const bool as_is = compression_style == "off" || cur.type == 0;
+    std::string piece;
+    std::string& ps = as_is ? plist : piece;
+    ps += opening_code(cur.annot);
+    bound(ps, start.n);
+    if (start.n != end.n) {
+      ps += range_sep_str;
+      bound(ps, end.n);
+    }
     append_annot(ps, cur.annot);
-    // Roman ranges are never abbreviated.
-    plist += (compression_style == "off" || cur.type == 0) ? ps : compress_pages(ps);
+    if (!as_is) plist += compress_pages(piece);
   });
   return plist;
 }
 
-std::string rebuild_pages_multi(const std::vector<PRange>& pranges_sorted) {
+std::string rebuild_multi(const std::vector<const PRange*>& pranges_sorted) {
   std::string plist;
   walk(pranges_sorted, [&](const PRange& cur, const Bound& start, const Bound& end) {
     if (!plist.empty()) plist += ", ";
-    std::string ps = opening_code(cur.annot) + start.text;
-    if (start.text != end.text) ps += range_sep_str + end.text;
-    append_annot(ps, cur.annot);
-    plist += ps;
+    plist += opening_code(cur.annot);
+    plist += start.text;
+    if (start.text != end.text) {
+      plist += range_sep_str;
+      plist += end.text;
+    }
+    append_annot(plist, cur.annot);
   });
   return plist;
+}
+
+}  // namespace
+
+std::vector<PRange> parse_pranges(const std::string& pages) {
+  ParsedLocators parsed(locator_style == "multi");
+  std::vector<const PRange*> places;
+  parse_and_order(pages, parsed, places);
+  std::vector<PRange> out;
+  out.reserve(places.size());
+  for (const PRange* p : places) out.push_back(*p);
+  return out;
+}
+
+std::string rebuild_pages(const std::vector<PRange>& pranges_sorted) {
+  return rebuild_single(places_of(pranges_sorted));
+}
+
+std::string rebuild_pages_multi(const std::vector<PRange>& pranges_sorted) {
+  return rebuild_multi(places_of(pranges_sorted));
 }
 
 void normalize_entries(std::vector<Entry>& combined_entries) {
@@ -290,10 +382,12 @@ void normalize_entries(std::vector<Entry>& combined_entries) {
     return;
   }
   const bool multi = locator_style == "multi";
+  ParsedLocators parsed(multi);
+  std::vector<const PRange*> sorted;
   for (Entry& e : combined_entries) {
     if (!e.pages) continue;
-    std::vector<PRange> sorted = parse_and_order(*e.pages);
-    e.pages = multi ? rebuild_pages_multi(sorted) : rebuild_pages(sorted);
+    parse_and_order(*e.pages, parsed, sorted);
+    e.pages = multi ? rebuild_multi(sorted) : rebuild_single(sorted);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "corvane/model/model.h"
+#include "corvane/pipeline/internal.h"
 #include "corvane/pipeline/pipeline.h"
 #include "corvane/settings/settings.h"
 #include "support/re/re.h"
@@ -41,6 +42,9 @@ void page_order(std::vector<Entry>& children) {
 Tree nest(std::vector<Entry>& entries, bool by_page) {
   Tree result;
   const std::size_t n = entries.size();
+  std::size_t mains = 0;
+  for (const Entry& e : entries) mains += !filled(e.sub);
+  result.reserve(mains);
   std::size_t i = 0;
   while (i < n) {
     if (filled(entries[i].sub)) {  // no main-level record in front of it
@@ -50,6 +54,10 @@ Tree nest(std::vector<Entry>& entries, bool by_page) {
     result.push_back(std::move(entries[i++]));
     Entry& main_entry = result.back();
     std::vector<Entry> children;
+    // Room for the run under this heading, so that the children are moved once.
+    std::size_t run = i;
+    while (run < n && entries[run].main == main_entry.main) ++run;
+    children.reserve(run - i);
     while (i < n && entries[i].main == main_entry.main && (!by_page || filled(entries[i].sub))) {
       if (filled(entries[i].subsub)) {  // no second-level record in front of it
         ++i;
@@ -75,6 +83,12 @@ Tree nest(std::vector<Entry>& entries, bool by_page) {
 }
 
 }  // namespace
+
+namespace pipeline_detail {
+std::vector<Entry> nest_records(std::vector<Entry>& entries, bool by_page) {
+  return nest(entries, by_page);
+}
+}  // namespace pipeline_detail
 
 Tree populate(std::vector<Entry> entries) { return nest(entries, false); }
 

@@ -1,0 +1,19 @@
+// What the files of the pipeline share beyond its chief header.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "corvane/model/model.h"
+
+namespace corvane::pipeline_detail {
+
+// populate and populate_by_page on a list the caller keeps: the records are moved out of it
+// into the tree, and the emptied list keeps its memory.
+std::vector<Entry> nest_records(std::vector<Entry>& entries, bool by_page);
+
+// add_heads and then combine_entries (by heading) over card records taken in the given order,
+// making entry records of the merged ones only; written into `out`, emptied first.
+void merge_records(const std::vector<CardRecord>& records, const std::vector<std::uint32_t>& order,
+                   std::vector<Entry>& out);
+
+}  // namespace corvane::pipeline_detail
