@@ -394,8 +394,25 @@ void render(View& v) {
   }
 }
 
+// Element trees of pages no longer shown, freed once the event loop is idle: freeing a big
+// page's hundreds of thousands of elements takes a good part of a load, and the new page can be
+// on the screen before that.
+std::vector<page::Document>& retired() {
+  static std::vector<page::Document> r;
+  return r;
+}
+
+void retire(page::Document&& doc) {
+  // Without an event loop (a script loading page after page) no more than two wait.
+  if (retired().size() >= 2) retired().clear();
+  if (retired().empty()) tk::call({"after", "idle", "::htmlview::free_retired"});
+  retired().push_back(std::move(doc));
+}
+
 void set_page(View& v, std::string_view html, const std::string& file, const std::string& base) {
-  v.doc = page::parse_html(html);
+  page::Document fresh = page::parse_html(html);
+  std::swap(v.doc, fresh);
+  retire(std::move(fresh));
   v.page_rules = page::parse_css(v.doc.style_text);
   for (const Added& a : v.added)
     if (a.overlay && !a.dormant) tk::call({v.text, "tag", "delete", a.tag});
@@ -613,6 +630,10 @@ void register_commands() {
   static bool done = false;
   if (done) return;
   done = true;
+  tk::command("::htmlview::free_retired", [](const tk::Args&) {
+    retired().clear();
+    return std::string();
+  });
   tk::command("::htmlview::finished", [](const tk::Args& a) {
     int token = int_arg(a, 1);
     auto it = finished_queue().find(token);
@@ -780,9 +801,25 @@ bool load(const std::string& view, const std::string& url, bool force) {
   std::error_code ec;
   bool regular = std::filesystem::is_regular_file(a.path, ec);
   std::ifstream in;
-  std::ostringstream buf;
+  std::string bytes;
   if (regular) in.open(a.path, std::ios::binary);
-  if (in) buf << in.rdbuf();
+  if (in) {
+    // Read whole in one piece: the preview page is megabytes.
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size > 0) {
+      bytes.resize(static_cast<std::size_t>(size));
+      in.read(bytes.data(), size);
+      bytes.resize(static_cast<std::size_t>(in.gcount()));
+      if (in.eof()) in.clear(std::ios::eofbit);
+    } else {
+      // A file that does not tell its size (a pipe, a file of the proc folder).
+      std::ostringstream buf;
+      buf << in.rdbuf();
+      bytes = buf.str();
+    }
+  }
   if (!regular || !in || in.bad()) {
     lg::info("htmlview::load: could not read " + a.path);
     set_page(v, "<html><body><p>Could not open " + html_escape(a.path) + "</p></body></html>", "", "");
@@ -795,7 +832,7 @@ bool load(const std::string& view, const std::string& url, bool force) {
     std::vector<std::string> y = tk::split_list(tk::call({v.text, "yview"}));
     if (!y.empty()) keep = y[0];
   }
-  set_page(v, buf.str(), a.path, parent_dir(a.path));
+  set_page(v, bytes, a.path, parent_dir(a.path));
   v.loaded_ok = true;
   if (keep) tk::call({v.text, "yview", "moveto", *keep});
   else if (a.fragment.empty()) tk::call({v.text, "yview", "moveto", "0"});

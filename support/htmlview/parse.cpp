@@ -439,6 +439,12 @@ class DirectReader {
 
  private:
   int id_of(std::string_view name) {
+    // A page uses a few dozen names: a look along them is quicker than hashing each tag.
+    if (names_of_ids_.size() <= 64) {
+      for (std::size_t k = 0; k < names_of_ids_.size(); ++k)
+        if (names_of_ids_[k].size() == name.size() && names_of_ids_[k] == name)
+          return static_cast<int>(k);
+    }
     auto it = ids_.find(name);
     if (it != ids_.end()) return it->second;
     const int id = static_cast<int>(names_of_ids_.size());
@@ -705,6 +711,16 @@ class DirectReader {
 bool needs_repair(std::string_view s) {
   std::size_t i = 0, n = s.size();
   while (i < n) {
+    // Plain ASCII without NUL, eight bytes at a time.
+    if (i + 8 <= n) {
+      std::uint64_t w;
+      std::memcpy(&w, s.data() + i, 8);
+      constexpr std::uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+      if ((w & highs) == 0 && ((w - ones) & ~w & highs) == 0) {
+        i += 8;
+        continue;
+      }
+    }
     unsigned char c = static_cast<unsigned char>(s[i]);
     if (c == 0) return true;
     if (c < 0x80) {
