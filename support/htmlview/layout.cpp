@@ -574,6 +574,22 @@ class Builder {
   }
 
   int intern_key(const Look& l) {
+    // A page has a handful of looks: comparing with each is quicker than building the key.
+    if (out_.looks.size() <= 32) {
+      for (std::size_t i = 0; i < out_.looks.size(); ++i) {
+        const Look& p = out_.looks[i];
+        if (same_look(p, l) && p.lmargin1 == l.lmargin1 && p.lmargin2 == l.lmargin2 &&
+            p.spacing1 == l.spacing1 && p.spacing3 == l.spacing3 && p.align == l.align)
+          return static_cast<int>(i);
+      }
+      if (out_.looks.size() < 32) {
+        out_.looks.push_back(l);
+        return static_cast<int>(out_.looks.size()) - 1;
+      }
+      // The table takes over: every look so far goes into it once.
+      for (std::size_t i = 0; i < out_.looks.size(); ++i)
+        look_ids_.emplace(out_.looks[i].key(), static_cast<int>(i));
+    }
     std::string k = l.key();
     auto [it, fresh] = look_ids_.emplace(std::move(k), static_cast<int>(out_.looks.size()));
     if (fresh) out_.looks.push_back(l);

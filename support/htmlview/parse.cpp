@@ -115,6 +115,9 @@ class Converter {
     el.parent = parent;
     // The HTML parser gives element and attribute names in lower case already.
     el.tag = tag;
+    std::size_t count = 0;
+    for (const char** a = atts; a && a[0]; a += 2) ++count;
+    el.attrs.reserve(count);
     for (const char** a = atts; a && a[0]; a += 2) el.attrs.emplace_back(a[0], a[1] ? a[1] : "");
     if (const std::string* id = el.attr("id")) {
       el.id = *id;
