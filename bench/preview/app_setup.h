@@ -41,8 +41,10 @@ inline void set_cards(const std::string& text) {
   tk::call({corvane::input_text, "insert", "1.0", text});
 }
 
-// Runs the event loop until the render under way has loaded and released its lock.
+// Runs the event loop until the render under way has loaded and released its lock, and once
+// more for what waits for an idle moment (as between two typed changes).
 inline void wait_idle() {
+  tk::update();
   for (int i = 0; i < 3000 && (corvane::html_lock || corvane::preview_queued); ++i) {
     tk::call({"after", "5"});
     tk::update();

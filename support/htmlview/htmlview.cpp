@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -42,6 +43,8 @@ struct View {
   std::vector<Added> added;
   int next_handle = 1;
   page::Layout lay;
+  // What the text widget holds: the end (byte offset in lay.content) and style tag of each run.
+  std::vector<std::pair<std::size_t, std::string>> shown;
   std::unordered_map<std::string, std::string> look_tags;  // Look::key -> tag
   int next_tag = 0;
   LoadFinished on_loaded;
@@ -277,28 +280,104 @@ void raise_marks(View& v) {
 
 void show_dynamic(View& v, const char* tag, Node n, bool hover, Node& styled);
 
+// The position of byte offset off of a layout's content.
+Pos pos_of(const page::Layout& lay, std::size_t off) {
+  const auto& ls = lay.line_starts;
+  if (ls.empty()) return {1, 0};
+  std::size_t li = std::upper_bound(ls.begin(), ls.end(), off) - ls.begin() - 1;
+  return {static_cast<int>(li) + 1,
+          page::tcl_positions(std::string_view(lay.content).substr(ls[li], off - ls[li]))};
+}
+
+// The longest start (or, with from_end, end) that two texts with their runs' tags share, in
+// bytes: the same characters with the same style tag.
+std::size_t shared_length(const std::string& a, const std::vector<std::pair<std::size_t, std::string>>& ra,
+                          const std::string& b, const std::vector<std::pair<std::size_t, std::string>>& rb,
+                          bool from_end, std::size_t limit) {
+  // Runs as [begin, end) ranges, walked from the chosen side.
+  auto begin_of = [](const auto& runs, std::size_t k) { return k == 0 ? 0 : runs[k - 1].first; };
+  std::size_t done = 0;
+  std::size_t i = 0, j = 0;
+  while (i < ra.size() && j < rb.size() && done < limit) {
+    std::size_t ki = from_end ? ra.size() - 1 - i : i;
+    std::size_t kj = from_end ? rb.size() - 1 - j : j;
+    if (ra[ki].second != rb[kj].second) break;
+    // The part of both runs that lies `done` bytes or more from the chosen side.
+    std::size_t left_a = from_end ? a.size() - done - begin_of(ra, ki) : ra[ki].first - done;
+    std::size_t left_b = from_end ? b.size() - done - begin_of(rb, kj) : rb[kj].first - done;
+    std::size_t len = std::min({left_a, left_b, limit - done});
+    const char* pa = from_end ? a.data() + a.size() - done - len : a.data() + done;
+    const char* pb = from_end ? b.data() + b.size() - done - len : b.data() + done;
+    if (std::memcmp(pa, pb, len) != 0) for (std::size_t k = 0; k < len; ++k) {
+      char ca = from_end ? a[a.size() - 1 - done - k] : a[done + k];
+      char cb = from_end ? b[b.size() - 1 - done - k] : b[done + k];
+      if (ca != cb) return done + k;
+    }
+    done += len;
+    if (len == left_a) ++i;
+    if (len == left_b) ++j;
+  }
+  return done;
+}
+
+bool continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
 void render(View& v) {
   std::vector<page::Rule> rules = v.page_rules;
   for (const Added& a : v.added)
     if (!a.overlay) rules.insert(rules.end(), a.rules.begin(), a.rules.end());
-  v.lay = page::layout(v.doc, rules, toolkit());
+  page::Layout lay = page::layout(v.doc, rules, toolkit());
   v.hovered = v.hover_styled = v.active_styled = v.pressed_link = v.found = no_node;
 
-  std::vector<std::string> cmd;
-  cmd.reserve(3 + 2 * v.lay.runs.size());
-  cmd = {v.text, "insert", "end"};
   std::vector<std::string> tags;
-  tags.reserve(v.lay.looks.size());
-  for (const page::Look& l : v.lay.looks) tags.push_back(tag_for(v, l));
-  for (page::Run& r : v.lay.runs) {
-    cmd.push_back(std::move(r.text));
-    cmd.push_back(tags[r.look]);
+  tags.reserve(lay.looks.size());
+  for (const page::Look& l : lay.looks) tags.push_back(tag_for(v, l));
+  std::vector<std::pair<std::size_t, std::string>> shown;
+  shown.reserve(lay.runs.size());
+  std::size_t end = 0;
+  for (const page::Run& r : lay.runs) {
+    end += r.text.size();
+    shown.emplace_back(end, tags[r.look]);
   }
-  v.lay.runs.clear();
+  // Only what changed goes into the widget again: the text both pages begin and end with, in
+  // the same styles, stays. Taking a big page out and putting it in again is most of a load.
+  const std::string& old_text = v.lay.content;
+  const std::string& new_text = lay.content;
+  std::size_t head = shared_length(old_text, v.shown, new_text, shown, false,
+                                   std::min(old_text.size(), new_text.size()));
+  while (head > 0 && head < new_text.size() && continuation(new_text[head])) --head;
+  std::size_t tail = shared_length(old_text, v.shown, new_text, shown, true,
+                                   std::min(old_text.size(), new_text.size()) - head);
+  while (tail > 0 && continuation(new_text[new_text.size() - tail])) --tail;
+  const Pos from = pos_of(lay, head);
+  const Pos old_to = pos_of(v.lay, old_text.size() - tail);
+  const std::size_t new_to = new_text.size() - tail;
+
+  std::vector<std::string> cmd = {v.text, "insert", index_of(from)};
+  std::size_t run_begin = 0;
+  for (page::Run& r : lay.runs) {
+    const std::size_t run_end = run_begin + r.text.size();
+    if (run_end > head && run_begin < new_to) {
+      const std::size_t b = std::max(run_begin, head), e = std::min(run_end, new_to);
+      if (b == run_begin && e == run_end) cmd.push_back(std::move(r.text));
+      else cmd.push_back(r.text.substr(b - run_begin, e - b));
+      cmd.push_back(tags[r.look]);
+    }
+    run_begin = run_end;
+  }
+  lay.runs.clear();
   tk::call({v.text, "configure", "-state", "normal"});
-  tk::call({v.text, "delete", "1.0", "end"});
+  if (from < old_to) tk::call({v.text, "delete", index_of(from), index_of(old_to)});
+  // The marks over the kept text go, as they would with the text.
+  for (const char* t : {"hover", "active", "find", "findcur", "sel"})
+    tk::call({v.text, "tag", "remove", t, "1.0", "end"});
+  for (const Added& a : v.added)
+    if (a.overlay && !a.dormant) tk::call({v.text, "tag", "remove", a.tag, "1.0", "end"});
   if (cmd.size() > 3) tk::call(cmd);
+  tk::call({v.text, "mark", "set", "insert", "end - 1 chars"});
   tk::call({v.text, "configure", "-state", "disabled"});
+  v.lay = std::move(lay);
+  v.shown = std::move(shown);
   std::string bg = v.lay.body_background.empty() ? "white" : v.lay.body_background;
   tk::call({v.text, "configure", "-background", bg});
   for (const Added& a : v.added)
@@ -315,8 +394,25 @@ void render(View& v) {
   }
 }
 
+// Element trees of pages no longer shown, freed once the event loop is idle: freeing a big
+// page's hundreds of thousands of elements takes a good part of a load, and the new page can be
+// on the screen before that.
+std::vector<page::Document>& retired() {
+  static std::vector<page::Document> r;
+  return r;
+}
+
+void retire(page::Document&& doc) {
+  // Without an event loop (a script loading page after page) no more than two wait.
+  if (retired().size() >= 2) retired().clear();
+  if (retired().empty()) tk::call({"after", "idle", "::htmlview::free_retired"});
+  retired().push_back(std::move(doc));
+}
+
 void set_page(View& v, std::string_view html, const std::string& file, const std::string& base) {
-  v.doc = page::parse_html(html);
+  page::Document fresh = page::parse_html(html);
+  std::swap(v.doc, fresh);
+  retire(std::move(fresh));
   v.page_rules = page::parse_css(v.doc.style_text);
   for (const Added& a : v.added)
     if (a.overlay && !a.dormant) tk::call({v.text, "tag", "delete", a.tag});
@@ -534,6 +630,10 @@ void register_commands() {
   static bool done = false;
   if (done) return;
   done = true;
+  tk::command("::htmlview::free_retired", [](const tk::Args&) {
+    retired().clear();
+    return std::string();
+  });
   tk::command("::htmlview::finished", [](const tk::Args& a) {
     int token = int_arg(a, 1);
     auto it = finished_queue().find(token);
@@ -701,9 +801,25 @@ bool load(const std::string& view, const std::string& url, bool force) {
   std::error_code ec;
   bool regular = std::filesystem::is_regular_file(a.path, ec);
   std::ifstream in;
-  std::ostringstream buf;
+  std::string bytes;
   if (regular) in.open(a.path, std::ios::binary);
-  if (in) buf << in.rdbuf();
+  if (in) {
+    // Read whole in one piece: the preview page is megabytes.
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size > 0) {
+      bytes.resize(static_cast<std::size_t>(size));
+      in.read(bytes.data(), size);
+      bytes.resize(static_cast<std::size_t>(in.gcount()));
+      if (in.eof()) in.clear(std::ios::eofbit);
+    } else {
+      // A file that does not tell its size (a pipe, a file of the proc folder).
+      std::ostringstream buf;
+      buf << in.rdbuf();
+      bytes = buf.str();
+    }
+  }
   if (!regular || !in || in.bad()) {
     lg::info("htmlview::load: could not read " + a.path);
     set_page(v, "<html><body><p>Could not open " + html_escape(a.path) + "</p></body></html>", "", "");
@@ -716,7 +832,7 @@ bool load(const std::string& view, const std::string& url, bool force) {
     std::vector<std::string> y = tk::split_list(tk::call({v.text, "yview"}));
     if (!y.empty()) keep = y[0];
   }
-  set_page(v, buf.str(), a.path, parent_dir(a.path));
+  set_page(v, bytes, a.path, parent_dir(a.path));
   v.loaded_ok = true;
   if (keep) tk::call({v.text, "yview", "moveto", *keep});
   else if (a.fragment.empty()) tk::call({v.text, "yview", "moveto", "0"});

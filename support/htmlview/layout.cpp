@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <deque>
 #include <cstdlib>
 #include <unordered_map>
 
@@ -185,6 +186,46 @@ class Cascade {
       if (!r.sel.dynamic()) rules_.push_back(&r);
   }
 
+  // A computed style kept for the whole layout, so that its address stands for it.
+  const Computed& keep(Computed c) { return kept_.emplace_back(std::move(c)); }
+
+  // The computed style of element e under parent (a kept style). Elements of the same tag under
+  // the same parent style, matched by the same rules with the same inline style, get the same
+  // style: a big page has hundreds of thousands of elements but a handful of styles, so each
+  // distinct case is worked out once.
+  const Computed& style_of(const Document& doc, int e, const Computed& parent) {
+    const Element& el = doc.elements[e];
+    matched_.clear();
+    for (std::size_t k = 0; k < rules_.size(); ++k) {
+      // The rightmost part's tag, id and classes turn most rules away before a full match.
+      const Compound& last = rules_[k]->sel.parts.back();
+      if (!last.tag.empty() && last.tag != el.tag && !(last.tag.size() == 1 && last.tag[0] == '*'))
+        continue;
+      if (!last.id.empty() && last.id != el.id) continue;
+      bool classes = true;
+      for (const std::string& cls : last.classes)
+        if (std::find(el.classes.begin(), el.classes.end(), cls) == el.classes.end()) classes = false;
+      if (!classes) continue;
+      if (matches(doc, e, rules_[k]->sel)) matched_.push_back(static_cast<int>(k));
+    }
+    const std::string* inline_style = el.attr("style");
+    key_.assign(reinterpret_cast<const char*>(&parent), sizeof(const Computed*));
+    key_ += el.tag;
+    key_ += '\0';
+    for (int k : matched_) key_.append(reinterpret_cast<const char*>(&k), sizeof k);
+    if (inline_style) {
+      key_ += '\1';
+      key_ += *inline_style;
+    }
+    if (el.tag == "a" && el.attr("href")) key_ += '\2';
+    auto it = styles_.find(key_);
+    if (it != styles_.end()) return *it->second;
+    const Computed& c = keep(compute(doc, e, parent));
+    styles_.emplace(key_, &c);
+    return c;
+  }
+
+ private:
   Computed compute(const Document& doc, int e, const Computed& parent) {
     const Element& el = doc.elements[e];
     Computed c;
@@ -205,9 +246,9 @@ class Cascade {
     user_agent_style(el, c);
 
     hits_.clear();
-    for (const Rule* r : rules_)
-      if (matches(doc, e, r->sel))
-        for (const Decl& d : r->decls) hits_.push_back({d.important, r->sel.specificity, r->order, &d});
+    for (int k : matched_)
+      for (const Decl& d : rules_[k]->decls)
+        hits_.push_back({d.important, rules_[k]->sel.specificity, rules_[k]->order, &d});
     inline_decls_.clear();
     if (const std::string* st = el.attr("style")) {
       inline_decls_ = parse_declarations(*st);
@@ -359,6 +400,10 @@ class Cascade {
 
   const Toolkit& tk_;
   std::vector<const Rule*> rules_;
+  std::deque<Computed> kept_;
+  std::unordered_map<std::string, const Computed*> styles_;
+  std::vector<int> matched_;
+  std::string key_;
   struct Hit {
     bool important;
     int specificity, order;
@@ -408,8 +453,7 @@ class Builder {
     out_.line_starts.push_back(0);
     blocks_.push_back({0, 0, Align::left, true, -1});
     if (!doc_.elements.empty()) {
-      Computed root;
-      walk(0, root, 0);
+      walk(0, cascade_.keep(Computed{}), 0);
     }
     if (!line_.empty()) end_line();
     return std::move(out_);
@@ -530,6 +574,22 @@ class Builder {
   }
 
   int intern_key(const Look& l) {
+    // A page has a handful of looks: comparing with each is quicker than building the key.
+    if (out_.looks.size() <= 32) {
+      for (std::size_t i = 0; i < out_.looks.size(); ++i) {
+        const Look& p = out_.looks[i];
+        if (same_look(p, l) && p.lmargin1 == l.lmargin1 && p.lmargin2 == l.lmargin2 &&
+            p.spacing1 == l.spacing1 && p.spacing3 == l.spacing3 && p.align == l.align)
+          return static_cast<int>(i);
+      }
+      if (out_.looks.size() < 32) {
+        out_.looks.push_back(l);
+        return static_cast<int>(out_.looks.size()) - 1;
+      }
+      // The table takes over: every look so far goes into it once.
+      for (std::size_t i = 0; i < out_.looks.size(); ++i)
+        look_ids_.emplace(out_.looks[i].key(), static_cast<int>(i));
+    }
     std::string k = l.key();
     auto [it, fresh] = look_ids_.emplace(std::move(k), static_cast<int>(out_.looks.size()));
     if (fresh) out_.looks.push_back(l);
@@ -596,11 +656,15 @@ class Builder {
 
   void walk(int e, const Computed& parent, int list_depth) {
     Element& el = doc_.elements[e];
-    Computed c = cascade_.compute(doc_, e, parent);
-    if (el.tag == "body" || el.tag == "html") {
-      if (!c.background.empty()) out_.body_background = c.background;
-      c.background.clear();
+    const Computed* styled = &cascade_.style_of(doc_, e, parent);
+    if ((el.tag == "body" || el.tag == "html") && !styled->background.empty()) {
+      // The page's background is the view's; the elements inside draw none of it again.
+      out_.body_background = styled->background;
+      Computed without = *styled;
+      without.background.clear();
+      styled = &cascade_.keep(std::move(without));
     }
+    const Computed& c = *styled;
     if (c.display == Display::none) {
       el.start = el.end = {line_no_, col_};
       mark_hidden(e);

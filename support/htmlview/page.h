@@ -50,6 +50,11 @@ struct Document {
 
 // Parses HTML (any bytes: invalid UTF-8 is repaired first) into a Document.
 Document parse_html(std::string_view html);
+// The two ways parse_html reads a page: straight, for the plain forms our own pages use
+// (nullopt for a page outside them), and through libxml2's forgiving HTML parser, for every
+// page. Both give the same tree for a page the first one reads.
+std::optional<Document> parse_plain_html(std::string_view html);
+Document parse_html_forgiving(std::string_view html);
 
 // ---- CSS ----
 struct AttrTest {

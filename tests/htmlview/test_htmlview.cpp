@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <unistd.h>
 
 #include "support/htmlview/htmlview.h"
@@ -580,4 +581,92 @@ TEST_F(HtmlView, PreviewPageLooksLikeAnIndex) {
   EXPECT_EQ(style("9", "-underline"), "");
   EXPECT_EQ(htmlview::title(v), "Index");
   EXPECT_EQ(htmlview::select(v, "span[id]").size(), 4u);
+}
+
+namespace {
+
+// The widget's text as segments with the looks of their tags (style tags by their options, as
+// their names depend on the order in which a view met them), and the insert mark.
+std::vector<std::string> rendering(const std::string& text_widget) {
+  std::vector<std::string> out;
+  std::set<std::string> on;
+  std::vector<std::string> d = tk::split_list(
+      tk::call({text_widget, "dump", "-text", "-tag", "1.0", "end"}));
+  auto look = [&](const std::string& tag) {
+    if (tag.rfind("hv", 0) != 0) return tag;
+    std::string l;
+    for (const char* o : {"-font", "-lmargin1", "-lmargin2", "-spacing1", "-spacing3", "-justify",
+                          "-underline", "-overstrike", "-foreground", "-background", "-offset"})
+      l += tk::call({text_widget, "tag", "cget", tag, o}) + "|";
+    return l;
+  };
+  for (std::size_t i = 0; i + 2 < d.size(); i += 3) {
+    if (d[i] == "tagon") on.insert(look(d[i + 1]));
+    else if (d[i] == "tagoff") on.erase(look(d[i + 1]));
+    else if (d[i] == "text") {
+      std::string seg = d[i + 1] + " @ " + d[i + 2] + " :";
+      for (const std::string& t : on) seg += " " + t;
+      out.push_back(seg);
+    }
+  }
+  out.push_back("insert " + tk::call({text_widget, "index", "insert"}));
+  return out;
+}
+
+std::string entries_page(const std::vector<std::string>& entries) {
+  std::string h = "<html><head><style>.preview {text-indent:-1em;margin-top:0;margin-bottom:0}"
+                  "div {margin-left:0.25in;}</style></head><body><div>\n";
+  for (const std::string& e : entries) h += "<p class=\"preview\"><span id=\"x\">" + e + "</span></p>\n";
+  return h + "</div></body></html>";
+}
+
+}  // namespace
+
+// A load over a page shown before puts into the widget only what changed; what the widget then
+// shows must be exactly what a view that never showed the first page shows.
+TEST_F(HtmlView, ALoadOverAnotherPageShowsWhatAFreshLoadShows) {
+  std::vector<std::string> base;
+  for (int i = 0; i < 40; ++i) base.push_back("entry " + std::to_string(i) + ", " + std::to_string(i * 3));
+  auto with = [&](int at, const std::string& e) {
+    std::vector<std::string> v2 = base;
+    v2[at] = e;
+    return v2;
+  };
+  std::vector<std::string> removed = base, added_first = base, added_last = base;
+  removed.erase(removed.begin() + 20);
+  added_first.insert(added_first.begin(), "aardvark, 1");
+  added_last.push_back("zebra, 99");
+  struct Case {
+    const char* what;
+    std::string first, second;
+  } cases[] = {
+      {"one entry's text", entries_page(base), entries_page(with(20, "entry 20, 61"))},
+      {"one entry's style", entries_page(base), entries_page(with(20, "entry 20, <b>60</b>"))},
+      {"an entry taken out", entries_page(base), entries_page(removed)},
+      {"an entry before all", entries_page(base), entries_page(added_first)},
+      {"an entry after all", entries_page(base), entries_page(added_last)},
+      {"characters of several bytes", entries_page(with(20, "caf\xC3\xA9 \xF0\x9D\x84\x9E, 1")),
+       entries_page(with(20, "caf\xC3\xA8 \xF0\x9D\x84\x9F, 1"))},
+      {"an indent", entries_page(base),
+       entries_page(with(20, "</span></p><div><p class=\"preview\"><span>deeper, 2"))},
+      {"a wholly other page", entries_page(base), "<html><body><h1>Other</h1><p>text</p></body></html>"},
+      {"the same page", entries_page(base), entries_page(base)},
+      {"to an empty page", entries_page(base), "<html><body></body></html>"},
+  };
+  for (const Case& c : cases) {
+    htmlview::load(v, write("first.html", c.first), true);
+    gui::pump();
+    htmlview::find(v, "entry", 2);
+    htmlview::select_all(v);
+    htmlview::load(v, write("second.html", c.second), true);
+    gui::pump();
+    tk::call({"destroy", ".fresh"});
+    std::string fresh = htmlview::create(".fresh", 600, 500);
+    htmlview::load(fresh, write("second.html", c.second), true);
+    gui::pump();
+    EXPECT_EQ(rendering(txt()), rendering(htmlview::text_path(fresh))) << c.what;
+    EXPECT_EQ(htmlview::page_text(v), htmlview::page_text(fresh)) << c.what;
+    EXPECT_EQ(tk::call({txt(), "tag", "ranges", "find"}), "") << c.what;
+    EXPECT_EQ(tk::call({txt(), "tag", "ranges", "sel"}), "") << c.what;
+  }
 }
