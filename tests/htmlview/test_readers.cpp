@@ -8,17 +8,13 @@
 #include <sstream>
 
 #include "support/htmlview/page.h"
+#include "tests/htmlview/fixture.h"
 
 using namespace htmlview::page;
 
 namespace {
 
-std::string fixture(const std::string& name) {
-  std::ifstream in(std::string(LEXMORA_SOURCE_DIR) + "/tests/fixtures/htmlview/" + name, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using htmlview_test::fixture;
 
 // Every difference between two trees, as lines (empty when they are the same).
 std::string differences(const Document& a, const Document& b) {

@@ -31,54 +31,6 @@ TEST_F(UiApp, HooksAreFilled) {
   EXPECT_EQ(gui::entry_option(corvane::recents_menu, "0", "-label"), "(No recent files)");
 }
 
-// Every command that a menu entry, a toolbar glyph, a key or a context menu runs exists, so no
-// click or key ends in an error.
-std::vector<std::string> menu_commands(const std::string& menu) {
-  std::vector<std::string> out;
-  const std::string last = tk::call({menu, "index", "end"});
-  if (last == "none") return out;
-  for (int i = 0; i <= std::stoi(last); ++i) {
-    const std::string pos = std::to_string(i);
-    const std::string type = tk::call({menu, "type", pos});
-    if (type == "cascade") {
-      const std::string sub = tk::call({menu, "entrycget", pos, "-menu"});
-      if (!sub.empty())
-        for (const std::string& c : menu_commands(sub)) out.push_back(c);
-    } else if (type == "command" || type == "checkbutton" || type == "radiobutton") {
-      out.push_back(tk::call({menu, "entrycget", pos, "-command"}));
-    }
-  }
-  return out;
-}
-
-std::vector<std::string> bound_scripts(const std::string& target) {
-  std::vector<std::string> out;
-  for (const std::string& seq : tk::split_list(tk::call({"bind", target})))
-    out.push_back(tk::call({"bind", target, seq}));
-  return out;
-}
-
-TEST_F(UiApp, EveryMenuToolAndKeyCommandIsRegistered) {
-  std::vector<std::string> scripts = menu_commands(tk::call({".", "cget", "-menu"}));
-  for (const std::string& popup : {corvane::input_popup, corvane::preview_popup})
-    for (const std::string& c : menu_commands(popup)) scripts.push_back(c);
-  for (const std::string& target : {std::string("."), std::string("all"), corvane::input_text,
-                                    corvane::html_frame})
-    for (const std::string& c : bound_scripts(target)) scripts.push_back(c);
-  for (const std::string& tool : tk::split_list(tk::call({"winfo", "children", corvane::toolbar_frame})))
-    for (const std::string& c : bound_scripts(tool)) scripts.push_back(c);
-  for (const char* p : {"win32", "darwin", "linux"})
-    for (const corvane::KeyBinding& b : corvane::key_bindings(p)) scripts.push_back(b.script);
-  int checked = 0;
-  for (const std::string& script : scripts) {
-    const std::vector<std::string> words = tk::split_list(script);
-    if (words.empty() || words[0].rfind("::corvane::", 0) != 0) continue;
-    ++checked;
-    EXPECT_FALSE(tk::call({"info", "commands", words[0]}).empty()) << script;
-  }
-  EXPECT_GT(checked, 100);
-}
-
 TEST_F(UiApp, StatisticsAndExportFromTheMenus) {
   tk::call({corvane::tools_menu, "invoke", "7"});
   gui::pump();

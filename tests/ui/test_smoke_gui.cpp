@@ -68,6 +68,40 @@ class Smoke : public preview_gui::App {
   }
 };
 
+// Every command that a menu entry, a toolbar glyph, a key or a context menu runs exists, so no
+// click or key ends in an unknown command.
+std::vector<std::string> bound_scripts(const std::string& target) {
+  std::vector<std::string> out;
+  for (const std::string& seq : tk::split_list(tk::call({"bind", target})))
+    out.push_back(tk::call({"bind", target, seq}));
+  return out;
+}
+
+TEST_F(Smoke, EveryMenuToolAndKeyCommandIsRegistered) {
+  std::vector<Entry> entries = entries_of(tk::call({".", "cget", "-menu"}));
+  for (const std::string& popup : {corvane::input_popup, corvane::preview_popup})
+    for (const Entry& e : entries_of(popup)) entries.push_back(e);
+  std::vector<std::string> scripts;
+  for (const Entry& e : entries)
+    scripts.push_back(tk::call({e.menu, "entrycget", e.position, "-command"}));
+  for (const std::string& target : {std::string("."), std::string("all"), corvane::input_text,
+                                    corvane::html_frame})
+    for (const std::string& c : bound_scripts(target)) scripts.push_back(c);
+  for (const std::string& tool :
+       tk::split_list(tk::call({"winfo", "children", corvane::toolbar_frame})))
+    for (const std::string& c : bound_scripts(tool)) scripts.push_back(c);
+  for (const char* p : {"win32", "darwin", "linux"})
+    for (const corvane::KeyBinding& b : corvane::key_bindings(p)) scripts.push_back(b.script);
+  int checked = 0;
+  for (const std::string& script : scripts) {
+    const std::vector<std::string> words = tk::split_list(script);
+    if (words.empty() || words[0].rfind("::corvane::", 0) != 0) continue;
+    ++checked;
+    EXPECT_FALSE(tk::call({"info", "commands", words[0]}).empty()) << script;
+  }
+  EXPECT_GT(checked, 100);
+}
+
 TEST_F(Smoke, EveryMenuEntryRunsWithoutAnError) {
   std::vector<Entry> entries = entries_of(tk::call({".", "cget", "-menu"}));
   ASSERT_GT(entries.size(), 50u);
