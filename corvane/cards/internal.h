@@ -9,9 +9,8 @@ namespace corvane::cards_detail {
 
 // The edit pane's lines, line 1 first, without line breaks.
 std::vector<std::string> pane_lines();
-// Today's created or modified mark over whole lines.
-void mark_lines(int start_line, int last_line, bool created);
-void color_lines(int start_line, int last_line);
+// Written lines get today's date mark (tag_created_modified) and their separators coloured
+// (do_color_syntax), both of corvane/editpane/editpane.h; the rest of the pane keeps its own.
 // Carries the edits of a line core out on the pane; with dirty_each the document is marked
 // changed after every written line (the page-order save).
 void replay(const LineEdits& edits, bool dirty_each);

@@ -28,13 +28,6 @@ std::vector<std::string> pane_lines() {
   return lines;
 }
 
-void mark_lines(int start_line, int last_line, bool created) {
-  tag_created_modified(start_line, last_line, created);
-}
-
-// Only the written lines are coloured again; the rest of the pane keeps its colours.
-void color_lines(int start_line, int last_line) { do_color_syntax(start_line, last_line); }
-
 void replay(const LineEdits& edits, bool dirty_each) {
   for (const LineEdit& e : edits.edits) {
     const std::string at = std::to_string(e.line) + ".0";
@@ -58,8 +51,8 @@ void replay(const LineEdits& edits, bool dirty_each) {
         break;
     }
     if (e.kind == LineEdit::remove) continue;
-    if (e.date_mark) mark_lines(line, line, false);
-    if (e.color) color_lines(line, line);
+    if (e.date_mark) tag_created_modified(line, line, false);
+    if (e.color) do_color_syntax(line, line);
     if (dirty_each && (e.kind == LineEdit::replace || e.kind == LineEdit::append))
       make_dirty(std::nullopt, true, false, false);
   }
@@ -109,7 +102,7 @@ void join(const opt_str&) {
   const std::string joined = re::sub("\\s*>\\s*", " ", line);
   tk::call({input_text, "delete", "insert linestart", "insert lineend"});
   tk::call({input_text, "insert", "insert", joined});
-  mark_lines(corvane::index2line("insert linestart"), corvane::index2line("insert lineend"), false);
+  tag_created_modified(corvane::index2line("insert linestart"), corvane::index2line("insert lineend"), false);
   make_dirty(std::nullopt, false);
   go_to_change(std::nullopt, "insert", true);
 }
@@ -156,9 +149,9 @@ void place_bottom(const std::string& card) {
   goto_newline();
   tk::call({input_text, "insert", "insert", card + "\n"});
   const int line = corvane::index2line("insert linestart -1l");
-  color_lines(line, corvane::index2line("insert lineend -1l"));
+  do_color_syntax(line, corvane::index2line("insert lineend -1l"));
   tk::call({input_text, "see", "end"});
-  mark_lines(line, line, true);
+  tag_created_modified(line, line, true);
 }
 
 void place_current(const std::string& card) {
@@ -167,8 +160,8 @@ void place_current(const std::string& card) {
   goto_newline();
   tk::call({input_text, "insert", "insert", newline ? card + "\n" : card});
   const int line = corvane::index2line(newline ? "insert linestart -1l" : "insert linestart");
-  color_lines(line, line);
-  mark_lines(line, line, true);
+  do_color_syntax(line, line);
+  tag_created_modified(line, line, true);
 }
 
 void place_replace(const std::string& card) {
@@ -176,8 +169,8 @@ void place_replace(const std::string& card) {
   tk::call({input_text, "insert", "insert linestart", card});
   tk::call({input_text, "mark", "set", "insert", "insert lineend"});
   const int line = corvane::index2line("insert linestart");
-  color_lines(line, line);
-  mark_lines(line, line, false);
+  do_color_syntax(line, line);
+  tag_created_modified(line, line, false);
 }
 
 std::string place_replace_all(const std::string& card, const CardItem& current) {

@@ -132,15 +132,6 @@ std::string paste_formatted_entry(const opt_str& e = std::nullopt);
 // for the page field, which has no smart paste twin for pluralizing or formatted paste.
 void bind_card_field_keys(const std::string& field, bool heading);
 
-// ---- Services of folders built beside this one -------------------------------------------------
-// Filled at start-up; an empty one is skipped (or replaced by the plain form noted).
-struct ClipboardServices {
-  // Separator colouring of lines start..last of the edit pane (typing aids). Plain form: the
-  // whole pane through editpane_services.do_color_syntax.
-  std::function<void(int start_line, int last_line)> do_color_syntax;
-};
-inline ClipboardServices clipboard_services;
-
 // ---- Start-up ---------------------------------------------------------------------------------
 
 // Registers every command above as ::corvane::<name> (each takes the event's widget as its

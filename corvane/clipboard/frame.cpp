@@ -48,25 +48,6 @@ void end_of_pane_rule(const std::string& w) {
   tk::call({w, "mark", "set", "insert", "end"});
 }
 
-void color_lines(int start_line, int last_line) {
-  if (clipboard_services.do_color_syntax)
-    clipboard_services.do_color_syntax(start_line, last_line);
-  else if (editpane_services.do_color_syntax)
-    editpane_services.do_color_syntax();
-}
-
-void mark_created(int start_line, int last_line) {
-  if (editpane_services.tag_created_modified) {
-    editpane_services.tag_created_modified(start_line, last_line, true);
-    return;
-  }
-  const std::string tag = "created" + today_stamp();
-  for (int i = start_line; i <= last_line; ++i) {
-    const std::string start = std::to_string(i) + ".0";
-    tk::call({input_text, "tag", "add", tag, start, start + " lineend"});
-  }
-}
-
 int line_of(const std::string& index) {
   const std::string at = tk::call({input_text, "index", index});
   return std::stoi(at.substr(0, at.find('.')));
@@ -90,7 +71,7 @@ void insert_card(const std::string& w, const std::string& s) {
   goto_newline();
   tk::call({w, "insert", "insert", s + "#"});
   const int line = line_of("insert");
-  color_lines(line, line);
+  do_color_syntax(line, line);
   make_dirty();
 }
 

@@ -16,10 +16,6 @@ bool is_text(const std::string& w);
 bool is_entry(const std::string& w);
 // While a group or the sorted view is edited, w is scrolled to its end and its cursor put there.
 void end_of_pane_rule(const std::string& w);
-// Separator colouring of lines start..last of the edit pane.
-void color_lines(int start_line, int last_line);
-// Today's created mark on lines start..last.
-void mark_created(int start_line, int last_line);
 // The edit pane's line of an index.
 int line_of(const std::string& index);
 // Inserts s at an entry's cursor and puts the cursor right after it.

@@ -33,8 +33,8 @@ std::string handle_paste(const opt_str&) {
   const re::Match m = re::match("(.+)\\.", tk::call({input_text, "index", "insert"}));
   const int first = std::stoi(m.group(1));
   tk::call({input_text, "insert", "insert", txt});
-  if (color_syntax) color_lines(first, first + n);
-  mark_created(first, first + n);
+  if (color_syntax) do_color_syntax(first, first + n);
+  tag_created_modified(first, first + n, true);
   if (type_preview || n > 1) do_preview(std::nullopt, true, suppress_preview);
   make_dirty();
   return "break";

@@ -44,7 +44,7 @@ void run_split(const SplitCommand& c) {
   goto_newline();
   const int first = line_of("insert");
   tk::call({input_text, "insert", "insert", block});
-  color_lines(first, line_of("insert") - 1);
+  do_color_syntax(first, line_of("insert") - 1);
   if (c.preview_first) {
     go_to_change(std::nullopt, "insert -1l", true);
     make_dirty();

@@ -24,26 +24,6 @@ std::string current_line() {
   return tk::call({input_text, "get", "insert linestart", "insert lineend"});
 }
 
-void color_lines(int first, int last) {
-  if (commands_services.do_color_syntax) {
-    commands_services.do_color_syntax(first, last);
-    return;
-  }
-  if (editpane_services.do_color_syntax) editpane_services.do_color_syntax();
-}
-
-void mark_lines(int first, int last, bool created) {
-  if (editpane_services.tag_created_modified) {
-    editpane_services.tag_created_modified(first, last, created);
-    return;
-  }
-  const std::string tag = (created ? "created" : "modified") + today_stamp();
-  for (int i = first; i <= last; ++i) {
-    const std::string at = std::to_string(i) + ".0";
-    tk::call({input_text, "tag", "add", tag, at, at + " lineend"});
-  }
-}
-
 void refuse(const std::string& message) {
   if (platform == "win32" || platform == "darwin") my_beep();
   else if (platform == "linux") failure(message);
@@ -92,8 +72,8 @@ void duplicate_card(const opt_str&) {
   tk::call({input_text, "mark", "set", "insert", std::to_string(line) + ".end"});
   tk::call({input_text, "see", "insert"});
   const int n = index2line("insert linestart");
-  color_lines(n, index2line("insert lineend"));
-  mark_lines(n, n, true);
+  do_color_syntax(n, index2line("insert lineend"));
+  tag_created_modified(n, n, true);
 }
 
 void duplicate_number(const opt_str&) {
@@ -106,8 +86,8 @@ void duplicate_number(const opt_str&) {
   tk::call({input_text, "mark", "set", "insert", std::to_string(line) + ".0"});
   tk::call({input_text, "see", "insert"});
   const int n = index2line("insert linestart");
-  color_lines(n, index2line("insert lineend"));
-  mark_lines(n, n, true);
+  do_color_syntax(n, index2line("insert lineend"));
+  tag_created_modified(n, n, true);
 }
 
 void flip(const opt_str&) {
@@ -125,8 +105,8 @@ void flip(const opt_str&) {
   tk::call({input_text, "delete", at + ".0", at + ".end"});
   tk::call({input_text, "insert", at + ".0", *r.line});
   for (const std::string& tag : marks) tk::call({input_text, "tag", "add", tag, at + ".0", at + ".end"});
-  color_lines(n, n);
-  mark_lines(n, n, false);
+  do_color_syntax(n, n);
+  tag_created_modified(n, n, false);
   make_dirty();
   tk::call({input_text, "mark", "set", "insert", at + ".0"});
 }
@@ -168,8 +148,8 @@ void post_flipped_parens(bool names) {
   tk::call({input_text, "mark", "set", "insert", std::to_string(line) + ".end"});
   tk::call({input_text, "insert", "insert", "\n" + *card});
   const int n = index2line("insert linestart");
-  color_lines(n, index2line("insert lineend"));
-  mark_lines(n, n, true);
+  do_color_syntax(n, index2line("insert lineend"));
+  tag_created_modified(n, n, true);
   make_dirty();
   go_to_change(std::nullopt, "insert", true);
 }
@@ -198,8 +178,8 @@ void double_post(const opt_str&) {
   const int first = index2line("insert linestart");
   tk::call({input_text, "insert", "insert", text::join(d.posts, "\n")});
   const int last = index2line("insert");
-  color_lines(first, last);
-  mark_lines(first, last, true);
+  do_color_syntax(first, last);
+  tag_created_modified(first, last, true);
   make_dirty(std::nullopt, true, false, true);
 }
 
@@ -216,7 +196,7 @@ void toggle_comment(const opt_str&) {
     do_preview(std::nullopt, true, suppress_preview);
   }
   tk::call({input_text, "mark", "set", "insert", at + ".end"});
-  mark_lines(n, n, false);
+  tag_created_modified(n, n, false);
   make_dirty(std::nullopt, false);
 }
 

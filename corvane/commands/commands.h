@@ -132,9 +132,6 @@ struct CommandsServices {
   std::function<void(const std::string& find_str, bool case_val, bool bwd_val, bool regex_val,
                      const std::string& replace_str, const opt_str& dlog, bool bell)>
       do_replace_all;
-  // Separator colouring of lines start..last (typing aids). Without it the whole pane is
-  // coloured through editpane_services.do_color_syntax.
-  std::function<void(int start_line, int last_line)> do_color_syntax;
 };
 inline CommandsServices commands_services;
 

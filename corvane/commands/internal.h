@@ -10,9 +10,6 @@ namespace corvane::commands_detail {
 std::vector<std::string> pane_lines();
 // The text of the cursor's line.
 std::string current_line();
-// Separator colouring and today's date mark of lines first..last.
-void color_lines(int first, int last);
-void mark_lines(int first, int last, bool created);
 // A refusal by platform: a beep on Windows and macOS, the message on Linux.
 void refuse(const std::string& message);
 // Tk's geometry text "WxH+X+Y" for a window placed over the main window: X is the main

@@ -75,7 +75,7 @@ void configure_input() {
             input_fgd, "-bg", input_background});
   if (!tk::call({input_text, "tag", "ranges", "curcard"}).empty())
     tk::call({input_text, "tag", "configure", "curcard", "-background", input_highlight});
-  if (editpane_services.do_color_syntax) editpane_services.do_color_syntax();
+  do_color_syntax();
 }
 
 void apply_input_style() {

@@ -90,13 +90,12 @@ void set_locator_style_entries(bool unbind_key) {
 
 void apply_index_groups() {
   if (file_services.apply_groups) file_services.apply_groups();
-  else if (editpane_services.apply_groups) editpane_services.apply_groups();
 }
 
 void apply_document_marks() {
   if (editpane_services.apply_highlights) editpane_services.apply_highlights();
   apply_index_groups();
-  if (editpane_services.apply_date_tags) editpane_services.apply_date_tags();
+  apply_date_tags();
 }
 
 }  // namespace corvane::files_detail

@@ -161,8 +161,7 @@ struct FileServices {
   std::function<void(const opt_str& path)> populate_recents;
   // Refills the Group on Highlights and Find Highlights lists (not on macOS).
   std::function<void()> populate_highlights_menus;
-  // Rebuilds the group menus and tags every group range again; without it only the tags
-  // (editpane_services.apply_groups).
+  // Rebuilds the group menus and tags every group range again.
   std::function<void()> apply_groups;
 };
 inline FileServices file_services;

@@ -190,7 +190,7 @@ std::string open_file(const opt_str&, const opt_str& filepath_in, bool from_back
   apply_document_marks();
   if (platform != "darwin" && file_services.populate_highlights_menus)
     file_services.populate_highlights_menus();
-  if (editpane_services.do_color_syntax) editpane_services.do_color_syntax();
+  do_color_syntax();
   enable_document_commands(from_backup);
   editing_group = false;
   editing_sorted = false;

@@ -95,9 +95,6 @@ inline const std::string del_before_page_var = "::del_before_page";
 struct PagesServices {
   // Opens the help window at a topic (help browser).
   std::function<void(const std::string& topic)> show_help;
-  // Separator colouring of lines start..last (typing aids). Without it the whole pane is
-  // coloured through editpane_services.do_color_syntax.
-  std::function<void(int start_line, int last_line)> do_color_syntax;
 };
 inline PagesServices pages_services;
 

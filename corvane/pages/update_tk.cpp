@@ -19,15 +19,6 @@ std::vector<std::string> pane_lines() {
   return lines;
 }
 
-void mark_modified(int line) {
-  if (editpane_services.tag_created_modified) {
-    editpane_services.tag_created_modified(line, line, false);
-    return;
-  }
-  const std::string at = std::to_string(line) + ".0";
-  tk::call({input_text, "tag", "add", "modified" + today_stamp(), at, at + " lineend"});
-}
-
 }  // namespace
 
 std::vector<int> do_update_pages(const std::string& start, int num_pages) {
@@ -42,15 +33,11 @@ std::vector<int> do_update_pages(const std::string& start, int num_pages) {
     }
     tk::call({input_text, "delete", at + ".0", at + ".end"});
     tk::call({input_text, "insert", at + ".0", *it->text});
-    if (pages_services.do_color_syntax) pages_services.do_color_syntax(it->line, it->line);
-    mark_modified(it->line);
+    do_color_syntax(it->line, it->line);
+    tag_created_modified(it->line, it->line, false);
     rewritten = true;
   }
-  if (rewritten) {
-    if (!pages_services.do_color_syntax && editpane_services.do_color_syntax)
-      editpane_services.do_color_syntax();
-    make_dirty();
-  }
+  if (rewritten) make_dirty();
   do_preview(std::nullopt, true, suppress_preview);
   return result.unsure;
 }

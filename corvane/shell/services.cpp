@@ -85,14 +85,8 @@ void connect_highlights_and_spelling() {
   wordlists_services.enter_unicode_entry = enter_unicode_entry;
 }
 
-// The typing aids colour and mark lines; validation and groups answer them.
+// The typing aids ask validation and groups; validation asks the typing aids for the card.
 void connect_typing() {
-  const auto color_lines = [](int start_line, int last_line) {
-    do_color_syntax(start_line, last_line);
-  };
-  commands_services.do_color_syntax = color_lines;
-  pages_services.do_color_syntax = color_lines;
-  clipboard_services.do_color_syntax = color_lines;
   validation_services.highlight_card = [](bool raise_tag) {
     highlight_card(std::nullopt, raise_tag);
   };
