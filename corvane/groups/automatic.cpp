@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "corvane/editpane/editpane.h"
+#include "corvane/find/find.h"
 #include "corvane/groups/internal.h"
 #include "corvane/preview/preview.h"
 #include "corvane/shell/shell.h"
@@ -48,43 +49,6 @@ void raise_dialog(const opt_str& dlog) {
   if (window_open(dlog)) tk::call({"raise", *dlog});
 }
 
-// The search that puts every line with a hit into the group: one hit a line, from the top.
-bool find_all_into_group(const std::string& find_str, int case_val, bool regex_val,
-                         const opt_str& dlog, const std::string& id, const std::string& name) {
-  if (find_str.empty()) return false;
-  tk::call({input_text, "tag", "delete", "highlight"});
-  tk::call({input_text, "tag", "configure", "highlight", "-background", "OliveDrab1",
-            "-foreground", "black"});
-  std::string from = "1.0";
-  opt_str first;
-  for (;;) {
-    std::vector<std::string> words{input_text, "search"};
-    if (case_val == 0) words.push_back("-nocase");
-    if (regex_val) words.push_back("-regexp");
-    words.insert(words.end(), {"--", find_str, from, "end"});
-    const std::string hit = tk::call(words);
-    if (hit.empty()) break;
-    if (!first) {
-      first = hit;
-      if (!groups.find(id)) save_group(name, id, std::nullopt, true);
-    }
-    add_to_group(std::nullopt, id, hit, true, true);
-    // The next line's start: a pattern that matches the empty text cannot hold the search.
-    const std::string next = tk::call({input_text, "index", hit + " lineend + 1 chars"});
-    if (tk::call({input_text, "compare", next, "<=", hit}) == "1") break;
-    from = next;
-  }
-  if (first) {
-    tk::call({input_text, "see", *first});
-    return true;
-  }
-  set_topmost(dlog, false);
-  if (platform == "linux") failure("No more results found.");
-  else my_beep();
-  set_topmost(dlog, true);
-  return false;
-}
-
 // The colour a highlight tag stands for: its background while highlights show, its record's
 // colour while they are hidden (the tags then carry the pane's background).
 std::string highlight_color(const std::string& tag) {
@@ -114,19 +78,8 @@ void group_on_selection(const opt_str&, const std::string& selection, int case_v
   const Rebuild r = drop_automatic(id, name);
   save_group(name, id, std::nullopt, true);
   if (r.show_popup) do_groups_popup(std::nullopt, true);
-  try {
-    if (groups_services.do_find_all_input)
-      groups_services.do_find_all_input(text, case_val, bwd_val, regex_val, true, dlog, id);
-    else
-      find_all_into_group(text, case_val, regex_val, dlog, id, name);
-  } catch (const tk::error& e) {
-    // The pane's search refused the pattern: the group stays, empty, as the search left it.
-    lg::debug(std::string("group_on_selection: ") + e.what());
-    set_topmost(dlog, false);
-    inform("Group on Selection", "The search text is not a valid regular expression.");
-    set_topmost(dlog, true);
-    return;
-  }
+  // Find All reports a pattern that it refuses itself; the group then stays as it left it.
+  do_find_all_input(text, case_val, bwd_val, regex_val, true, dlog, id);
   if (!r.regen || silent) return;
   set_topmost(dlog, false);
   inform("Group on Selection", repopulated(id));

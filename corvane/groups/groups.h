@@ -208,12 +208,6 @@ void revert(const opt_str& e = std::nullopt);
 struct GroupsServices {
   // Opens the help window at a topic (help browser).
   std::function<void(const std::string& topic)> show_help;
-  // The search that collects hits into a group (find and replace): find_str, case_val, bwd_val,
-  // regex_val, group, dlog, id; true when it found a hit. Plain form: the pane's own search,
-  // one hit a line, each hit's line added to the group id.
-  std::function<bool(const std::string& find_str, int case_val, bool bwd_val, bool regex_val,
-                     bool group, const opt_str& dlog, const std::string& id)>
-      do_find_all_input;
 };
 inline GroupsServices groups_services;
 

@@ -39,11 +39,6 @@ void connect_help() {
 }
 
 void connect_find_and_groups() {
-  groups_services.do_find_all_input = [](const std::string& find_str, int case_val, bool bwd_val,
-                                         bool regex_val, bool group, const opt_str& dlog,
-                                         const std::string& id) {
-    return do_find_all_input(find_str, case_val, bwd_val, regex_val, group, dlog, id);
-  };
   find_services.save_group = [](const std::string& name, const std::string& id,
                                 const opt_str& dlog, bool silent) {
     save_group(name, id, dlog, silent);
