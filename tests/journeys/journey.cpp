@@ -1,0 +1,309 @@
+#include "tests/journeys/journey.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "corvane/editpane/editpane.h"
+#include "corvane/preview/preview.h"
+#include "corvane/shell/shell.h"
+#include "support/htmlview/htmlview.h"
+
+namespace journey {
+
+namespace {
+
+// The boxes and choosers: each call is recorded in ::journey::shown as {command args answer};
+// answers come from ::journey::answers(command), a queue, then from the box's own default.
+// Constant script: the answers and options are data in Tcl variables, never script text.
+const char* const box_script = R"tcl(
+namespace eval ::journey {
+  variable shown {}
+  variable answers
+  array set answers {}
+  proc first_answer {type} {
+    switch -- $type {
+      yesno - yesnocancel {return yes}
+      abortretryignore {return abort}
+      retrycancel {return retry}
+      default {return ok}
+    }
+  }
+  proc box {command args} {
+    variable shown
+    variable answers
+    if {[info exists answers($command)] && [llength $answers($command)]} {
+      set answer [lindex $answers($command) 0]
+      set answers($command) [lrange $answers($command) 1 end]
+    } elseif {$command eq "tk_messageBox"} {
+      set type ok
+      set answer ""
+      foreach {name value} $args {
+        if {$name eq "-type"} {set type $value}
+        if {$name eq "-default"} {set answer $value}
+      }
+      if {$answer eq ""} {set answer [first_answer $type]}
+    } else {
+      set answer ""
+    }
+    lappend shown [list $command $args $answer]
+    return $answer
+  }
+}
+foreach command {tk_messageBox tk_getSaveFile tk_getOpenFile tk_chooseDirectory tk_chooseColor} {
+  catch {rename $command {}}
+  interp alias {} $command {} ::journey::box $command
+}
+)tcl";
+
+void copy_tree(const fs::path& from, const fs::path& to) {
+  if (!fs::exists(from)) return;
+  fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+}
+
+// "Control-Shift-E" gives modifiers "Control-Shift" and keysym "E"; "minus" stays whole.
+std::pair<std::string, std::string> split_chord(const std::string& chord) {
+  const std::size_t dash = chord.rfind('-');
+  if (dash == std::string::npos || dash + 1 == chord.size()) return {"", chord};
+  return {chord.substr(0, dash), chord.substr(dash + 1)};
+}
+
+int counter = 0;
+
+}  // namespace
+
+std::string Box::option(const std::string& name) const {
+  for (std::size_t i = 0; i + 1 < args.size(); i += 2)
+    if (args[i] == name) return args[i + 1];
+  return "";
+}
+
+void Journey::SetUp() {
+  gui::GuiTest::SetUp();
+  std::string tmpl = (fs::temp_directory_path() / "lexmora-journey-XXXXXX").string();
+  dir = mkdtemp(tmpl.data());
+  program = dir / "program";
+  fs::create_directories(program);
+  // The built program folder holds the whole data tree, the typeset help included.
+  const fs::path bin = LEXMORA_BIN_DIR;
+  for (const char* sub : {"Configs", "Dictionaries", "Help", "Previews", "Epub", "icons"})
+    copy_tree(bin / sub, program / sub);
+  fs::create_directories(dir / "home");
+  if (const char* h = std::getenv("HOME")) old_home_ = h;
+  if (const char* x = std::getenv("XDG_DATA_HOME")) old_xdg_ = x;
+  setenv("HOME", (dir / "home").c_str(), 1);
+  setenv("XDG_DATA_HOME", (dir / "home" / ".local" / "share").c_str(), 1);
+}
+
+void Journey::TearDown() {
+  corvane::close_log();
+  gui::GuiTest::TearDown();
+  for (int i = 0; i < counter; ++i) tk::delete_command("::journey::later" + std::to_string(i));
+  pending_.clear();
+  old_home_.empty() ? unsetenv("HOME") : setenv("HOME", old_home_.c_str(), 1);
+  old_xdg_.empty() ? unsetenv("XDG_DATA_HOME") : setenv("XDG_DATA_HOME", old_xdg_.c_str(), 1);
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+}
+
+void Journey::start(const std::vector<std::string>& args) {
+  const fs::path cfg = program / "Configs" / "default_configs" / "default.cfg";
+  if (!default_cfg.empty()) {
+    std::ofstream out(cfg, std::ios::app);
+    out << "\n" << default_cfg;
+  }
+  std::vector<std::string> argv{(program / "lexmora").string()};
+  argv.insert(argv.end(), args.begin(), args.end());
+  corvane::start_up(argv, program.string());
+  tk::eval(box_script);
+  tk::call({"wm", "geometry", ".", "1200x800+0+0"});
+  tk::call({"raise", "."});
+  gui::pump();
+  settle(100);
+}
+
+void Journey::click_edit_pane() { click_text(corvane::input_text, "end - 1 chars"); }
+
+void Journey::press(const std::string& chord) {
+  const auto [modifiers, keysym] = split_chord(chord);
+  std::string target = focus();
+  if (target.empty()) target = ".";
+  gui::key(target, keysym, modifiers);
+}
+
+void Journey::type(const std::string& utf8) {
+  std::string target = focus();
+  if (target.empty()) target = ".";
+  gui::type(target, utf8);
+}
+
+std::string Journey::focus() const { return gui::focus(); }
+
+void Journey::focus_on(const std::string& widget) {
+  tk::call({"focus", "-force", widget});
+  gui::pump();
+}
+
+void Journey::click_text(const std::string& text_widget, const std::string& index, int button) {
+  gui::click_index(text_widget, index, button);
+  gui::pump();
+}
+
+void Journey::click(const std::string& widget, int button) {
+  tk::update_idletasks();
+  const int w = std::stoi(tk::call({"winfo", "width", widget}));
+  const int h = std::stoi(tk::call({"winfo", "height", widget}));
+  gui::click(widget, w / 2, h / 2, button);
+  gui::pump();
+}
+
+std::string Journey::menu_of(const std::string& label) const {
+  const std::string bar = tk::call({".", "cget", "-menu"});
+  const std::string last = tk::call({bar, "index", "end"});
+  if (bar.empty() || last == "none") return "";
+  for (int i = 0; i <= std::stoi(last); ++i) {
+    const std::string pos = std::to_string(i);
+    if (tk::call({bar, "type", pos}) != "cascade") continue;
+    if (tk::call({bar, "entrycget", pos, "-label"}) == label)
+      return tk::call({bar, "entrycget", pos, "-menu"});
+  }
+  return "";
+}
+
+namespace {
+
+// The position of the entry with this label in a menu, or -1.
+int entry_index(const std::string& menu, const std::string& label) {
+  const std::string last = tk::call({menu, "index", "end"});
+  if (last == "none") return -1;
+  for (int i = 0; i <= std::stoi(last); ++i) {
+    const std::string pos = std::to_string(i);
+    const std::string type = tk::call({menu, "type", pos});
+    if (type == "separator" || type == "tearoff") continue;
+    if (tk::call({menu, "entrycget", pos, "-label"}) == label) return i;
+  }
+  return -1;
+}
+
+std::string active_label(const std::string& menu) {
+  if (menu.empty() || tk::call({"winfo", "class", menu}) != "Menu") return "";
+  if (tk::call({menu, "index", "active"}) == "none") return "";
+  return tk::call({menu, "entrycget", "active", "-label"});
+}
+
+}  // namespace
+
+std::string Journey::menu_state(const std::vector<std::string>& path) const {
+  std::string menu = menu_of(path.at(0));
+  for (std::size_t i = 1; i < path.size(); ++i) {
+    const int at = entry_index(menu, path[i]);
+    if (at < 0) return "missing";
+    if (i + 1 == path.size()) return tk::call({menu, "entrycget", std::to_string(at), "-state"});
+    menu = tk::call({menu, "entrycget", std::to_string(at), "-menu"});
+  }
+  return "missing";
+}
+
+void Journey::menu(const std::vector<std::string>& path) {
+  ASSERT_GE(path.size(), 2u) << "a menu path names the menu and its entry";
+  const std::string bar = tk::call({".", "cget", "-menu"});
+  const int top = entry_index(bar, path[0]);
+  ASSERT_GE(top, 0) << "no menu " << path[0];
+  const int underline = std::stoi(tk::call({bar, "entrycget", std::to_string(top), "-underline"}));
+  ASSERT_GE(underline, 0) << "the " << path[0] << " menu has no underlined letter";
+  std::string letter = path[0].substr(underline, 1);
+  letter[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(letter[0])));
+  press("Alt-" + letter);
+  std::string menu = menu_of(path[0]);
+  for (std::size_t level = 1; level < path.size(); ++level) {
+    const std::string& want = path[level];
+    const int at = entry_index(menu, want);
+    ASSERT_GE(at, 0) << "no entry " << want << " in " << path[level - 1];
+    ASSERT_EQ(tk::call({menu, "entrycget", std::to_string(at), "-state"}), "normal")
+        << want << " is disabled";
+    const std::string last = tk::call({menu, "index", "end"});
+    const int steps = std::stoi(last) + 2;
+    for (int i = 0; i < steps && active_label(focus()) != want; ++i) press("Down");
+    ASSERT_EQ(active_label(focus()), want) << "Down never reached " << want;
+    if (level + 1 < path.size()) {
+      press("Right");
+      menu = tk::call({menu, "entrycget", std::to_string(at), "-menu"});
+    }
+  }
+  press("Return");
+  gui::pump();
+}
+
+void Journey::answer(const std::string& command, const std::string& value) {
+  tk::call({"lappend", "::journey::answers(" + command + ")", value});
+}
+
+std::vector<Box> Journey::boxes() const {
+  std::vector<Box> out;
+  for (const std::string& item : tk::split_list(*tk::get_var("::journey::shown"))) {
+    const std::vector<std::string> words = tk::split_list(item);
+    if (words.size() != 3) continue;
+    out.push_back({words[0], tk::split_list(words[1]), words[2]});
+  }
+  return out;
+}
+
+std::vector<std::string> Journey::messages() const {
+  std::vector<std::string> out;
+  for (const Box& b : boxes())
+    if (b.command == "tk_messageBox") out.push_back(b.option("-message"));
+  return out;
+}
+
+void Journey::later(std::function<void()> fn, int ms) {
+  const std::string name = "::journey::later" + std::to_string(counter++);
+  pending_.push_back(std::move(fn));
+  const std::size_t slot = pending_.size() - 1;
+  tk::command(name, [this, slot](const tk::Args&) {
+    pending_[slot]();
+    return std::string();
+  });
+  tk::call({"after", std::to_string(ms), name});
+}
+
+bool Journey::wait_for(const std::function<bool()>& cond, int ms) {
+  for (int i = 0; i < ms / 10 && !cond(); ++i) {
+    tk::call({"after", "10"});
+    gui::pump();
+  }
+  return cond();
+}
+
+void Journey::settle(int ms) {
+  for (int i = 0; i < ms / 10; ++i) {
+    tk::call({"after", "10"});
+    gui::pump();
+  }
+}
+
+bool Journey::preview_idle(int ms) {
+  return wait_for([] { return !corvane::html_lock && !corvane::preview_queued; }, ms);
+}
+
+std::string Journey::edit_text() const { return gui::text(corvane::input_text); }
+
+std::string Journey::preview_text() const { return htmlview::page_text(corvane::html_frame); }
+
+std::string Journey::window_title() const { return gui::title("."); }
+
+std::string Journey::read(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return "";
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void Journey::write(const fs::path& file, const std::string& bytes) {
+  if (file.has_parent_path()) fs::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << bytes;
+}
+
+}  // namespace journey
