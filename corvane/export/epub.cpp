@@ -66,7 +66,8 @@ constexpr const char* epub_head[] = {
     "flex-direction: row;\n",
     "display: flex;\n",
     "}\n",
-    "[flex] {\n",
+    // XHTML has no "flex" attribute: the book's leader rows carry it as "data-flex".
+    "[data-flex] {\n",
     "flex: 1;\n",
     "}\n",
     "</style>\n",
@@ -203,7 +204,10 @@ std::string epub_index_document(const std::vector<Entry>& entries) {
   for (const char* line : epub_head) sink.write(line);
   TextSink body;
   do_html_body(entries, body);
-  sink.write(xp::well_formed_references(body.text));
+  // The only "flex" attributes are the leader rows' own mark-up (index text never holds a
+  // straight double quote after rendering), so the rename reaches nothing else.
+  sink.write(text::replace_all(xp::well_formed_body(body.text), " flex=\"flex\"",
+                               " data-flex=\"flex\""));
   sink.write("</body>\n</html>");
   return std::move(sink.text);
 }

@@ -30,6 +30,10 @@ std::string gen_id_from_str(const std::optional<std::string>& main,
                             const std::optional<std::string>& sub = std::nullopt,
                             const std::optional<std::string>& subsub = std::nullopt);
 
+// The anchor of a heading in the export page and the book, which the cross-reference links of
+// the phrases point to: "index-" and the id of its heading path.
+std::string html_anchor_id(const Entry& entry);
+
 // ---- Attribute values -------------------------------------------------------------------------
 
 // Text made safe inside an attribute value quoted with `quote`: "&", "<", ">" and that quote

@@ -5,6 +5,7 @@
 #include "corvane/pipeline/pipeline.h"
 #include "corvane/settings/settings.h"
 #include "support/re/re.h"
+#include "support/text/text.h"
 
 namespace corvane {
 
@@ -63,7 +64,7 @@ constexpr const char* html_head[] = {
 
 namespace xp {
 
-std::string well_formed_references(std::string_view html) {
+std::string well_formed_body(std::string_view html) {
   static const re::Regex& ref =
       re::compiled("&(?:#([0-9]{1,7});|#[xX]([0-9a-fA-F]{1,6});|(?:amp|lt|gt|quot|apos);)?");
   return re::sub(ref, [](const re::Match& m) -> std::string {
@@ -73,7 +74,7 @@ std::string well_formed_references(std::string_view html) {
     const bool allowed = c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
                          (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
     return allowed ? m.group() : "&amp;" + m.group().substr(1);
-  }, html);
+  }, text::xml_chars(html));
 }
 
 }  // namespace xp
@@ -83,7 +84,7 @@ std::string html_document(const std::vector<Entry>& entries) {
   for (const char* line : html_head) sink.write(line);
   TextSink body;
   do_html_body(entries, body);
-  sink.write(xp::well_formed_references(body.text));
+  sink.write(xp::well_formed_body(body.text));
   sink.write("</body>\n</html>");
   return std::move(sink.text);
 }

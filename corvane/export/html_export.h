@@ -54,9 +54,10 @@ void do_epub(const std::vector<Entry>& entries);
 void register_html_epub_writers();
 
 namespace xp {
-// Every "&" that does not begin a well-formed reference to a character XML admits becomes
-// "&amp;", so the page stays well-formed whatever character references the index text holds.
-std::string well_formed_references(std::string_view html);
+// The body as an XML reader takes it: the characters XML forbids are left out, and every "&"
+// that does not begin a well-formed reference to a character XML admits becomes "&amp;", so
+// the page stays well-formed whatever the index text holds.
+std::string well_formed_body(std::string_view html);
 }  // namespace xp
 
 }  // namespace corvane

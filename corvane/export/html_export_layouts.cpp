@@ -102,7 +102,9 @@ void do_html_indented_leaders(const std::vector<Entry>& entries, TextSink& ifile
     const std::optional<std::string>& heading =
         xp::is_main(e) ? e.main : (xp::is_sub(e) ? e.sub : e.subsub);
     ifile.write(xp::is_main(e) ? "<div class=\"row main\">\n" : "<div class=\"row sub\">\n");
-    ifile.write("<span class=\"heading\">" + html_decorate(heading) + "</span>\n");
+    // The heading carries its anchor, so the links of cross-references reach it.
+    ifile.write("<span class=\"heading\" id=\"" + html_anchor_id(e) + "\">" +
+                html_decorate(heading) + "</span>\n");
     if (also_pos == "afterheading" && seealso) ifile.write(loc(do_reference_html(e)));
     if (targets || (also_pos == "afterpages" && seealso) ||
         (also_pos == "end" && seealso && !children))

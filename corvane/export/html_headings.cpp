@@ -63,8 +63,11 @@ std::string do_html_url_link(const Entry& entry, bool preview) {
     return "";
   }
   if (preview) return html_decorate(heading, true);
-  return "<span id=\"index-" + gen_id_from_str(heading_path(entry)) + "\">" +
-         html_decorate(heading, false) + "</span>";
+  return "<span id=\"" + html_anchor_id(entry) + "\">" + html_decorate(heading, false) + "</span>";
+}
+
+std::string html_anchor_id(const Entry& entry) {
+  return "index-" + gen_id_from_str(heading_path(entry));
 }
 
 std::string do_pages_html(const Entry& entry, bool preview) {

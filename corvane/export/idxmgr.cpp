@@ -33,21 +33,6 @@ constexpr Step idxmgr_after_scp[] = {
     {"\"", "\u201c"},
 };
 
-// The file's elements are mark-up, so "&", "<" and ">" of the index text become entity
-// references and never open an element of their own.
-std::string idxmgr_escape(std::string_view s) {
-  std::string out;
-  for (char c : s) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
 std::string element(const std::string& phrase) { return "<idx>" + phrase + "</idx> "; }
 
 }  // namespace
@@ -58,8 +43,8 @@ std::string idxmgr_scp(const re::Match& match) {
 
 std::string idxmgr_decorate(const std::optional<std::string>& str) {
   if (!str) return "";
-  std::string s = idxmgr_escape(*str);
-  s = xp::apply_steps(std::move(s), idxmgr_before_scp);
+  // The tool reads the text as it stands: "&", "<" and ">" of a heading are written unchanged.
+  std::string s = xp::apply_steps(*str, idxmgr_before_scp);
   s = re::sub(re::compiled("%([^%]+)%"), idxmgr_scp, s);
   return xp::apply_steps(std::move(s), idxmgr_after_scp);
 }
@@ -73,7 +58,7 @@ std::string do_page_idxmgr(std::string_view page) {
   else if (re::match(re::compiled("\\*[^\\*]+\\*$"), page))
     attr = " format='b'";
   const std::string bare = re::sub(re::compiled("[_\\*]"), "", page);
-  return "<idx" + attr + ">" + idxmgr_escape(bare) + "</idx> ";
+  return "<idx" + attr + ">" + bare + "</idx> ";
 }
 
 std::string do_pages_idxmgr(const Entry& entry) {

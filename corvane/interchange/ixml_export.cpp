@@ -82,17 +82,6 @@ struct DocFree {
 };
 using DocPtr = std::unique_ptr<xmlDoc, DocFree>;
 
-// Characters that XML 1.0 cannot carry (most C0 controls, U+FFFE, U+FFFF) have no place in a
-// field; they are dropped rather than let the field fail to parse.
-std::string xml_safe(std::string_view s) {
-  std::u32string out;
-  for (char32_t c : text::to_u32(text::sanitize_utf8(s))) {
-    if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0xFFFE || c == 0xFFFF) continue;
-    out += c;
-  }
-  return text::from_u32(out);
-}
-
 // The serialized field element, or no value when the string is not well-formed.
 std::optional<std::string> parse_and_serialize(const std::string& field) {
   DocPtr doc(xmlReadMemory(field.data(), static_cast<int>(field.size()), nullptr, "UTF-8",
@@ -106,7 +95,9 @@ std::optional<std::string> parse_and_serialize(const std::string& field) {
 // A field that does not parse (sort and hide spans crossing each other) keeps its text: first
 // the hide spans give way, then the sort spans, and as a last resort every tag.
 std::string field_xml(const std::string& open, const std::string& content) {
-  const std::string clean = xml_safe(content);
+  // Characters that XML cannot carry have no place in a field; they are dropped rather than
+  // let the field fail to parse.
+  const std::string clean = text::xml_chars(content);
   if (auto s = parse_and_serialize(open + clean + "</field>")) return *s;
   std::string repaired = text::replace_all(text::replace_all(clean, "<hide>", ""), "</hide>", "");
   if (auto s = parse_and_serialize(open + repaired + "</field>")) {

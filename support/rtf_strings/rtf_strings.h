@@ -27,7 +27,7 @@ inline constexpr const char* rtf_top =
     "{\\s21\\ql \\fi-360\\li360\\ri0\\sb0\\sa0\\widctlpar\\f6\\fs20 \\sbasedon0 \\snext21 index 1;}\n"
     "{\\s22\\ql \\fi-360\\li720\\ri0\\sb0\\sa0\\widctlpar\\f6\\fs20 \\sbasedon0 \\snext22 index 2;}\n"
     "{\\s23\\ql \\fi-360\\li1080\\ri0\\sb0\\sa0\\widctlpar\\f6\\fs20 \\sbasedon0 \\snext23 index 3;}\n"
-    "{\\*\\cs24 \\additive \\i \\sbasedon10 index see;}\n"
+    "{\\*\\cs24 \\additive \\i\\f6\\fs20 \\sbasedon10 index see;}\n"
     "{\\s26\\ql \\li0\\ri0\\sb240\\sa120\\keepn\\widctlpar\\b\\f6\\fs24 \\sbasedon0 \\snext21 index heading;}}\n"
     "{\\info{\\title Index}{\\author Lexmora}{\\creatim\\yr2022\\mo4\\dy26\\hr16\\min38}}\n"
     "\\paperw12240\\paperh15840\\margl1440\\margr1440\\margt1440\\margb1440\\widowctrl\n"

@@ -1,5 +1,6 @@
 // The export files: names, result lines, failures to open, line ends, the RTF heads, and a real
 // RTF reader (unrtf) on every RTF file written.
+#include <regex>
 #include <sys/wait.h>
 
 #include <array>
@@ -173,6 +174,20 @@ TEST_F(ExportFiles, RtfHeads) {
     EXPECT_NE(rtf_top.find(needed), std::string::npos) << needed;
   for (const std::string* s : {&s21, &s21k, &s22, &s22k, &s23, &s26, &s21t, &s21kt, &s22t, &s22kt, &s23t})
     EXPECT_EQ(std::count(s->begin(), s->end(), '{'), 1) << *s;
+  // The italic "see" style has the font and size of the entries it sits in, so a reader that
+  // applies the style shows the words in the entry's own font.
+  const auto font_and_size = [&](const std::string& style) {
+    const std::size_t at = rtf_top.find(style);
+    if (at == std::string::npos) return std::string("missing");
+    const std::string def = rtf_top.substr(at, rtf_top.find(';', at) - at);
+    std::smatch f, fs;
+    const std::regex font("\\\\f([0-9]+)"), size("\\\\fs([0-9]+)");
+    std::regex_search(def, f, font);
+    std::regex_search(def, fs, size);
+    return (f.empty() ? "no font" : f[1].str()) + "/" + (fs.empty() ? "no size" : fs[1].str());
+  };
+  EXPECT_EQ(font_and_size("{\\*\\cs24 "), font_and_size("{\\s21"));
+  EXPECT_EQ(font_and_size("{\\*\\cs24 "), "6/20");
 
   const std::string doc = rtf_plain_document({E("a").pages("1")}, when);
   EXPECT_EQ(doc, plain_head + "\\f6\\fs20\\deftab360 a, 1\\par " + rtf_bottom);

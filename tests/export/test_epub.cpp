@@ -12,6 +12,7 @@
 #include "export_test_util.h"
 #include "support/log/log.h"
 #include "support/text/text.h"
+#include "corvane/pipeline/pipeline.h"
 
 namespace fs = std::filesystem;
 
@@ -153,8 +154,13 @@ TEST_F(Epub, IndexDocument) {
     TextSink body;
     c.layout(tree(), body);
     const std::string d = epub_index_document(tree());
-    EXPECT_NE(d.find("<body>\n" + body.text + "</body>\n</html>"), std::string::npos)
+    // XHTML has no "flex" attribute; the book's leader rows carry "data-flex" for its rule.
+    const std::string xhtml_body =
+        text::replace_all(body.text, " flex=\"flex\"", " data-flex=\"flex\"");
+    EXPECT_NE(d.find("<body>\n" + xhtml_body + "</body>\n</html>"), std::string::npos)
         << c.style << " " << c.heading_sep;
+    EXPECT_EQ(d.find(" flex="), std::string::npos);
+    EXPECT_NE(d.find("[data-flex] {\nflex: 1;\n}\n"), std::string::npos);
   }
 }
 
@@ -230,6 +236,52 @@ TEST_F(Epub, TemplateThatIsNotUtf8) {
   EXPECT_NO_THROW(do_epub(tree()));
   EXPECT_EQ(final_messages, "Unable to create EPUB index.\n");
   lg::capture(false);
+}
+
+// Every layout's book, built by the pipeline from cards a user could type or paste (mark-up
+// characters, quotes, a control character left by a word processor, cross-references), is a
+// valid EPUB for the reference checker: no error, no fatal error.
+TEST_F(Epub, EveryLayoutPassesTheEpubChecker) {
+  // Debian's checker is a jar (its /usr/bin link needs the jar launcher of binfmt_misc).
+  const fs::path checker = "/usr/share/java/epubcheck.jar";
+  ASSERT_TRUE(fs::exists(checker)) << "epubcheck is not installed (scripts/setup installs it)";
+  const std::vector<std::string> cards = {
+      "Apples & <pears>#3, 5",  "Apples & <pears>>red#7",  "Bell\x07 ring#12-14",
+      "Caf\u00e9 \"noir\"=Coffee", "Coffee#9",              "Dogs+Cats",
+      "Cats#1-4",               "Cats>wild#20",             "Dogs>hounds>fox\x1b hounds#30",
+      "*Bold* and _italic_#40", "Zebra<Animals",            "Animals#50",
+  };
+  struct Layout {
+    const char* style;
+    const char* heading_sep;
+  };
+  for (const Layout& l : {Layout{"indented", "comma"}, Layout{"indented", "leader"},
+                          Layout{"runin", "comma"}, Layout{"runin", "leader"}}) {
+    SCOPED_TRACE(std::string(l.style) + " " + l.heading_sep);
+    reset();
+    appdata = data.string();
+    export_path = out.string();
+    style = l.style;
+    heading_sep = l.heading_sep;
+    set_range_seps();
+    std::optional<Tree> tree = go(cards, false, false);
+    ASSERT_TRUE(tree);
+    final_messages.clear();
+    do_epub(*tree);
+    const fs::path book = out / "My.Book.epub";
+    ASSERT_EQ(final_messages, "EPUB index written to " + book.string() + "\n");
+    auto [status, report] = run("java -jar " + q(checker) + " -q " + q(book));
+    // The checker's lines are long; the head of each names the fault and its place.
+    std::string faults;
+    for (const std::string& line : text::split(report, "\n"))
+      if (line.rfind("ERROR", 0) == 0 || line.rfind("FATAL", 0) == 0) faults += line.substr(0, 240) + "\n";
+    EXPECT_EQ(status, 0) << faults;
+    EXPECT_EQ(faults, "");
+    // The forbidden characters are gone, the words around them stay.
+    const std::string index = read_file(unpack(book) / "OPS/epub_index.xhtml");
+    EXPECT_EQ(index.find('\x07'), std::string::npos);
+    EXPECT_NE(index.find("Bell ring"), std::string::npos) << index;
+  }
 }
 
 TEST_F(Epub, ExportFolderMissing) {

@@ -59,7 +59,10 @@ const std::string leader =
     "<div class=\"flex-dots-vcenter\" flex=\"flex\">&#160;<span class=\"flex-dots\" "
     "flex=\"flex\"></span>&#160;</div>\n";
 const std::string row_main = "<div class=\"row main\">\n", row_sub = "<div class=\"row sub\">\n";
-std::string heading_span(const std::string& s) { return "<span class=\"heading\">" + s + "</span>\n"; }
+// A leader row's heading, with the anchor that cross-reference links reach.
+std::string heading_span(const Entry& e, const std::string& shown) {
+  return "<span class=\"heading\" id=\"" + html_anchor_id(e) + "\">" + shown + "</span>\n";
+}
 std::string loc(const std::string& s) { return "<span class=\"loc\">" + s + "</span>"; }
 std::string letter(const std::string& c) {
   return "</ul>\n<p style=\"text-align:center;width:2in;padding-left:0in\">" + c +
@@ -158,11 +161,11 @@ TEST_F(HtmlLayouts, SeeAlsoPlacementInTheList) {
 TEST_F(HtmlLayouts, LeaderLayout) {
   heading_sep = "leader";
   const std::string apples_rows =
-      row_main + heading_span(html_decorate("Apples")) + leader + loc(P(apples())) + "</div>\n" +
-      "<div>\n" + row_sub + heading_span(html_decorate("red")) + leader + loc(P(red())) +
-      "</div>\n" + row_sub + heading_span(html_decorate("green")) + leader + loc(P(green())) +
+      row_main + heading_span(apples(), html_decorate("Apples")) + leader + loc(P(apples())) + "</div>\n" +
+      "<div>\n" + row_sub + heading_span(red(), html_decorate("red")) + leader + loc(P(red())) +
+      "</div>\n" + row_sub + heading_span(green(), html_decorate("green")) + leader + loc(P(green())) +
       "</div>\n" + "</div>\n";
-  const std::string bananas_row = row_main + heading_span(html_decorate("Bananas")) + leader +
+  const std::string bananas_row = row_main + heading_span(bananas(), html_decorate("Bananas")) + leader +
                                   loc(P(bananas())) + "</div>\n";
   EXPECT_EQ(leaders({apples(), bananas()}),
             "<div class=\"index\">\n" + apples_rows + bananas_row + "</div>\n");
@@ -170,18 +173,18 @@ TEST_F(HtmlLayouts, LeaderLayout) {
   // A heading that only groups sub-entries gets no leader; a sub-sub row is a sub row.
   const Entry deep = E("Trees", "oak", "red").pages("5");
   const Entry group = E("Trees").kids({E("Trees", "oak").kids({deep})});
-  EXPECT_EQ(leaders({group}), "<div class=\"index\">\n" + row_main + heading_span("Trees") +
-                                  "</div>\n<div>\n" + row_sub + heading_span("oak") +
-                                  "</div>\n<div>\n" + row_sub + heading_span("red") + leader +
+  EXPECT_EQ(leaders({group}), "<div class=\"index\">\n" + row_main + heading_span(group, "Trees") +
+                                  "</div>\n<div>\n" + row_sub + heading_span(E("Trees", "oak"), "oak") +
+                                  "</div>\n<div>\n" + row_sub + heading_span(deep, "red") + leader +
                                   loc(P(deep)) + "</div>\n</div>\n</div>\n</div>\n");
 
   // See also without locators: "subhead" writes no leader, "end" does.
   const Entry only_also = E("Nuts").also("Seeds");
   also_pos = "subhead";
-  EXPECT_EQ(leaders({only_also}), "<div class=\"index\">\n" + row_main + heading_span("Nuts") +
+  EXPECT_EQ(leaders({only_also}), "<div class=\"index\">\n" + row_main + heading_span(only_also, "Nuts") +
                                       loc(R(only_also)) + "\n</div>\n</div>\n");
   also_pos = "end";
-  EXPECT_EQ(leaders({only_also}), "<div class=\"index\">\n" + row_main + heading_span("Nuts") +
+  EXPECT_EQ(leaders({only_also}), "<div class=\"index\">\n" + row_main + heading_span(only_also, "Nuts") +
                                       leader + loc(R(only_also)) + "\n</div>\n</div>\n");
   // A parent's see-also becomes the last row of its block, with no line feed after it.
   const Entry parent = E("Fruit").pages("1").also("Seeds").kids({E("Fruit", "pips").pages("2")});
@@ -376,8 +379,11 @@ TEST_F(HtmlPage, ReferencesStayWellFormed) {
       {"&#b;", "&amp;#b;"},
       {"&#0; &#xD800; &#1114112;", "&amp;#0; &amp;#xD800; &amp;#1114112;"},
       {"& &eacute; &#", "&amp; &amp;eacute; &amp;#"},
+      // Raw characters XML forbids go; tab, line ends and the rest of Unicode stay.
+      {"Bell\x07 ring\x1b\x0c", "Bell ring"},
+      {"a\tb\r\nc \xef\xbf\xbe\xef\xbf\xbf \xf0\x9f\x98\x80", "a\tb\r\nc  \xf0\x9f\x98\x80"},
   };
-  for (const auto& [in, out] : cases) EXPECT_EQ(xp::well_formed_references(in), out) << in;
+  for (const auto& [in, out] : cases) EXPECT_EQ(xp::well_formed_body(in), out) << in;
 }
 
 struct XmlCase {
@@ -465,7 +471,7 @@ TEST_F(HtmlPage, CardsThroughThePipeline) {
       const std::string ind = read_file(dir / "My.Index_indesign.txt");
       EXPECT_NE(ind.find("a\\\\b @x"), std::string::npos) << ind;
       for (unsigned char c : xtg + ind) EXPECT_LT(c, 0x80);
-      EXPECT_NE(read_file(dir / "My.Index_idxmgr.txt").find("Tom &amp; Jerry"), std::string::npos);
+      EXPECT_NE(read_file(dir / "My.Index_idxmgr.txt").find("Tom & Jerry"), std::string::npos);
     }
   }
   fs::current_path(cwd);

@@ -393,9 +393,9 @@ TEST_F(TaggedFiles, IndexManager) {
             "\u2013 Flann <idx>2</idx> \n");
   see_cap = "uc";
   EXPECT_EQ(do_pages_idxmgr(E("Pears").see("Fruit")), "<idx>See Fruit</idx> ");
-  // Index text never opens an element.
-  EXPECT_EQ(idxmgr_decorate(std::string("a <idx>b</idx> & c")), "a &lt;idx&gt;b&lt;/idx&gt; &amp; c");
-  EXPECT_EQ(do_page_idxmgr("<1>"), "<idx>&lt;1&gt;</idx> ");
+  // The tool takes the text as it stands: nothing is escaped, so it shows "AT&T", not "AT&amp;T".
+  EXPECT_EQ(idxmgr_decorate(std::string("AT&T <b> \\x @y@")), "AT&T <b> \\x @y@");
+  EXPECT_EQ(do_page_idxmgr("<1>&"), "<idx><1>&</idx> ");
   EXPECT_EQ(idxmgr_decorate(std::string("_*x*_")), "<i><b>x</b></i>");
   EXPECT_EQ(idxmgr_decorate(std::string("*_x_*")), "<b><i>x</i></b>");
   EXPECT_EQ(idxmgr_decorate(std::nullopt), "");
