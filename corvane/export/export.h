@@ -55,6 +55,11 @@ bool write_export_file(const char* writer, const std::string& path,
 bool write_export_file(const char* writer, const std::string& path, const std::string& text);
 }  // namespace xp
 
+// The text with every character that XML 1.0 cannot carry left out (the C0 controls but tab,
+// line feed and carriage return, U+FFFE, U+FFFF), invalid sequences made U+FFFD. A control
+// character pasted from a word processor would otherwise make a whole page unreadable.
+std::string xml_chars(std::string_view s);
+
 // ---- In-text mark-up --------------------------------------------------------------------------
 
 // Plain text of marked-up text: heading prefixes and sorted-only text go, the paired codes are

@@ -62,6 +62,15 @@ constexpr const char* html_head[] = {
 
 }  // namespace
 
+std::string xml_chars(std::string_view s) {
+  std::u32string out;
+  for (char32_t c : text::to_u32(text::sanitize_utf8(s))) {
+    if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0xFFFE || c == 0xFFFF) continue;
+    out += c;
+  }
+  return text::from_u32(out);
+}
+
 namespace xp {
 
 std::string well_formed_body(std::string_view html) {
@@ -74,7 +83,7 @@ std::string well_formed_body(std::string_view html) {
     const bool allowed = c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
                          (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
     return allowed ? m.group() : "&amp;" + m.group().substr(1);
-  }, text::xml_chars(html));
+  }, xml_chars(html));
 }
 
 }  // namespace xp

@@ -97,7 +97,7 @@ std::optional<std::string> parse_and_serialize(const std::string& field) {
 std::string field_xml(const std::string& open, const std::string& content) {
   // Characters that XML cannot carry have no place in a field; they are dropped rather than
   // let the field fail to parse.
-  const std::string clean = text::xml_chars(content);
+  const std::string clean = xml_chars(content);
   if (auto s = parse_and_serialize(open + clean + "</field>")) return *s;
   std::string repaired = text::replace_all(text::replace_all(clean, "<hide>", ""), "</hide>", "");
   if (auto s = parse_and_serialize(open + repaired + "</field>")) {

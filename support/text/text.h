@@ -60,10 +60,6 @@ bool is_valid_utf8(std::string_view s);
 std::string latin1_to_utf8(std::string_view s);
 // Invalid sequences become U+FFFD.
 std::string sanitize_utf8(std::string_view s);
-// The text with every character that XML 1.0 cannot carry left out (the C0 controls but tab,
-// line feed and carriage return, U+FFFE, U+FFFF), invalid sequences made U+FFFD. A control
-// character pasted from a word processor would otherwise make the whole document unreadable.
-std::string xml_chars(std::string_view s);
 
 // ICU "Any-Latin; Latin-ASCII", then any non-ASCII left is dropped. The transliterator is made once.
 std::string to_ascii(std::string_view s);

@@ -338,22 +338,4 @@ std::string sanitize_utf8(std::string_view s) {
     return out;
 }
 
-std::string xml_chars(std::string_view s) {
-    std::string out;
-    out.reserve(s.size());
-    for (std::size_t i = 0; i < s.size();) {
-        Decoded d = decode(s, i);
-        if (!d.valid) {
-            out.append("\xEF\xBF\xBD");
-        } else {
-            const char32_t c = d.cp;
-            const bool forbidden =
-                (c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0xFFFE || c == 0xFFFF;
-            if (!forbidden) out.append(s.substr(i, d.len));
-        }
-        i += d.len;
-    }
-    return out;
-}
-
 }  // namespace text
