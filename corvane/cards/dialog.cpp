@@ -191,8 +191,10 @@ void build_buttons(const std::string& dlog) {
 }
 
 // The typing aids of the edit pane, in the dialog's fields: autocomplete, its Escape, Tab and
-// BackSpace, the collapse key and the emphasis keys (bold and italic only for the locators).
-void bind_field_keys(const std::string& entry, bool heading) {
+// BackSpace (only for a new card: a card being edited is retyped, never completed, and its
+// Escape, Tab and BackSpace stay the dialog's and the entry's own), the collapse key and the
+// emphasis keys (bold and italic only for the locators).
+void bind_field_keys(const std::string& entry, bool heading, bool new_) {
   const std::string event_words = " %W %K %A %s";
   const struct {
     const char* sequence;
@@ -201,8 +203,9 @@ void bind_field_keys(const std::string& entry, bool heading) {
               {"<Escape>", "::corvane::handle_esc_entry"},
               {"<Tab>", "::corvane::handle_tab_entry"},
               {"<BackSpace>", "::corvane::handle_backspace_entry"}};
-  for (const auto& k : keys)
-    tk::call({"bind", entry, k.sequence, std::string(k.command) + event_words});
+  if (new_)
+    for (const auto& k : keys)
+      tk::call({"bind", entry, k.sequence, std::string(k.command) + event_words});
   const std::string chord = mac() ? "Command" : "Control";
   tk::call({"bind", entry, "<" + chord + "-Key-5>", "::corvane::collapse_one_entry %W"});
   const std::string emphasis = mac() ? "bigum" : "bighm";
@@ -259,8 +262,8 @@ std::string card_dialog(const opt_str& main, const opt_str& sub, const opt_str& 
   tk::call({"wm", "title", dlog, new_ ? "New Item" : "Edit Item"});
   build_fields(dlog, card, new_, replaceall);
   for (const std::string* entry : {&main_entry, &sub_entry, &subsub_entry})
-    bind_field_keys(*entry, true);
-  bind_field_keys(locator_entry, false);
+    bind_field_keys(*entry, true, new_);
+  bind_field_keys(locator_entry, false, new_);
   build_buttons(dlog);
   return "break";
 }

@@ -68,8 +68,9 @@ void set_sorted_commands(bool enabled) {
 
   for (const Key& k : document_keys()) {
     if (k.widget->empty()) continue;
+    const Target target = k.widget == &input_text ? Target::input : Target::root;
     tk::call({"bind", *k.widget, k.sequence,
-              enabled ? tk::make_list(ui_detail::command_words(k.handler)) : ""});
+              enabled ? key_script(k.handler, k.sequence, target) : ""});
   }
 }
 

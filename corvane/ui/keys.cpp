@@ -1,12 +1,24 @@
 // The key and mouse bindings of the main window: one table for Windows and Linux and one for
 // macOS, each made in order with plain binds, so a later row replaces an earlier one of the same
 // event on the same widget.
+//
+// A shortcut does its one command and nothing else. The toolkit's Text and Entry classes bind
+// many chords of their own (Ctrl+T transposes, Ctrl+F moves, Ctrl+Y pastes, Ctrl+K deletes), and
+// a class binding runs before the main window's and beside the widget's. So a chord or function
+// key bound on the edit pane or the main window ends the event after its command, and the edit
+// pane and the preview carry a class of their own, a copy of Text in which every chord a command
+// of ours answers does nothing. Chords bound for every widget are taken out of the Text and Entry
+// classes themselves, so they do only their command in dialogs too.
+#include <cctype>
 #include <map>
+#include <set>
 
 #include "corvane/settings/settings.h"
 #include "corvane/shell/shell.h"
 #include "corvane/ui/internal.h"
 #include "corvane/ui/ui.h"
+#include "support/htmlview/htmlview.h"
+#include "support/text/text.h"
 #include "support/tk/tk.h"
 
 namespace corvane {
@@ -76,7 +88,8 @@ const std::vector<KeyRow>& shortcut_rows() {
       {"<Control-F10>", input, {"split_on_commas_invert_ask_page", "%W"}, both},
       {"<Control-Shift-Key-\">", input, {"do_double_quote", "%W"}, on_win32},
       {"<Control-Key-'>", input, {"do_single_quote", "%W"}, on_win32},
-      // On Linux every widget binds these keys too, to show_hide_created; both run here.
+      // On Linux every widget binds these keys too, to show_hide_created; in the edit pane the
+      // quote command ends the event, elsewhere the marks are shown.
       {"<Control-Shift-Key-Q>", input, {"do_double_quote", "%W"}, on_linux},
       {"<Control-Shift-Key-U>", input, {"do_single_quote", "%W"}, on_linux},
       {"<Control-Shift-Key-I>", input, {"do_italicize", "%W"}, both},
@@ -120,6 +133,8 @@ const std::vector<KeyRow>& shortcut_rows() {
       {"<Control-slash>", input, {"break"}, both},
       {"<Control-backslash>", input, {"break"}, both},
       {"<Control-Alt-V>", input, {"paste_formatted", "%W"}, on_win32},
+      // The Edit menu shows Ctrl+Y beside Redo; the toolkit would paste with it.
+      {"<Control-y>", input, {"redo", "%W"}, both},
       {"<Control-Key-8>", input, {"join", "%W"}, both},
       {"<Control-Key-9>", input, {"duplicate_flip", "%W"}, both},
       {"<FocusIn>", input, {"focus_in_input", "%W"}, both},
@@ -213,6 +228,7 @@ const std::vector<KeyRow>& mac_rows() {
       {"<Next>", all, {"do_page_down", "%W"}, mac},
       {"<Command-Key-7>", input, {"duplicate_number", "%W"}, mac},
       {"<Command-Key-F6>", input, {"pluralize", "%W"}, mac},
+      {"<Command-y>", input, {"redo", "%W"}, mac},
       {"<Command-Key-8>", input, {"join", "%W"}, mac},
       {"<FocusIn>", input, {"focus_in_input", "%W"}, mac},
       {"<FocusOut>", input, {"focus_out_input", "%W"}, mac},
@@ -242,14 +258,148 @@ std::string target_path(Target t) {
   return "";
 }
 
-void bind_table(const std::string& platform_name) {
-  for (const KeyBinding& b : key_bindings(platform_name)) {
-    const std::string target = target_path(b.target);
-    tk::call({"bind", target, b.sequence, b.script});
+// The class the edit pane and the preview carry in place of Text.
+constexpr const char* own_text_class = "IndexText";
+// A class binding that does nothing: it hides the class's own (and virtual) binding of the same
+// chord, yet lets the main window's and every widget's bindings run.
+constexpr const char* no_op = "# answered by a command of the program";
+
+// Chords bound on the main window by other commands while the program runs (the document keys,
+// Edit Group), and the letters of the toolkit's own editing chords; Ctrl+C stays a copy.
+constexpr const char* other_chords[] = {"<Control-n>", "<Control-s>", "<Control-p>",
+                                        "<Control-Shift-Key-P>", "<Control-t>"};
+constexpr const char* other_mac_chords[] = {"<Command-n>", "<Command-s>", "<Command-p>",
+                                            "<Command-Shift-Key-P>", "<Command-t>"};
+constexpr const char* class_letters = "abdefhiklnoprtvwxyzABDEFHIKLNOPRTVWXYZ";
+
+// A chord in one spelling, so that a table's "<Control-Shift-E>" and the toolkit's
+// "<Control-Key-E>" or "<Control-Lock-Key-e>" compare equal: the modifiers in order without
+// Shift and Lock, which a letter's case already tells, then the key.
+std::string canonical_chord(const std::string& sequence) {
+  if (sequence.size() < 3 || sequence[0] != '<' || sequence[1] == '<') return sequence;
+  std::vector<std::string> words = text::split(sequence.substr(1, sequence.size() - 2), "-");
+  std::string key = words.back();
+  words.pop_back();
+  const bool letter = key.size() == 1 && std::isalpha(static_cast<unsigned char>(key[0]));
+  std::set<std::string> mods;
+  bool lock = false;
+  for (const std::string& w : words) {
+    if (w == "Key" || w == "KeyPress" || w == "Any") continue;
+    if (w == "Lock") lock = true;
+    else if (!(letter && w == "Shift")) mods.insert(w);
+  }
+  if (letter && lock) {
+    const unsigned char c = static_cast<unsigned char>(key[0]);
+    key[0] = static_cast<char>(std::isupper(c) ? std::tolower(c) : std::toupper(c));
+  }
+  std::string out;
+  for (const std::string& m : mods) out += m + "-";
+  return out + key;
+}
+
+std::set<std::string> claimed_chords(const std::vector<KeyBinding>& table, bool mac) {
+  std::set<std::string> out;
+  for (const KeyBinding& b : table)
+    if (is_chord(b.sequence)) out.insert(b.sequence);
+  for (const char* c : mac ? other_mac_chords : other_chords) out.insert(c);
+  const std::string prefix = mac ? "<Command-Key-" : "<Control-Key-";
+  for (const char* c = class_letters; *c; ++c) out.insert(prefix + *c + ">");
+  return out;
+}
+
+std::set<std::string> canonical_set(const std::set<std::string>& chords) {
+  std::set<std::string> out;
+  for (const std::string& c : chords) out.insert(canonical_chord(c));
+  return out;
+}
+
+// A copy of the Text class with the chords of our commands taken out, given to the edit pane and
+// the preview in place of Text. A virtual event that one of those chords also triggers (Ctrl+F
+// is <<NextChar>>, Ctrl+Y <<Paste>>) keeps its other keys as plain bindings instead: the
+// toolkit lets a virtual binding win over a plain one of the same tag for a shifted chord.
+void own_text_bindings(const std::set<std::string>& chords) {
+  const std::set<std::string> claimed = canonical_set(chords);
+  for (const std::string& seq : tk::split_list(tk::call({"bind", "Text"}))) {
+    const std::string script = tk::call({"bind", "Text", seq});
+    if (seq.rfind("<<", 0) != 0) {
+      tk::call({"bind", own_text_class, seq, script});
+      continue;
+    }
+    const std::vector<std::string> keys = tk::split_list(tk::call({"event", "info", seq}));
+    std::vector<std::string> kept;
+    for (const std::string& k : keys)
+      if (!claimed.contains(canonical_chord(k))) kept.push_back(k);
+    if (kept.size() == keys.size()) {
+      tk::call({"bind", own_text_class, seq, script});
+      continue;
+    }
+    for (const std::string& k : kept)
+      if (tk::call({"bind", "Text", k}).empty()) tk::call({"bind", own_text_class, k, script});
+  }
+  for (const std::string& seq : chords) tk::call({"bind", own_text_class, seq, no_op});
+  for (const std::string& w : {input_text, html_frame.empty() ? "" : htmlview::text_path(html_frame)}) {
+    if (w.empty() || tk::call({"winfo", "exists", w}) != "1") continue;
+    std::vector<std::string> tags = tk::split_list(tk::call({"bindtags", w}));
+    for (std::string& t : tags)
+      if (t == "Text") t = own_text_class;
+    tk::call({"bindtags", w, tk::make_list(tags)});
   }
 }
 
+// A chord bound for every widget does only its command in every text and entry of the program:
+// the classes' own bindings of it, and its place among the keys of a virtual event, go.
+void free_for_every_widget(const std::set<std::string>& chords) {
+  const std::set<std::string> claimed = canonical_set(chords);
+  for (const std::string& v : tk::split_list(tk::call({"event", "info"})))
+    for (const std::string& k : tk::split_list(tk::call({"event", "info", v})))
+      if (claimed.contains(canonical_chord(k))) tk::call({"event", "delete", v, k});
+  for (const std::string& seq : chords)
+    for (const char* cls : {"Text", "Entry", "TEntry"}) tk::call({"bind", cls, seq, no_op});
+}
+
+void bind_table(const std::string& platform_name) {
+  const std::vector<KeyBinding> table = key_bindings(platform_name);
+  std::set<std::string> every_widget;
+  for (const KeyBinding& b : table) {
+    tk::call({"bind", target_path(b.target), b.sequence, b.script});
+    if (b.target == Target::all && is_chord(b.sequence)) every_widget.insert(b.sequence);
+  }
+  free_for_every_widget(every_widget);
+  // The main window's own keys must not catch these first: its F8 would answer Command-F8.
+  for (const std::string& seq : every_widget)
+    if (tk::call({"bind", root, seq}).empty()) tk::call({"bind", root, seq, no_op});
+  own_text_bindings(claimed_chords(table, platform_name == "darwin"));
+}
+
 }  // namespace
+
+bool is_chord(const std::string& sequence) {
+  static const std::set<std::string> chord_modifiers = {"Control", "Alt", "Command", "Option",
+                                                        "Meta", "Mod1"};
+  if (sequence.size() < 3 || sequence[0] != '<' || sequence[1] == '<') return false;
+  const std::vector<std::string> words = text::split(sequence.substr(1, sequence.size() - 2), "-");
+  for (std::size_t i = 0; i + 1 < words.size(); ++i)
+    if (chord_modifiers.contains(words[i])) return true;
+  return false;
+}
+
+bool ends_event(const std::string& sequence) {
+  if (is_chord(sequence)) return true;
+  // Function keys: the main window's F1 and every widget's F10 match them with any modifier.
+  const std::size_t f = sequence.rfind("F");
+  if (sequence.empty() || sequence.back() != '>' || f == std::string::npos) return false;
+  if (f == 0 || (sequence[f - 1] != '-' && sequence[f - 1] != '<')) return false;
+  const std::string digits = sequence.substr(f + 1, sequence.size() - f - 2);
+  return !digits.empty() && digits.find_first_not_of("0123456789") == std::string::npos;
+}
+
+std::string key_script(const std::vector<std::string>& handler, const std::string& sequence,
+                       Target target) {
+  const std::string words = tk::make_list(ui_detail::command_words(handler));
+  const bool own_widget = target == Target::input || target == Target::root;
+  if (!own_widget || handler.empty() || handler[0] == "break" || !ends_event(sequence)) return words;
+  return words + "\nbreak";
+}
 
 std::string toolkit_sequence(const std::string& sequence) {
   static const std::map<char, const char*> keysyms = {
@@ -271,8 +421,8 @@ std::vector<KeyBinding> key_bindings(const std::string& platform_name) {
     // A platform that is neither of the table's two gets only the rows they share.
     const bool here = mac || (bit ? (r.platforms & bit) != 0 : r.platforms == both);
     if (!here) continue;
-    out.push_back({toolkit_sequence(r.sequence), r.target,
-                   tk::make_list(ui_detail::command_words(r.handler))});
+    const std::string sequence = toolkit_sequence(r.sequence);
+    out.push_back({sequence, r.target, key_script(r.handler, sequence, r.target)});
   }
   return out;
 }

@@ -134,6 +134,18 @@ std::vector<KeyBinding> key_bindings(const std::string& platform_name);
 // A key named by the character it types inside "<...>" ("<Control-Key-'>") is given its keysym
 // name ("<Control-Key-apostrophe>"), which is the only form the toolkit's parser accepts.
 std::string toolkit_sequence(const std::string& sequence);
+// Whether a sequence is a chord: a key held with Control, Alt, Command or Option.
+bool is_chord(const std::string& sequence);
+// Whether a binding of this sequence on the edit pane or the main window ends the event after
+// its command: every chord and every function key, so that neither the text's class nor a later
+// tag's binding of a less specific pattern (the main window's F1, the menu bar's F10) runs too.
+bool ends_event(const std::string& sequence);
+// The script a key table binds: the handler's words, followed by "break" where the row ends the
+// event.
+std::string key_script(const std::vector<std::string>& handler, const std::string& sequence,
+                       Target target);
+// Binds the table of this platform; the edit pane and the preview get their own text class, and
+// the chords bound for every widget are taken out of the Text and Entry classes.
 void add_shortcuts();
 void add_shortcuts_mac();
 

@@ -58,6 +58,10 @@ void install_validation() {
     show_tooltip(a.size() > 1 ? a[1] : "");
     return std::string();
   });
+  tk::command("::corvane::show_mark_tooltip", [](const tk::Args& a) {
+    if (a.size() > 1) show_mark_tooltip(std::stoi(a[1]));
+    return std::string();
+  });
   tk::command("::corvane::hide_tooltip", [](const tk::Args&) {
     hide_tooltip();
     return std::string();

@@ -1,5 +1,6 @@
 // Error marks and their message windows, and the clearing of every mark of the edit pane.
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,11 @@
 namespace corvane {
 namespace {
 
-// Message windows get a path of their own each: an earlier one is not closed by a later one.
+// Message windows get a path of their own each; a new one closes the one before.
 int tooltip_count = 0;
+// The message of each error mark, by the mark's number. A tag binding names only the number:
+// the toolkit would read "%" in a message as one of its event substitutions.
+std::map<int, std::string> mark_messages;
 
 bool numbered(const std::string& name, std::string_view prefix) {
   if (!text::starts_with(name, prefix) || name.size() == prefix.size()) return false;
@@ -52,13 +56,19 @@ void add_error_tag(const std::string& text, const std::string& start, const std:
   tk::call({input_text, "tag", "add", tag, start, end});
   tk::call({input_text, "tag", "configure", tag, "-background", "Pink", "-foreground", input_fgd});
   tk::call({input_text, "tag", "raise", tag});
-  // The message travels as a list word, so it is data to Tcl, never script.
+  mark_messages[error_num] = text;
   tk::call({input_text, "tag", "bind", tag, "<Enter>",
-            tk::make_list({"::corvane::show_tooltip", text})});
+            tk::make_list({"::corvane::show_mark_tooltip", std::to_string(error_num)})});
   tk::call({input_text, "tag", "bind", tag, "<Leave>", "::corvane::hide_tooltip"});
 }
 
+void show_mark_tooltip(int mark) {
+  const auto it = mark_messages.find(mark);
+  if (it != mark_messages.end()) show_tooltip(it->second);
+}
+
 void show_tooltip(const std::string& msg) {
+  hide_tooltip();
   const std::string w = ".error_tooltip" + std::to_string(++tooltip_count);
   tk::call({"toplevel", w});
   error_tooltip_window = w;

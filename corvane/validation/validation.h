@@ -34,6 +34,8 @@ void add_error_tag(const std::string& text, const std::string& start, const std:
 // toolkit: the message window at the pointer, and its closing.
 void show_tooltip(const std::string& msg = "");
 void hide_tooltip();
+// Shows the message of the error mark with this number (the number its tag name ends in).
+void show_mark_tooltip(int mark);
 // toolkit: every error mark, the valid mark, the find hit, misspellings and the jump mark go;
 // today's created and modified marks are hidden; error_num starts again from 0.
 void remove_marks(const opt_str& e = std::nullopt);

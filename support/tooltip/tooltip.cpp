@@ -6,6 +6,9 @@ namespace tooltip {
 namespace {
 
 int next_serial = 0;
+// The one tip on screen: showing another takes it down first, so no tip stays behind when its
+// Leave event never came.
+ToolTip* showing = nullptr;
 
 // Offset of the tip from the pointer, so it never sits under it and steals its Leave events.
 constexpr int offset_x = 16;
@@ -70,6 +73,7 @@ void ToolTip::leave() {
 void ToolTip::show() {
   if (!tip_window_.empty() || !may_show()) return;
   if (tk::call({"winfo", "exists", widget_}) != "1") return;
+  if (showing && showing != this) showing->hide();
   std::string w = (widget_ == "." ? "" : widget_) + ".tooltip" + id_.substr(id_.rfind('t') + 1);
   int x = std::stoi(tk::call({"winfo", "pointerx", widget_})) + offset_x;
   int y = std::stoi(tk::call({"winfo", "pointery", widget_})) + offset_y;
@@ -80,9 +84,11 @@ void ToolTip::show() {
             "-foreground", "black", "-padx", "6", "-pady", "4", "-wraplength", "520"});
   tk::call({"pack", w + ".text"});
   tip_window_ = w;
+  showing = this;
 }
 
 void ToolTip::hide() {
+  if (showing == this) showing = nullptr;
   if (tip_window_.empty()) return;
   tk::try_call({"destroy", tip_window_});
   tip_window_.clear();
@@ -92,6 +98,7 @@ void ToolTip::forget() {
   if (!pending_.empty()) tk::try_call({"after", "cancel", pending_});
   pending_.clear();
   tip_window_.clear();  // destroyed with the widget
+  if (showing == this) showing = nullptr;
   // This runs inside one of our own commands, so they are removed once it has returned.
   for (const char* what : command_suffixes)
     tk::call({"after", "idle", tk::make_list({"rename", id_ + what, ""})});

@@ -56,7 +56,16 @@ TEST_F(Typing, CharTypedFollowsTheRuleOfEachPlatform) {
     bool typed;
   } cases[] = {
       {"linux", {"", "a", "a", "0"}, true},
-      {"linux", {"", "a", "\x01", "4"}, true},   // a Control chord: "a" is a key that types
+      // A chord with Control or Alt never types; Shift alone does.
+      {"linux", {"", "a", "\x01", "4"}, false},
+      {"linux", {"", "c", "\x03", "4"}, false},
+      {"linux", {"", "C", "\x03", "5"}, false},     // Control and Shift
+      {"linux", {"", "x", "x", "8"}, false},         // Alt (Mod1)
+      {"linux", {"", "x", "x", "131072"}, false},    // Alt, as the toolkit marks it
+      {"linux", {"", "8", "8", "4"}, false},
+      {"linux", {"", "a", "a", "16"}, true},         // Num Lock (Mod2) is no chord
+      {"linux", {"", "at", "@", "128"}, true},       // AltGr (Mod5) types
+      {"linux", {"", "a", "a", "2"}, true},          // Caps Lock
       {"linux", {"", "Escape", "\x1b", "4"}, false},
       {"linux", {"", "A", "A", "5"}, true},                // Shift first in the list
       {"linux", {"", "eacute", "\xc3\xa9", "0"}, true},   // a named key that types
@@ -65,7 +74,14 @@ TEST_F(Typing, CharTypedFollowsTheRuleOfEachPlatform) {
       {"linux", {"", "", "a", "0"}, false},
       {"linux", {"", "a", "a", "junk"}, true},              // no modifier list: the key set decides
       {"win32", {"", "Left", "", "4"}, false},
-      {"win32", {"", "x", "x", "4"}, true},
+      {"win32", {"", "x", "\x18", "4"}, false},
+      {"win32", {"", "x", "x", "131072"}, false},    // Alt
+      {"win32", {"", "x", "x", "8"}, true},          // Num Lock is Mod1 on Windows
+      {"win32", {"", "q", "@", "131076"}, true},     // AltGr: Control with Alt, typing "@"
+      {"win32", {"", "X", "X", "1"}, true},
+      {"darwin", {"", "c", "c", "8"}, false},        // Command
+      {"darwin", {"", "x", "x", "16"}, false},       // Option
+      {"darwin", {"", "A", "A", "1"}, true},
       {"darwin", {"", "BackSpace", "\b", "0"}, true},
       {"beos", {"", "a", "a", "0"}, false},
   };
