@@ -193,14 +193,19 @@ LineEdits page_preview_lines(std::vector<std::string>& lines, const std::string&
     }
     // The new card goes at the end, on the last line when that is blank (its blanks stay after
     // the card), else on a new line; no line break follows it.
-    if (blank(lines.back())) lines.back() = card + lines.back();
-    else lines.push_back(card);
-    out.first_line = static_cast<int>(lines.size());
-    out.edits.push_back({LineEdit::append, out.first_line, card, true, false, false});
     if (moved_up) {
       --originals;
       --i;
     }
+    if (blank(lines.back())) {
+      // That blank line now holds the card: it is no longer walked.
+      if (static_cast<int>(lines.size()) == originals) --originals;
+      lines.back() = card + lines.back();
+    } else {
+      lines.push_back(card);
+    }
+    out.first_line = static_cast<int>(lines.size());
+    out.edits.push_back({LineEdit::append, out.first_line, card, true, false, false});
   }
   return out;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "corvane/cards/cards.h"
+#include "corvane/files/files.h"
 #include "corvane/shell/shell.h"
 #include "support/htmlview/htmlview.h"
 #include "tests/gui_fixture/gui_fixture.h"
@@ -101,6 +102,90 @@ TEST_F(CardDialogJourney, AnEditDialogRefilledByAPreviewClickLeavesTheCursorsCar
   press("Return");
   settle(100);
   EXPECT_EQ(edit_text(), "Apples#3, 10\nBananas#5\nCherries#7");
+}
+
+TEST_F(CardDialogJourney, NewItemWithASubSubHeadingButNoSubHeadingIsRefused) {
+  start();
+  click_edit_pane();
+  type("Apples>red#1");
+  menu({"Item", "New Item..."});
+  settle(100);
+  ASSERT_TRUE(corvane::edit_dlog_open());
+  EXPECT_EQ(focus(), corvane::main_entry);
+  type("Apples");
+  click(corvane::subsub_entry);
+  type("green");
+  click(corvane::locator_entry);
+  type("3");
+  press("Return");
+  settle(100);
+  // Written as "Apples>>green#3" it would read back as Apples > red > green.
+  EXPECT_EQ(edit_text(), "Apples>red#1");
+  ASSERT_EQ(messages().size(), 1u);
+  EXPECT_EQ(messages()[0], "You must enter a sub-heading to go with the sub-sub-heading.");
+  EXPECT_EQ(field(corvane::subsub_str), "green");
+  // With the sub-heading given the card is written.
+  click(corvane::sub_entry);
+  type("yellow");
+  press("Return");
+  settle(100);
+  EXPECT_EQ(edit_text(), "Apples>red#1\nApples>yellow>green#3\n");
+}
+
+TEST_F(CardDialogJourney, ACardInsertedAfterTheLastCardShowsInThePreview) {
+  start();
+  click_edit_pane();
+  type("Pears#1\nPlums#2");
+  in_preview("Plums");
+  menu({"Item", "New Item..."});
+  settle(100);
+  ASSERT_TRUE(corvane::edit_dlog_open());
+  click(*corvane::edit_dlog + ".insert_frame.current_radio");
+  click(corvane::main_entry);
+  type("Quinces");
+  click(corvane::locator_entry);
+  type("7");
+  press("Return");
+  settle(100);
+  EXPECT_EQ(edit_text(), "Pears#1\nPlums#2\nQuinces#7\n");
+  EXPECT_NE(in_preview("Quinces"), "");
+}
+
+TEST_F(CardDialogJourney, APickOfThePageOrderPreviewIsSavedIntoEveryCopyAndNeverSplit) {
+  const std::filesystem::path file = dir / "fruit.txt";
+  write(file, std::string(corvane::input_header) + "\napple#12\napple#12\nkiwi#1\n");
+  start();
+  answer("tk_getOpenFile", file.string());
+  menu({"File", "Open..."});
+  settle(100);
+  ASSERT_EQ(edit_text(), "apple#12\napple#12\nkiwi#1");
+  click_text(corvane::input_text, "3.0");
+  press("Control-Shift-P");
+  point_at(in_preview("apple"));
+  press("Control-Shift-E");
+  settle(100);
+  ASSERT_TRUE(corvane::edit_dlog_open());
+  EXPECT_EQ(field(corvane::main_str), "apple");
+  EXPECT_EQ(field(corvane::locator_str), "12");
+  auto retype_main = [&](const std::string& text) {
+    click(corvane::main_entry);
+    press("Control-slash");
+    type(text);
+    EXPECT_EQ(field(corvane::main_str), text);
+  };
+  // A ">" in the Main field would make the main heading a sub-heading.
+  retype_main("Pears>Plums");
+  press("Return");
+  settle(100);
+  EXPECT_EQ(edit_text(), "apple#12\napple#12\nkiwi#1");
+  ASSERT_EQ(messages().size(), 1u);
+  EXPECT_EQ(messages()[0],
+            "Headings, pages, and references cannot contain the characters #, +, =, <, and >.");
+  retype_main("pome");
+  press("Return");
+  settle(100);
+  EXPECT_EQ(edit_text(), "kiwi#1\npome#12\npome#12");
+  EXPECT_EQ(corvane::preview_style, "page");
 }
 
 }  // namespace
