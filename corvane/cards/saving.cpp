@@ -153,8 +153,8 @@ void save_card_from_page_preview(const std::string& main, const std::string& sub
 namespace {
 
 const std::string source_gone =
-    "The item being edited is no longer in the Edit pane as it was. Please open it again in the "
-    "Edit pane and try again.";
+    "The item being edited has been changed or deleted in the Edit pane. Please open it again "
+    "for editing.";
 
 void place_bottom(const std::string& card) {
   tk::call({input_text, "mark", "set", "insert", "end linestart"});

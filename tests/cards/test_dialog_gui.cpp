@@ -522,7 +522,8 @@ TEST_F(CardDialog, EditSavesOverItsOwnLineOnly) {
     EXPECT_EQ(pane(), before) << change;
     const std::vector<std::string> calls = tk::split_list(boxes());
     ASSERT_EQ(calls.size(), 1u) << change;
-    EXPECT_NE(calls[0].find("no longer in the Edit pane"), std::string::npos) << calls[0];
+    EXPECT_NE(calls[0].find("has been changed or deleted in the Edit pane"), std::string::npos)
+        << calls[0];
     EXPECT_EQ(var(corvane::locator_str), "6");
     corvane::close_edit();
   }
