@@ -51,6 +51,14 @@ opt_str check_card_fields(const std::string& main, const std::string& sub,
                           const std::string& subsub, const std::string& locator,
                           const std::string& loc_type);
 
+// A main heading and a sub-sub-heading without a sub-heading can only be written "main>>subsub",
+// which the edit pane reads as a card that takes its sub-heading from the card above: refused
+// (sub_heading_needed), unless `current`, the card the dialog was filled from, was itself
+// written so.
+extern const char* const sub_heading_needed;
+opt_str check_card_levels(const std::string& main, const std::string& sub,
+                          const std::string& subsub, const CardItem& current);
+
 // ---- Pure cores of placement and propagation -------------------------------------------------
 // `lines` are the edit pane's lines (lines[0] is line 1, no line breaks). Each core changes
 // `lines` as the pane is to change and lists the edits in the order they are to be made, so that

@@ -215,6 +215,16 @@ void bind_field_keys(const std::string& entry, bool heading, bool new_) {
   if (card_services.bind_field_keys) card_services.bind_field_keys(entry, heading);
 }
 
+// The card of the edit pane that the dialog works on: its line is marked, and its text kept,
+// so that a save writes over that line only while it still holds that card.
+void take_source(bool from_pane) {
+  card_source_text.reset();
+  if (!from_pane) return;
+  tk::call({input_text, "mark", "set", card_source_mark, "insert linestart"});
+  tk::call({input_text, "mark", "gravity", card_source_mark, "left"});
+  card_source_text = tk::call({input_text, "get", "insert linestart", "insert lineend"});
+}
+
 void refill(const CardItem& card) {
   tk::set_var(main_str, card.main.value_or(""));
   tk::set_var(sub_str, card.sub.value_or(""));
@@ -241,14 +251,20 @@ std::string card_dialog(const opt_str& main, const opt_str& sub, const opt_str& 
       tk::call({"wm", "attributes", *edit_dlog, "-topmost", "0"});
     }
     // A call that does not refill the dialog leaves current_item with the card the fields
-    // show, so that a save rewrites only that card's copies and heading.
+    // show, so that a save rewrites only that card's copies and heading. A refill also takes
+    // over where the card came from: a card of the edit pane is written over its own line, a
+    // card picked in the preview over every copy of it, never over the cards of the one before.
     if (refresh && !edit_new) {
       current_item = card;
       refill(card);
+      tk::set_var(temp_insert_pos, replaceall ? "replaceall" : "replace");
+      edit_window_from_preview = from_preview;
+      take_source(!replaceall && !from_preview);
     }
     return "break";
   }
   current_item = card;
+  take_source(!new_ && !replaceall && !from_preview);
   edit_new = new_;
   edit_window_new = new_;
   edit_window_from_preview = from_preview;

@@ -1,11 +1,17 @@
 // Helpers shared by the files of the card dialog and the saving of cards.
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "corvane/cards/cards.h"
 
 namespace corvane::cards_detail {
+
+// The edit pane's mark on the line of the card that an Edit Item dialog was filled from, and
+// that line's text then; no text when the dialog's card did not come from the edit pane.
+inline const std::string card_source_mark = "card_source";
+inline std::optional<std::string> card_source_text;
 
 // The edit pane's lines, line 1 first, without line breaks.
 std::vector<std::string> pane_lines();

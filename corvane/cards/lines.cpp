@@ -143,8 +143,9 @@ LineEdits page_preview_lines(std::vector<std::string>& lines, const std::string&
   const std::string head = "^(" + headings_pattern(current) + "#)";
   const std::string old_loc = re::escape(replace_en_dashes(text(current.locator)));
   const std::string new_loc = replace_en_dashes(locator);
-  // The range is fixed before the walk: the pane's end index counts one line past the last.
-  const int last = static_cast<int>(lines.size()) + 1;
+  // The walk covers the lines the pane held before the save, never the cards it appends; a
+  // line taken out moves the next one up into its place, and that line is visited too.
+  int originals = static_cast<int>(lines.size());
   const bool unchanged = text(current.main) == main && text(current.sub) == sub &&
                          text(current.subsub) == subsub;
   const re::Regex full(
@@ -159,8 +160,7 @@ LineEdits page_preview_lines(std::vector<std::string>& lines, const std::string&
   }
   card += "#" + new_loc;
 
-  for (int i = 1; i <= last; ++i) {
-    if (i > static_cast<int>(lines.size())) continue;
+  for (int i = 1; i <= originals; ++i) {
     const std::string line = filled_in(lines, i);
     if (line.empty()) continue;
     const re::Match m = re::search(full, line);
@@ -182,17 +182,28 @@ LineEdits page_preview_lines(std::vector<std::string>& lines, const std::string&
     if (!m.group(4).empty() && m.group(6).empty()) remaining.reset();
     else if (!m.group(4).empty()) remaining = m.group(1) + m.group(6) + rest;
     else if (!m.group(10).empty()) remaining = m.group(1) + m.group(8) + m.group(11) + rest;
+    bool moved_up = false;
     if (remaining) {
       lines[i - 1] = *remaining;
       out.edits.push_back({LineEdit::replace, i, *remaining, false, false});
     } else {
+      moved_up = i < static_cast<int>(lines.size());
       remove_line(lines, i);
       out.edits.push_back({LineEdit::remove, i, "", false, false});
     }
     // The new card goes at the end, on the last line when that is blank (its blanks stay after
     // the card), else on a new line; no line break follows it.
-    if (blank(lines.back())) lines.back() = card + lines.back();
-    else lines.push_back(card);
+    if (moved_up) {
+      --originals;
+      --i;
+    }
+    if (blank(lines.back())) {
+      // That blank line now holds the card: it is no longer walked.
+      if (static_cast<int>(lines.size()) == originals) --originals;
+      lines.back() = card + lines.back();
+    } else {
+      lines.push_back(card);
+    }
     out.first_line = static_cast<int>(lines.size());
     out.edits.push_back({LineEdit::append, out.first_line, card, true, false, false});
   }

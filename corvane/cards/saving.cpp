@@ -1,5 +1,6 @@
 // Writing the dialog's card into the edit pane, the rewrites that follow from it, and the
 // pane's line operations that go with them (toolkit).
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,17 @@ void join(const opt_str&) {
   go_to_change(std::nullopt, "insert", true);
 }
 
+namespace {
+
+// The "Save Item" warning, shown under the dialog's always-on-top state switched off.
+void refuse(const std::string& dlog, const std::string& message) {
+  set_topmost(dlog, false);
+  warn("Save Item", message);
+  set_topmost(dlog, true);
+}
+
+}  // namespace
+
 void propagate_changes(const CardItem& diffs) {
   std::vector<std::string> lines = pane_lines();
   replay(propagate_lines(lines, diffs), false);
@@ -115,17 +127,13 @@ void propagate_changes(const CardItem& diffs) {
 void save_card_from_page_preview(const std::string& main, const std::string& sub,
                                  const std::string& subsub, const std::string& locator,
                                  const std::string& loc_type, CardItem& current, bool propagate) {
-  // A card without headings would be written as an ignored card, and one without a locator as
-  // a malformed line: either way the locator taken out of its list would drop out of the index.
-  const opt_str refused = main.empty() && sub.empty() && subsub.empty()
-                              ? opt_str("You must enter at least one heading.")
-                          : locator.empty() ? opt_str("You must enter a page or reference.")
-                                            : std::nullopt;
-  if (refused) {
-    const std::string dlog = edit_dlog.value_or("");
-    set_topmost(dlog, false);
-    warn("Save Item", *refused);
-    set_topmost(dlog, true);
+  // The card written here is a "#" card of the fields as typed: without headings it would be
+  // an ignored card, without a locator a malformed line, and with a separator or a line break
+  // in a field another card; a sub-sub-heading without a sub-heading cannot be written at all.
+  // Any of them would take the locator out of its list and out of the index.
+  const opt_str refused = check_card_fields(main, sub, subsub, locator, "pages");
+  if (refused || (sub.empty() && !subsub.empty())) {
+    refuse(edit_dlog.value_or(""), refused.value_or(sub_heading_needed));
     return;
   }
   std::vector<std::string> lines = pane_lines();
@@ -144,6 +152,10 @@ void save_card_from_page_preview(const std::string& main, const std::string& sub
 
 namespace {
 
+const std::string source_gone =
+    "The item being edited has been changed or deleted in the Edit pane. Please open it again "
+    "for editing.";
+
 void place_bottom(const std::string& card) {
   tk::call({input_text, "mark", "set", "insert", "end linestart"});
   goto_newline();
@@ -154,7 +166,8 @@ void place_bottom(const std::string& card) {
   tag_created_modified(line, line, true);
 }
 
-void place_current(const std::string& card) {
+// Returns the start of the card's line, where the preview is to follow.
+std::string place_current(const std::string& card) {
   const std::string after = tk::call({input_text, "get", "insert lineend", "end"});
   const bool newline = static_cast<bool>(re::match("\\s*$", after));
   goto_newline();
@@ -162,15 +175,30 @@ void place_current(const std::string& card) {
   const int line = corvane::index2line(newline ? "insert linestart -1l" : "insert linestart");
   do_color_syntax(line, line);
   tag_created_modified(line, line, true);
+  return std::to_string(line) + ".0";
 }
 
-void place_replace(const std::string& card) {
+// The start of the line that the dialog's card was read from, while that line still holds it;
+// no value when the line has changed or gone, so that no other card is written over.
+opt_str source_line() {
+  if (!card_source_text) return std::nullopt;
+  const auto marks = tk::split_list(tk::call({input_text, "mark", "names"}));
+  if (std::find(marks.begin(), marks.end(), card_source_mark) == marks.end()) return std::nullopt;
+  const std::string start = tk::call({input_text, "index", card_source_mark + " linestart"});
+  if (tk::call({input_text, "get", start, start + " lineend"}) != *card_source_text)
+    return std::nullopt;
+  return start;
+}
+
+void place_replace(const std::string& card, const std::string& at) {
+  tk::call({input_text, "mark", "set", "insert", at});
   tk::call({input_text, "delete", "insert linestart", "insert lineend"});
   tk::call({input_text, "insert", "insert linestart", card});
   tk::call({input_text, "mark", "set", "insert", "insert lineend"});
   const int line = corvane::index2line("insert linestart");
   do_color_syntax(line, line);
   tag_created_modified(line, line, false);
+  card_source_text = card;
 }
 
 std::string place_replace_all(const std::string& card, const CardItem& current) {
@@ -197,17 +225,23 @@ void save_card(const std::string& main_var, const std::string& sub_var,
     save_card_from_page_preview(main, sub, subsub, locator, loc_type, current, propagate);
     return;
   }
-  if (const opt_str refused = check_card_fields(main, sub, subsub, locator, loc_type)) {
-    set_topmost(dlog, false);
-    warn("Save Item", *refused);
-    set_topmost(dlog, true);
+  opt_str refused = check_card_fields(main, sub, subsub, locator, loc_type);
+  if (!refused) refused = check_card_levels(main, sub, subsub, current);
+  if (refused) {
+    refuse(dlog, *refused);
+    return;
+  }
+  const opt_str source = insert_pos == "replace" ? source_line() : std::nullopt;
+  if (insert_pos == "replace" && !source) {
+    refuse(dlog, source_gone);
     return;
   }
   const std::string card = compose_card(main, sub, subsub, loc_type, locator);
-  std::string first_pos = tk::call({input_text, "index", "insert"});
+  std::string first_pos = source.value_or(tk::call({input_text, "index", "insert"}));
+  std::string written;
   if (insert_pos == "bottom") place_bottom(card);
-  else if (insert_pos == "current") place_current(card);
-  else if (insert_pos == "replace") place_replace(card);
+  else if (insert_pos == "current") written = place_current(card);
+  else if (insert_pos == "replace") place_replace(card, *source);
   else if (insert_pos == "replaceall") first_pos = place_replace_all(card, current);
   tk::call({"focus", input_text});
   make_dirty(std::nullopt, false);
@@ -233,6 +267,10 @@ void save_card(const std::string& main_var, const std::string& sub_var,
   } else if (insert_pos == "bottom") {
     const std::string here = tk::call({input_text, "index", "insert"});
     go_to_change(std::nullopt, tk::call({input_text, "index", here + " -1l"}), true, true);
+  } else if (insert_pos == "current") {
+    // The new card is not always at the cursor (after the last card the cursor rests on the
+    // line below it), and the preview must be built again to show it at all.
+    go_to_change(std::nullopt, written, true, true);
   } else {
     go_to_change();
   }

@@ -35,6 +35,9 @@ const std::array<LocatorField, 6> locator_fields{{{&Entry::pages, "#"},
 
 }  // namespace
 
+const char* const sub_heading_needed =
+    "You must enter a sub-heading to go with the sub-sub-heading.";
+
 std::string serialize_one(const Entry& entry) {
   std::string line;
   if (present(entry.main)) line = *entry.main;
@@ -86,6 +89,10 @@ opt_str check_card_fields(const std::string& main, const std::string& sub,
   if (main.empty() && sub.empty() && subsub.empty())
     return std::string("You must enter at least one heading.");
   if (locator.empty()) return std::string("You must enter a page or reference.");
+  // A card is one line: a line break pasted into a field would split it into two cards.
+  for (const std::string* field : {&main, &sub, &subsub, &locator})
+    if (field->find_first_of("\r\n") != std::string::npos)
+      return std::string("Headings, pages, and references cannot contain line breaks.");
   static const std::string bad = "[#><+=]";
   const bool search_locator = locator_style == "single" || locator_style == "multi";
   if (re::search(bad, main) || re::search(bad, sub) || re::search(bad, subsub) ||
@@ -98,6 +105,16 @@ opt_str check_card_fields(const std::string& main, const std::string& sub,
   if (loc_type == "pages" && !check_all_formatting(locator))
     return std::string("The formatting invalid. Please enter valid formatting and try again.");
   return std::nullopt;
+}
+
+opt_str check_card_levels(const std::string& main, const std::string& sub,
+                          const std::string& subsub, const CardItem& current) {
+  if (!sub.empty() || subsub.empty() || main.empty()) return std::nullopt;
+  // The card the dialog was filled from was written so in the edit pane: it is given back as
+  // the user wrote it.
+  if (present(current.main) && !present(current.sub) && present(current.subsub))
+    return std::nullopt;
+  return std::string(sub_heading_needed);
 }
 
 }  // namespace corvane

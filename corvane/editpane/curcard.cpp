@@ -38,7 +38,12 @@ void replace_line(int line, const std::string& text) {
   tk::call({input_text, "insert", start, text});
 }
 
-bool is_collapse_separator(char c) { return c == '#' || c == '+' || c == '=' || c == '<'; }
+// Where the card's own separator begins: the first "#", "+", "=" or "<" after `from`, as the
+// card reader finds it. Separator characters further on belong to the target (a URL's "?q=1+2",
+// a cross-reference "C++") and are never cut at.
+std::size_t card_separator(const std::string& line, std::size_t from) {
+  return line.find_first_of("#+=<", from);
+}
 
 }  // namespace
 
@@ -78,16 +83,9 @@ std::optional<std::string> collapse_line(const std::string& line) {
   const re::Match head = re::match("[^>]+>", line);
   if (!head) return std::nullopt;
   const std::size_t after = head.end();
-  std::size_t last = std::string::npos;
-  for (std::size_t i = line.size(); i > after; --i)
-    if (is_collapse_separator(line[i - 1])) {
-      last = i - 1;
-      break;
-    }
-  if (last == std::string::npos) return std::nullopt;
-  // "<<" is one separator: the tail never begins with its second "<".
-  if (line[last] == '<' && last > after && line[last - 1] == '<') --last;
-  return line.substr(0, after - 1) + line.substr(last);
+  const std::size_t sep = card_separator(line, after);
+  if (sep == std::string::npos) return std::nullopt;
+  return line.substr(0, after - 1) + line.substr(sep);
 }
 
 std::optional<std::string> collapse_heading(const std::string& line) {
@@ -98,11 +96,21 @@ std::optional<std::string> collapse_heading(const std::string& line) {
 
 std::vector<LineRewrite> collapse_all_lines(const std::vector<std::string>& lines,
                                             const std::string& heading) {
-  const re::Regex like("^\\s*" + re::escape(text::trim(heading)) + "\\s*>.+((#|\\+|<<).+)");
+  const re::Regex like("^\\s*" + re::escape(text::trim(heading)) + "\\s*>");
   std::vector<LineRewrite> rewrites;
-  for (std::size_t k = 0; k < lines.size(); ++k)
-    if (const re::Match m = re::match(like, lines[k]))
-      rewrites.push_back({static_cast<int>(k) + 1, heading + m.group(1)});
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    const std::string& line = lines[k];
+    const re::Match m = re::match(like, line);
+    if (!m) continue;
+    // Only a card with a sub-heading and a locator, an also or an also-under reference with a
+    // target is collapsed; see and see-under cards stay.
+    const std::size_t sep = card_separator(line, m.end());
+    if (sep == std::string::npos || sep == m.end()) continue;
+    const std::size_t width = line.compare(sep, 2, "<<") == 0 ? 2 : 1;
+    if (line[sep] == '=' || (line[sep] == '<' && width == 1)) continue;
+    if (sep + width >= line.size()) continue;
+    rewrites.push_back({static_cast<int>(k) + 1, heading + line.substr(sep)});
+  }
   return rewrites;
 }
 

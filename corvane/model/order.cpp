@@ -48,11 +48,17 @@ constexpr RomanPart roman_desc[] = {{"m", 1000}, {"cm", 900}, {"d", 500}, {"cd",
                                     {"x", 10},   {"ix", 9},   {"v", 5},   {"iv", 4},
                                     {"i", 1}};
 
+// Above the value of every roman numeral that is_rom accepts (at most 3999, and 4000 for the
+// empty text).
+constexpr long long roman_floor = 10000;
+
 }  // namespace
 
 long long normalize(std::string_view str) {
   if (is_int(str)) return digits_value(str, LLONG_MAX);
-  if (is_rom(str) && locator_style == "multi") return -rom2dec(str);
+  // Roman front matter comes before every section page and, among itself, in ascending order:
+  // the numeral's value is moved below zero, not negated.
+  if (is_rom(str) && locator_style == "multi") return rom2dec(str) - roman_floor;
   if (!is_multi(str) && !is_multi2(str)) return 0;
   re::Match m = multi_sep.empty()
                     ? rx_match(rx<R"(^([A-Z])([0-9]+)$)">(), str)

@@ -16,6 +16,9 @@ bool check_single(const std::string& t, const std::string& c) {
   re::Match m = rx_match(rx<R"(([_\*]+)?([0-9]+)-([0-9]+)(.+)?$)">(), t);
   if (!m) m = rx_match(rx<R"(^([_\*]+)?([ivxlcdm]+)-([ivxlcdm]+)(.+)?$)">(), t);
   if (!m) return false;
+  // A range has two ends: what follows may annotate it, but a further "-" piece would be
+  // dropped from the printed range without a word.
+  if (m.has(4) && (m.group(4).starts_with("-") || m.group(4).starts_with("–"))) return false;
   const std::string a = m.group(2), b = m.group(3);
   if (is_int(a) && is_int(b)) return compare_digits(a, b) < 0;
   if (is_rom(a) && is_rom(b)) return rom2dec(a) < rom2dec(b);

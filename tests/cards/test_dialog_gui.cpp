@@ -442,4 +442,184 @@ TEST_F(CardDialog, PaneLineOperations) {
   }
 }
 
+// Picks an entry in the preview as a click or the Edit key would, and opens or refills the dialog.
+void pick_in_preview(const std::string& heading, const std::string& target, bool refresh) {
+  corvane::text_for_jump = heading;
+  corvane::type_for_edit = "pages";
+  corvane::target_for_edit = target;
+  corvane::edit_from_preview(std::nullopt, refresh);
+}
+
+// A dialog rewrites only the cards it was filled from, whichever way it was refilled.
+TEST_F(CardDialog, RefilledDialogRewritesOnlyItsOwnCards) {
+  const std::string cards = "Apples#3\nBananas#5\nCherries#7\nApples#9";
+  // Picked in the preview, then refilled from a card of the edit pane (the current-card
+  // tracking refreshes the dialog on every click there).
+  set_cards(cards);
+  pick_in_preview("Apples", "3, 9", false);
+  EXPECT_EQ(var(corvane::temp_insert_pos), "replaceall");
+  tk::call({corvane::input_text, "mark", "set", "insert", "1.2"});
+  corvane::edit_card(std::nullopt, std::nullopt, true);
+  EXPECT_EQ(var(corvane::locator_str), "3");
+  EXPECT_EQ(var(corvane::temp_insert_pos), "replace");
+  fill(corvane::locator_entry, "4");
+  press_save();
+  EXPECT_EQ(pane(), "Apples#4\nBananas#5\nCherries#7\nApples#9");
+  corvane::close_edit();
+
+  // Opened on a card of the edit pane, then refilled by a pick in the preview while the cursor
+  // stays where it was: every copy of the picked card is rewritten, the cursor's card is not.
+  set_cards(cards, "2.0");
+  corvane::edit_card();
+  EXPECT_EQ(var(corvane::temp_insert_pos), "replace");
+  pick_in_preview("Apples", "3, 9", true);
+  EXPECT_EQ(var(corvane::main_str), "Apples");
+  EXPECT_EQ(var(corvane::temp_insert_pos), "replaceall");
+  fill(corvane::locator_entry, "3, 10");
+  press_save();
+  EXPECT_EQ(pane(), "Apples#3, 10\nBananas#5\nCherries#7");
+  corvane::close_edit();
+
+  // The page-order save of a pick applies only while the dialog holds a pick.
+  set_cards(cards);
+  corvane::preview_style = "page";
+  pick_in_preview("Apples", "9", false);
+  tk::call({corvane::input_text, "mark", "set", "insert", "2.0"});
+  corvane::edit_card(std::nullopt, std::nullopt, true);
+  fill(corvane::locator_entry, "6");
+  press_save();
+  corvane::preview_style = "alpha";
+  EXPECT_EQ(pane(), "Apples#3\nBananas#6\nCherries#7\nApples#9");
+}
+
+// The line an Edit Item dialog was filled from is the only line it writes over.
+TEST_F(CardDialog, EditSavesOverItsOwnLineOnly) {
+  // Lines typed above the card move it; the save follows it.
+  set_cards("Apples#3\nBananas#5", "2.0");
+  corvane::edit_card();
+  tk::call({corvane::input_text, "insert", "1.0", "Kiwi#1\n"});
+  tk::call({corvane::input_text, "mark", "set", "insert", "1.0"});
+  fill(corvane::locator_entry, "6");
+  press_save();
+  EXPECT_EQ(pane(), "Kiwi#1\nApples#3\nBananas#6");
+  // A second save writes over the card just saved.
+  fill(corvane::locator_entry, "8");
+  press_save();
+  EXPECT_EQ(pane(), "Kiwi#1\nApples#3\nBananas#8");
+  corvane::close_edit();
+
+  // The card's line deleted or changed in the edit pane: nothing is written over the line
+  // that took its place, and the dialog keeps what was typed.
+  for (const std::string change : {"delete", "retype"}) {
+    set_cards("Apples#3\nBananas#5\nCherries#7", "2.0");
+    tk::eval("set ::boxes {}");
+    corvane::edit_card();
+    if (change == "delete") tk::call({corvane::input_text, "delete", "2.0", "3.0"});
+    else tk::call({corvane::input_text, "insert", "2.0", "x"});
+    const std::string before = pane();
+    fill(corvane::locator_entry, "6");
+    press_save();
+    EXPECT_EQ(pane(), before) << change;
+    const std::vector<std::string> calls = tk::split_list(boxes());
+    ASSERT_EQ(calls.size(), 1u) << change;
+    EXPECT_NE(calls[0].find("has been changed or deleted in the Edit pane"), std::string::npos)
+        << calls[0];
+    EXPECT_EQ(var(corvane::locator_str), "6");
+    corvane::close_edit();
+  }
+}
+
+// What the dialog writes is read back as the user gave it: one line, every level in its place.
+TEST_F(CardDialog, CardsThatWouldReadBackOtherwiseAreRefused) {
+  struct Case {
+    std::string main, sub, subsub, locator, warning;
+  };
+  const std::vector<Case> cases = {
+      {"Apples", "", "green", "3", "You must enter a sub-heading to go with the sub-sub-heading."},
+      {"Apples\nPears", "", "", "3", "Headings, pages, and references cannot contain line breaks."},
+      {"Apples", "red\r\n", "", "3", "Headings, pages, and references cannot contain line breaks."},
+      {"Apples", "", "", "3\n4", "Headings, pages, and references cannot contain line breaks."},
+  };
+  for (const Case& c : cases) {
+    set_cards("Apples>red#1");
+    tk::eval("set ::boxes {}");
+    corvane::new_card();
+    tk::set_var(corvane::main_str, c.main);
+    tk::set_var(corvane::sub_str, c.sub);
+    tk::set_var(corvane::subsub_str, c.subsub);
+    tk::set_var(corvane::locator_str, c.locator);
+    press_save();
+    EXPECT_EQ(pane(), "Apples>red#1") << c.warning;
+    const std::vector<std::string> calls = tk::split_list(boxes());
+    ASSERT_EQ(calls.size(), 1u) << c.warning;
+    EXPECT_NE(calls[0].find(c.warning), std::string::npos) << calls[0];
+    EXPECT_EQ(var(corvane::main_str), c.main);
+    corvane::close_edit();
+  }
+  // Main and sub-sub-heading without a sub-heading are accepted for a card written so in the
+  // edit pane, and saved in the same form.
+  set_cards("Apples>red#1\nApples>>green#3", "2.0");
+  tk::eval("set ::boxes {}");
+  corvane::edit_card();
+  EXPECT_EQ(var(corvane::sub_str), "");
+  fill(corvane::locator_entry, "4");
+  press_save();
+  EXPECT_EQ(pane(), "Apples>red#1\nApples>>green#4");
+  EXPECT_EQ(boxes(), "");
+}
+
+TEST_F(CardDialog, PageOrderSaveRefusesFieldsThatMakeAnotherCard) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"Pears>Plums", ""}, {"Pears=Plums", ""}, {"Pears", "green"}, {"Pears\nPlums", ""}};
+  for (const auto& [main, subsub] : cases) {
+    set_cards("apple#5, 12");
+    tk::eval("set ::boxes {}");
+    corvane::preview_style = "page";
+    pick_in_preview("apple", "12", false);
+    tk::set_var(corvane::main_str, main);
+    tk::set_var(corvane::subsub_str, subsub);
+    press_save();
+    corvane::preview_style = "alpha";
+    EXPECT_EQ(pane(), "apple#5, 12") << main;
+    EXPECT_EQ(tk::split_list(boxes()).size(), 1u) << main;
+    corvane::close_edit();
+  }
+}
+
+TEST_F(CardDialog, PageOrderSaveRewritesEveryCopy) {
+  set_cards("apple#12\napple#12\nkiwi#1\napple#3, 12");
+  corvane::preview_style = "page";
+  pick_in_preview("apple", "12", false);
+  fill(corvane::main_entry, "pome");
+  press_save();
+  corvane::preview_style = "alpha";
+  EXPECT_EQ(pane(), "kiwi#1\napple#3\npome#12\npome#12\npome#12");
+}
+
+TEST_F(CardDialog, PreviewShowsACardInsertedAfterTheLastCard) {
+  corvane::type_preview = true;
+  corvane::suppress_preview = false;
+  auto shown = [] { return htmlview::page_text(corvane::html_frame); };
+  auto wait_for = [&](const std::string& word) {
+    for (int i = 0; i < 500 && (corvane::html_lock || corvane::preview_queued ||
+                                shown().find(word) == std::string::npos);
+         ++i) {
+      tk::call({"after", "10"});
+      gui::pump();
+    }
+    return shown().find(word) != std::string::npos;
+  };
+  set_cards("pear#1\nplum#2", "1.0");
+  corvane::do_preview();
+  ASSERT_TRUE(wait_for("plum"));
+  tk::call({corvane::input_text, "mark", "set", "insert", "2.1"});
+  corvane::new_card();
+  tk::set_var(corvane::temp_insert_pos, "current");
+  fill(corvane::main_entry, "quince");
+  fill(corvane::locator_entry, "7");
+  press_save();
+  EXPECT_EQ(pane(), "pear#1\nplum#2\nquince#7\n");
+  EXPECT_TRUE(wait_for("quince"));
+}
+
 }  // namespace

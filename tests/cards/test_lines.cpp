@@ -177,6 +177,11 @@ TEST(PagePreviewSave, ChangesExactlyOneLocator) {
        "5", {"apple#1", ">red#4"}, {"apple#1", "apple>red#5"}, 2},
       {"no line matches", old_card("apple", {}, {}, "9"), "pome", "", "9", {"apple#1"},
        {"apple#1"}, 0},
+      {"adjacent copies all get the new heading", old_card("apple", {}, {}, "12"), "pome", "",
+       "12", {"apple#12", "apple#12", "kiwi#1", "apple#3, 12", ""},
+       {"kiwi#1", "apple#3", "pome#12", "pome#12", "pome#12"}, 5},
+      {"a heading that differs in blanks only is not walked again", old_card("apple", {}, {}, "12"),
+       "apple ", "", "12", {"apple#12", ""}, {"apple #12"}, 1},
   };
   for (const PageCase& c : cases) {
     Lines lines = c.before;

@@ -23,12 +23,15 @@ TEST_F(ModelOrder, NormalizeInEachNotation) {
 
   use_multi(".");
   const std::vector<OrderCase> dot = {
-      {"iv", -4},          {"x", -10},          {"", -4000},     {"3.12", 300012},
+      {"iv", -9996},       {"x", -9990},        {"", -6000},     {"3.12", 300012},
       {"12.5", 1200005},   {"A.5", 10000005},   {"Z.1", 260000001}, {"100.5", 10000005},
       {"3.12 ", 0},        {"3.12-3.15", 0},    {"_3.12_", 0},
   };
   for (const auto& c : dot) EXPECT_EQ(normalize(c.text), c.want) << c.text;
-  EXPECT_LT(normalize("x"), normalize("iv"));
+  // Roman front matter in ascending order, before every section page.
+  EXPECT_LT(normalize("iv"), normalize("x"));
+  EXPECT_LT(normalize("x"), normalize("xii"));
+  EXPECT_LT(normalize("mmmcmxcix"), normalize("0.1"));
 
   use_multi("");
   EXPECT_EQ(normalize("A12"), 10000012);

@@ -112,6 +112,10 @@ TEST_F(ModelReadCards, InfersLevelsAndReportsBadCards) {
        {"  apple#15-12  "},
        {},
        skip("apple#15-12") + no_entries},
+      {"a range of three pieces is badly formed, not cut to its first page",
+       {"A#12-15-18", "A#ii-iv-vi"},
+       {},
+       skip("A#12-15-18") + skip("A#ii-iv-vi") + no_entries},
   };
   for (const auto& c : cases) {
     messages.clear();

@@ -44,7 +44,9 @@ TEST_F(ModelValidation, CheckPagesTable) {
       {single, {"_12_", "*12*", "_*12*_", "_12*"}, true},
       {single, {"%12%", "12n", "12 passim", "12_n_"}, true},
       {single, {"xiin"}, true},
-      {single, {"12-15", "12-15n", "_12-15_", "12-15-18"}, true},
+      {single, {"12-15", "12-15n", "_12-15_"}, true},
+      // A range has two ends; a third piece would vanish from the printed range.
+      {single, {"12-15-18", "12-15-", "ii-iv-vi", "_12-15-18_", "12-15–18"}, false},
       {single, {"15-12", "12-12"}, false},
       {single, {"12 - 15", "12\u201315", "%12-15%"}, false},
       {single, {"xii-xv"}, true},

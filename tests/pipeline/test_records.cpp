@@ -186,6 +186,24 @@ TEST_F(PipelineTest, RecordsPathInMultiStyle) {
   expect_same_as_stages({"A#2.5, 1.3-1.9", "A#2.5", "B>c#ix, 3.1", ">d#4.4-4.2", "B#1.1"});
 }
 
+TEST_F(PipelineTest, RomanFrontMatterPrintsAscendingBeforeThePagesInEveryStyle) {
+  struct Case {
+    std::string style, cards, printed;
+  };
+  const std::vector<Case> cases = {
+      {"single", "A#12, xii, iv", "A iv,xii,12"},
+      {"multi", "A#2.5, iv, xii", "A iv, xii, 2.5"},
+      {"multi", "A#xii, 1.3, ix, iv", "A iv, ix, xii, 1.3"},
+  };
+  for (const Case& c : cases) {
+    corvane::locator_style = c.style;
+    corvane::multi_sep = c.style == "multi" ? "." : "";
+    std::optional<corvane::Tree> t = corvane::go({c.cards}, false, false);
+    ASSERT_TRUE(t.has_value()) << c.cards;
+    EXPECT_EQ(show_tree(*t), (Lines{c.printed})) << c.style << " " << c.cards;
+  }
+}
+
 TEST_F(PipelineTest, ASmallerIndexAfterALargerOneKeepsNothingOfIt) {
   Lines big;
   for (int i = 0; i < 300; ++i)

@@ -174,6 +174,10 @@ TEST(Collapse, OneCardKeepsItsFirstHeadingAndItsTail) {
       {"main>#12", "main#12"},
       {"main>sub#", "main#"},
       {" Main >sub+x", " Main +x"},
+      // The cut is at the card's own separator, not at a later one in its target.
+      {"languages>compiled=C++", "languages=C++"},
+      {"site>page#http://a.com/?q=1+2", "site#http://a.com/?q=1+2"},
+      {"a>b<<c+d", "a<<c+d"},
       {"main#12", std::nullopt},
       {">sub#12", std::nullopt},
       {"main>sub", std::nullopt},
@@ -207,6 +211,16 @@ TEST(Collapse, AllLikeThisRewritesOnlyCardsWithThatHeadingAndALocatorOrAlso) {
   ASSERT_EQ(spaced.size(), 2u);
   EXPECT_EQ(spaced[1].text, "  Main #2");
   EXPECT_TRUE(corvane::collapse_all_lines({"C++ >x#1", "Cxx>y#2"}, "C++").size() == 1);
+
+  // Separators inside a target neither make a card collapsible nor move the cut.
+  const auto targets = corvane::collapse_all_lines(
+      {"site>page#http://a.com/?q=1+2", "lang>c=C++", "lang>d<C++ (x)", "lang>e+C#"}, "site");
+  ASSERT_EQ(targets.size(), 1u);
+  EXPECT_EQ(targets[0].text, "site#http://a.com/?q=1+2");
+  const auto refs = corvane::collapse_all_lines({"lang>c=C++", "lang>d<C++ (x)", "lang>e+C#"}, "lang");
+  ASSERT_EQ(refs.size(), 1u);
+  EXPECT_EQ(refs[0].line, 3);
+  EXPECT_EQ(refs[0].text, "lang+C#");
 }
 
 }  // namespace

@@ -25,6 +25,9 @@ TEST(CardProblems, MessagesInTheOrderOfTheChecks) {
       {"apple#12", true, CheckWording::all_cards, ""},
       {"apple#x12", true, CheckWording::all_cards, "Invalid page number(s)"},
       {"apple#*x12", true, CheckWording::all_cards, "Invalid page number(s); Invalid formatting"},
+      // A range of three pieces would print as its first page alone.
+      {"A#12-15-18", true, CheckWording::all_cards, "Invalid page number(s)"},
+      {"A#3, 12-15-18", true, CheckWording::one_card, "Invalid page number(s)"},
       {">pie#3", false, CheckWording::all_cards, "Cannot infer missing heading"},
       {">pie#3", false, CheckWording::one_card, "Could not infer missing heading"},
       {">pie#3", true, CheckWording::one_card, ""},

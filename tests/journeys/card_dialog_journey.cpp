@@ -1,0 +1,191 @@
+// The card dialog from the keyboard and the mouse: a dialog filled from a preview pick or from a
+// card of the edit pane, refilled the other way, rewrites only the cards it was filled from.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "corvane/cards/cards.h"
+#include "corvane/files/files.h"
+#include "corvane/shell/shell.h"
+#include "support/htmlview/htmlview.h"
+#include "tests/gui_fixture/gui_fixture.h"
+#include "tests/journeys/journey.h"
+
+namespace {
+
+using journey::Journey;
+
+const std::string four_cards = "Apples#3\nBananas#5\nCherries#7\nApples#9";
+
+class CardDialogJourney : public Journey {
+ protected:
+  std::string preview_widget() const { return htmlview::text_path(corvane::html_frame); }
+
+  // The text-widget index where the preview shows `text`.
+  std::string in_preview(const std::string& text) {
+    EXPECT_TRUE(wait_for([&] { return preview_text().find(text) != std::string::npos; }))
+        << preview_text();
+    preview_idle();
+    return tk::call({preview_widget(), "search", "--", text, "1.0"});
+  }
+
+  // Moves the mouse pointer over the preview's text at index, as the hand on the mouse does.
+  void point_at(const std::string& index) {
+    const std::string w = preview_widget();
+    tk::call({w, "see", index});
+    tk::update();
+    const auto box = tk::split_list(tk::call({w, "bbox", index}));
+    ASSERT_EQ(box.size(), 4u) << index;
+    gui::move(w, std::stoi(box[0]) + 2, std::stoi(box[1]) + std::stoi(box[3]) / 2);
+    settle(50);
+  }
+
+  std::string field(const std::string& var) const { return tk::get_var(var).value_or(""); }
+
+  // Replaces the locator field's text from the keyboard: End takes the focus there and selects
+  // what it shows, the typed text replaces it.
+  void retype_locator(const std::string& text) {
+    press("End");
+    settle(50);
+    EXPECT_EQ(focus(), corvane::locator_entry);
+    type(text);
+  }
+
+  void type_cards() {
+    click_edit_pane();
+    type(four_cards);
+    ASSERT_EQ(edit_text(), four_cards);
+  }
+};
+
+TEST_F(CardDialogJourney, APreviewPickRefilledFromTheEditPaneRewritesOnlyThatCard) {
+  start();
+  type_cards();
+  point_at(in_preview("Apples"));
+  press("Control-Shift-E");
+  settle(100);
+  ASSERT_TRUE(corvane::edit_dlog_open());
+  EXPECT_EQ(field(corvane::main_str), "Apples");
+  EXPECT_EQ(field(corvane::locator_str), "3,9");
+
+  // A click on Apples#3 in the edit pane refills the open dialog with that card.
+  click_text(corvane::input_text, "1.2");
+  settle(100);
+  EXPECT_EQ(field(corvane::locator_str), "3");
+  retype_locator("4");
+  EXPECT_EQ(field(corvane::locator_str), "4");
+  press("Return");
+  settle(100);
+  EXPECT_EQ(edit_text(), "Apples#4\nBananas#5\nCherries#7\nApples#9");
+  EXPECT_TRUE(messages().empty());
+}
+
+TEST_F(CardDialogJourney, AnEditDialogRefilledByAPreviewClickLeavesTheCursorsCardAlone) {
+  // The edit pane does not follow clicks in the preview: the cursor stays on Bananas#5.
+  default_cfg += "scroll_input = no\n";
+  start();
+  type_cards();
+  click_text(corvane::input_text, "2.2");
+  menu({"Item", "Edit Item..."});
+  settle(100);
+  ASSERT_TRUE(corvane::edit_dlog_open());
+  EXPECT_EQ(field(corvane::main_str), "Bananas");
+
+  // A click on the Apples entry of the preview refills the dialog with the picked card.
+  click_text(preview_widget(), in_preview("Apples"));
+  settle(100);
+  EXPECT_EQ(field(corvane::main_str), "Apples");
+  EXPECT_EQ(field(corvane::locator_str), "3,9");
+  click(corvane::main_entry);
+  retype_locator("3, 10");
+  press("Return");
+  settle(100);
+  EXPECT_EQ(edit_text(), "Apples#3, 10\nBananas#5\nCherries#7");
+}
+
+TEST_F(CardDialogJourney, NewItemWithASubSubHeadingButNoSubHeadingIsRefused) {
+  start();
+  click_edit_pane();
+  type("Apples>red#1");
+  menu({"Item", "New Item..."});
+  settle(100);
+  ASSERT_TRUE(corvane::edit_dlog_open());
+  EXPECT_EQ(focus(), corvane::main_entry);
+  type("Apples");
+  click(corvane::subsub_entry);
+  type("green");
+  click(corvane::locator_entry);
+  type("3");
+  press("Return");
+  settle(100);
+  // Written as "Apples>>green#3" it would read back as Apples > red > green.
+  EXPECT_EQ(edit_text(), "Apples>red#1");
+  ASSERT_EQ(messages().size(), 1u);
+  EXPECT_EQ(messages()[0], "You must enter a sub-heading to go with the sub-sub-heading.");
+  EXPECT_EQ(field(corvane::subsub_str), "green");
+  // With the sub-heading given the card is written.
+  click(corvane::sub_entry);
+  type("yellow");
+  press("Return");
+  settle(100);
+  EXPECT_EQ(edit_text(), "Apples>red#1\nApples>yellow>green#3\n");
+}
+
+TEST_F(CardDialogJourney, ACardInsertedAfterTheLastCardShowsInThePreview) {
+  start();
+  click_edit_pane();
+  type("Pears#1\nPlums#2");
+  in_preview("Plums");
+  menu({"Item", "New Item..."});
+  settle(100);
+  ASSERT_TRUE(corvane::edit_dlog_open());
+  click(*corvane::edit_dlog + ".insert_frame.current_radio");
+  click(corvane::main_entry);
+  type("Quinces");
+  click(corvane::locator_entry);
+  type("7");
+  press("Return");
+  settle(100);
+  EXPECT_EQ(edit_text(), "Pears#1\nPlums#2\nQuinces#7\n");
+  EXPECT_NE(in_preview("Quinces"), "");
+}
+
+TEST_F(CardDialogJourney, APickOfThePageOrderPreviewIsSavedIntoEveryCopyAndNeverSplit) {
+  const std::filesystem::path file = dir / "fruit.txt";
+  write(file, std::string(corvane::input_header) + "\napple#12\napple#12\nkiwi#1\n");
+  start();
+  answer("tk_getOpenFile", file.string());
+  menu({"File", "Open..."});
+  settle(100);
+  ASSERT_EQ(edit_text(), "apple#12\napple#12\nkiwi#1");
+  click_text(corvane::input_text, "3.0");
+  press("Control-Shift-P");
+  point_at(in_preview("apple"));
+  press("Control-Shift-E");
+  settle(100);
+  ASSERT_TRUE(corvane::edit_dlog_open());
+  EXPECT_EQ(field(corvane::main_str), "apple");
+  EXPECT_EQ(field(corvane::locator_str), "12");
+  auto retype_main = [&](const std::string& text) {
+    click(corvane::main_entry);
+    press("Control-slash");
+    type(text);
+    EXPECT_EQ(field(corvane::main_str), text);
+  };
+  // A ">" in the Main field would make the main heading a sub-heading.
+  retype_main("Pears>Plums");
+  press("Return");
+  settle(100);
+  EXPECT_EQ(edit_text(), "apple#12\napple#12\nkiwi#1");
+  ASSERT_EQ(messages().size(), 1u);
+  EXPECT_EQ(messages()[0],
+            "Headings, pages, and references cannot contain the characters #, +, =, <, and >.");
+  retype_main("pome");
+  press("Return");
+  settle(100);
+  EXPECT_EQ(edit_text(), "kiwi#1\npome#12\npome#12");
+  EXPECT_EQ(corvane::preview_style, "page");
+}
+
+}  // namespace
