@@ -34,4 +34,6 @@ std::filesystem::path data_dir() { return made(xdg_data_home() / APP_NAME); }
 
 std::filesystem::path log_dir() { return made(data_dir() / "logs"); }
 
+std::filesystem::path user_data_dir(const std::string& name) { return made(xdg_data_home() / name); }
+
 }  // namespace paths

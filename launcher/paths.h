@@ -3,6 +3,7 @@
 // std::filesystem::filesystem_error to the caller.
 #pragma once
 #include <filesystem>
+#include <string>
 
 namespace paths {
 
@@ -13,5 +14,8 @@ inline constexpr const char* APP_NAME = "Varnholt";
 std::filesystem::path data_dir();
 // data_dir() / "logs".
 std::filesystem::path log_dir();
+// The per-user data folder of an application of that name under the same XDG rules
+// ($XDG_DATA_HOME/<name>, or ~/.local/share/<name>), made when missing.
+std::filesystem::path user_data_dir(const std::string& name);
 
 }  // namespace paths

@@ -123,13 +123,18 @@ struct OptionLine {
   std::string key;
   std::string value;
 };
+// The warning for the first settings line that the configuration reader would not take back as
+// written (a control character, which would break the line; "/" or "," as the section separator;
+// more than one character where one is asked for), so that Save never writes a value that
+// splits the file or silently reverts at the next read; none when every line reads back.
+std::optional<std::string> options_value_problem(const std::vector<OptionLine>& lines);
 // A configuration file's new text, with "\n" line ends: the old lines whose key (the text before
 // the first "=", blanks trimmed) is none of the written keys, in their order, then one
 // "key = value" line for each of lines.
 std::string options_config_text(const std::vector<std::string>& old_lines,
                                  const std::vector<OptionLine>& lines);
-// default.cfg's new text: every old line that holds neither "open_last" nor "bak_folder"
-// anywhere, then the bak_folder line and the open_last line.
+// default.cfg's new text: every old line whose key (as above) is neither "open_last" nor
+// "bak_folder", then the bak_folder line and the open_last line.
 std::string system_config_text(const std::vector<std::string>& old_lines,
                                const std::string& bak_folder_text, bool open_last_on);
 
@@ -215,6 +220,11 @@ void hide_help_popup(const std::optional<std::string>& e = std::nullopt);
 // The history. add_to_history without a url reads the href of the element under the pointer
 // (the done-loading report of the view).
 void add_to_history(const std::optional<std::string>& url = std::nullopt);
+// The view's report that it finished loading url: a place is recorded only when it is not the
+// entry the history already stands on, so that the loads of Back, Forward and of an address
+// just recorded change nothing. (The element under the pointer is no guide to what was loaded:
+// after Back over a link it would record a page never visited.)
+void add_loaded_page(const std::string& url);
 void go_back(const std::optional<std::string>& e = std::nullopt);
 void go_fwd(const std::optional<std::string>& e = std::nullopt);
 // Pure: the history entry for an address ("#x" -> file + "#x", an address without "#" gets

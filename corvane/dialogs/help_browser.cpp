@@ -108,8 +108,9 @@ void load_new_page(const std::string& url) {
 void callback(const std::string& id, bool hide) { show_help(id, hide); }
 
 std::string browser_address(const std::string& platform_name, const std::string& target) {
-  if (platform_name == "win32" || platform_name == "darwin") return "file:///" + target;
-  if (platform_name == "linux") return "file://" + target;
+  if (platform_name == "win32" || platform_name == "darwin")
+    return "file:///" + htmlview::url_path(target);
+  if (platform_name == "linux") return "file://" + htmlview::url_path(target);
   return "";
 }
 

@@ -44,7 +44,8 @@ bool window_exists() {
 }
 
 void bind_done_loading() {
-  htmlview::on_load_finished(help_frame, [](const std::string&, bool) { add_to_history(); });
+  htmlview::on_load_finished(help_frame,
+                             [](const std::string& url, bool) { add_loaded_page(url); });
 }
 
 void build_find_bar(const std::string& w) {
@@ -147,7 +148,7 @@ void build_window(const std::optional<std::string>& id, bool hide, bool force) {
 }  // namespace
 
 std::string help_address(const std::string& file, const std::optional<std::string>& id) {
-  std::string address = "file:///" + file;
+  std::string address = "file:///" + htmlview::url_path(file);
   if (id && !id->empty()) address += "#" + *id;
   return address;
 }
@@ -194,7 +195,7 @@ void show_help(const std::optional<std::string>& id_in, bool hide, bool force) {
 }
 
 void hide_help(const std::optional<std::string>&) {
-  const std::string address = "file:///" + help_file + "#top";
+  const std::string address = "file:///" + htmlview::url_path(help_file) + "#top";
   if (!help_frame.empty() && htmlview::exists(help_frame)) htmlview::load(help_frame, address, false);
   help_history = std::vector<std::string>{};
   add_to_history(address);

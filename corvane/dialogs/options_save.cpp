@@ -76,6 +76,38 @@ std::optional<std::vector<std::string>> read_lines(const std::string& path, std:
   return text::split_lines(bytes);
 }
 
+bool has_control_character(std::string_view value) {
+  for (unsigned char c : value)
+    if (c < 0x20 || c == 0x7f) return true;
+  return false;
+}
+
+// What a value of each kind must be, for the warning when the reader would refuse it.
+struct KindRule {
+  SettingKind kind;
+  const char* demand;
+};
+
+constexpr KindRule kind_rules[] = {
+    {SettingKind::one_char, "must be a single character"},
+    {SettingKind::section_sep, "cannot be \"/\" or \",\" alone"},
+    {SettingKind::digits, "must be a number"},
+    {SettingKind::folder, "must be an existing folder"},
+};
+
+std::string demand_of(SettingKind kind) {
+  for (const KindRule& r : kind_rules)
+    if (r.kind == kind) return r.demand;
+  return "is not a value this setting can hold";
+}
+
+// Values the reader refuses but that stand for "not set" in the dialog: an unused one-character
+// field is left empty.
+bool reads_back(const SettingInfo& info, const std::string& value) {
+  if (info.kind == SettingKind::one_char && value.empty()) return true;
+  return setting_accepts(info.key, value);
+}
+
 void open_failure(const std::string& path, const std::string& error) {
   lg::debug("save_options: Could not open the configuration file " + path + ": " + error);
   message_box("error", "Could not open the configuration file " + path + ".\n" + error);
@@ -159,6 +191,20 @@ std::optional<std::string> options_check(const std::string& max_undiff_text,
   return std::nullopt;
 }
 
+std::optional<std::string> options_value_problem(const std::vector<OptionLine>& lines) {
+  for (const OptionLine& l : lines) {
+    if (has_control_character(l.value))
+      return "The value of the setting \"" + l.key +
+             "\" holds a line break or another control character, which a settings file cannot "
+             "hold. Please remove it.";
+    const SettingInfo* info = find_setting(l.key);
+    if (info && !reads_back(*info, l.value))
+      return "The value \"" + l.value + "\" of the setting \"" + l.key + "\" " +
+             demand_of(info->kind) + ".";
+  }
+  return std::nullopt;
+}
+
 std::string options_config_text(const std::vector<std::string>& old_lines,
                                  const std::vector<OptionLine>& lines) {
   std::string out;
@@ -176,8 +222,8 @@ std::string system_config_text(const std::vector<std::string>& old_lines,
                                const std::string& bak_folder_text, bool open_last_on) {
   std::string out;
   for (const std::string& old : old_lines) {
-    if (old.find("open_last") != std::string::npos || old.find("bak_folder") != std::string::npos)
-      continue;
+    const std::string key = line_key(old);
+    if (key == "open_last" || key == "bak_folder") continue;
     out += old + "\n";
   }
   out += "bak_folder = " + bak_folder_text + "\n";
@@ -188,6 +234,11 @@ std::string system_config_text(const std::vector<std::string>& old_lines,
 void save_options(const std::string& dialog) {
   if (auto warning = options_check(read_var("max_undiff"), read_var("autosave_int"),
                                    read_var("max_page"), read_var("bak_folder"))) {
+    message_box("warning", *warning);
+    tk::call({"raise", dialog});
+    return;
+  }
+  if (auto warning = options_value_problem(dialog_lines())) {
     message_box("warning", *warning);
     tk::call({"raise", dialog});
     return;

@@ -49,13 +49,15 @@ bool known_colour(const std::string& c) {
 
 std::vector<std::string> gen_styles() {
   std::vector<std::string> rules;
-  if (!preview_font.empty()) rules.push_back("body {font-family : " + preview_font + ";}");
-  if (!preview_size.empty()) rules.push_back("body {font-size : " + preview_size + "pt;}");
+  auto add = [&](const char* head, const std::string& value, const char* tail = "") {
+    if (!value.empty()) rules.push_back(head + css_text(value) + tail + ";}");
+  };
+  add("body {font-family : ", preview_font);
+  add("body {font-size : ", preview_size, "pt");
   if (!sub_indent.empty() && !indent_unit.empty())
-    rules.push_back("div div {margin-left : " + sub_indent + indent_unit + ";}");
-  if (!preview_background.empty())
-    rules.push_back("body { background-color : " + preview_background + ";}");
-  if (!preview_fgd.empty()) rules.push_back("body { color : " + preview_fgd + ";}");
+    add("div div {margin-left : ", sub_indent + indent_unit);
+  add("body { background-color : ", preview_background);
+  add("body { color : ", preview_fgd);
   return rules;
 }
 
@@ -98,13 +100,19 @@ void save_styles(const std::vector<std::string>& vars) {
     if (slot.colour && !known_colour(value)) continue;
     const SettingInfo* info = find_setting(slot.key);
     if (!info) continue;
+    // The same checks as a configuration file's value meets: a font or colour that could
+    // reach the preview's style sheet as more than a value is kept out.
+    if (info->kind == SettingKind::colour || info->kind == SettingKind::font) {
+      set_setting(slot.key, value);
+      continue;
+    }
     if (auto* text = std::get_if<std::string*>(&info->value)) **text = value;
   }
   configure_input();
   do_preview(std::nullopt, true, suppress_preview);
   if (id_for_preview_jump && !id_for_preview_jump->empty())
     htmlview::add_css(html_frame, "[id=" + *id_for_preview_jump + "] {background-color:" +
-                                      preview_highlight + ";}");
+                                      css_text(preview_highlight) + ";}");
 }
 
 void reset_styles() {

@@ -37,9 +37,16 @@ std::string input_file_text(std::string_view pane_text);
 struct InputRead {
   opt_str text;
   opt_str error1, error2;
+  // When the text was read as ISO-8859-1 although the file was readable: the number (from 1) and
+  // the text of the first line that is not UTF-8.
+  std::optional<std::size_t> latin1_line;
+  std::string latin1_line_text;
 };
 // Reads the whole file as UTF-8, and again as ISO-8859-1 when that fails for any reason.
 InputRead read_input_file(const std::string& path);
+// The warning for a text read as ISO-8859-1: it names the file and its first line that is not
+// UTF-8, so that the user sees it before a save writes the reinterpreted characters.
+std::string latin1_fallback_message(const std::string& path, const InputRead& read);
 // The pane text of an index file's text: no value when the text does not begin with the header
 // line. The line end of the file's last line is dropped as well, because the text widget adds
 // its own closing newline: so opening and saving again gives the same file, byte for byte.

@@ -25,6 +25,8 @@ void show_blank_preview() {
 }
 
 void reset_groups() {
+  // A new index has no file of its own whose reading could have gone wrong.
+  file_problems.erase("index");
   groups.clear();
   group_ranges.clear();
   current_group.reset();
@@ -63,7 +65,7 @@ void new_file(const opt_str&) {
   set_title(std::nullopt);
   reset_groups();
   set_defaults();
-  read_config(default_config_file());
+  read_config(default_config_file(), ConfigOrigin::machine);
   finish_new_index(true);
 }
 
@@ -90,7 +92,7 @@ void new_from_template(const opt_str&) {
   show_blank_preview();
   reset_groups();
   set_defaults();
-  read_config(default_config_file());
+  read_config(default_config_file(), ConfigOrigin::machine);
   read_config(tpl);
   finish_new_index(false);
 }

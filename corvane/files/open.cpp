@@ -50,17 +50,13 @@ void create_first_config(const std::string& folder, const std::string& cfg_file)
     lg::debug("open_file: could not create configuration file: " + ec.message());
     return;
   }
-  std::string bytes;
-  if (std::FILE* f = std::fopen(default_config_file().c_str(), "rb")) {
-    char buf[65536];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
-    std::fclose(f);
-  } else {
-    lg::debug("open_file: could not create configuration file: " + std::string(std::strerror(errno)));
+  std::string why;
+  opt_str bytes = read_regular_file(default_config_file(), &why);
+  if (!bytes) {
+    lg::debug("open_file: could not create configuration file: " + why);
     return;
   }
-  if (opt_str err = write_file_atomic(cfg_file, bytes))
+  if (opt_str err = write_file_atomic(cfg_file, *bytes))
     lg::debug("open_file: could not create configuration file: " + *err);
 }
 
@@ -164,6 +160,15 @@ std::string open_file(const opt_str&, const opt_str& filepath_in, bool from_back
          "opened with a format-appropriate\n viewer/editor, such as Notepad, MS Word, or a web "
          "browser.)");
     return brk;
+  }
+  // The Latin-1 reading keeps the text, but a save would write it back changed: the user hears
+  // of it before anything is saved, and the Error Report keeps it.
+  file_problems.erase("index");
+  if (read.latin1_line) {
+    const std::string note = latin1_fallback_message(filepath, read);
+    lg::warning("open_file: " + note);
+    warn("Open File", note);
+    file_problems.put("index", note + "\n");
   }
 
   tk::call({input_text, "delete", "1.0", "end"});

@@ -19,22 +19,9 @@ using settings_io::lines_with_ends;
 namespace {
 
 std::optional<std::string> read_all(const std::string& path, std::string* err) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) {
-    *err = std::string(std::strerror(errno)) + ": '" + path + "'";
-    return std::nullopt;
-  }
-  std::string bytes;
-  char buf[65536];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
-  bool bad = std::ferror(f);
-  int e = errno;
-  std::fclose(f);
-  if (bad) {
-    *err = std::string(std::strerror(e ? e : EIO)) + ": '" + path + "'";
-    return std::nullopt;
-  }
+  std::string why;
+  std::optional<std::string> bytes = read_regular_file(path, &why);
+  if (!bytes) *err = why + ": '" + path + "'";
   return bytes;
 }
 

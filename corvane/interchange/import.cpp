@@ -16,33 +16,19 @@ namespace corvane {
 
 namespace {
 
-// The raw bytes, or the reason they could not be had.
+// The raw bytes, or the reason they could not be had. Only a regular file is read, and the limit
+// holds on the bytes read: a FIFO or a link to a device named like an import must not hang the
+// program or fill its memory.
 std::optional<std::string> read_bytes(const std::string& path, std::string& error) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
-    error = "Is a directory";
-    return std::nullopt;
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = std::strerror(errno);
-    return std::nullopt;
-  }
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  if (size > 0 && static_cast<std::size_t>(size) > import_size_limit) {
+  std::string why;
+  std::optional<std::string> bytes = read_regular_file(path, &why, import_size_limit);
+  if (bytes) return bytes;
+  if (why.starts_with("the file is larger"))
     error = "The file is larger than " + std::to_string(import_size_limit) +
             " bytes and cannot be imported.";
-    return std::nullopt;
-  }
-  in.seekg(0, std::ios::beg);
-  std::ostringstream buf;
-  buf << in.rdbuf();
-  if (in.bad()) {
-    error = "The file could not be read.";
-    return std::nullopt;
-  }
-  return buf.str();
+  else
+    error = why;
+  return std::nullopt;
 }
 
 enum class Encoding { utf8, latin1 };

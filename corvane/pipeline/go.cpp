@@ -312,7 +312,8 @@ std::vector<Entry> sort_entries(std::vector<Entry> entries) {
 
 std::optional<Tree> go(const std::vector<std::string>& cards, bool stats_only, bool check,
                        bool reset_messages) {
-  if (reset_messages) messages.clear();
+  // What was wrong with the index's own files stays in the report until they are read again.
+  if (reset_messages) messages = file_problem_text();
   final_messages.clear();
 
   // The cards are sorted and merged as card records, which refer to their texts; entry records

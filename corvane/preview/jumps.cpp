@@ -27,7 +27,7 @@ namespace {
 bool has(const std::optional<std::string>& s) { return s && !s->empty(); }
 
 void mark(const std::string& selector, const std::string& colour) {
-  htmlview::add_css(html_frame, selector + " {background-color:" + colour + ";}");
+  htmlview::add_css(html_frame, selector + " {background-color:" + css_text(colour) + ";}");
 }
 
 // Scrolls to the first element matching selector; a miss is logged by the caller's name.

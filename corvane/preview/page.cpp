@@ -9,6 +9,7 @@
 #include "corvane/export/export.h"
 #include "corvane/preview/preview.h"
 #include "corvane/settings/settings.h"
+#include "support/htmlview/htmlview.h"
 #include "support/log/log.h"
 
 namespace corvane {
@@ -46,14 +47,32 @@ void report_unwritable(const std::string& path, const std::string& why) {
 
 }  // namespace
 
+std::string css_text(std::string_view value) {
+  std::string out;
+  for (unsigned char c : value) {
+    if (c >= 0x20 && c != 0x7f && std::string_view(";{}<>\"'\\").find(static_cast<char>(c)) ==
+                                      std::string_view::npos) {
+      out += static_cast<char>(c);
+      continue;
+    }
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "\\%x ", c);
+    out += buf;
+  }
+  return out;
+}
+
 std::string preview_page_path() { return appdata + "/Previews/__preview.html"; }
-std::string preview_page_url() { return "file:///" + appdata + "/Previews/__preview.html"; }
-std::string blank_page_url() { return "file:///" + appdata + "/Previews/blank.html"; }
+// Encoded, so that a data folder whose path holds "#" or "%" still names its own pages.
+std::string preview_page_url() {
+  return "file:///" + htmlview::url_path(appdata + "/Previews/__preview.html");
+}
+std::string blank_page_url() { return "file:///" + htmlview::url_path(appdata + "/Previews/blank.html"); }
 
 std::string preview_page(const std::vector<Entry>& entries, bool by_locator) {
   std::string page = page_head;
-  page += "span:active {background-color:" + preview_highlight + ";}\n";
-  page += "span:hover {background-color:" + preview_highlight + " !important;}\n";
+  page += "span:active {background-color:" + css_text(preview_highlight) + ";}\n";
+  page += "span:hover {background-color:" + css_text(preview_highlight) + " !important;}\n";
   page += "a.glyphlink:visited {color:red}\n";
   page += "a.glyphlink {text-decoration:none;}\n";
   for (const std::string& rule : gen_styles_fn ? gen_styles_fn() : std::vector<std::string>{})

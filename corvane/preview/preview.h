@@ -42,6 +42,10 @@ std::string do_html_runin_preview(const std::vector<Entry>& entries);
 // The whole page text: head, style sheet (with preview_highlight and the user's preview styles)
 // and the body of the layout that `style` (or by_locator) chooses. Lines end in "\n".
 std::string preview_page(const std::vector<Entry>& entries, bool by_locator = false);
+// A setting's text as a CSS value: the characters that could end the value, the rule or the
+// style element (; { } < > quotes, backslash, control characters) become CSS escapes, so that a
+// value can at worst be an unknown value and never add rules or markup.
+std::string css_text(std::string_view value);
 // The user's preview styles (the styles code's gen_styles plugs in here). While it is unset the
 // page has no rules of the user's.
 inline std::vector<std::string> (*gen_styles_fn)() = nullptr;

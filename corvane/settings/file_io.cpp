@@ -34,6 +34,47 @@ std::string folder_of(std::string_view path) {
   return folder;
 }
 
+std::optional<std::string> read_regular_file(const std::string& path, std::string* error,
+                                             std::size_t limit) {
+  if (path.empty() || path.find('\0') != std::string::npos) {
+    *error = "not a valid file name";
+    return std::nullopt;
+  }
+  // O_NONBLOCK: opening a FIFO must not wait for a writer that never comes.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    *error = std::strerror(errno);
+    return std::nullopt;
+  }
+  struct stat st{};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    *error = S_ISDIR(st.st_mode) ? "Is a directory" : "not a regular file";
+    ::close(fd);
+    return std::nullopt;
+  }
+  // The size on disk is only a hint: the limit holds on what is actually read.
+  std::string bytes;
+  char buf[65536];
+  while (true) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      *error = std::strerror(errno);
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    if (bytes.size() + static_cast<std::size_t>(n) > limit) {
+      *error = "the file is larger than " + std::to_string(limit) + " bytes";
+      ::close(fd);
+      return std::nullopt;
+    }
+    bytes.append(buf, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return bytes;
+}
+
 std::optional<std::string> write_file_atomic(const std::string& path_in, std::string_view data) {
   if (path_in.empty() || path_in.find('\0') != std::string::npos)
     return std::string("Invalid file name");
@@ -110,29 +151,7 @@ bool usable(const std::string& path) {
 }  // namespace
 
 std::optional<std::string> read_bytes(const std::string& path, std::string* error) {
-  if (!usable(path)) {
-    *error = "not a valid file name";
-    return std::nullopt;
-  }
-  errno = 0;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) {
-    *error = std::strerror(errno);
-    return std::nullopt;
-  }
-  std::string bytes;
-  char buf[65536];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
-  // A folder opens but cannot be read.
-  bool failed = std::ferror(f);
-  int err = errno;
-  std::fclose(f);
-  if (failed) {
-    *error = err ? std::strerror(err) : "read error";
-    return std::nullopt;
-  }
-  return bytes;
+  return read_regular_file(path, error);
 }
 
 bool is_file(const std::string& path) {

@@ -107,20 +107,20 @@ std::vector<Row> make_rows() {
       choice(C, "input_sep", &input_sep, {"hyphen", "other"}, "hyphen"),
       text(C, "input_other", K::one_char, &input_other, ""),
 
-      text(S, "preview_font", K::any_text, &preview_font, "Times New Roman"),
+      text(S, "preview_font", K::font, &preview_font, "Times New Roman"),
       text(S, "preview_size", K::digits, &preview_size, "14"),
       text(S, "sub_indent", K::any_text, &sub_indent, "0.25"),
       choice(S, "indent_unit", &indent_unit, {"in", "cm", "em"}, "in"),
-      text(S, "preview_background", K::any_text, &preview_background, "#ffffff"),
-      text(S, "preview_fgd", K::any_text, &preview_fgd, "#000000"),
-      text(S, "input_font", K::any_text, &input_font, "Courier New"),
+      text(S, "preview_background", K::colour, &preview_background, "#ffffff"),
+      text(S, "preview_fgd", K::colour, &preview_fgd, "#000000"),
+      text(S, "input_font", K::font, &input_font, "Courier New"),
       text(S, "input_size", K::digits, &input_size, "12"),
-      text(S, "input_background", K::any_text, &input_background, "#ffffff"),
-      text(S, "input_fgd", K::any_text, &input_fgd, "#000000"),
-      text(S, "syntax_color", K::any_text, &syntax_color, "#ff0000"),
+      text(S, "input_background", K::colour, &input_background, "#ffffff"),
+      text(S, "input_fgd", K::colour, &input_fgd, "#000000"),
+      text(S, "syntax_color", K::colour, &syntax_color, "#ff0000"),
       flag(S, "color_syntax", &color_syntax, "yes"),
-      text(S, "preview_highlight", K::any_text, &preview_highlight, "yellow"),
-      text(S, "input_highlight", K::any_text, &input_highlight, "OliveDrab1"),
+      text(S, "preview_highlight", K::colour, &preview_highlight, "yellow"),
+      text(S, "input_highlight", K::colour, &input_highlight, "OliveDrab1"),
 
       recent("file0", &file0),
       recent("file1", &file1),
@@ -166,9 +166,22 @@ bool accepts(const SettingInfo& s, std::string_view value) {
       return settings_io::is_folder(std::string(value));
     case K::file:
       return settings_io::is_file(std::string(value));
+    case K::colour:
+      return is_known_colour(value);
+    case K::font:
+      return is_font_family(value);
   }
   return false;
 }
+
+bool is_hex_digit(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// The longest colour name the toolkit knows is well under this.
+constexpr std::size_t longest_colour_name = 40;
 
 bool ends_in_separator(std::string_view path) {
   if (path.empty()) return false;
@@ -200,6 +213,37 @@ void assign(const SettingInfo& s, std::string_view value) {
 
 }  // namespace
 
+bool is_colour_text(std::string_view v) {
+  if (v.empty()) return false;
+  if (v[0] == '#') {
+    std::string_view digits = v.substr(1);
+    for (char c : digits)
+      if (!is_hex_digit(c)) return false;
+    std::size_t n = digits.size();
+    return n == 3 || n == 6 || n == 9 || n == 12;
+  }
+  if (v.size() > longest_colour_name || !is_ascii_letter(v[0])) return false;
+  for (char c : v)
+    if (!is_ascii_letter(c) && !(c >= '0' && c <= '9') && c != ' ') return false;
+  return true;
+}
+
+bool is_font_family(std::string_view v) {
+  if (v.size() > 200 || !text::is_valid_utf8(v)) return false;
+  for (unsigned char c : v)
+    if (c < 0x20 || c == 0x7f || std::string_view(";{}<>\"\\").find(static_cast<char>(c)) !=
+                                      std::string_view::npos)
+      return false;
+  return true;
+}
+
+bool is_known_colour(std::string_view v) {
+  if (!is_colour_text(v)) return false;
+  return !colour_judge || colour_judge(v);
+}
+
+bool machine_only_setting(std::string_view key) { return key == "bak_folder"; }
+
 const std::vector<SettingInfo>& setting_table() {
   static const std::vector<SettingInfo> table = [] {
     std::vector<SettingInfo> t;
@@ -224,6 +268,11 @@ bool set_setting(std::string_view key, std::string_view value) {
   if (!s || !accepts(*s, value)) return false;
   assign(*s, value);
   return true;
+}
+
+bool setting_accepts(std::string_view key, std::string_view value) {
+  const SettingInfo* s = find_setting(key);
+  return s && accepts(*s, value);
 }
 
 std::optional<std::string> setting_text(std::string_view key) {

@@ -70,9 +70,19 @@ bool starts_with_digit_after(const std::string& key, std::string_view prefix) {
 // Values of the highlight, date-mark and group lines: parts separated by single spaces.
 std::vector<std::string> parts(const std::string& value) { return text::split(value, " "); }
 
+// A highlight colour goes into the toolkit's tags and palettes; a bad one would make them fail
+// long after the file was read.
+bool usable_highlight_colour(const std::string& key, const std::string& colour) {
+  if (is_known_colour(colour)) return true;
+  lg::warning("read_config: refused colour for " + settings_io::printable(key) + ": " +
+              settings_io::printable(colour));
+  return false;
+}
+
 void read_highlight(const std::string& key, const std::string& value) {
   auto p = parts(value);
   if (p.size() != 3) return;
+  if (!usable_highlight_colour(key, p[2])) return;
   highlights.push_back({key, p[0], p[1], p[2]});
 }
 
@@ -97,14 +107,22 @@ void read_group_range(const std::string& value) {
 void read_group_highlight(const std::string& value) {
   auto p = parts(value);
   if (p.size() != 2) return;
+  if (!usable_highlight_colour("group_highlights", text::trim(p[0]))) return;
   highlight_groups.put(text::trim(p[0]), text::trim(p[1]));
 }
 
-void read_pair(const std::string& key, const std::string& value) {
-  if (find_setting(key)) {
-    set_setting(key, value);  // a refused value leaves the setting as it was, silently
-    return;
-  }
+// Style values are the ones a hostile file would use to reach the preview's style sheet, so a
+// refused one leaves a trace; other refused values are skipped silently.
+void read_setting(const SettingInfo& s, const std::string& value, ConfigOrigin origin) {
+  if (origin == ConfigOrigin::document && machine_only_setting(s.key)) return;
+  if (set_setting(s.key, value)) return;
+  if (s.kind == SettingKind::colour || s.kind == SettingKind::font)
+    lg::warning("read_config: unknown value for configuration key " + std::string(s.key) + ": " +
+                settings_io::printable(value));
+}
+
+void read_pair(const std::string& key, const std::string& value, ConfigOrigin origin) {
+  if (const SettingInfo* s = find_setting(key)) return read_setting(*s, value, origin);
   if (starts_with_digit_after(key, "highlight")) return read_highlight(key, value);
   if (text::starts_with(key, "created") || text::starts_with(key, "modified"))
     return read_date_tag(key, value);
@@ -114,11 +132,11 @@ void read_pair(const std::string& key, const std::string& value) {
   lg::warning("read_config: unknown configuration key " + settings_io::printable(key));
 }
 
-void read_line(const std::string& line) {
+void read_line(const std::string& line, ConfigOrigin origin) {
   if (is_comment(line) || text::trim(line).empty()) return;
   auto halves = text::split(line, "=");
   if (halves.size() != 2) return;
-  read_pair(text::trim(halves[0]), text::trim(halves[1]));
+  read_pair(text::trim(halves[0]), text::trim(halves[1]), origin);
 }
 
 // The file's text, or absent after the failure has been logged and reported.
@@ -145,11 +163,11 @@ std::optional<std::string> read_text(const std::string& filename) {
 
 }  // namespace
 
-void read_config(const std::string& filename) {
+void read_config(const std::string& filename, ConfigOrigin origin) {
   std::optional<std::string> content = read_text(filename);
   if (!content) return;
   highlights.clear();
-  for (const auto& line : text::split_lines(*content)) read_line(line);
+  for (const auto& line : text::split_lines(*content)) read_line(line, origin);
   set_range_seps();
 }
 

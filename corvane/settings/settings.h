@@ -2,6 +2,7 @@
 // derived range separators and the word-list maps. Read everywhere; written by the settings code
 // and the settings and styles dialogs.
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -139,7 +140,23 @@ enum class SettingKind {
   any_text,     // anything, the empty text included
   folder,       // the path of an existing folder
   file,         // the path of an existing file
+  colour,       // a colour the display toolkit takes: "#" and hex digits, or a colour name
+  font,         // a font family name: printable text without the characters that end a style
 };
+
+// A colour text of the toolkit's forms: "#" followed by 3, 6, 9 or 12 hexadecimal digits, or a
+// colour name (ASCII letters, digits and spaces, beginning with a letter). Values from other
+// people's files end up in style sheets and widget options, so nothing else passes.
+bool is_colour_text(std::string_view value);
+// A font family name: valid UTF-8 of at most 200 bytes with no control character and none of
+// ; { } < > " \ (the empty text passes; it leaves the toolkit's own family).
+bool is_font_family(std::string_view value);
+// The toolkit's own judgement of a colour, set once the toolkit runs; while unset, only the form
+// of is_colour_text is checked. A colour the toolkit does not know would make every later
+// configure of a widget fail.
+inline bool (*colour_judge)(std::string_view value) = nullptr;
+// is_colour_text, then colour_judge when set.
+bool is_known_colour(std::string_view value);
 
 // Where a setting lives: a yes/no key, a text key, a recent file, or elide_config.
 using SettingRef = std::variant<bool*, std::string*, std::optional<std::string>*, std::optional<bool>*>;
@@ -164,6 +181,9 @@ const SettingInfo* find_setting(std::string_view key);
 // names can be appended to it; on "win32" a recent file is stored with "\" for "/".
 // It does not derive the range separators: callers that change several keys call set_range_seps.
 bool set_setting(std::string_view key, std::string_view value);
+// Whether the configuration reader would take value for key (the check of set_setting, nothing
+// stored).
+bool setting_accepts(std::string_view key, std::string_view value);
 // The value of a key in file form ("yes"/"no" for flags); absent for an absent value or an
 // unknown key.
 std::optional<std::string> setting_text(std::string_view key);
@@ -219,10 +239,19 @@ inline TextMap groups;              // group id -> group name
 inline std::vector<GroupRangeRecord> group_ranges;
 inline TextMap highlight_groups;    // highlight colour -> group id
 
+// Who wrote a configuration file: the user's own machine (default.cfg), or a document or
+// template that may come from anyone. Settings of the machine (the backup folder) are taken
+// only from the machine's file: a received index must not choose where backups are written and
+// deleted.
+enum class ConfigOrigin { machine, document };
+
 // Reads one configuration file over the current settings (a key the file lacks keeps its value),
 // collects its highlight, date-mark and group lines, then derives the range separators. A file
-// that cannot be read changes nothing and is reported in messages and the log.
-void read_config(const std::string& filename);
+// that cannot be read changes nothing and is reported in messages and the log. Colour and font
+// values that fail their check, and highlight lines with a bad colour, are logged and skipped.
+void read_config(const std::string& filename, ConfigOrigin origin = ConfigOrigin::document);
+// True for a key that only the machine's own configuration may set.
+bool machine_only_setting(std::string_view key);
 
 // The system-wide configuration folder and its files.
 std::string default_configs_folder();  // appdata + "/Configs/default_configs"
@@ -292,11 +321,26 @@ std::optional<std::string> index_base_name();
 // alphabetical preview and every export reset it. final_messages: one result line per writer.
 inline std::string messages;
 inline std::string final_messages;
+// Problems found while the open index's own files were read (bad word-list lines, an index
+// that was not UTF-8), keyed by the reader that found them ("n2a", "abb", "fws", "index"); each
+// read replaces its own. Every reset of messages starts from them, so that the Error Report keeps
+// them for as long as the files stay as they were read.
+inline TextMap file_problems;
+// The texts of file_problems, in the order the readers first reported.
+std::string file_problem_text();
 
 // The file name of a path (after its last "/", or "\" too on "win32"), and its folder (before
 // it, no trailing "/"; "" for a bare name, "/" for a file in the root folder).
 std::string file_name_of(std::string_view path);
 std::string folder_of(std::string_view path);
+// The most bytes any reader takes from a file the user chose or received (an index, a
+// configuration file, a word list, an import).
+inline constexpr std::size_t file_read_limit = 64u * 1024u * 1024u;
+// The whole of a regular file (a link is followed to one), at most limit bytes: a FIFO, a device
+// or a folder is refused without being read, and a file that yields more than limit bytes is
+// refused with the bytes read so far dropped. Absent with the reason in *error.
+std::optional<std::string> read_regular_file(const std::string& path, std::string* error,
+                                             std::size_t limit = file_read_limit);
 // Writes data to a temporary file in path's folder, flushes it to disk and renames it over path
 // (keeping an old file's permissions). No value on success; otherwise the system's error text,
 // and the old file is as it was. Every file the program saves goes through here.

@@ -42,10 +42,12 @@ struct ListSpec {
   std::string type;        // "n2a", "abb", "fws"
   bool pairs;              // "key = value" lines, or one word a line
   std::optional<WordMap>* map;
-  // A source that could not be read; exists: the file is still there.
-  std::function<void(const std::string& path, const std::string& why, bool exists)> unreadable;
+  // A source that could not be read (exists: the file is still there): logs it and gives the
+  // Error Report's line, if any.
+  std::function<std::string(const std::string& path, const std::string& why, bool exists)> unreadable;
   // An entry line (exactly as read, line end included) that does not parse.
-  std::function<void(const std::string& line, const std::string& path)> invalid;
+  // Gives the Error Report's line for it (after logging it).
+  std::function<std::string(const std::string& line, const std::string& path)> invalid;
 };
 
 bool is_comment(const std::string& line) { return !line.empty() && line[0] == '#'; }
@@ -67,7 +69,13 @@ std::vector<Source> sources(const ListSpec& spec) {
   return found;
 }
 
-void read_source(const ListSpec& spec, const Source& src, WordMap& map) {
+// What one read of a list found wrong, kept in file_problems as well as in messages.
+void report(const std::string& text, std::string& found) {
+  messages += text;
+  found += text;
+}
+
+void read_source(const ListSpec& spec, const Source& src, WordMap& map, std::string& found) {
   std::string why;
   std::optional<std::string> bytes = settings_io::read_bytes(src.path, &why);
   if (bytes && !text::is_valid_utf8(*bytes)) {
@@ -76,7 +84,7 @@ void read_source(const ListSpec& spec, const Source& src, WordMap& map) {
   }
   if (!bytes) {
     std::error_code ec;
-    spec.unreadable(src.path, why + ": " + src.path, fs::exists(src.path, ec));
+    report(spec.unreadable(src.path, why + ": " + src.path, fs::exists(src.path, ec)), found);
     return;
   }
   for (const auto& line : settings_io::lines_with_ends(*bytes)) {
@@ -87,7 +95,7 @@ void read_source(const ListSpec& spec, const Source& src, WordMap& map) {
     }
     auto halves = text::split(line, "=");
     if (halves.size() != 2) {
-      spec.invalid(line, src.path);
+      report(spec.invalid(line, src.path), found);
       continue;
     }
     map.put(text::trim(halves[0]), {text::trim(halves[1]), src.local});
@@ -96,7 +104,12 @@ void read_source(const ListSpec& spec, const Source& src, WordMap& map) {
 
 void read_list(const ListSpec& spec) {
   WordMap map;
-  for (const auto& src : sources(spec)) read_source(spec, src, map);
+  std::string found;
+  for (const auto& src : sources(spec)) read_source(spec, src, map, found);
+  if (found.empty())
+    file_problems.erase(spec.type);
+  else
+    file_problems.put(spec.type, found);
   if (map.empty())
     spec.map->reset();
   else
@@ -136,47 +149,56 @@ void copy_config(const std::string& base, const std::string& type) {
               ec.message());
 }
 
+std::string file_problem_text() {
+  std::string out;
+  for (const std::string& key : file_problems.keys) out += *file_problems.find(key);
+  return out;
+}
+
 void read_realphas() {
   realpha_map.reset();
-  if (!realpha) return;
+  if (!realpha) {
+    file_problems.erase("n2a");
+    return;
+  }
   read_list({"n2a", true, &realpha_map,
              [](const std::string& path, const std::string& why, bool exists) {
-               if (exists)
-                 messages += "Found realphabetization file " + path +
-                             " but could not open it - skipping ...\n";
                lg::error("read_realphas: could not open file: " + why);
+               if (!exists) return std::string();
+               return "Found realphabetization file " + path +
+                      " but could not open it - skipping ...\n";
              },
              [](const std::string& line, const std::string& path) {
-               messages += quoted_entry("realphabetization", line, path);
+               std::string m = quoted_entry("realphabetization", line, path);
+               lg::error(m);
+               return m;
              }});
 }
 
 void read_abbrevs() {
   read_list({"abb", true, &abbrev_map,
              [](const std::string& path, const std::string& why, bool exists) {
-               if (!exists) return;
-               messages += "Found abbreviations file " + path +
-                           " but could not open it - skipping ...\n";
+               if (!exists) return std::string();
                lg::error("read_abbrevs: Found abbreviations file " + path +
                          " but could not open it - skipping: " + why);
+               return "Found abbreviations file " + path + " but could not open it - skipping ...\n";
              },
              [](const std::string& line, const std::string& path) {
                std::string m = quoted_entry("abbreviation", line, path);
-               messages += m;
                lg::error(m);
+               return m;
              }});
 }
 
 void read_fws() {
   read_list({"fws", false, &fw_map,
              [](const std::string& path, const std::string& why, bool exists) {
-               if (!exists) return;
-               messages += "Found function words file " + path +
-                           " but could not open it - skipping ...\n";
+               if (!exists) return std::string();
                lg::error("read_fws: Found function words file " + path +
                          " but could not open it. " + why);
+               return "Found function words file " + path + " but could not open it - skipping ...\n";
              },
-             [](const std::string&, const std::string&) {}});
+             [](const std::string&, const std::string&) { return std::string(); }});
   fw_pat.reset();
   if (fw_map && fw_pat_builder) fw_pat_builder();
 }

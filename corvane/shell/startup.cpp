@@ -1,6 +1,7 @@
 // Start-up: the one entry of the core. Nothing here runs when the library is loaded; every piece
 // of state is set by start_up, in the order the later steps rely on.
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -95,12 +96,53 @@ void reset_preview_and_groups() {
   prev_newline = false;
 }
 
+// The shipped data tree that the program reads and writes beside its settings.
+constexpr const char* data_tree[] = {"Configs", "Dictionaries", "Epub", "Previews"};
+
+bool writable_folder(const std::string& path) { return ::access(path.c_str(), W_OK) == 0; }
+
+// Copies the shipped files the user's folder lacks; files already there are the user's and are
+// never replaced. The copies are the user's to change, whatever the installed files allowed.
+void seed_data_folder(const fs::path& from, const fs::path& to) {
+  for (const char* sub : data_tree) {
+    std::error_code ec;
+    if (!fs::is_directory(from / sub, ec)) continue;
+    for (auto it = fs::recursive_directory_iterator(from / sub, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+      const fs::path target = to / fs::relative(it->path(), from, ec);
+      std::error_code step;
+      if (it->is_directory(step)) {
+        fs::create_directories(target, step);
+      } else if (it->is_regular_file(step) && !fs::exists(target, step)) {
+        fs::create_directories(target.parent_path(), step);
+        fs::copy_file(it->path(), target, step);
+        if (!step) fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write,
+                                   fs::perm_options::add, step);
+      }
+      if (step) lg::warning("main: could not copy " + it->path().string() + ": " + step.message());
+    }
+  }
+  std::error_code ec;
+  fs::create_directories(to / "Backups", ec);
+}
+
+// On Linux the data lives in the program folder while that can be written (a copy unpacked by
+// the user), else in the user's own data folder, so that an installed copy in a read-only
+// folder can still keep settings, backups and preview pages.
+std::string linux_data_folder() {
+  if (writable_folder(my_path)) return my_path;
+  const fs::path user = paths::user_data_dir("Lexmora");
+  seed_data_folder(my_path, user);
+  return user.string();
+}
+
 std::string data_folder() {
   if (platform == "win32") {
     const char* env = std::getenv("APPDATA");
     if (!env) throw std::runtime_error("main: the environment variable APPDATA is not set");
     return text::replace_all(env, "\\", "/") + "/Lexmora";
   }
+  if (platform == "linux") return linux_data_folder();
   return my_path;
 }
 
@@ -180,6 +222,10 @@ void start_up(const Argv& argv, const std::optional<std::string>& program_folder
 
   tk::init();
   root = ".";
+  colour_judge = [](std::string_view c) {
+    // Without a running toolkit the form check alone decides.
+    return !tk::interp() || tk::try_call({"winfo", "rgb", ".", std::string(c)}).has_value();
+  };
   tk::call({"wm", "title", root, untitled_window_title});
   tk::call({root, "configure", "-background", "#ffffff", "-pady", "10"});
   tk::eval("namespace eval ::corvane {}");
@@ -189,7 +235,7 @@ void start_up(const Argv& argv, const std::optional<std::string>& program_folder
 
   def_configs();
   set_defaults();
-  read_config(default_config_file());
+  read_config(default_config_file(), ConfigOrigin::machine);
   reset_window_positions();
   reset_preview_and_groups();
   // menus: create_menus, populate_recents, create_toolbar

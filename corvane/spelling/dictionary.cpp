@@ -19,26 +19,39 @@ namespace fs = std::filesystem;
 
 // The file's words, or the failure's description.
 std::optional<std::vector<std::string>> read_words(const std::string& path, std::string& err) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) {
-    err = std::string(std::strerror(errno)) + ": '" + path + "'";
+  std::string why;
+  std::optional<std::string> read = read_regular_file(path, &why);
+  if (!read) {
+    err = why + ": '" + path + "'";
     return std::nullopt;
   }
-  std::string bytes;
-  char buf[65536];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
-  const bool failed = std::ferror(f);
-  std::fclose(f);
-  if (failed) {
-    err = std::string(std::strerror(EIO)) + ": '" + path + "'";
-    return std::nullopt;
-  }
+  const std::string& bytes = *read;
   if (!text::is_valid_utf8(bytes)) {
     err = "'utf-8' codec can't decode the file '" + path + "'";
     return std::nullopt;
   }
   return dictionary_words(bytes);
+}
+
+// Only a word with a letter in it is a word the checker could ever be asked about.
+bool has_letter(const std::string& word) {
+  for (char32_t c : text::to_u32(word))
+    if (text::is_alpha(c)) return true;
+  return false;
+}
+
+// A list that cannot be written is reported, not thrown: the command that switched the
+// language or opened an index must still finish.
+void write_back(const DictWords& loaded) {
+  try {
+    write_dictionary_file(loaded.lang, loaded.words);
+  } catch (const std::runtime_error& e) {
+    lg::error(e.what());
+    tk::try_call({"tk_messageBox", "-parent", root, "-type", "ok", "-icon", "warning", "-title",
+                  "User Dictionary",
+                  "-message", "The words added to the user dictionary could not be saved.\n" +
+                                  std::string(e.what())});
+  }
 }
 
 }  // namespace
@@ -62,6 +75,8 @@ void write_dictionary_file(const std::string& lang, const std::vector<std::strin
       return;
     }
   }
+  // The data folder of a fresh or trimmed installation may lack the folder.
+  fs::create_directories(fs::path(path).parent_path(), ec);
   std::string data;
   for (const std::string& word : words) {
     if (!text::is_valid_utf8(word) || word.find_first_of("\r\n") != std::string::npos) {
@@ -75,8 +90,7 @@ void write_dictionary_file(const std::string& lang, const std::vector<std::strin
 }
 
 void load_dictionary() {
-  if (dict_words && !dict_words->words.empty())
-    write_dictionary_file(dict_words->lang, dict_words->words);
+  if (dict_words && !dict_words->words.empty()) write_back(*dict_words);
   const std::string lang = spell_lang;
   dict_words = DictWords{lang, {}};
   spell = std::make_unique<myspell::MySpell>(lang, true);
@@ -100,7 +114,7 @@ void load_dictionary() {
 std::string add_to_dictionary(const opt_str&) {
   const std::string word =
       clean_dictionary_word(tk::call({input_text, "get", "insert wordstart", "insert wordend"}));
-  if (word.empty()) return "break";
+  if (word.empty() || !has_letter(word)) return "break";
   if (!dict_words) load_dictionary();
   dict_words->words.push_back(word);
   spell->word_frequency.add(word);

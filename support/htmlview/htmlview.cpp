@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -782,6 +783,20 @@ bool exists(const std::string& view) { return views().count(view) > 0; }
 
 void on_load_finished(const std::string& view, LoadFinished fn) { get(view).on_loaded = std::move(fn); }
 void on_link(const std::string& view, LinkClicked fn) { get(view).on_link = std::move(fn); }
+
+std::string url_path(std::string_view path) {
+  std::string out;
+  for (unsigned char c : path) {
+    if (c > 0x20 && c < 0x7f && c != '%' && c != '#' && c != '?') {
+      out += static_cast<char>(c);
+      continue;
+    }
+    char buf[4];
+    std::snprintf(buf, sizeof buf, "%%%02X", c);
+    out += buf;
+  }
+  return out;
+}
 
 bool load(const std::string& view, const std::string& url, bool force) {
   View& v = get(view);

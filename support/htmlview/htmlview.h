@@ -26,6 +26,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -55,6 +56,11 @@ void on_load_finished(const std::string& view, LoadFinished fn);   // replaces t
 // ignores the rest; it never fetches anything from the network.
 using LinkClicked = std::function<void(const std::string& href)>;
 void on_link(const std::string& view, LinkClicked fn);
+
+// A file path as the path part of a "file:" URL: "%", "#", "?", blanks, control characters and
+// bytes above ASCII percent-encoded, so that a folder named "a#b" or "x%41" is still that folder
+// when load() decodes the URL. Other characters stay as they are.
+std::string url_path(std::string_view path);
 
 // Loads a page: a file path, or a "file:" URL ("file:///a/b.html", also "file:////a/b.html" and
 // %XX escapes), with an optional "#fragment" that is scrolled to (an element with that id, or

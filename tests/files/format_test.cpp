@@ -1,6 +1,7 @@
 // The input file format: reading (line ends, encodings, the header line), writing, and the safe
 // writer.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <random>
 
@@ -200,3 +201,44 @@ TEST(InputFileProperty, RandomTextsSurviveTheRoundTripAndRandomBytesAreSafe) {
 }
 
 }  // namespace
+
+TEST(InputFile, ALatin1ReadingNamesTheFirstLineThatIsNotUtf8) {
+  struct Case {
+    const char* bytes;
+    std::optional<std::size_t> line;
+    const char* line_text;
+  };
+  const Case cases[] = {
+      {"!lexmora\ncaf\xc3\xa9#1\ncaf\xe9#2\nna\xefve#3\n", 3, "caf\xc3\xa9#2"},
+      {"!lexmora\r\na#1\r\n\xff#2\r\n", 3, "\xc3\xbf#2"},
+      {"!lexmora\ra#1\rb\xe9#2", 3, "b\xc3\xa9#2"},
+      {"!lexmora\ncaf\xc3\xa9#1\n", std::nullopt, ""},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    std::string path = dir / "book.lmx";
+    write_file(path, c.bytes);
+    corvane::InputRead r = corvane::read_input_file(path);
+    EXPECT_EQ(r.latin1_line, c.line) << c.bytes;
+    EXPECT_EQ(r.latin1_line_text, c.line_text);
+    if (!c.line) continue;
+    const std::string box = corvane::latin1_fallback_message(path, r);
+    EXPECT_NE(box.find(path), std::string::npos) << box;
+    EXPECT_NE(box.find("Line " + std::to_string(*c.line) + " "), std::string::npos) << box;
+    EXPECT_NE(box.find(c.line_text), std::string::npos) << box;
+  }
+}
+
+TEST(InputFile, AFifoOrADeviceIsNotRead) {
+  TempDir dir;
+  const std::string fifo = dir / "x.lmx";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string zero = dir / "zero.lmx";
+  std::filesystem::create_symlink("/dev/zero", zero);
+  for (const std::string& path : {fifo, zero}) {
+    corvane::InputRead r = corvane::read_input_file(path);  // returns at once
+    EXPECT_FALSE(r.text.has_value()) << path;
+    ASSERT_TRUE(r.error1.has_value());
+    EXPECT_NE(r.error1->find("not a regular file"), std::string::npos) << *r.error1;
+  }
+}

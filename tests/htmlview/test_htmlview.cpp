@@ -521,6 +521,18 @@ TEST_F(HtmlView, FileUrlsAndFragments) {
   EXPECT_FALSE(tk::call({txt(), "bbox", index_of_text("abbreviations")}).empty());
 }
 
+TEST_F(HtmlView, EncodedPathsNameFoldersWithHashAndPercent) {
+  EXPECT_EQ(htmlview::url_path("/a b/c#d%41?e/caf\xc3\xa9.html"),
+            "/a%20b/c%23d%2541%3Fe/caf%C3%A9.html");
+  std::filesystem::create_directories(dir / "x#y%41");
+  std::ofstream(dir / "x#y%41" / "p.html") << "<p id=top>here</p>";
+  const std::string path = (dir / "x#y%41" / "p.html").string();
+  EXPECT_TRUE(htmlview::load(v, "file:///" + htmlview::url_path(path) + "#top", true));
+  gui::pump();
+  EXPECT_EQ(htmlview::file(v), path);
+  EXPECT_NE(htmlview::page_text(v).find("here"), std::string::npos);
+}
+
 TEST_F(HtmlView, SelectionCopyAndFocus) {
   show("<p>alpha</p><p>beta</p>");
   EXPECT_EQ(htmlview::selected_text(v), "");

@@ -92,12 +92,44 @@ TEST_F(OptionsText, ConfigTextKeepsOtherLinesInOrderAndReplacesWrittenOnes) {
             "multi_sep = \n");
 }
 
-TEST_F(OptionsText, SystemLinesDropEveryLineNamingThemAndEndTheFile) {
+TEST_F(OptionsText, SystemLinesReplaceTheTwoKeysAndEndTheFile) {
+  // Keys compare whole: a recent file whose path holds "open_last" or "bak_folder" stays, as
+  // does a remark that names them.
   const std::string out = system_config_text(
       {"file0 = /home/me/bak_folder/a.lmx", "open_last = yes", "preview_font = Times",
-       "# open_last was on", "bak_folder = /old/"},
+       "file1 = /home/me/open_last/b.lmx", "# open_last was on", " bak_folder  = /old/"},
       "/new/", false);
-  EXPECT_EQ(out, "preview_font = Times\nbak_folder = /new/\nopen_last = no\n");
+  EXPECT_EQ(out,
+            "file0 = /home/me/bak_folder/a.lmx\npreview_font = Times\n"
+            "file1 = /home/me/open_last/b.lmx\n# open_last was on\nbak_folder = /new/\n"
+            "open_last = no\n");
+}
+
+TEST_F(OptionsText, ValuesTheReaderWouldNotTakeBackAreRefused) {
+  struct Case {
+    std::vector<OptionLine> lines;
+    std::string problem;  // a piece of the warning, "" for none
+  };
+  const std::vector<Case> cases = {
+      {{{"style", "indented"}, {"see_other", ";"}, {"multi_sep", ":"}}, ""},
+      {{{"see_other", ""}, {"also_other", ""}, {"multi_sep", ""}}, ""},
+      {{{"see_other", ";\nstyle = runin"}}, "\"see_other\" holds a line break"},
+      {{{"also_other", "\t"}}, "\"also_other\" holds a line break or another control"},
+      {{{"multi_sep", "/"}}, "\"/\" of the setting \"multi_sep\" cannot be \"/\" or \",\" alone"},
+      {{{"multi_sep", ","}}, "\"multi_sep\" cannot be"},
+      {{{"input_other", "ab"}}, "\"input_other\" must be a single character"},
+      {{{"style", "sideways"}}, "\"style\" is not a value this setting can hold"},
+      {{{"bak_folder", "/no/such/folder/x"}}, "must be an existing folder"},
+  };
+  for (const Case& c : cases) {
+    const std::optional<std::string> problem = options_value_problem(c.lines);
+    if (c.problem.empty()) {
+      EXPECT_EQ(problem, std::nullopt) << c.lines[0].key << " " << *problem;
+    } else {
+      ASSERT_TRUE(problem.has_value()) << c.lines[0].value;
+      EXPECT_NE(problem->find(c.problem), std::string::npos) << *problem;
+    }
+  }
 }
 
 TEST_F(OptionsText, ValueChecksReportTheFirstFailureInOrder) {

@@ -123,5 +123,29 @@ TEST_F(Page, PageOrderTree) {
   EXPECT_FALSE(page_order_tree({"not a card"}));
 }
 
+TEST(CssText, ValuesCannotEndTheirRuleOrTheStyleElement) {
+  struct Case {
+    const char* value;
+    const char* css;
+  };
+  const Case cases[] = {
+      {"yellow", "yellow"},
+      {"#ffee00", "#ffee00"},
+      {"Times New Roman", "Times New Roman"},
+      {"yellow;}</style><p>X</p>", "yellow\\3b \\7d \\3c /style\\3e \\3c p\\3e X\\3c /p\\3e "},
+      {"a\"b'c\\d", "a\\22 b\\27 c\\5c d"},
+      {"line\nbreak", "line\\a break"},
+      {"caf\xc3\xa9", "caf\xc3\xa9"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(css_text(c.value), c.css) << c.value;
+}
+
+TEST_F(Page, AHighlightValueCannotAddMarkupToThePage) {
+  preview_highlight = "yellow;}</style><p>INJECTED</p>";
+  const std::string page = preview_page({});
+  EXPECT_EQ(page.find("<p>INJECTED"), std::string::npos);
+  EXPECT_EQ(page.find("</style>"), page.rfind("</style>"));  // only the page's own
+}
+
 }  // namespace
 }  // namespace corvane

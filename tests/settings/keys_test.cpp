@@ -56,20 +56,20 @@ const std::vector<KeyCase> config_keys = {
 };
 
 const std::vector<KeyCase> style_keys = {
-    {"preview_font", K::any_text, "Times New Roman"},
+    {"preview_font", K::font, "Times New Roman"},
     {"preview_size", K::digits, "14"},
     {"sub_indent", K::any_text, "0.25"},
     {"indent_unit", K::choice, "in"},
-    {"preview_background", K::any_text, "#ffffff"},
-    {"preview_fgd", K::any_text, "#000000"},
-    {"input_font", K::any_text, "Courier New"},
+    {"preview_background", K::colour, "#ffffff"},
+    {"preview_fgd", K::colour, "#000000"},
+    {"input_font", K::font, "Courier New"},
     {"input_size", K::digits, "12"},
-    {"input_background", K::any_text, "#ffffff"},
-    {"input_fgd", K::any_text, "#000000"},
-    {"syntax_color", K::any_text, "#ff0000"},
+    {"input_background", K::colour, "#ffffff"},
+    {"input_fgd", K::colour, "#000000"},
+    {"syntax_color", K::colour, "#ff0000"},
     {"color_syntax", K::yes_no, "yes"},
-    {"preview_highlight", K::any_text, "yellow"},
-    {"input_highlight", K::any_text, "OliveDrab1"},
+    {"preview_highlight", K::colour, "yellow"},
+    {"input_highlight", K::colour, "OliveDrab1"},
 };
 
 const std::vector<KeyCase> other_keys = {

@@ -51,6 +51,8 @@ class SettingsTest : public ::testing::Test {
     groups.clear();
     group_ranges.clear();
     highlight_groups.clear();
+    file_problems.clear();
+    colour_judge = nullptr;
     realpha_map.reset();
     abbrev_map.reset();
     fw_map.reset();

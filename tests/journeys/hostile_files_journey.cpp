@@ -1,0 +1,361 @@
+// Files and settings from elsewhere, met from the running window: a received index with its
+// configuration folder, a template, an import that is not a file, a pasted setting, a missing
+// dictionary folder and program folders that are awkward to name or cannot be written.
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "corvane/settings/settings.h"
+#include "corvane/shell/shell.h"
+#include "support/htmlview/htmlview.h"
+#include "support/log/log.h"
+#include "tests/journeys/journey.h"
+
+namespace {
+
+using journey::Journey;
+namespace fs = std::filesystem;
+
+std::string index_text(const std::string& cards) { return "!lexmora\n" + cards + "\n"; }
+
+bool contains(const std::string& haystack, const std::string& needle) {
+  return haystack.find(needle) != std::string::npos;
+}
+
+class HostileFiles : public Journey {
+ protected:
+  // An index with its configuration folder, as it arrives from another indexer.
+  fs::path received_index(const std::string& name, const std::string& cards,
+                          const std::string& cfg) {
+    const fs::path index = dir / "received" / (name + ".lmx");
+    write(index, index_text(cards));
+    write(dir / "received" / (name + "_configs") / (name + ".cfg"), cfg);
+    return index;
+  }
+
+  void open_index(const fs::path& index) {
+    answer("tk_getOpenFile", index.string());
+    menu({"File", "Open..."});
+    preview_idle();
+  }
+
+  // The text the Error Report window shows.
+  std::string error_report() {
+    menu({"Tools", "Error Report"});
+    settle(50);
+    if (!corvane::error_text) return "";
+    return gui::text(*corvane::error_text);
+  }
+
+  // Brings forward the notebook page that holds a widget, as a click on its tab does.
+  void show_page_of(const std::string& widget) {
+    std::string page = widget;
+    for (std::string up = tk::call({"winfo", "parent", page}); !up.empty();
+         page = up, up = tk::call({"winfo", "parent", up})) {
+      if (tk::call({"winfo", "class", up}) != "TNotebook") continue;
+      tk::call({up, "select", page});
+      settle(50);
+      return;
+    }
+  }
+
+  // The first widget below parent whose name ends in suffix.
+  std::string find_widget(const std::string& parent, const std::string& suffix) {
+    for (const std::string& child : tk::split_list(tk::call({"winfo", "children", parent}))) {
+      if (child.size() >= suffix.size() &&
+          child.compare(child.size() - suffix.size(), suffix.size(), suffix) == 0)
+        return child;
+      std::string found = find_widget(child, suffix);
+      if (!found.empty()) return found;
+    }
+    return "";
+  }
+};
+
+TEST_F(HostileFiles, StyleValuesOfAReceivedIndexCannotReachThePreviewPage) {
+  start();
+  const fs::path index = received_index(
+      "book", "Apples#3\nBananas#5",
+      "preview_highlight = yellow;}</style><p>INJECTED</p>\n"
+      "preview_font = Times;}</style><p>FONTED</p>\n"
+      "preview_background = red</style><p>BACKED</p>\n");
+  open_index(index);
+  EXPECT_TRUE(contains(preview_text(), "Apples")) << preview_text();
+  for (const char* injected : {"INJECTED", "FONTED", "BACKED"}) {
+    EXPECT_FALSE(contains(preview_text(), injected)) << preview_text();
+    EXPECT_FALSE(contains(read(program / "Previews" / "__preview.html"),
+                          std::string("<p>") + injected))
+        << injected;
+  }
+  // The refused values never became settings, so Exit has nothing of them to keep.
+  EXPECT_EQ(corvane::preview_highlight, "yellow");
+  EXPECT_EQ(corvane::preview_font, "Times New Roman");
+}
+
+TEST_F(HostileFiles, ABadHighlightColourLeavesTheHighlightToolsWorking) {
+  start();
+  lg::capture(true);
+  lg::clear_captured();
+  const fs::path index =
+      received_index("book", "Apples#3\nBananas#5",
+                     "highlight1 = 1.0 1.6 nosuchcolour\nhighlight2 = 2.0 2.7 #00ff00\n");
+  open_index(index);
+  // Opening built the Group on Highlights menu; the palette is built now.
+  menu({"Tools", "Find Highlights"});
+  settle(100);
+  const std::string log = lg::captured();
+  lg::capture(false);
+  EXPECT_FALSE(contains(log, "unknown color name")) << log;
+  EXPECT_FALSE(contains(log, "CRITICAL")) << log;
+  EXPECT_TRUE(contains(log, "refused colour for highlight1")) << log;
+}
+
+TEST_F(HostileFiles, ATemplateOrIndexCannotChooseTheBackupFolder) {
+  const fs::path mine = dir / "my-backups";
+  fs::create_directories(mine);
+  default_cfg += "bak_folder = " + mine.string() + "\n";
+  start();
+  const fs::path victim = dir / "victim";
+  write(victim / "precious.bak", "keep me");
+  const fs::path tpl = dir / "received" / "style.lmxt";
+  write(tpl, "bak_folder = " + victim.string() + "\nstyle = runin\nautosave_int = 1\n");
+
+  answer("tk_getOpenFile", tpl.string());
+  answer("tk_getSaveFile", (dir / "new.lmx").string());
+  menu({"File", "New From Template..."});
+  settle(100);
+  EXPECT_EQ(corvane::bak_folder, mine.string() + "/");
+
+  const fs::path index =
+      received_index("book", "Apples#3", "bak_folder = " + victim.string() + "\n");
+  open_index(index);
+  EXPECT_EQ(corvane::bak_folder, mine.string() + "/");
+
+  answer("tk_messageBox", "yes");
+  menu({"File", "Backups", "Delete All Backups"});
+  settle(100);
+  EXPECT_EQ(read(victim / "precious.bak"), "keep me");
+}
+
+TEST_F(HostileFiles, AFifoOrADeviceNamedLikeAFileIsRefusedAtOnce) {
+  start();
+  const fs::path fifo = dir / "x.txt";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const fs::path zero = dir / "zero.txt";
+  fs::create_symlink("/dev/zero", zero);
+  const fs::path fifo_index = dir / "x.lmx";
+  ASSERT_EQ(::mkfifo(fifo_index.c_str(), 0600), 0);
+
+  for (const fs::path& p : {fifo, zero}) {
+    const std::size_t before = messages().size();
+    answer("tk_getOpenFile", p.string());
+    menu({"File", "Import..."});
+    settle(100);
+    ASSERT_GT(messages().size(), before) << p;
+    EXPECT_TRUE(contains(messages().back(), p.string())) << messages().back();
+  }
+  const std::size_t before = messages().size();
+  answer("tk_getOpenFile", fifo_index.string());
+  menu({"File", "Open..."});
+  settle(100);
+  ASSERT_GT(messages().size(), before);
+  EXPECT_TRUE(contains(messages().back(), "Could not open " + fifo_index.string()))
+      << messages().back();
+  EXPECT_EQ(edit_text(), "");
+}
+
+TEST_F(HostileFiles, AnIndexThatIsNotUtf8IsNamedBeforeAnythingIsSaved) {
+  start();
+  const fs::path index = dir / "cafe.lmx";
+  write(index, index_text("Apples#3\ncaf\xe9#5"));
+  open_index(index);
+  ASSERT_FALSE(messages().empty());
+  const std::string box = messages().front();
+  EXPECT_TRUE(contains(box, index.string())) << box;
+  EXPECT_TRUE(contains(box, "Line 3")) << box;  // the header line is line 1
+  EXPECT_TRUE(contains(box, "caf\xc3\xa9#5")) << box;
+  // The file is as it was: nothing was saved before the user heard of it.
+  EXPECT_EQ(read(index), index_text("Apples#3\ncaf\xe9#5"));
+  EXPECT_TRUE(contains(error_report(), "is not valid UTF-8 text")) << error_report();
+}
+
+TEST_F(HostileFiles, WordListErrorsStayInTheErrorReport) {
+  start();
+  const fs::path index = received_index("book", "Apples#3\nBananas#5", "realpha = yes\n");
+  write(dir / "received" / "book_configs" / "book.abb", "a = b = c\n");
+  write(dir / "received" / "book_configs" / "book.n2a", "no pair\n");
+  open_index(index);
+  const std::string report = error_report();
+  EXPECT_TRUE(contains(report, "Invalid abbreviation entry")) << report;
+  EXPECT_TRUE(contains(report, "Invalid realphabetization entry")) << report;
+  EXPECT_FALSE(contains(report, "No syntax or invalid page(s) problems were found.")) << report;
+}
+
+TEST_F(HostileFiles, SettingsSaveRefusesWhatTheReaderWouldNotTakeBack) {
+  const fs::path books = dir / "open_last_books";
+  write(books / "b.lmx", index_text("Apples#3"));
+  default_cfg += "file0 = " + (books / "b.lmx").string() + "\n";
+  start();
+  const fs::path index = received_index("book", "Apples#3\nBananas#5", "style = indented\n");
+  open_index(index);
+  const fs::path cfg = dir / "received" / "book_configs" / "book.cfg";
+  const std::string cfg_before = read(cfg);
+
+  menu({"Configuration", "Settings..."});
+  settle(100);
+  ASSERT_TRUE(corvane::options_dlog.has_value());
+  const std::string dlog = *corvane::options_dlog;
+  const std::string entry = find_widget(dlog, "see_other_entry");
+  ASSERT_FALSE(entry.empty());
+  show_page_of(entry);
+  // The user pastes a text with a line break into See "Other".
+  tk::call({"clipboard", "clear"});
+  tk::call({"clipboard", "append", ";\nstyle = runin"});
+  focus_on(entry);
+  tk::call({entry, "delete", "0", "end"});
+  press("Control-v");
+  const std::size_t before = messages().size();
+  click(find_widget(dlog, "save_btn"));
+  settle(100);
+  ASSERT_GT(messages().size(), before);
+  EXPECT_TRUE(contains(messages().back(), "line break")) << messages().back();
+  EXPECT_EQ(read(cfg), cfg_before);
+
+  // With the value mended, Save writes it, and default.cfg keeps the recent file whose path
+  // names a key.
+  tk::call({entry, "delete", "0", "end"});
+  focus_on(entry);
+  type(";");
+  click(find_widget(dlog, "save_btn"));
+  settle(100);
+  EXPECT_TRUE(contains(read(cfg), "see_other = ;\n")) << read(cfg);
+  EXPECT_FALSE(contains(read(cfg), "style = runin")) << read(cfg);
+  const std::string system = read(program / "Configs" / "default_configs" / "default.cfg");
+  EXPECT_TRUE(contains(system, "file0 = " + (books / "b.lmx").string())) << system;
+}
+
+TEST_F(HostileFiles, AddToDictionaryWithoutADictionariesFolder) {
+  fs::remove_all(program / "Dictionaries");
+  start();
+  lg::capture(true);
+  lg::clear_captured();
+  click_edit_pane();
+  type("Zorblax#3\n,#4");
+  click_text(corvane::input_text, "1.2");
+  press("Control-d");
+  click_text(corvane::input_text, "2.0");
+  press("Control-d");
+  // Opening an index writes the list back and must go all the way.
+  const fs::path index = dir / "next.lmx";
+  write(index, index_text("Apples#3"));
+  answer("tk_messageBox", "no");  // do not save the typed cards
+  open_index(index);
+  const std::string log = lg::captured();
+  lg::capture(false);
+  EXPECT_FALSE(contains(log, "CRITICAL")) << log;
+  EXPECT_TRUE(contains(window_title(), index.string())) << window_title();
+  EXPECT_TRUE(contains(preview_text(), "Apples")) << preview_text();
+  const std::string words = read(program / "Dictionaries" / "lexmora_en.dict");
+  EXPECT_EQ(words, "Zorblax\n");
+}
+
+TEST_F(HostileFiles, AProgramFolderWithHashAndPercentInItsPathShowsThePreview) {
+  const fs::path odd = dir / "a#b%41 c";
+  fs::rename(program, odd);
+  program = odd;
+  start();
+  click_edit_pane();
+  type("Apples#3\nBananas#5");
+  press("Control-p");  // a preview of the alphabetical index
+  preview_idle();
+  EXPECT_TRUE(contains(preview_text(), "Apples")) << preview_text();
+  EXPECT_FALSE(contains(preview_text(), "Could not open")) << preview_text();
+}
+
+TEST_F(HostileFiles, HelpBackAfterThePointerRestedOnALinkKeepsTheHistory) {
+  start();
+  press("F1");
+  settle(200);
+  ASSERT_FALSE(corvane::help_frame.empty());
+  const std::string text = htmlview::text_path(corvane::help_frame);
+  const std::string at = tk::call({text, "search", "-exact", "Writing cards", "1.0", "end"});
+  ASSERT_FALSE(at.empty());
+  tk::call({text, "see", at});
+  tk::update();
+  const auto box = tk::split_list(tk::call({text, "bbox", at + " + 2 chars"}));
+  ASSERT_EQ(box.size(), 4u);
+  const std::string x = std::to_string(std::stoi(box[0]) + 1);
+  const std::string y = std::to_string(std::stoi(box[1]) + std::stoi(box[3]) / 2);
+  // The pointer comes to rest on the link, and the user clicks it.
+  tk::call({"event", "generate", text, "<Motion>", "-x", x, "-y", y});
+  tk::update();
+  click_text(text, at + " + 2 chars");
+  settle(200);
+  EXPECT_TRUE(contains(htmlview::url(corvane::help_frame), "#cards"));
+  // Back with the pointer still on the link: the manual's top comes back, and Forward still
+  // leads to the page left.
+  focus_on(text);
+  press("Alt-Left");
+  settle(200);
+  EXPECT_FALSE(contains(htmlview::url(corvane::help_frame), "#cards"))
+      << htmlview::url(corvane::help_frame);
+  press("Alt-Right");
+  settle(200);
+  EXPECT_TRUE(contains(htmlview::url(corvane::help_frame), "#cards"))
+      << htmlview::url(corvane::help_frame);
+  press("Alt-Left");
+  settle(200);
+  press("Alt-Left");
+  settle(200);
+  EXPECT_FALSE(contains(htmlview::url(corvane::help_frame), "#cards"));
+}
+
+// A read-only program folder: a read-only bind mount when the tests run as root (who may write
+// anywhere), else the folder's own permissions.
+class ReadOnlyProgram : public HostileFiles {
+ protected:
+  bool mounted = false;
+  void TearDown() override {
+    if (mounted) ::umount2(program.c_str(), MNT_DETACH);
+    else fs::permissions(program, fs::perms::owner_all, fs::perm_options::add);
+    HostileFiles::TearDown();
+  }
+  bool make_read_only() {
+    if (::geteuid() != 0) {
+      fs::permissions(program, fs::perms::owner_write | fs::perms::group_write |
+                                   fs::perms::others_write,
+                      fs::perm_options::remove);
+      return ::access(program.c_str(), W_OK) != 0;
+    }
+    if (::mount(program.c_str(), program.c_str(), nullptr, MS_BIND, nullptr) != 0) return false;
+    mounted = true;
+    return ::mount(nullptr, program.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY,
+                   nullptr) == 0;
+  }
+};
+
+TEST_F(ReadOnlyProgram, DataGoesToTheUsersDataFolderSeededFromTheShippedTree) {
+  // The installed default.cfg carries the journey's settings; start() cannot add to it now.
+  {
+    std::ofstream out(program / "Configs" / "default_configs" / "default.cfg", std::ios::app);
+    out << "\n" << default_cfg;
+  }
+  default_cfg.clear();
+  if (!make_read_only()) GTEST_SKIP() << "cannot make a read-only folder here";
+  start();
+  const fs::path user = dir / "home" / ".local" / "share" / "Lexmora";
+  EXPECT_EQ(corvane::appdata, user.string());
+  EXPECT_TRUE(fs::is_regular_file(user / "Configs" / "default_configs" / "default.cfg"));
+  EXPECT_TRUE(fs::is_regular_file(user / "Previews" / "blank.html"));
+  click_edit_pane();
+  type("Apples#3\nBananas#5");
+  press("Control-p");
+  preview_idle();
+  EXPECT_TRUE(contains(preview_text(), "Apples")) << preview_text();
+  EXPECT_TRUE(contains(read(user / "Previews" / "__preview.html"), "Apples"));
+}
+
+}  // namespace
