@@ -8,6 +8,7 @@
 #include "corvane/find/find.h"
 #include "corvane/settings/settings.h"
 #include "corvane/shell/shell.h"
+#include "support/fit/fit.h"
 #include "support/tk/tk.h"
 
 namespace corvane {
@@ -192,6 +193,7 @@ void find_dialog(const opt_str&) {
   preview_match_num = 0;
   heading_match_num = -1;
   bind_window_keys(dlog);
+  fit::fit_window(dlog);
 }
 
 void close_find(const std::string& dialog, const std::string& pane) {
