@@ -302,7 +302,8 @@ TEST_F(WindowsFit, HelpScratchpadAndAbout) {
   close(corvane::help_window);
   menu({"View", "Scratchpad..."});
   check(corvane::scratchpad, "scratchpad");
-  close(corvane::scratchpad);
+  press("Escape");
+  EXPECT_FALSE(gui::exists(*corvane::scratchpad)) << "Escape closes the scratchpad";
   click_menu({"Help", "About"});
   check(corvane::about, "about");
 }
