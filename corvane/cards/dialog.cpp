@@ -9,6 +9,7 @@
 #include "corvane/preview/preview.h"
 #include "corvane/settings/settings.h"
 #include "corvane/shell/shell.h"
+#include "support/fit/fit.h"
 #include "support/log/log.h"
 #include "support/re/re.h"
 #include "support/text/text.h"
@@ -281,6 +282,7 @@ std::string card_dialog(const opt_str& main, const opt_str& sub, const opt_str& 
     bind_field_keys(*entry, true, new_);
   bind_field_keys(locator_entry, false, new_);
   build_buttons(dlog);
+  fit::fit_window(dlog);
   return "break";
 }
 

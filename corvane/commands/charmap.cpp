@@ -9,6 +9,7 @@
 #include "corvane/editpane/editpane.h"
 #include "corvane/settings/settings.h"
 #include "corvane/shell/shell.h"
+#include "support/fit/fit.h"
 #include "support/tk/tk.h"
 #include "support/tooltip/tooltip.h"
 #include "tables/tables.h"
@@ -80,7 +81,7 @@ void insert_str(const std::string& str) {
 }
 
 void draw_map(const std::string& map_var, const std::vector<std::string>& map_list,
-              const std::string& mode, const std::string&) {
+              const std::string& mode, const std::string& dialog) {
   const std::string chosen = tk::get_var(map_var).value_or("");
   std::size_t pos = 0;
   while (pos < map_list.size() && map_list[pos] != chosen) ++pos;
@@ -112,6 +113,14 @@ void draw_map(const std::string& map_var, const std::vector<std::string>& map_li
     if (&b == &block) tk::call({"pack", *b.frame});
     else tk::call({"pack", "forget", *b.frame});
   }
+  // The canvas is as wide as the block's columns (placed at x 4, with as much room on the
+  // right), so that the window holds every column in the running font.
+  if (dialog.empty() || !window_exists(dialog)) return;
+  const std::string canvas = dialog + ".canvas";
+  tk::update_idletasks();
+  const int columns = std::stoi(tk::call({"winfo", "reqwidth", frame}));
+  tk::call({canvas, "configure", "-width", std::to_string(columns + 8)});
+  fit::fit_window(dialog);
 }
 
 void show_charmap(const opt_str&) {

@@ -3,6 +3,7 @@
 
 #include "corvane/dialogs/dialogs.h"
 #include "corvane/shell/shell.h"
+#include "support/fit/fit.h"
 #include "support/tk/tk.h"
 
 namespace corvane {
@@ -25,6 +26,9 @@ void do_about(const std::optional<std::string>&) {
   tk::call({"pack", w + ".ok", "-pady", "10"});
   tk::call({"bind", w, "<Escape>", "destroy " + w});
   tk::call({"bind", w, "<KeyRelease-Return>", "destroy " + w});
+  fit::grow_to_text(w);
+  // Over the main window, as every other window of the application opens.
+  fit::centre_over(w, root);
   tk::call({"focus", w});
 }
 

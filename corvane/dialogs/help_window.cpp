@@ -6,6 +6,9 @@
 
 #include "corvane/dialogs/dialogs.h"
 #include "corvane/shell/shell.h"
+#include "corvane/ui/ui.h"
+#include "support/fit/fit.h"
+#include "support/icon_font/icon_font.h"
 #include "support/htmlview/htmlview.h"
 #include "support/log/log.h"
 #include "support/tk/tk.h"
@@ -26,17 +29,17 @@ constexpr PlatformSize other_size = {"", 600, 700};
 
 struct GlyphTool {
   const char* name;
-  const char* glyph;  // of the icon font "Segoe MDL2 Assets"
+  char32_t glyph;     // of the icon font; a stand-in symbol shows where the font is missing
   bool usable;        // Back and Forward start unusable; the history switches them on
   const char* label;
   const char* click;  // "" for none
 };
 constexpr GlyphTool glyph_tools[] = {
-    {"back_tool", "\uE72B", false, "Back", ""},
-    {"fwd_tool", "\uE72A", false, "Forward", ""},
-    {"top_tool", "\uE80F", true, "Go to Top", "::corvane::show_help top"},
-    {"index_tool", "\uEA40", true, "Go to Index", "::corvane::show_help index"},
-    {"browser_tool", "\uE72D", true, "Open in Browser", "::corvane::open_in_browser help"},
+    {"back_tool", 0xE72B, false, "Back", ""},
+    {"fwd_tool", 0xE72A, false, "Forward", ""},
+    {"top_tool", 0xE80F, true, "Go to Top", "::corvane::show_help top"},
+    {"index_tool", 0xEA40, true, "Go to Index", "::corvane::show_help index"},
+    {"browser_tool", 0xE72D, true, "Open in Browser", "::corvane::open_in_browser help"},
 };
 
 bool window_exists() {
@@ -64,13 +67,17 @@ void build_find_bar(const std::string& w) {
             "-command", "::corvane::help_find_command"});
   tk::call({"grid", frame + ".find_btn", "-row", "0", "-column", "2", "-padx", "10 5"});
 
+  // The main toolbar's choice: the icon font where the toolkit has it, else its stand-ins.
+  const std::string glyph_font =
+      icon_font_installed ? tk::make_list({icon_font::family, "16"})
+                          : tk::make_list({icon_font::stand_in_family, "16"});
   int column = 3;
   for (const GlyphTool& t : glyph_tools) {
     const std::string tool = frame + "." + t.name;
     tk::call({"text", tool, "-width", win ? "3" : "2", "-height", "1", "-font",
-              "{Segoe MDL2 Assets} 16", "-foreground", t.usable ? icon_on_color : icon_off_color,
+              glyph_font, "-foreground", t.usable ? icon_on_color : icon_off_color,
               "-borderwidth", "0", "-cursor", "top_left_arrow"});
-    tk::call({tool, "insert", "insert", t.glyph});
+    tk::call({tool, "insert", "insert", shown_glyph(t.glyph)});
     tk::call({tool, "configure", "-state", "disabled"});
     const std::string nbsp = "\u00a0";
     tooltip::ToolTip::attach(tool, win ? nbsp + t.label + nbsp : std::string(t.label));
@@ -136,6 +143,7 @@ void build_window(const std::optional<std::string>& id, bool hide, bool force) {
   tk::call({"grid", "columnconfigure", w, "0", "-weight", "1"});
   tk::call({"grid", "rowconfigure", w, "0", "-weight", "0"});
   tk::call({"grid", "rowconfigure", w, "1", "-weight", "1"});
+  fit::fit_window(w);
 
   const std::string address = help_address(help_file, id);
   htmlview::load(help_frame, address, force);

@@ -6,6 +6,7 @@
 #include "corvane/dialogs/options_internal.h"
 #include "corvane/preview/preview.h"
 #include "corvane/shell/shell.h"
+#include "support/fit/fit.h"
 #include "support/text/text.h"
 #include "support/tk/tk.h"
 
@@ -204,6 +205,7 @@ void do_options() {
 
   build_button_row(dlog, l ? l->btn_width : 10);
   bind_keys(dlog);
+  fit::fit_window(dlog);
 }
 
 void install_options() {

@@ -8,6 +8,7 @@
 #include "corvane/groups/groups.h"
 #include "corvane/preview/preview.h"
 #include "corvane/shell/shell.h"
+#include "support/fit/fit.h"
 #include "support/desktop/desktop.h"
 #include "support/text/text.h"
 #include "support/tk/tk.h"
@@ -132,6 +133,7 @@ void open_window(const std::string& target) {
             "10"});
   tk::call({"bind", w, "<KeyRelease-Return>", "::corvane::print_from_window"});
   tk::call({"bind", w, "<Escape>", "destroy " + w});
+  fit::fit_window(w);
   tk::call({"focus", w});
 }
 

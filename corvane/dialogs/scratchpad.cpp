@@ -6,6 +6,7 @@
 #include "corvane/dialogs/dialogs.h"
 #include "corvane/files/files.h"
 #include "corvane/shell/shell.h"
+#include "support/fit/fit.h"
 #include "support/log/log.h"
 #include "support/tk/tk.h"
 
@@ -71,6 +72,7 @@ void do_scratchpad(const std::optional<std::string>&) {
   tk::call({pad_text, "insert", "1.0", loaded_text});
   tk::call({pad_text, "edit", "reset"});
   tk::call({"bind", pad, "<Escape>", "destroy " + pad});
+  fit::fit_window(pad);
   tk::call({"focus", pad_text});
 }
 

@@ -7,6 +7,7 @@
 #include "corvane/dialogs/dialogs.h"
 #include "corvane/preview/preview.h"
 #include "corvane/shell/shell.h"
+#include "support/fit/fit.h"
 #include "support/tk/tk.h"
 
 namespace corvane {
@@ -283,6 +284,7 @@ void styles_dialog(const std::optional<std::string>&) {
   tk::call({"focus", dlog});
   tk::call({"bind", dlog, "<Escape>", "::corvane::close_styles"});
   tk::call({"bind", dlog, "<F1>", "::corvane::show_help styles"});
+  fit::fit_window(dlog);
 }
 
 void choose_bkg_color() { choose_into("preview_background"); }

@@ -3,6 +3,7 @@
 #include "corvane/dialogs/dialogs.h"
 #include "corvane/shell/shell.h"
 #include "corvane/spelling/spelling.h"
+#include "support/fit/fit.h"
 #include "support/text/text.h"
 #include "support/tk/tk.h"
 
@@ -126,6 +127,7 @@ void show_list(const ListWindow& w) {
   tk::call({"focus", win});
   tk::call({"bind", win, "<Escape>", bind_words({"destroy", win})});
   tk::call({"bind", win, "<F1>", bind_words(help)});
+  fit::fit_window(win);
 }
 
 }  // namespace

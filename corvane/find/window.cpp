@@ -8,6 +8,7 @@
 #include "corvane/find/find.h"
 #include "corvane/settings/settings.h"
 #include "corvane/shell/shell.h"
+#include "support/fit/fit.h"
 #include "support/tk/tk.h"
 
 namespace corvane {
@@ -199,6 +200,7 @@ void find_dialog(const opt_str&) {
   heading_match_num = -1;
   return_pressed = false;
   bind_window_keys(dlog);
+  fit::fit_window(dlog);
 }
 
 void close_find(const std::string& dialog, const std::string& pane) {

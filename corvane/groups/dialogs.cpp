@@ -5,6 +5,7 @@
 
 #include "corvane/groups/internal.h"
 #include "corvane/shell/shell.h"
+#include "support/fit/fit.h"
 #include "support/tk/tk.h"
 
 namespace corvane {
@@ -71,6 +72,7 @@ void entry_dialog(const std::string& path, const std::string& title, const std::
   tk::call({"entry", entry, "-width", "16", "-textvariable", var});
   tk::call({"grid", entry, "-row", "0", "-column", "1"});
   button_row(path, first, action);
+  fit::fit_window(path);
   tk::call({"focus", entry});
 }
 
@@ -100,6 +102,7 @@ void delete_group(const opt_str&) {
   tk::call(words);
   tk::call({"grid", choice, "-row", "0", "-column", "1"});
   button_row(path, "Delete", "::corvane::delete_group_action");
+  fit::fit_window(path);
   tk::call({"focus", choice});
 }
 

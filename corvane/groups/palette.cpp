@@ -5,6 +5,7 @@
 
 #include "corvane/groups/internal.h"
 #include "corvane/shell/shell.h"
+#include "support/fit/fit.h"
 #include "support/tk/tk.h"
 #include "widgets/picker.h"
 
@@ -83,6 +84,7 @@ void do_groups_popup(const opt_str&, bool silent) {
     tk::call({"bind", path, "<Enter>", tk::make_list({"focus", path})});
   }
   tk::call({"bind", path, "<Configure>", "::corvane::groups_move"});
+  fit::fit_window(path);
 }
 
 void groups_move(const opt_str&) {

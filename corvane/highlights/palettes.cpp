@@ -7,6 +7,7 @@
 #include "corvane/highlights/highlights.h"
 #include "corvane/highlights/internal.h"
 #include "corvane/shell/shell.h"
+#include "support/fit/fit.h"
 #include "support/log/log.h"
 #include "support/tk/tk.h"
 #include "widgets/picker.h"
@@ -141,6 +142,7 @@ void do_add_highlights_popup(const opt_str&) {
       add_label_row(palette, frame, row++, c, "MMMMMM", {"::corvane::add_highlight", "", c});
   }
   bind_window(palette, "::corvane::add_highlights_move");
+  fit::fit_window(palette);
 }
 
 void add_highlights_move(const opt_str&) { record_position(add_highlights_popup, add_hi_x, add_hi_y); }
@@ -246,6 +248,7 @@ void do_find_highlights_popup(const opt_str&) {
       add_label_row(palette, frame, row++, c, "MMMMMM", {"::corvane::find_highlight_by_color", c});
   }
   bind_window(palette, "::corvane::find_highlights_move");
+  fit::fit_window(palette);
 }
 
 void find_highlights_move(const opt_str&) {

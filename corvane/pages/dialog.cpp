@@ -7,6 +7,7 @@
 #include "corvane/pages/pages.h"
 #include "corvane/settings/settings.h"
 #include "corvane/shell/shell.h"
+#include "support/fit/fit.h"
 #include "support/log/log.h"
 #include "support/text/text.h"
 #include "support/tk/tk.h"
@@ -192,6 +193,7 @@ void insert_delete_pages() {
   tk::call({"focus", d});
   tk::call({"bind", d, "<Escape>", "::corvane::insdel_cancel"});
   tk::call({"bind", d, "<F1>", "::corvane::insdel_help"});
+  fit::fit_window(d);
 }
 
 void install_pages() {

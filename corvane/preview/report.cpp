@@ -5,6 +5,7 @@
 #include "corvane/preview/preview.h"
 #include "corvane/settings/settings.h"
 #include "corvane/shell/shell.h"
+#include "support/fit/fit.h"
 #include "support/tk/tk.h"
 
 namespace corvane {
@@ -54,8 +55,9 @@ void show_feedback() {
   tk::call({"scrollbar", vbar, "-orient", "vertical"});
   tk::call({"pack", vbar, "-side", "right", "-fill", "y"});
   const std::string text = feedback_frame + ".error_text";
-  tk::call({"text", text, "-width", "100", "-height", "30", "-font", "monospace 8",
-            "-yscrollcommand", tk::make_list({vbar, "set"})});
+  // Messages wrap between words, never inside one.
+  tk::call({"text", text, "-width", "100", "-height", "30", "-font", "monospace 8", "-wrap",
+            "word", "-yscrollcommand", tk::make_list({vbar, "set"})});
   error_text = text;
   tk::call({text, "insert", "1.0", messages});
   tk::call({text, "configure", "-state", "disabled"});
@@ -74,6 +76,7 @@ void show_feedback() {
 
   tk::call({"focus", top});
   tk::call({"bind", top, "<Escape>", "::corvane::close_error_report"});
+  fit::fit_window(top);
 }
 
 void update_error_report() {

@@ -38,6 +38,10 @@ constexpr StandIn stand_ins[] = {
     {0xE8D2, 0x2756},  // styles: diamond of diamonds
     {0xE897, 0x003F},  // help: question mark
     {0xE8BB, 0x2716},  // exit: heavy x
+    {0xE72B, 0x21E6},  // back (help): white arrow left
+    {0xE72A, 0x21E8},  // forward (help): white arrow right
+    {0xE80F, 0x2302},  // go to top (help): house
+    {0xE72D, 0x2197},  // open in browser (help): north east arrow
 };
 
 }  // namespace

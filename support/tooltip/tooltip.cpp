@@ -21,7 +21,11 @@ ToolTip::ToolTip(const std::string& widget, std::string text, int delay_ms)
   id_ = "::tooltip::t" + std::to_string(++next_serial);
 }
 
-constexpr const char* command_suffixes[] = {"_enter", "_leave", "_show", "_destroy"};
+constexpr const char* command_suffixes[] = {"_enter", "_leave", "_show", "_destroy", "_watch"};
+
+// How often a showing tip asks again whether it may show: the widget's content can change
+// under a resting pointer (an index opened, the text replaced), and the tip goes with it.
+constexpr const char* watch_ms = "250";
 
 ToolTip::~ToolTip() {
   if (!tk::interp() || widget_gone_) return;
@@ -42,6 +46,13 @@ void ToolTip::install() {
   tk::command(id_ + "_show", [this](const tk::Args&) {
     pending_.clear();
     show();
+    return std::string();
+  });
+  tk::command(id_ + "_watch", [this](const tk::Args&) {
+    watch_.clear();
+    if (tip_window_.empty()) return std::string();
+    if (may_show()) watch_ = tk::call({"after", watch_ms, id_ + "_watch"});
+    else hide();
     return std::string();
   });
   tk::command(id_ + "_destroy", [this](const tk::Args& a) {
@@ -85,10 +96,13 @@ void ToolTip::show() {
   tk::call({"pack", w + ".text"});
   tip_window_ = w;
   showing = this;
+  watch_ = tk::call({"after", watch_ms, id_ + "_watch"});
 }
 
 void ToolTip::hide() {
   if (showing == this) showing = nullptr;
+  if (!watch_.empty()) tk::try_call({"after", "cancel", watch_});
+  watch_.clear();
   if (tip_window_.empty()) return;
   tk::try_call({"destroy", tip_window_});
   tip_window_.clear();
@@ -96,7 +110,9 @@ void ToolTip::hide() {
 
 void ToolTip::forget() {
   if (!pending_.empty()) tk::try_call({"after", "cancel", pending_});
+  if (!watch_.empty()) tk::try_call({"after", "cancel", watch_});
   pending_.clear();
+  watch_.clear();
   tip_window_.clear();  // destroyed with the widget
   if (showing == this) showing = nullptr;
   // This runs inside one of our own commands, so they are removed once it has returned.

@@ -42,12 +42,13 @@ class ToolTip {
   int delay_ms_;
   std::string id_;          // unique stem of this tooltip's Tcl command names
   std::string pending_;     // the after id of a show that is waiting
+  std::string watch_;       // the after id of the next check of a showing tip
   std::string tip_window_;  // the window while it shows
   bool widget_gone_ = false;
 };
 
-// A tooltip with a show condition: it shows only while `showif` yields true, asked anew each
-// time the pointer enters the widget.
+// A tooltip with a show condition: it shows only while `showif` yields true, asked when it is
+// about to show and again while it shows (it goes as soon as the condition fails).
 class MyToolTip : public ToolTip {
  public:
   static MyToolTip* attach(const std::string& widget, std::string text, int delay_ms,

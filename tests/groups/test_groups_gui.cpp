@@ -380,7 +380,7 @@ TEST_F(Groups, GroupOnHighlightColourBindsTheColourToTheNewGroup) {
   tk::call({input_text, "tag", "configure", "highlight4", "-background", "red"});  // no text
   // The dialog is answered while the command waits for it.
   tk::eval(
-      "after idle {set ::corvane::new_group_name Reds; .new_group_dlog.buttons.first invoke}");
+      "after 0 {set ::corvane::new_group_name Reds; .new_group_dlog.buttons.first invoke}");
   group_highlights_by_color("red");
   EXPECT_EQ(*highlight_groups.find("red"), "Reds");
   EXPECT_EQ(ranges("Reds"), (Strings{"1.0", "1.3", "3.0", "3.3"}));
@@ -389,7 +389,7 @@ TEST_F(Groups, GroupOnHighlightColourBindsTheColourToTheNewGroup) {
   group_highlights_by_color("red");
   EXPECT_EQ(messages(), Strings{"The group \"Reds\" is up to date."});
 
-  tk::eval("after idle {destroy .new_group_dlog}");
+  tk::eval("after 0 {destroy .new_group_dlog}");
   group_highlights_by_color("blue");
   EXPECT_FALSE(highlight_groups.find("blue"));
   EXPECT_EQ(groups.size(), 1u);

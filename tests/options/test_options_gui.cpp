@@ -1,5 +1,6 @@
 // The settings window in the running application: opened with the program's own command,
 // driven through its controls, saved, reset and cancelled.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -85,6 +86,14 @@ const std::vector<Group> groups = {
 const char* styles[] = {"single", "multi", "url", "heading"};
 const char* style_radios[] = {"single_radio", "multi_radio", "url_radio", "heading_radio"};
 
+// The window's size: the one given for the platform, widened or heightened where its widgets
+// ask for more in the running font.
+std::string least_size(int width, int height) {
+  const int rw = std::stoi(tk::call({"winfo", "reqwidth", *options_dlog}));
+  const int rh = std::stoi(tk::call({"winfo", "reqheight", *options_dlog}));
+  return std::to_string(std::max(width, rw)) + "x" + std::to_string(std::max(height, rh));
+}
+
 TEST_F(Options, OpensCentredWithSixPagesAndTheSettingsInItsVariables) {
   tk::call({"wm", "geometry", ".", "1201x800+100+50"});
   gui::pump();
@@ -92,7 +101,7 @@ TEST_F(Options, OpensCentredWithSixPagesAndTheSettingsInItsVariables) {
   ASSERT_TRUE(is_open());
   EXPECT_EQ(gui::title(*options_dlog), "Settings");
   const std::string geometry = tk::call({"wm", "geometry", *options_dlog});
-  EXPECT_EQ(geometry.substr(0, 7), "525x435");
+  EXPECT_EQ(geometry.substr(0, geometry.find('+')), least_size(525, 435));
   std::vector<std::string> texts;
   for (const std::string& tab : tk::split_list(tk::call({w("tabs"), "tabs"})))
     texts.push_back(tk::call({w("tabs"), "tab", tab, "-text"}));
@@ -110,12 +119,14 @@ TEST_F(Options, OpensCentredWithSixPagesAndTheSettingsInItsVariables) {
 
 TEST_F(Options, EachPlatformGetsItsOwnSizesAndTexts) {
   struct Case {
-    std::string platform, size, title, tab1, btn_width, locator_caption, style_padx, ind_width;
+    std::string platform;
+    int width, height;
+    std::string title, tab1, btn_width, locator_caption, style_padx, ind_width;
   };
   const Case cases[] = {
-      {"win32", "400x435", "Settings", "Alphabetization", "10", "Page numbers/locators", "0", "22"},
-      {"darwin", "515x525", "Preferences", "Sorting", "7", "Page numbers", "120", "9"},
-      {"linux", "525x435", "Settings", "Alphabetization", "10", "Page numbers", "20", "22"},
+      {"win32", 400, 435, "Settings", "Alphabetization", "10", "Page numbers/locators", "0", "22"},
+      {"darwin", 515, 525, "Preferences", "Sorting", "7", "Page numbers", "120", "9"},
+      {"linux", 525, 435, "Settings", "Alphabetization", "10", "Page numbers", "20", "22"},
   };
   tk::call({"wm", "geometry", ".", "301x435+0+0"});
   gui::pump();
@@ -124,14 +135,16 @@ TEST_F(Options, EachPlatformGetsItsOwnSizesAndTexts) {
     platform = c.platform;
     open();
     EXPECT_EQ(gui::title(*options_dlog), c.title);
-    EXPECT_EQ(tk::call({"wm", "geometry", *options_dlog}).substr(0, 7), c.size);
+    const std::string geometry = tk::call({"wm", "geometry", *options_dlog});
+    const std::string size = least_size(c.width, c.height);
+    EXPECT_EQ(geometry.substr(0, size.size()), size);
     // Centred on a main window narrower than the dialog: the half pixel goes toward zero.
     if (c.platform == "win32") {
       // The menu bar sits above the window's inside, so the centre is taken from the inside.
       const int ry = std::stoi(tk::call({"winfo", "y", "."}));
       const int rh = std::stoi(tk::call({"winfo", "height", "."}));
       const long y = static_cast<long>((ry + (rh - 435) / 2.0));
-      EXPECT_EQ(tk::call({"wm", "geometry", *options_dlog}), "400x435+-49+" + std::to_string(y));
+      EXPECT_EQ(geometry, size + "+-49+" + std::to_string(y));
     }
     EXPECT_EQ(tk::call({w("tabs"), "tab", w("alpha_tab"), "-text"}), c.tab1);
     EXPECT_EQ(gui::option(w("save_btn"), "-width"), c.btn_width);

@@ -1,4 +1,5 @@
 // The preview in the running window, with the real HTML view under the virtual display.
+#include <algorithm>
 #include <string>
 
 #include "tests/preview/gui_app.h"
@@ -215,7 +216,9 @@ TEST_F(Preview, ErrorReportShowsMessages) {
   EXPECT_EQ(gui::text(*error_text), messages);
   EXPECT_EQ(gui::option(*error_text, "-state"), "disabled");
   EXPECT_EQ(tk::split_list(tk::call({"wm", "geometry", *error_dlog})).size(), 1u);
-  EXPECT_EQ(tk::call({"wm", "geometry", *error_dlog}).substr(0, 7), "700x500");
+  // 700x500, or wider where the report's hundred columns need more in the running font.
+  const int wide = std::max(700, std::stoi(tk::call({"winfo", "reqwidth", *error_dlog})));
+  EXPECT_EQ(tk::call({"wm", "geometry", *error_dlog}).rfind(std::to_string(wide) + "x500+", 0), 0u);
 
   messages = "shorter\n";
   update_error_report();

@@ -88,7 +88,7 @@ TEST_F(Scratchpad, EscapeClosesWithoutSaving) {
   do_scratchpad();
   tk::call({text, "insert", "end", "lost"});
   gui::pump();
-  tk::call({"event", "generate", ".scratchpad", "<Escape>"});
+  gui::key(text, "Escape");
   gui::pump();
   EXPECT_FALSE(gui::exists(".scratchpad"));
   EXPECT_FALSE(fs::exists(dir / "war.scr"));

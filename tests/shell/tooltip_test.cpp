@@ -85,7 +85,7 @@ TEST_F(Tooltips, AClickOrKeyHidesTheTipAndAPendingShowIsCancelled) {
 TEST_F(Tooltips, GoesWithItsWidget) {
   int before = tooltip_commands();
   tooltip::MyToolTip::attach(w, "tip", 0, [] { return true; });
-  EXPECT_EQ(tooltip_commands(), before + 4);
+  EXPECT_EQ(tooltip_commands(), before + 5);
   enter();
   tk::call({"destroy", w});
   gui::pump();

@@ -1,4 +1,5 @@
 // The word-list windows: their tables, Add, Delete Marked and Save.
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -61,12 +62,21 @@ std::string centred(int width, int height) {
          std::to_string(y);
 }
 
+// centred() for a window whose widgets may ask for more than that size in the running font: it
+// keeps the place and grows to what they ask for.
+std::string centred_at_least(const std::string& window, int width, int height) {
+  const std::string place = centred(width, height);
+  const int w = std::max(width, std::stoi(tk::call({"winfo", "reqwidth", window})));
+  const int h = std::max(height, std::stoi(tk::call({"winfo", "reqheight", window})));
+  return std::to_string(w) + "x" + std::to_string(h) + place.substr(place.find('+'));
+}
+
 TEST_F(Wordlists, AbbreviationsWithoutIndexEditTheDefaultList) {
   show_abbrevs();
   gui::pump();
   ASSERT_TRUE(abbrevs_dlog && gui::exists(*abbrevs_dlog));
   EXPECT_EQ(gui::title(*abbrevs_dlog), "Abbreviations");
-  EXPECT_EQ(tk::call({"wm", "geometry", *abbrevs_dlog}), centred(575, 350));
+  EXPECT_EQ(tk::call({"wm", "geometry", *abbrevs_dlog}), centred_at_least(*abbrevs_dlog, 575, 350));
   EXPECT_EQ(gui::option(*cell(abbrevs_dlog, 0, 1), "-text"), "Name");
   EXPECT_EQ(gui::option(*cell(abbrevs_dlog, 0, 2), "-text"), "Definition");
   // Rows in the map's order, every one editable while no index is open.
@@ -203,7 +213,7 @@ TEST_F(Wordlists, WindowsCentreByPlatform) {
   platform = "win32";
   show_abbrevs();
   gui::pump();
-  EXPECT_EQ(tk::call({"wm", "geometry", *abbrevs_dlog}), centred(425, 325));
+  EXPECT_EQ(tk::call({"wm", "geometry", *abbrevs_dlog}), centred_at_least(*abbrevs_dlog, 425, 325));
   tk::call({"destroy", *abbrevs_dlog});
   platform = "plan9";
   show_fws();

@@ -1,0 +1,137 @@
+#include "support/fit/fit.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+#include <vector>
+
+#include "support/tk/tk.h"
+
+namespace fit {
+namespace {
+
+// Classic widgets whose -width counts characters of their text (an image makes it pixels).
+const std::set<std::string> text_classes = {"Label", "Button", "Checkbutton", "Radiobutton",
+                                            "Menubutton"};
+// Themed widgets: a negative -width is a least width, so they grow to their text by themselves.
+const std::set<std::string> themed_classes = {"TLabel", "TButton", "TCheckbutton",
+                                              "TRadiobutton", "TMenubutton"};
+
+std::string cget(const std::string& w, const char* option) {
+  return tk::try_call({w, "cget", option}).value_or("");
+}
+
+int to_int(const std::string& s) { return s.empty() ? 0 : std::atoi(s.c_str()); }
+
+// The texts a widget may show: its text (or its variable's value), and for an option menu
+// every choice of its menu.
+std::vector<std::string> texts_of(const std::string& w, const std::string& cls) {
+  std::vector<std::string> out = {cget(w, "-text")};
+  const std::string var = cget(w, "-textvariable");
+  if (!var.empty()) out.push_back(tk::get_var(var).value_or(""));
+  if (cls != "Menubutton") return out;
+  const std::string menu = cget(w, "-menu");
+  if (menu.empty() || tk::call({"winfo", "exists", menu}) != "1") return out;
+  const std::string last = tk::call({menu, "index", "end"});
+  if (last == "none") return out;
+  for (int i = 0; i <= std::stoi(last); ++i) {
+    const std::string pos = std::to_string(i);
+    const std::string type = tk::call({menu, "type", pos});
+    if (type != "separator" && type != "tearoff")
+      out.push_back(tk::call({menu, "entrycget", pos, "-label"}));
+  }
+  return out;
+}
+
+int measure(const std::string& font, const std::string& text) {
+  // -displayof before the text, so that a text beginning with a dash stays text.
+  return to_int(tk::call({"font", "measure", font, "-displayof", ".", text}));
+}
+
+void grow_one(const std::string& w) {
+  const std::string cls = tk::call({"winfo", "class", w});
+  if (themed_classes.count(cls)) {
+    const int width = to_int(cget(w, "-width"));
+    if (width > 0) tk::call({w, "configure", "-width", std::to_string(-width)});
+    return;
+  }
+  if (!text_classes.count(cls)) return;
+  const int width = to_int(cget(w, "-width"));
+  if (width <= 0 || !cget(w, "-image").empty() || !cget(w, "-bitmap").empty()) return;
+  const std::string font = cget(w, "-font");
+  int need = 0;
+  for (const std::string& t : texts_of(w, cls)) need = std::max(need, text_chars(font, t));
+  // A wrapped text is never wider than its wrap length.
+  const int wrap =
+      to_int(tk::try_call({"winfo", "pixels", w, cget(w, "-wraplength")}).value_or("0"));
+  if (wrap > 0) {
+    const int zero = std::max(1, measure(font, "0"));
+    need = std::min(need, (wrap + zero - 1) / zero);
+  }
+  if (need > width) tk::call({w, "configure", "-width", std::to_string(need)});
+}
+
+void walk(const std::string& w, const std::string& top) {
+  grow_one(w);
+  for (const std::string& child : tk::split_list(tk::call({"winfo", "children", w}))) {
+    if (tk::call({"winfo", "toplevel", child}) != top) continue;
+    walk(child, top);
+  }
+}
+
+}  // namespace
+
+int text_chars(const std::string& font, const std::string& text) {
+  const int zero = std::max(1, measure(font, "0"));
+  int widest = 0;
+  std::size_t from = 0;
+  while (from <= text.size()) {
+    std::size_t end = text.find('\n', from);
+    if (end == std::string::npos) end = text.size();
+    widest = std::max(widest, measure(font, text.substr(from, end - from)));
+    from = end + 1;
+  }
+  return (widest + zero - 1) / zero;
+}
+
+void grow_to_text(const std::string& window) {
+  if (tk::call({"winfo", "exists", window}) != "1") return;
+  walk(window, tk::call({"winfo", "toplevel", window}));
+}
+
+void hold_contents(const std::string& toplevel) {
+  if (tk::call({"winfo", "exists", toplevel}) != "1") return;
+  tk::update_idletasks();
+  const int want_w = to_int(tk::call({"winfo", "reqwidth", toplevel}));
+  const int want_h = to_int(tk::call({"winfo", "reqheight", toplevel}));
+  // "WxH+X+Y" (offsets may be negative: "-0"); the place is kept as it is written.
+  const std::string geometry = tk::call({"wm", "geometry", toplevel});
+  const std::size_t x = geometry.find('x');
+  const std::size_t place = geometry.find_first_of("+-", x == std::string::npos ? 0 : x);
+  if (x == std::string::npos || place == std::string::npos) return;
+  const int w = to_int(geometry.substr(0, x));
+  const int h = to_int(geometry.substr(x + 1, place - x - 1));
+  if (want_w <= w && want_h <= h) return;
+  tk::call({"wm", "geometry", toplevel,
+            std::to_string(std::max(w, want_w)) + "x" + std::to_string(std::max(h, want_h)) +
+                geometry.substr(place)});
+}
+
+void fit_window(const std::string& toplevel) {
+  grow_to_text(toplevel);
+  hold_contents(toplevel);
+}
+
+void centre_over(const std::string& toplevel, const std::string& over) {
+  tk::update_idletasks();
+  auto info = [](const char* what, const std::string& w) {
+    return to_int(tk::call({"winfo", what, w}));
+  };
+  const int w = info("reqwidth", toplevel), h = info("reqheight", toplevel);
+  const int x = info("rootx", over) + (info("width", over) - w) / 2;
+  const int y = info("rooty", over) + (info("height", over) - h) / 2;
+  tk::call({"wm", "geometry", toplevel,
+            "+" + std::to_string(std::max(0, x)) + "+" + std::to_string(std::max(0, y))});
+}
+
+}  // namespace fit

@@ -1,0 +1,28 @@
+// Windows that fit their text in the running font. Widths in characters are chosen for one
+// platform's fonts; elsewhere a text may be wider than its widget. These rules make such a width
+// a least width: the widget grows to its text, and the window to what its widgets ask for.
+#pragma once
+#include <string>
+
+namespace fit {
+
+// The width in characters that a widget of this font needs for this text: the widest of its
+// lines measured in the font, in units of the font's "0" (the unit of Tk's -width).
+int text_chars(const std::string& font, const std::string& text);
+
+// Widens every label, button, check button, radio button and menu button of the window (the
+// window itself and its descendants in the same toplevel) whose text does not fit its -width,
+// so that the width it was given stays its least width.
+void grow_to_text(const std::string& window);
+
+// Makes the toplevel at least as large as its widgets ask for (its minimum size), so that a
+// size set for it never cuts them. Computes pending geometry first.
+void hold_contents(const std::string& toplevel);
+
+// Both: what every dialog and tool window runs once its widgets are made.
+void fit_window(const std::string& toplevel);
+
+// Places a toplevel over the middle of another window (the main window), at its natural size.
+void centre_over(const std::string& toplevel, const std::string& over);
+
+}  // namespace fit

@@ -1,0 +1,342 @@
+// Every dialog and tool window, opened as the user opens it, shows the whole of every widget:
+// no widget asks for more room than it is given and none lies outside its parent, whatever the
+// running font; every cell of the Character Map lies inside its canvas.
+//
+// With LEXMORA_SCREENSHOTS set to a folder, each window checked is also written there as a PNG
+// (bench/screenshots runs this journey so).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+#include <sstream>
+
+#include "corvane/settings/settings.h"
+#include "corvane/shell/shell.h"
+#include "tests/journeys/journey.h"
+
+namespace {
+
+using journey::Journey;
+namespace fs = std::filesystem;
+
+int winfo(const std::string& what, const std::string& w) {
+  return std::stoi(tk::call({"winfo", what, w}));
+}
+
+// Widgets that show part of a larger content by scrolling: less room than they ask for is
+// their normal state, so only their place inside the parent is checked.
+const std::set<std::string> scrolling_classes = {"Text", "Canvas", "Listbox", "Treeview"};
+
+bool inside_canvas(const std::string& w) {
+  const std::string parent = tk::call({"winfo", "parent", w});
+  return !parent.empty() && tk::call({"winfo", "class", parent}) == "Canvas";
+}
+
+// The mapped widgets of one toplevel, the toplevel first; other toplevels and menus are left out.
+void collect(const std::string& w, std::vector<std::string>& out) {
+  out.push_back(w);
+  for (const std::string& child : tk::split_list(tk::call({"winfo", "children", w}))) {
+    if (tk::call({"winfo", "toplevel", child}) != tk::call({"winfo", "toplevel", w})) continue;
+    if (tk::call({"winfo", "class", child}) == "Menu") continue;
+    if (tk::call({"winfo", "ismapped", child}) != "1") continue;
+    collect(child, out);
+  }
+}
+
+// Every widget of the window that is cut: given less than it asks for, or reaching past its
+// parent's edge. One line per widget, "" when all fit.
+std::string cut_widgets(const std::string& top) {
+  tk::update();
+  std::vector<std::string> widgets;
+  collect(top, widgets);
+  std::ostringstream out;
+  for (const std::string& w : widgets) {
+    const std::string cls = tk::call({"winfo", "class", w});
+    const int rw = winfo("reqwidth", w), rh = winfo("reqheight", w);
+    const int gw = winfo("width", w), gh = winfo("height", w);
+    if (!scrolling_classes.count(cls) && (rw > gw || rh > gh))
+      out << w << " (" << cls << ") asks " << rw << "x" << rh << ", is given " << gw << "x" << gh
+          << "\n";
+    if (w == top || inside_canvas(w)) continue;
+    const std::string parent = tk::call({"winfo", "parent", w});
+    const int right = winfo("x", w) + gw, bottom = winfo("y", w) + gh;
+    if (right > winfo("width", parent) || bottom > winfo("height", parent))
+      out << w << " (" << cls << ") reaches " << right << "," << bottom << " past its parent "
+          << winfo("width", parent) << "x" << winfo("height", parent) << "\n";
+  }
+  return out.str();
+}
+
+class WindowsFit : public Journey {
+ protected:
+  // Writes a picture of the window when pictures are asked for.
+  void picture(const std::string& top, const std::string& name) {
+    const char* folder = std::getenv("LEXMORA_SCREENSHOTS");
+    if (!folder || !*folder) return;
+    tk::call({"raise", top});
+    settle(100);
+    // The toolkit's own PNG writer (Img's writes interlaced files that some viewers refuse).
+    tk::eval("package require img::window");
+    const std::string img =
+        tk::call({"image", "create", "photo", "-format", "window", "-data", top});
+    const fs::path file = fs::path(folder) / (name + ".png");
+    fs::create_directories(file.parent_path());
+    tk::call({img, "write", file.string(), "-format", "png"});
+    tk::call({"image", "delete", img});
+  }
+
+  // The window is open, fits and is pictured under this name.
+  void check(const std::optional<std::string>& handle, const std::string& name) {
+    std::string said;
+    for (const std::string& m : messages()) said += "\n  message: " + m;
+    ASSERT_TRUE(handle.has_value()) << name << " did not open" << said;
+    ASSERT_TRUE(gui::exists(*handle)) << name << " did not open" << said;
+    settle(100);
+    EXPECT_EQ(cut_widgets(*handle), "") << name;
+    picture(*handle, name);
+  }
+
+  void close(const std::optional<std::string>& handle) {
+    if (handle && gui::exists(*handle)) tk::call({"destroy", *handle});
+    gui::pump();
+  }
+
+  // Chooses a menu entry with the mouse. Windows that act on the release of Return would take
+  // the release of the key that chose their entry for their own (see the report of this test).
+  void click_menu(const std::vector<std::string>& path) {
+    std::string m = menu_of(path.at(0));
+    for (std::size_t level = 1; level < path.size(); ++level) {
+      const std::string last = tk::call({m, "index", "end"});
+      int at = -1;
+      for (int i = 0; last != "none" && i <= std::stoi(last) && at < 0; ++i) {
+        const std::string type = tk::call({m, "type", std::to_string(i)});
+        if (type != "separator" && type != "tearoff" &&
+            tk::call({m, "entrycget", std::to_string(i), "-label"}) == path[level])
+          at = i;
+      }
+      ASSERT_GE(at, 0) << "no entry " << path[level];
+      if (level + 1 == path.size()) tk::call({m, "invoke", std::to_string(at)});
+      else m = tk::call({m, "entrycget", std::to_string(at), "-menu"});
+    }
+    gui::pump();
+  }
+
+  // Clicks each tab of the notebook of a window in turn and checks the window on each page.
+  void check_each_tab(const std::optional<std::string>& handle, const std::string& name,
+                      std::size_t pages) {
+    ASSERT_TRUE(handle && gui::exists(*handle)) << name << " did not open";
+    std::string notebook;
+    for (const std::string& c : tk::split_list(tk::call({"winfo", "children", *handle})))
+      if (tk::call({"winfo", "class", c}) == "TNotebook") notebook = c;
+    ASSERT_FALSE(notebook.empty());
+    const std::vector<std::string> tabs = tk::split_list(tk::call({notebook, "tabs"}));
+    ASSERT_EQ(tabs.size(), pages);
+    for (std::size_t i = 0; i < tabs.size(); ++i) {
+      int x = 2;
+      while (x < winfo("width", notebook) &&
+             tk::call({notebook, "identify", "tab", std::to_string(x), "10"}) != std::to_string(i))
+        x += 2;
+      gui::click(notebook, x + 5, 10);
+      gui::pump();
+      ASSERT_EQ(tk::call({notebook, "select"}), tabs[i]);
+      const std::string page = tk::call({notebook, "tab", tabs[i], "-text"});
+      check(handle, name + "_" + std::to_string(i + 1) + "_" + page);
+    }
+  }
+
+  // A click on a button: the pointer enters it first, as the button's own bindings expect.
+  void press_button(const std::string& button) {
+    tk::call({"event", "generate", button, "<Enter>"});
+    click(button);
+  }
+
+  void start_with_cards() {
+    start();
+    click_edit_pane();
+    type("Apples#3\nBananas>ripe#5\nCherries#7");
+    preview_idle();
+  }
+};
+
+TEST_F(WindowsFit, TheSettingsWindowOnEachOfItsPages) {
+  start();
+  menu({"Configuration", "Settings..."});
+  check_each_tab(corvane::options_dlog, "settings", 6);
+}
+
+TEST_F(WindowsFit, StylesAndTheFourWordLists) {
+  // The realphabetization list opens only while realphabetization is on.
+  default_cfg += "realpha = yes\n";
+  start();
+  menu({"Configuration", "Styles..."});
+  check_each_tab(corvane::styles_dlog, "styles", 2);
+  close(corvane::styles_dlog);
+  struct List {
+    const char* entry;
+    const std::optional<std::string>* handle;
+    const char* name;
+  };
+  const List lists[] = {
+      {"Abbreviations...", &corvane::abbrevs_dlog, "abbreviations"},
+      {"Realphabetizations...", &corvane::realpha_dlog, "realphabetizations"},
+      {"Function Words...", &corvane::fw_dlog, "function_words"},
+      {"Edit User Dictionary...", &corvane::dict_dlog, "user_dictionary"},
+  };
+  for (const List& l : lists) {
+    click_menu({"Configuration", l.entry});
+    check(*l.handle, l.name);
+    close(*l.handle);
+  }
+}
+
+TEST_F(WindowsFit, TheCardDialogNewAndEdit) {
+  start_with_cards();
+  menu({"Item", "New Item..."});
+  check(corvane::edit_dlog, "card_new");
+  close(corvane::edit_dlog);
+  click_text(corvane::input_text, "2.2");
+  menu({"Item", "Edit Item..."});
+  check(corvane::edit_dlog, "card_edit");
+  close(corvane::edit_dlog);
+}
+
+TEST_F(WindowsFit, FindAndReplace) {
+  start_with_cards();
+  menu({"Edit", "Find..."});
+  check(corvane::find_dlog, "find_replace");
+}
+
+TEST_F(WindowsFit, TheGroupDialogsAndPalette) {
+  start_with_cards();
+  click_menu({"Groups", "New Group..."});
+  check(corvane::new_group_dlog, "group_new");
+  focus_on(*corvane::new_group_dlog + ".row.entry");
+  type("Fruit");
+  press("Return");
+  settle(100);
+  close(corvane::new_group_dlog);
+  click_menu({"Groups", "Delete Group..."});
+  check(corvane::delete_group_dlog, "group_delete");
+  close(corvane::delete_group_dlog);
+  click_menu({"Groups", "Group on Heading..."});
+  check(corvane::ask_heading_dlog, "group_on_heading");
+  close(corvane::ask_heading_dlog);
+  click_text(corvane::input_text, "1.2");
+  click_menu({"Groups", "Add Item to Group"});
+  check(corvane::groups_popup, "group_add_palette");
+}
+
+TEST_F(WindowsFit, TheHighlightPalettes) {
+  start_with_cards();
+  click_text(corvane::input_text, "1.2");
+  menu({"Tools", "Add Highlight"});
+  check(corvane::add_highlights_popup, "highlight_add_palette");
+  // A highlight of the cards in a colour of the chooser, so that there is one to find.
+  focus_on(corvane::input_text);
+  press("Control-a");
+  answer("tk_chooseColor", "#ffd700");
+  click(*corvane::add_highlights_popup + ".colors.r0");
+  settle(100);
+  close(corvane::add_highlights_popup);
+  menu({"Tools", "Find Highlights"});
+  check(corvane::find_highlights_popup, "highlight_find_palette");
+}
+
+TEST_F(WindowsFit, InsertDeletePages) {
+  start_with_cards();
+  click_menu({"Tools", "Insert/Delete Pages..."});
+  check(corvane::insert_delete_dlog, "insert_delete_pages");
+}
+
+TEST_F(WindowsFit, TheCharacterMapShowsEveryCellOfEveryBlock) {
+  start();
+  menu({"Tools", "Character Map..."});
+  ASSERT_TRUE(corvane::charmap_dlog && gui::exists(*corvane::charmap_dlog));
+  const std::string d = *corvane::charmap_dlog;
+  const std::string canvas = d + ".canvas";
+  const std::string labels[] = {"ISO/IEC-8859-1 (Western Europe)",
+                                "ISO/IEC-8859-2 (Eastern Europe)",
+                                "Cyrillic",
+                                "Greek/Coptic",
+                                "Hebrew",
+                                "Arabic",
+                                "Devanagari"};
+  const std::string menu_path = tk::call({d + ".choose.map", "cget", "-menu"});
+  for (int i = 0; i < 7; ++i) {
+    tk::call({menu_path, "invoke", std::to_string(i)});
+    settle(100);
+    SCOPED_TRACE(labels[i]);
+    check(corvane::charmap_dlog, "character_map_" + std::to_string(i + 1));
+    // Cells lie inside the canvas across its width, and inside its scroll region downwards.
+    const int canvas_left = winfo("rootx", canvas), canvas_width = winfo("width", canvas);
+    const std::vector<std::string> region =
+        tk::split_list(tk::call({canvas, "cget", "-scrollregion"}));
+    ASSERT_EQ(region.size(), 4u);
+    int shown = 0;
+    for (const std::string& frame : tk::split_list(tk::call({"winfo", "children", d + ".canvas.map"}))) {
+      if (tk::call({"winfo", "ismapped", frame}) != "1") continue;
+      for (const std::string& cell : tk::split_list(tk::call({"winfo", "children", frame}))) {
+        ++shown;
+        const int left = winfo("rootx", cell) - canvas_left;
+        EXPECT_GE(left, 0) << cell;
+        EXPECT_LE(left + winfo("width", cell), canvas_width)
+            << cell << " " << gui::option(cell, "-text") << " lies outside the window";
+        const int top = 4 + winfo("y", frame) + winfo("y", cell);
+        EXPECT_LE(top + winfo("height", cell), std::stoi(region[3])) << cell;
+      }
+    }
+    EXPECT_GT(shown, 0);
+  }
+}
+
+TEST_F(WindowsFit, HelpScratchpadAndAbout) {
+  start_with_cards();
+  const fs::path file = dir / "fruit.idx";
+  answer("tk_getSaveFile", file.string());
+  menu({"File", "Save As..."});
+  settle(100);
+  press("F1");
+  wait_for([] { return corvane::help_window && gui::exists(*corvane::help_window); });
+  settle(300);
+  check(corvane::help_window, "help");
+  close(corvane::help_window);
+  menu({"View", "Scratchpad..."});
+  check(corvane::scratchpad, "scratchpad");
+  press("Escape");
+  EXPECT_FALSE(gui::exists(*corvane::scratchpad)) << "Escape closes the scratchpad";
+  click_menu({"Help", "About"});
+  check(corvane::about, "about");
+}
+
+TEST_F(WindowsFit, TheErrorReportAndItsPrintDialog) {
+  start();
+  click_edit_pane();
+  type("Apples#3\nBananas#\nCherries#x7y\nDates#12-9");
+  preview_idle();
+  press("Control-l");
+  preview_idle();
+  menu({"Tools", "Error Report"});
+  check(corvane::error_dlog, "error_report");
+  // The print window is Windows' own (elsewhere Print says so in a message box); it is still
+  // drawn in the running font, so it is checked with the platform taken as Windows.
+  corvane::platform = "win32";
+  press_button(*corvane::error_dlog + ".button_frame.print_btn");
+  corvane::platform = "linux";
+  check(corvane::print_dlog, "print");
+}
+
+TEST_F(WindowsFit, Statistics) {
+  start_with_cards();
+  // The toolkit's own message box, shown for real this time and closed once checked.
+  tk::eval("rename tk_messageBox {}; proc tk_messageBox args {::tk::MessageBox {*}$args}");
+  std::string seen;
+  later([&] {
+    seen = cut_widgets(".__tk__messagebox");
+    picture(".__tk__messagebox", "statistics");
+    tk::call({".__tk__messagebox.ok", "invoke"});
+  }, 300);
+  menu({"Tools", "Statistics"});
+  EXPECT_EQ(seen, "");
+}
+
+}  // namespace
