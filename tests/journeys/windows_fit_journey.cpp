@@ -6,6 +6,7 @@
 // (bench/screenshots runs this journey so).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 #include <sstream>
@@ -43,6 +44,30 @@ void collect(const std::string& w, std::vector<std::string>& out) {
   }
 }
 
+// Widgets whose -width counts characters of their text: the text area is that many "0"s wide.
+const std::set<std::string> text_classes = {"Label", "Button", "Checkbutton", "Radiobutton",
+                                            "Menubutton"};
+
+int measure(const std::string& font, const std::string& text) {
+  return std::stoi(tk::call({"font", "measure", font, "-displayof", ".", text}));
+}
+
+// The text a widget shows, when it is cut by the widget's own width: "" when it fits.
+std::string cut_text(const std::string& w, const std::string& cls) {
+  if (!text_classes.count(cls) || !gui::option(w, "-image").empty()) return "";
+  const int chars = std::stoi(gui::option(w, "-width"));
+  std::string text = gui::option(w, "-text");
+  const std::string var = gui::option(w, "-textvariable");
+  if (!var.empty()) text = tk::get_var(var).value_or("");
+  if (chars <= 0 || text.empty()) return "";
+  const std::string font = gui::option(w, "-font");
+  const int room = chars * measure(font, "0");
+  int widest = 0;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) widest = std::max(widest, measure(font, line));
+  return widest > room ? text : "";
+}
+
 // Every widget of the window that is cut: given less than it asks for, or reaching past its
 // parent's edge. One line per widget, "" when all fit.
 std::string cut_widgets(const std::string& top) {
@@ -57,6 +82,8 @@ std::string cut_widgets(const std::string& top) {
     if (!scrolling_classes.count(cls) && (rw > gw || rh > gh))
       out << w << " (" << cls << ") asks " << rw << "x" << rh << ", is given " << gw << "x" << gh
           << "\n";
+    if (const std::string text = cut_text(w, cls); !text.empty())
+      out << w << " (" << cls << ") cuts its text \"" << text << "\"\n";
     if (w == top || inside_canvas(w)) continue;
     const std::string parent = tk::call({"winfo", "parent", w});
     const int right = winfo("x", w) + gw, bottom = winfo("y", w) + gh;
@@ -152,6 +179,7 @@ class WindowsFit : public Journey {
 
   void start_with_cards() {
     start();
+    focus_on(corvane::input_text);
     click_edit_pane();
     type("Apples#3\nBananas>ripe#5\nCherries#7");
     preview_idle();
@@ -310,13 +338,34 @@ TEST_F(WindowsFit, HelpScratchpadAndAbout) {
 
 TEST_F(WindowsFit, TheErrorReportAndItsPrintDialog) {
   start();
+  // The keyboard focus comes back to the application, which a window of the test before took.
+  focus_on(corvane::input_text);
   click_edit_pane();
-  type("Apples#3\nBananas#\nCherries#x7y\nDates#12-9");
-  preview_idle();
-  press("Control-l");
-  preview_idle();
+  type("Apples#3\nBananas of the far southern islands and all their cultivated varieties#123456\n"
+       "Cherries from the orchards of the northern valleys, sweet and sour+Apples\n");
   menu({"Tools", "Error Report"});
+  // The report follows the render that the typing asked for.
+  wait_for([] {
+    return corvane::error_text &&
+           gui::text(*corvane::error_text).find("number(s)") != std::string::npos;
+  });
   check(corvane::error_dlog, "error_report");
+  // Long messages wrap between words: every wrapped display line starts after a space.
+  const std::string report = *corvane::error_text;
+  EXPECT_NE(gui::text(report).find("number(s)"), std::string::npos)
+      << gui::text(report) << "\nthe pane: " << edit_text();
+  const int height = winfo("height", report);
+  int wrapped = 0;
+  for (int y = 0; y < height; y += 4) {
+    const std::string start =
+        tk::call({report, "index", "@0," + std::to_string(y) + " display linestart"});
+    if (start.substr(start.find('.')) == ".0") continue;
+    ++wrapped;
+    const std::string before = tk::call({report, "get", start + " - 1 chars", start});
+    EXPECT_EQ(before, " ") << "a line wraps inside a word at " << start << ": "
+                           << tk::call({report, "get", start + " linestart", start + " lineend"});
+  }
+  EXPECT_GT(wrapped, 0) << "the messages are long enough to wrap";
   // The print window is Windows' own (elsewhere Print says so in a message box); it is still
   // drawn in the running font, so it is checked with the platform taken as Windows.
   corvane::platform = "win32";
