@@ -1,7 +1,9 @@
 // Replacing in the edit pane. The current hit is always the text that the edit-pane search has
 // tagged "highlight"; this file never searches by itself. With "Regular expressions" the hit's
 // text is substituted by the engine, so the template may refer to the pattern's groups.
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "corvane/editpane/editpane.h"
 #include "corvane/find/find.h"
@@ -61,30 +63,124 @@ void do_replace_next(const std::string& find_str, int case_val, bool bwd_val, bo
   tk::call({input_text, "see", "insert"});
 }
 
+namespace {
+
+// Every hit of a Replace All as the edit pane's search finds them one after another from the top
+// (or, backwards, from the end), never wrapping: positions and lengths in characters. A pattern
+// the toolkit rejects gets the "Find" warning and gives no hits.
+struct Hits {
+  std::vector<std::string> starts;
+  std::vector<std::string> counts;
+  bool rejected = false;
+};
+
+Hits find_all_hits(const std::string& find_str, int case_val, bool bwd_val, bool regex_val,
+                   const opt_str& dlog) {
+  constexpr const char* count_var = "::corvane::replace_all_counts";
+  std::vector<std::string> words{input_text, "search", "-all", "-count", count_var};
+  if (case_val == 0) words.push_back("-nocase");
+  if (bwd_val) words.push_back("-backwards");
+  if (regex_val) words.push_back("-regexp");
+  words.insert(words.end(), {"--", find_str, bwd_val ? "end" : "1.0", bwd_val ? "1.0" : "end"});
+  Hits hits;
+  try {
+    tk::set_var(count_var, "");
+    hits.starts = tk::split_list(tk::call(words));
+  } catch (const tk::error& e) {
+    find_detail::with_dlog_lowered(dlog, [&] {
+      tk::call({"tk_messageBox", "-icon", "warning", "-title", "Find", "-message",
+                "Regular expression error: " + upper_first(e.what())});
+    });
+    hits.rejected = true;
+    return hits;
+  }
+  hits.counts = tk::split_list(tk::get_var(count_var).value_or(""));
+  // A hit of no length tags nothing, which ends a Replace All there.
+  for (std::size_t i = 0; i < hits.starts.size() && i < hits.counts.size(); ++i)
+    if (hits.counts[i] == "0") {
+      hits.starts.resize(i);
+      break;
+    }
+  hits.starts.resize(std::min(hits.starts.size(), hits.counts.size()));
+  return hits;
+}
+
+}  // namespace
+
 void do_replace_all(const std::string& find_str, int case_val, bool bwd_val, bool regex_val,
                     const std::string& replace_str, const opt_str& dlog, bool bell) {
   tk::call({input_text, "mark", "set", "insert", bwd_val ? "end" : "1.0"});
-  bool found_one = false;
-  std::string index;
-  // Each search starts at the cursor and never wraps, and the cursor stands past (or, backwards,
-  // before) the inserted text, so no hit is visited twice and the loop ends.
-  while (do_find_input(find_str, case_val, bwd_val, regex_val, dlog, true, false, bell)) {
-    if (do_replace(find_str, replace_str, bwd_val, regex_val, dlog) != ReplaceOutcome::replaced)
-      break;
-    if (!found_one) {
-      index = tk::call({input_text, "index", "insert"});
-      found_one = true;
+  const Hits hits =
+      find_str.empty() ? Hits{} : find_all_hits(find_str, case_val, bwd_val, regex_val, dlog);
+  // The replacements first, in search order: one the engine rejects ends the run there, the
+  // replacements before it kept.
+  std::vector<std::string> texts;
+  std::vector<std::string> ends;
+  bool rejected = false;
+  for (std::size_t i = 0; i < hits.starts.size(); ++i) {
+    const std::string end =
+        tk::call({input_text, "index", hits.starts[i] + " + " + hits.counts[i] + " chars"});
+    std::string replacement = replace_str;
+    if (regex_val) {
+      try {
+        replacement = re::sub(re::Regex(find_str), replace_str,
+                              tk::call({input_text, "get", hits.starts[i], end}));
+      } catch (const re::error& e) {
+        find_detail::with_dlog_lowered(dlog, [&] {
+          tk::call({"tk_messageBox", "-icon", "warning", "-title", "Replace", "-message",
+                    "Regular expression error: " + upper_first(e.what())});
+        });
+        rejected = true;
+        break;
+      }
     }
+    texts.push_back(std::move(replacement));
+    ends.push_back(end);
   }
-  if (found_one) {
-    do_preview(std::nullopt, true, suppress_preview);
-    jump_to_preview(std::nullopt, false, index, true, false);
+  // The search's own word when it runs out, which only a caller asking for the bell hears.
+  auto searched_out = [&] {
+    if (!bell) return;
+    if (platform != "linux")
+      my_beep();
+    else if (find_detail::dlog_given(dlog))
+      find_detail::with_dlog_lowered(dlog, [] { failure(std::string("No more results found.")); });
+  };
+  if (!hits.starts.empty()) tk::call({input_text, "tag", "delete", "highlight"});
+  if (texts.empty()) {
+    if (!hits.rejected && !rejected) searched_out();
+    if (platform != "linux")
+      my_beep();
+    else
+      failure(std::string("No results found."));
     return;
   }
-  if (platform != "linux")
-    my_beep();
-  else
-    failure(std::string("No results found."));
+  // One edit per hit, from the end of the text to its start, so that every position found is
+  // still right when its turn comes; the text around each hit, and its tags, stay as they are.
+  const std::size_t n = texts.size();
+  auto text_order = [&](std::size_t k) { return bwd_val ? k : n - 1 - k; };
+  tk::call({input_text, "mark", "set", "corvane_replace_last", hits.starts[bwd_val ? 0 : n - 1]});
+  tk::call({input_text, "mark", "gravity", "corvane_replace_last", "left"});
+  for (std::size_t k = 0; k < n; ++k) {
+    const std::size_t i = text_order(k);
+    tk::call({input_text, "delete", hits.starts[i], ends[i]});
+    if (!texts[i].empty()) tk::call({input_text, "insert", hits.starts[i], texts[i]});
+  }
+  auto past = [&](const std::string& at, const std::string& text) {
+    return tk::call(
+        {input_text, "index", at + " + " + std::to_string(text::tcl_length(text)) + " chars"});
+  };
+  // Forwards the cursor stands after the last replacement and the preview goes to the first;
+  // backwards the cursor stands at the start of the topmost hit, the first one replaced.
+  const std::string last = tk::call({input_text, "index", "corvane_replace_last"});
+  tk::call({input_text, "mark", "unset", "corvane_replace_last"});
+  const std::string cursor = bwd_val ? hits.starts[n - 1] : past(last, texts[n - 1]);
+  const std::string index = bwd_val ? hits.starts[0] : past(hits.starts[0], texts[0]);
+  tk::call({input_text, "see", bwd_val ? cursor : last});
+  tk::call({input_text, "mark", "set", "insert", cursor});
+  make_dirty(std::nullopt, false);
+  if (!rejected) searched_out();
+  do_preview(std::nullopt, true, suppress_preview);
+  jump_to_preview(std::nullopt, false, index, true, false);
 }
 
 void delete_ignored_blank(const opt_str&) {
