@@ -114,6 +114,12 @@ int main(int argc, char** argv) {
     double ms = timed([&] { corvane::open_file(std::nullopt, file.string()); });
     row("open to shown preview", n, ms, std::to_string(n) + " cards");
 
+    ms = timed([&] { corvane::do_update_pages("1", 2); });
+    row("Insert Pages (2 before page 1)", n, ms, "whole index");
+
+    ms = timed([&] { corvane::check_spelling(); });
+    row("spell check", n, ms, std::to_string(count_ranges("spell")) + " misspellings marked");
+
     ms = timed([&] { corvane::do_validate(); });
     row("Validate Index", n, ms, std::to_string(count_ranges("invalid")) + " lines marked");
 
@@ -123,14 +129,10 @@ int main(int argc, char** argv) {
     row("edit to preview", n, ms, "one card changed");
 
     ms = timed([&] { corvane::do_replace_all("apple", 0, false, false, "pear", std::nullopt); });
-    row("Replace All", n, ms,
-        std::to_string(std::count(text.begin(), text.end(), '\n')) + " cards, apple to pear");
-
-    ms = timed([&] { corvane::do_update_pages("1", 2); });
-    row("Insert Pages (2 before page 1)", n, ms, "whole index");
-
-    ms = timed([&] { corvane::check_spelling(); });
-    row("spell check", n, ms, std::to_string(count_ranges("spell")) + " misspellings marked");
+    int hits = 0;
+    for (std::size_t at = text.find("apple"); at != std::string::npos; at = text.find("apple", at + 1))
+      ++hits;
+    row("Replace All, marks on the pane", n, ms, std::to_string(hits) + " hits, apple to pear");
 
     // Indented text: a main heading, its sub-headings indented below it.
     std::string indented;

@@ -58,6 +58,16 @@ TEST_F(ReplaceAllJourney, EveryHitIsReplacedAndUntouchedCardsKeepMarksAndGroup) 
   EXPECT_EQ(edit_text(), "Quince>red#3\nLone>one#4\nQuince pie#5\nPears#6\nQuince>green#7");
   EXPECT_TRUE(line_has(2, "invalid"));
   EXPECT_TRUE(line_has(2, "invalid_xyzzy"));
+  // On a touched card the separators keep their colour, moved with the text around them.
+  auto tags_at = [](const std::string& index) {
+    return tk::split_list(tk::call({corvane::input_text, "tag", "names", index}));
+  };
+  for (const char* at : {"1.6", "1.10", "5.6"}) {
+    const auto names = tags_at(at);
+    EXPECT_NE(std::find(names.begin(), names.end(), "syntax"), names.end()) << at;
+  }
+  const auto plain = tags_at("1.5");
+  EXPECT_EQ(std::find(plain.begin(), plain.end(), "syntax"), plain.end());
   EXPECT_EQ(tk::call({corvane::input_text, "tag", "ranges", "highlight"}), "");
   // The cursor after the last replacement, the preview showing the new headings.
   EXPECT_EQ(tk::call({corvane::input_text, "index", "insert"}), "5.6");
