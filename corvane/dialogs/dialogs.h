@@ -23,23 +23,42 @@ void show_realphas();
 void show_fws();
 void show_dict();
 
-// The table of a list window: a header row and one row per entry of map in the frame widget,
-// for the list kind of prefix ("delete_abbr_value", "delete_alpha_value", "delete_fw_value",
-// "delete_dict_value"). Rows inherited from the default list are locked while an index is open.
-// Each row's delete box is the Tcl variable ::corvane::<prefix><row>.
+// The table of a list window in the frame widget: a header row, and the rows of map shown on as
+// many rows of widgets as the window has room for (slots 1, 2, ... in grid rows 1, 2, ...), for
+// the list kind of prefix ("delete_abbr_value", "delete_alpha_value", "delete_fw_value",
+// "delete_dict_value"). The rows themselves are kept apart from the widgets, so a long list costs
+// no more widgets than a short one. Rows inherited from the default list are locked while an
+// index is open. Slot j's delete box is the Tcl variable ::corvane::<prefix><j>; its fields are
+// <widget>.k<j> and <widget>.v<j>.
 void make_table(const std::optional<WordMap>& map, const std::string& widget,
                 const std::string& prefix);
-// Appends an empty editable row; scrolls canvas to its bottom when one is given.
-void add_entry(const std::string& widget, const std::string& prefix,
-               const std::optional<std::string>& canvas = std::nullopt);
-// Takes the ticked rows out of the grid.
+// Builds the slots that the window's height leaves room for and shows the rows again.
+void fit_rows(const std::string& widget);
+// The scrollbar's command ("moveto f", "scroll n units|pages") on the table's rows.
+void wordlist_scroll(const std::string& widget, const std::vector<std::string>& how);
+// Down (by 1) or Up (by -1) from slot j's field in column (0 key, 1 value): the next row's field,
+// the rows moving under the slots at the window's edge.
+void wordlist_step(const std::string& widget, int j, int column, int by);
+// Drops the rows of a table whose window is gone.
+void forget_table(const std::string& widget);
+// Whether the rows differ from those the window was built with (a ticked row counts as gone).
+bool table_changed(const std::string& widget);
+// Every row's key, in order, with the edits in the fields.
+std::vector<std::string> table_keys(const std::string& widget);
+// Appends an empty editable row, shows it and gives its key field the focus.
+void add_entry(const std::string& widget, const std::string& prefix);
+// Takes the ticked rows out of the table.
 void delete_entries(const std::string& widget, const std::string& prefix);
-// The canvas's scroll region follows what it holds.
-void onFrameConfigure(const std::string& canvas);
 // Rebuilds the list (type "abbrev", "realpha", "fw" or "dict") from the table's rows, writes
-// fname and destroys dialog. A file that cannot be written throws and leaves list and window.
-void save_entries(const std::string& widget, const std::string& fname, const std::string& prefix,
+// fname and destroys dialog. A row that the list's reader would drop or read otherwise ("=" in an
+// abbreviation, a line break, a leading "#") is refused with a message: nothing is written and
+// the window stays; false then. A file that cannot be written throws and leaves list and window.
+bool save_entries(const std::string& widget, const std::string& fname, const std::string& prefix,
                   const std::string& type, const std::string& dialog);
+// Closes the open word-list windows before the index (or, with dictionary_only, the spelling
+// language) that they edit changes; a window with changes asks first whether to save them.
+// False when the user cancelled or a save failed: the change must not go ahead.
+bool close_wordlist_windows(bool dictionary_only = false);
 
 // Services of the help browser and the editing commands; an empty one is skipped.
 struct WordlistsServices {
@@ -51,7 +70,8 @@ struct WordlistsServices {
 inline WordlistsServices wordlists_services;
 
 // Registers ::corvane::show_abbrevs, show_realphas, show_fws, show_dict, add_entry,
-// delete_entries, onFrameConfigure and save_entries.
+// delete_entries, save_entries and the table's scrolling commands; lends close_wordlist_windows to
+// the index files.
 void install_wordlists();
 
 // ---- Styles -----------------------------------------------------------------------------------

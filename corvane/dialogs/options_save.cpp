@@ -165,8 +165,11 @@ void bind_page_order_key() {
 
 // Step 5: the running program follows the new settings.
 void apply_settings(const std::string& dialog) {
-  if (dict_words && dict_words->lang != spell_lang && file_services.load_dictionary)
+  if (dict_words && dict_words->lang != spell_lang && file_services.load_dictionary) {
+    // The dictionary window edits the words of the language being left.
+    close_wordlist_windows(true);
     file_services.load_dictionary();
+  }
   if (realpha) read_realphas();
   bind_page_order_key();
   autosave();

@@ -1,4 +1,9 @@
-// The table of the word-list windows and the save that reads it back.
+// The table of the word-list windows and the save that reads it back. The rows live in C++; the
+// window shows only as many rows as fit, on a fixed set of widgets that the scrollbar, the wheel
+// and the arrow keys move over the list, so a list of ten thousand words opens as fast as one of
+// ten.
+#include <algorithm>
+#include <map>
 #include <stdexcept>
 
 #include "corvane/dialogs/dialogs.h"
@@ -18,12 +23,13 @@ struct TableKind {
   const char* key_heading;
   int key_width;
   const char* value_heading;  // nullptr: no value column
+  bool pairs_file;            // written as "key = value" lines, which the reader splits at "="
 };
 constexpr TableKind table_kinds[] = {
-    {"delete_abbr_value", "Name", 6, "Definition"},
-    {"delete_alpha_value", "Term", 6, "Realphabetization"},
-    {"delete_fw_value", "Word", 6, nullptr},
-    {"delete_dict_value", "Word", 20, nullptr},
+    {"delete_abbr_value", "Name", 6, "Definition", true},
+    {"delete_alpha_value", "Term", 6, "Realphabetization", true},
+    {"delete_fw_value", "Word", 6, nullptr, false},
+    {"delete_dict_value", "Word", 20, nullptr, false},
 };
 
 const TableKind& kind_of(const std::string& prefix) {
@@ -32,55 +38,169 @@ const TableKind& kind_of(const std::string& prefix) {
   throw std::invalid_argument("make_table: unknown list kind " + prefix);
 }
 
-std::string flag_name(const std::string& prefix, int row) {
-  return "::corvane::" + prefix + std::to_string(row);
+struct Row {
+  std::string key, value;
+  bool editable = true;
+  bool marked = false;
+  bool operator==(const Row&) const = default;
+};
+
+struct Table {
+  const TableKind* kind = nullptr;
+  std::vector<Row> rows;
+  std::vector<Row> at_open;  // what the window was built with
+  int first = 0;             // the row shown in slot 1
+  int slots = 0;             // slots built (1 to slots)
+  int fitted = 1;            // slots that fit the window
+};
+
+// By the table frame's path. A destroyed window's table goes with its frame.
+std::map<std::string, Table> tables;
+
+Table& table_of(const std::string& widget) {
+  auto it = tables.find(widget);
+  if (it == tables.end()) throw std::invalid_argument("word-list table not found: " + widget);
+  return it->second;
 }
 
-// Widget names never repeat: a forgotten row keeps its widgets, and a new row may take its
-// number.
-int widget_counter = 0;
-
-std::string cell(const std::string& widget, const char* kind, int row) {
-  return widget + "." + kind + std::to_string(row) + "_" + std::to_string(++widget_counter);
+std::string slot(const std::string& widget, const char* kind, int j) {
+  return widget + "." + kind + std::to_string(j);
 }
+
+std::string flag_name(const std::string& prefix, int j) {
+  return "::corvane::" + prefix + std::to_string(j);
+}
+
+int shown(const Table& t) { return std::min(t.fitted, t.slots); }
 
 void grid_at(const std::string& w, int row, int column) {
   tk::call({"grid", w, "-row", std::to_string(row), "-column", std::to_string(column)});
 }
 
-std::string entry_field(const std::string& widget, const char* kind, int row, int width,
-                        const std::string& text, bool enabled) {
-  const std::string e = cell(widget, kind, row);
-  tk::call({"entry", e, "-width", std::to_string(width)});
+void set_field(const std::string& e, const std::string& text, bool enabled) {
+  tk::call({e, "configure", "-state", "normal"});
+  tk::call({e, "delete", "0", "end"});
   if (!text.empty()) tk::call({e, "insert", "0", text});
-  tk::call({"bind", e, "<Alt-Key-x>", "::corvane::wordlist_unicode_entry %W"});
   if (!enabled) tk::call({e, "configure", "-state", "disabled"});
-  return e;
 }
 
-void make_row(const std::string& widget, const TableKind& k, int row, const std::string& key,
-              const std::string& text, bool local) {
-  const std::string flag = flag_name(k.prefix, row);
-  tk::set_var(flag, "0");
-  if (local) {
-    const std::string box = cell(widget, "d", row);
-    tk::call({"checkbutton", box, "-variable", flag, "-height", "1", "-anchor", "w"});
-    grid_at(box, row, 0);
+// What the visible fields hold goes back into the rows before the view moves or is read.
+void sync(const std::string& widget, Table& t) {
+  for (int j = 1; j <= shown(t); ++j) {
+    const std::size_t r = std::size_t(t.first + j - 1);
+    if (r >= t.rows.size() || !t.rows[r].editable) continue;
+    Row& row = t.rows[r];
+    row.key = tk::call({slot(widget, "k", j), "get"});
+    if (t.kind->value_heading) row.value = tk::call({slot(widget, "v", j), "get"});
+    row.marked = tk::get_var(flag_name(t.kind->prefix, j)).value_or("0") == "1";
   }
-  grid_at(entry_field(widget, "k", row, k.key_width, key == "__dummy" ? "" : key, local), row, 1);
-  if (k.value_heading) grid_at(entry_field(widget, "v", row, 45, text, local), row, 2);
 }
 
-int grid_rows(const std::string& widget) {
-  const auto size = tk::split_list(tk::call({"grid", "size", widget}));
-  return size.size() == 2 ? std::stoi(size[1]) : 0;
+void update_scrollbar(const std::string& widget, const Table& t) {
+  const std::string bar = tk::call({"winfo", "toplevel", widget}) + ".scroll";
+  if (tk::call({"winfo", "exists", bar}) != "1") return;
+  const double total = double(std::max<std::size_t>(t.rows.size(), 1));
+  const double top = t.first / total;
+  const double bottom = std::min(1.0, (t.first + shown(t)) / total);
+  tk::call({bar, "set", std::to_string(top), std::to_string(bottom)});
 }
 
-opt_str slave(const std::string& widget, int row, int column) {
-  const auto s = tk::split_list(
-      tk::call({"grid", "slaves", widget, "-row", std::to_string(row), "-column", std::to_string(column)}));
-  if (s.empty()) return std::nullopt;
-  return s.front();
+void render(const std::string& widget, Table& t) {
+  const bool values = t.kind->value_heading != nullptr;
+  for (int j = 1; j <= t.slots; ++j) {
+    const std::size_t r = std::size_t(t.first + j - 1);
+    const std::string box = slot(widget, "d", j), key = slot(widget, "k", j),
+                      value = slot(widget, "v", j);
+    if (j > shown(t) || r >= t.rows.size()) {
+      tk::call({"grid", "remove", box});
+      tk::call({"grid", "remove", key});
+      if (values) tk::call({"grid", "remove", value});
+      continue;
+    }
+    const Row& row = t.rows[r];
+    tk::set_var(flag_name(t.kind->prefix, j), row.marked ? "1" : "0");
+    // Rows inherited from the default list cannot be ticked for deletion.
+    if (row.editable)
+      grid_at(box, j, 0);
+    else
+      tk::call({"grid", "remove", box});
+    set_field(key, row.key, row.editable);
+    grid_at(key, j, 1);
+    if (values) {
+      set_field(value, row.value, row.editable);
+      grid_at(value, j, 2);
+    }
+  }
+  update_scrollbar(widget, t);
+}
+
+int last_first(const Table& t) { return std::max(0, int(t.rows.size()) - shown(t)); }
+
+void scroll_to(const std::string& widget, Table& t, int first) {
+  sync(widget, t);
+  t.first = std::clamp(first, 0, last_first(t));
+  render(widget, t);
+}
+
+void make_slot(const std::string& widget, Table& t, int j) {
+  const std::string prefix = t.kind->prefix;
+  tk::set_var(flag_name(prefix, j), "0");
+  const std::string box = slot(widget, "d", j);
+  tk::call({"checkbutton", box, "-variable", flag_name(prefix, j), "-height", "1", "-anchor", "w"});
+  std::vector<std::string> fields{slot(widget, "k", j)};
+  tk::call({"entry", fields[0], "-width", std::to_string(t.kind->key_width)});
+  if (t.kind->value_heading) {
+    fields.push_back(slot(widget, "v", j));
+    tk::call({"entry", fields[1], "-width", "45"});
+  }
+  for (std::size_t c = 0; c < fields.size(); ++c) {
+    const std::string& e = fields[c];
+    tk::call({"bind", e, "<Alt-Key-x>", "::corvane::wordlist_unicode_entry %W"});
+    for (const char* key : {"Down", "Up"})
+      tk::call({"bind", e, std::string("<Key-") + key + ">",
+                tk::make_list({"::corvane::wordlist_step", widget, std::to_string(j),
+                               std::to_string(c), key == std::string("Down") ? "1" : "-1"}) +
+                    "; break"});
+  }
+  for (const std::string& w : {box, fields[0], fields.back()}) {
+    tk::call({"bind", w, "<Button-4>", tk::make_list({"::corvane::wordlist_scroll", widget, "scroll", "-3", "units"})});
+    tk::call({"bind", w, "<Button-5>", tk::make_list({"::corvane::wordlist_scroll", widget, "scroll", "3", "units"})});
+  }
+  t.slots = std::max(t.slots, j);
+}
+
+// Rows of the list that the window's height leaves room for, one row at least.
+int rows_that_fit(const std::string& widget) {
+  const std::string area = tk::call({"winfo", "parent", widget});
+  const int height = std::stoi(tk::call({"winfo", "height", area}));
+  const int header = std::stoi(tk::call({"winfo", "reqheight", widget + ".h1"}));
+  const int row = std::max(1, std::stoi(tk::call({"winfo", "reqheight", slot(widget, "d", 1)})));
+  // The frame's own padding, 10 above and below.
+  return std::max(1, (height - header - 20) / row);
+}
+
+std::vector<Row> kept_rows(const Table& t) {
+  std::vector<Row> kept;
+  for (const Row& r : t.rows)
+    if (!r.marked) kept.push_back({r.key, r.value, r.editable, false});
+  return kept;
+}
+
+// Why a kept row cannot be written so that the list reads back the same, or "" when it can.
+std::string unwritable(const TableKind& k, const Row& r) {
+  auto has_control = [](const std::string& s) {
+    return std::any_of(s.begin(), s.end(), [](char c) { return c == '\n' || c == '\r'; });
+  };
+  if (has_control(r.key) || has_control(r.value))
+    return "\"" + text::trim(r.key) + "\" holds a line break, which the list cannot keep.";
+  if (k.pairs_file && (r.key.find('=') != std::string::npos || r.value.find('=') != std::string::npos))
+    return "\"" + r.key + " = " + r.value +
+           "\" cannot be saved: the list separates " + std::string(k.key_heading) + " and " +
+           k.value_heading + " by \"=\", so neither may contain \"=\".";
+  // The settings lists read a line that begins with "#" as a comment.
+  if (std::string(k.prefix) != "delete_dict_value" && !r.key.empty() && r.key[0] == '#')
+    return "\"" + r.key + "\" cannot be saved: a line that begins with \"#\" is a comment.";
+  return "";
 }
 
 }  // namespace
@@ -103,63 +223,133 @@ void make_table(const std::optional<WordMap>& map_in, const std::string& widget,
     tk::call({"label", lab, "-textvariable", var, "-width", h.width, "-height", "1", "-justify", h.justify});
     grid_at(lab, 0, h.column);
   }
-  WordMap placeholder;
-  placeholder.put("__dummy", {"", true});
-  const WordMap& map = map_in && !map_in->empty() ? *map_in : placeholder;
-  int row = 1;
-  for (const std::string& key : map.keys) {
-    const WordRecord& rec = *map.find(key);
-    make_row(widget, k, row++, key, rec.text, rec.local || !cur_path);
+  Table& t = tables[widget] = Table{};
+  t.kind = &k;
+  if (map_in && !map_in->empty()) {
+    t.rows.reserve(map_in->size());
+    for (const std::string& key : map_in->keys) {
+      const WordRecord& rec = *map_in->find(key);
+      t.rows.push_back({key, rec.text, rec.local || !cur_path, false});
+    }
+  } else {
+    t.rows.push_back({});  // the one empty row of an empty list
+  }
+  t.at_open = t.rows;
+  // The table goes when its window does.
+  tk::call({"bind", widget, "<Destroy>", tk::make_list({"::corvane::wordlist_forget", widget})});
+  // Until the window is on the screen its height is unknown: as many rows as a window of the
+  // usual size shows, corrected when the rows' area learns its size.
+  t.fitted = 9;
+  for (int j = 1; j <= t.fitted; ++j) make_slot(widget, t, j);
+  render(widget, t);
+}
+
+void fit_rows(const std::string& widget) {
+  auto it = tables.find(widget);
+  if (it == tables.end()) return;
+  Table& t = it->second;
+  // Before the rows' area is laid out it has no height to go by.
+  if (std::stoi(tk::call({"winfo", "height", tk::call({"winfo", "parent", widget})})) <= 1) return;
+  sync(widget, t);
+  const int fit = rows_that_fit(widget);
+  for (int j = t.slots + 1; j <= fit; ++j) make_slot(widget, t, j);
+  t.fitted = fit;
+  t.first = std::clamp(t.first, 0, last_first(t));
+  render(widget, t);
+}
+
+void wordlist_scroll(const std::string& widget, const std::vector<std::string>& how) {
+  auto it = tables.find(widget);
+  if (it == tables.end() || how.empty()) return;
+  Table& t = it->second;
+  if (how[0] == "moveto" && how.size() > 1) {
+    scroll_to(widget, t, int(std::stod(how[1]) * double(t.rows.size()) + 0.5));
+  } else if (how[0] == "scroll" && how.size() > 2) {
+    const int n = std::stoi(how[1]);
+    scroll_to(widget, t, t.first + (how[2] == "pages" ? n * shown(t) : n));
   }
 }
 
-void add_entry(const std::string& widget, const std::string& prefix,
-               const std::optional<std::string>& canvas) {
-  make_row(widget, kind_of(prefix), grid_rows(widget), "", "", true);
-  if (canvas) tk::call({*canvas, "yview", "moveto", "1"});
+void wordlist_step(const std::string& widget, int j, int column, int by) {
+  auto it = tables.find(widget);
+  if (it == tables.end()) return;
+  Table& t = it->second;
+  int target = j + by;
+  if (target < 1 || target > shown(t)) {
+    const int before = t.first;
+    scroll_to(widget, t, t.first + by);
+    if (t.first == before) return;
+    target = j;
+  }
+  if (std::size_t(t.first + target - 1) >= t.rows.size()) return;
+  tk::call({"focus", slot(widget, column == 0 ? "k" : "v", target)});
+}
+
+void forget_table(const std::string& widget) { tables.erase(widget); }
+
+bool table_changed(const std::string& widget) {
+  auto it = tables.find(widget);
+  if (it == tables.end()) return false;
+  sync(widget, it->second);
+  return kept_rows(it->second) != it->second.at_open;
+}
+
+std::vector<std::string> table_keys(const std::string& widget) {
+  std::vector<std::string> keys;
+  auto it = tables.find(widget);
+  if (it == tables.end()) return keys;
+  sync(widget, it->second);
+  for (const Row& r : it->second.rows) keys.push_back(r.key);
+  return keys;
+}
+
+void add_entry(const std::string& widget, const std::string& prefix) {
+  kind_of(prefix);
+  Table& t = table_of(widget);
+  sync(widget, t);
+  t.rows.push_back({});
+  t.first = last_first(t);
+  render(widget, t);
+  const int j = int(t.rows.size()) - t.first;
+  if (j >= 1 && j <= shown(t)) tk::call({"focus", slot(widget, "k", j)});
 }
 
 void delete_entries(const std::string& widget, const std::string& prefix) {
-  const TableKind& k = kind_of(prefix);
-  const int rows = grid_rows(widget);
-  for (int r = 1; r < rows; ++r) {
-    if (tk::get_var(flag_name(prefix, r)).value_or("0") != "1") continue;
-    for (int c = 0; c < (k.value_heading ? 3 : 2); ++c)
-      if (opt_str w = slave(widget, r, c)) tk::call({"grid", "forget", *w});
-    tk::set_var(flag_name(prefix, r), "0");
-  }
+  kind_of(prefix);
+  Table& t = table_of(widget);
+  sync(widget, t);
+  std::erase_if(t.rows, [](const Row& r) { return r.marked; });
+  t.first = std::clamp(t.first, 0, last_first(t));
+  render(widget, t);
 }
 
-void onFrameConfigure(const std::string& canvas) {
-  tk::call({canvas, "configure", "-scrollregion", tk::call({canvas, "bbox", "all"})});
-}
-
-void save_entries(const std::string& widget, const std::string& fname, const std::string& prefix,
+bool save_entries(const std::string& widget, const std::string& fname, const std::string& prefix,
                   const std::string& type, const std::string& dialog) {
-  const bool has_value = prefix != "delete_fw_value" && prefix != "delete_dict_value";
+  const TableKind& k = kind_of(prefix);
+  Table& t = table_of(widget);
+  sync(widget, t);
+  const bool has_value = k.value_heading != nullptr;
   WordMap map;
   std::vector<std::string> words;
   std::string data;
-  const int rows = grid_rows(widget);
-  for (int r = 1; r < rows; ++r) {
-    if (tk::get_var(flag_name(prefix, r)).value_or("0") == "1") continue;
-    const opt_str key_field = slave(widget, r, 1);
-    const opt_str value_field = has_value ? slave(widget, r, 2) : std::nullopt;
-    if (!key_field || (has_value && !value_field)) {
-      lg::info("save_entries: row_num = " + std::to_string(r));
-      continue;
+  for (const Row& row : t.rows) {
+    if (row.marked) continue;
+    if (row.key.empty() || (has_value && row.value.empty())) continue;
+    if (row.editable) {
+      // A row the list file would read back otherwise, or not at all, is refused with the
+      // window and every row kept, so that the user can mend it.
+      if (const std::string why = unwritable(k, row); !why.empty()) {
+        tk::call({"tk_messageBox", "-parent", dialog, "-icon", "warning", "-type", "ok", "-title",
+                  "Save", "-message", why});
+        return false;
+      }
     }
-    const std::string key = tk::call({*key_field, "get"});
-    const std::string value = has_value ? tk::call({*value_field, "get"}) : "";
-    if (key.empty() || (has_value && value.empty())) continue;
-    const bool editable = tk::call({*key_field, "cget", "-state"}) != "disabled";
-    if (type == "dict") {
-      words.push_back(key);
-    } else {
-      map.put(key, {value, editable});
-    }
-    if (editable && !text::trim(key).empty() && (!has_value || !text::trim(value).empty()))
-      data += has_value ? key + " = " + value + "\n" : key + "\n";
+    if (type == "dict")
+      words.push_back(row.key);
+    else
+      map.put(row.key, {row.value, row.editable});
+    if (row.editable && !text::trim(row.key).empty() && (!has_value || !text::trim(row.value).empty()))
+      data += has_value ? row.key + " = " + row.value + "\n" : row.key + "\n";
   }
   // The file first: a list that cannot be written changes nothing, and the window stays open
   // with its rows.
@@ -176,6 +366,7 @@ void save_entries(const std::string& widget, const std::string& fname, const std
   }
   if (prefix == "delete_fw_value") gen_fw_pat();
   tk::call({"destroy", dialog});
+  return true;
 }
 
 }  // namespace corvane

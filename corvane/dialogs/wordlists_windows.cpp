@@ -1,6 +1,10 @@
 // The four word-list windows: abbreviations, re-alphabetizations, function words and the user
 // dictionary.
+#include <map>
+#include <stdexcept>
+
 #include "corvane/dialogs/dialogs.h"
+#include "corvane/files/files.h"
 #include "corvane/shell/shell.h"
 #include "corvane/spelling/spelling.h"
 #include "support/fit/fit.h"
@@ -26,6 +30,41 @@ const ListWindow fw_window = {"Function Words", &fw_dlog, "delete_fw_value", "fw
 const ListWindow dict_window = {"Dictionary", &dict_dlog, "delete_dict_value", "dict", nullptr, "editdict", true};
 
 int window_counter = 0;
+
+// The table and list file of each open window, for the question before they close.
+struct OpenList {
+  std::string table, fname;
+};
+std::map<const Handle*, OpenList> open_lists;
+
+const ListWindow* const list_windows[] = {&abbrev_window, &realpha_window, &fw_window, &dict_window};
+
+// Asks about one open window's changes and closes it; false when it must stay.
+bool close_list(const ListWindow& w, bool can_cancel) {
+  Handle& handle = *w.handle;
+  if (!handle || tk::call({"winfo", "exists", *handle}) != "1") return true;
+  auto it = open_lists.find(w.handle);
+  if (it != open_lists.end() && table_changed(it->second.table)) {
+    const std::string answer =
+        tk::call({"tk_messageBox", "-parent", *handle, "-icon", "question", "-type", can_cancel ? "yesnocancel" : "yesno",
+                  "-title", "Save changes", "-message",
+                  std::string("Do you want to save the changes to the ") + w.title + " list?"});
+    if (answer == "cancel") return false;
+    if (answer == "yes") {
+      try {
+        if (!save_entries(it->second.table, it->second.fname, w.prefix, w.type, *handle))
+          return false;
+      } catch (const std::runtime_error& e) {
+        tk::call({"tk_messageBox", "-parent", *handle, "-icon", "warning", "-type", "ok", "-title",
+                  "Save", "-message", e.what()});
+        return false;
+      }
+      return true;
+    }
+  }
+  tk::call({"destroy", *handle});
+  return true;
+}
 
 int winfo(const char* what) { return std::stoi(tk::call({"winfo", what, root})); }
 
@@ -86,20 +125,22 @@ void show_list(const ListWindow& w) {
   if (opt_str g = geometry_for(w)) tk::call({"wm", "geometry", win, *g});
   const std::string fname = list_file(w);
 
-  const std::string canvas = win + ".canvas";
-  const std::string table = canvas + ".table";
+  // The rows' area fills the window above the buttons; its height decides how many rows show.
+  const std::string area = win + ".list";
+  const std::string table = area + ".table";
   const std::string scroll = win + ".scroll";
-  tk::call({"canvas", canvas, "-borderwidth", "0"});
+  tk::call({"frame", area, "-borderwidth", "0"});
   tk::call({"frame", table, "-pady", "10", "-padx", "5"});
-  tk::call({"scrollbar", scroll, "-orient", "vertical", "-command", tk::make_list({canvas, "yview"})});
-  tk::call({canvas, "configure", "-yscrollcommand", tk::make_list({scroll, "set"})});
+  tk::call({"scrollbar", scroll, "-orient", "vertical", "-command",
+            tk::make_list({"::corvane::wordlist_scroll", table})});
   tk::call({"pack", scroll, "-side", "right", "-fill", "y"});
-  tk::call({"pack", canvas, "-side", "top", "-fill", "both", "-expand", "1"});
-  tk::call({canvas, "create", "window", "4", "4", "-window", table, "-anchor", "nw"});
-  tk::call({"bind", table, "<Configure>", bind_words({"::corvane::onFrameConfigure", canvas})});
+  tk::call({"pack", area, "-side", "top", "-fill", "both", "-expand", "1"});
+  tk::call({"pack", table, "-side", "top", "-anchor", "nw", "-padx", "4", "-pady", "4"});
+  tk::call({"bind", area, "<Configure>", bind_words({"::corvane::wordlist_fit", table})});
   make_table(rows_of(w), table, w.prefix);
 
   const std::vector<std::string> save = {"::corvane::save_entries", table, fname, w.prefix, w.type, win};
+  open_lists[w.handle] = {table, fname};
   const std::vector<std::string> help = {"::corvane::wordlist_help", w.help_id};
   struct Button {
     const char* text;
@@ -107,7 +148,7 @@ void show_list(const ListWindow& w) {
     std::vector<std::string> command;
   };
   const Button buttons[] = {
-      {"Add", "10", {"::corvane::add_entry", table, w.prefix, canvas}},
+      {"Add", "10", {"::corvane::add_entry", table, w.prefix}},
       {"Delete Marked", "15", {"::corvane::delete_entries", table, w.prefix}},
       {"Save", "10", save},
       {"Help", "10", help},
@@ -133,6 +174,14 @@ void show_list(const ListWindow& w) {
 }  // namespace
 
 void show_abbrevs() { show_list(abbrev_window); }
+
+bool close_wordlist_windows(bool dictionary_only) {
+  for (const ListWindow* w : list_windows) {
+    if (dictionary_only && w != &dict_window) continue;
+    if (!close_list(*w, !dictionary_only)) return false;
+  }
+  return true;
+}
 
 void show_realphas() {
   if (!realpha) {
@@ -160,16 +209,29 @@ void install_wordlists() {
   plain("show_realphas", show_realphas);
   plain("show_fws", show_fws);
   plain("show_dict", show_dict);
+  file_services.close_wordlists = [] { return close_wordlist_windows(); };
   tk::command("::corvane::add_entry", [](const tk::Args& a) {
-    if (a.size() > 2) add_entry(a[1], a[2], a.size() > 3 && !a[3].empty() ? opt_str(a[3]) : std::nullopt);
+    if (a.size() > 2) add_entry(a[1], a[2]);
     return std::string();
   });
   tk::command("::corvane::delete_entries", [](const tk::Args& a) {
     if (a.size() > 2) delete_entries(a[1], a[2]);
     return std::string();
   });
-  tk::command("::corvane::onFrameConfigure", [](const tk::Args& a) {
-    if (a.size() > 1) onFrameConfigure(a[1]);
+  tk::command("::corvane::wordlist_fit", [](const tk::Args& a) {
+    if (a.size() > 1) fit_rows(a[1]);
+    return std::string();
+  });
+  tk::command("::corvane::wordlist_scroll", [](const tk::Args& a) {
+    if (a.size() > 2) wordlist_scroll(a[1], std::vector<std::string>(a.begin() + 2, a.end()));
+    return std::string();
+  });
+  tk::command("::corvane::wordlist_step", [](const tk::Args& a) {
+    if (a.size() > 4) wordlist_step(a[1], std::stoi(a[2]), std::stoi(a[3]), std::stoi(a[4]));
+    return std::string();
+  });
+  tk::command("::corvane::wordlist_forget", [](const tk::Args& a) {
+    if (a.size() > 1) forget_table(a[1]);
     return std::string();
   });
   tk::command("::corvane::save_entries", [](const tk::Args& a) {

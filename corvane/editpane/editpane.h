@@ -39,6 +39,8 @@ std::optional<std::string> interpolate(const std::string& line, const std::strin
 // (its own line is never read). Pure.
 std::optional<std::string> interpolate_in(const std::vector<std::string>& lines, int line_num,
                                           const std::string& line);
+// Every line completed as interpolate_in does it (one result per line, in order). Pure.
+std::vector<std::optional<std::string>> interpolate_all(const std::vector<std::string>& lines);
 
 // ---- Clipboard and undo commands (toolkit) ----------------------------------------------------
 // e is the event's widget path (%W) when a binding calls the command, no value from a menu.

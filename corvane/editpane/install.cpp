@@ -48,6 +48,7 @@ void install_editpane() {
   });
   tk::call({"bind", input_text, "<KeyRelease>", "::corvane::make_dirty %W"});
   pipeline_services.interpolate = &interpolate;
+  pipeline_services.interpolate_all = &interpolate_all;
   preview_services.interpolate = &interpolate;
 }
 

@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "corvane/editpane/editpane.h"
@@ -139,11 +140,13 @@ std::optional<std::string> complete(const std::string& line, int line_num, const
     std::string text;
     Card parts;
   };
-  std::vector<std::optional<Above>> seen(std::size_t(std::max(line_num, 1)));
+  // Kept by line number: a scan usually stops a few lines up, so a table the size of the pane
+  // would cost more than the scan itself on a long index.
+  std::unordered_map<int, Above> seen;
   auto above = [&](int n) -> const Above& {
-    std::optional<Above>& slot = seen[std::size_t(n)];
-    if (slot) return *slot;
-    Above& a = slot.emplace();
+    auto [it, fresh] = seen.try_emplace(n);
+    Above& a = it->second;
+    if (!fresh) return a;
     a.text = at(n);
     a.skip = bool(re::match("\\s*#|\\s*$", a.text));
     if (a.skip) return a;
@@ -153,7 +156,7 @@ std::optional<std::string> complete(const std::string& line, int line_num, const
     return a;
   };
   // Line number -> whether its completion succeeded (absent: not tried yet).
-  std::vector<std::optional<bool>> completed(seen.size());
+  std::unordered_map<int, bool> completed;
   for (;;) {
     bool descended = false;
     while (!stack.back().stopped && stack.back().n >= 1 && stack.back().missing()) {
@@ -169,8 +172,8 @@ std::optional<std::string> complete(const std::string& line, int line_num, const
           --f.n;
           continue;
         }
-        if (const std::optional<bool> known = completed[std::size_t(f.n)]) {
-          if (!*known) return std::nullopt;
+        if (auto known = completed.find(f.n); known != completed.end()) {
+          if (!known->second) return std::nullopt;
           --f.n;
           continue;
         }
@@ -200,6 +203,14 @@ std::optional<std::string> interpolate_in(const std::vector<std::string>& lines,
   return complete(line, line_num, [&lines](int n) {
     return n >= 1 && std::size_t(n) <= lines.size() ? lines[std::size_t(n) - 1] : std::string();
   });
+}
+
+std::vector<std::optional<std::string>> interpolate_all(const std::vector<std::string>& lines) {
+  std::vector<std::optional<std::string>> out;
+  out.reserve(lines.size());
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    out.push_back(interpolate_in(lines, int(i) + 1, lines[i]));
+  return out;
 }
 
 std::optional<std::string> interpolate(const std::string& line, const std::string& linestart) {

@@ -170,6 +170,9 @@ struct FileServices {
   std::function<void()> populate_highlights_menus;
   // Rebuilds the group menus and tags every group range again.
   std::function<void()> apply_groups;
+  // Closes the word-list windows of the index about to be left, asking to save their changes;
+  // false when the user cancelled.
+  std::function<bool()> close_wordlists;
 };
 inline FileServices file_services;
 

@@ -58,6 +58,7 @@ void finish_new_index(bool whole) {
 
 void new_file(const opt_str&) {
   if (!ask_save_changes()) return;
+  if (file_services.close_wordlists && !file_services.close_wordlists()) return;
   close_scratchpad("New", scratchpad_question);
   tk::call({input_text, "delete", "1.0", "end"});
   show_blank_preview();
@@ -80,6 +81,7 @@ void new_from_template(const opt_str&) {
   if (chosen.empty()) return;
   const std::string new_path = new_index_path(chosen);
   if (!confirm_replace("New", chosen, new_path)) return;
+  if (file_services.close_wordlists && !file_services.close_wordlists()) return;
   if (opt_str err = write_file_atomic(new_path, input_file_text(""))) {
     lg::error("save: Could not save file " + new_path + " " + *err);
     warn("Save As", *err + "\nUnable to save file ... please try saving to a different folder.");

@@ -1,7 +1,11 @@
 // Replacing in the edit pane. The current hit is always the text that the edit-pane search has
 // tagged "highlight"; this file never searches by itself. With "Regular expressions" the hit's
 // text is substituted by the engine, so the template may refer to the pattern's groups.
+#include <algorithm>
+#include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "corvane/editpane/editpane.h"
 #include "corvane/find/find.h"
@@ -61,30 +65,251 @@ void do_replace_next(const std::string& find_str, int case_val, bool bwd_val, bo
   tk::call({input_text, "see", "insert"});
 }
 
+namespace {
+
+// Every hit of a Replace All as the edit pane's search finds them one after another from the top
+// (or, backwards, from the end), never wrapping: positions and lengths in characters. A pattern
+// the toolkit rejects gets the "Find" warning and gives no hits.
+struct Hits {
+  std::vector<std::string> starts;
+  std::vector<std::string> counts;
+  bool rejected = false;
+};
+
+Hits find_all_hits(const std::string& find_str, int case_val, bool bwd_val, bool regex_val,
+                   const opt_str& dlog) {
+  constexpr const char* count_var = "::corvane::replace_all_counts";
+  std::vector<std::string> words{input_text, "search", "-all", "-count", count_var};
+  if (case_val == 0) words.push_back("-nocase");
+  if (bwd_val) words.push_back("-backwards");
+  if (regex_val) words.push_back("-regexp");
+  words.insert(words.end(), {"--", find_str, bwd_val ? "end" : "1.0", bwd_val ? "1.0" : "end"});
+  Hits hits;
+  try {
+    tk::set_var(count_var, "");
+    hits.starts = tk::split_list(tk::call(words));
+  } catch (const tk::error& e) {
+    find_detail::with_dlog_lowered(dlog, [&] {
+      tk::call({"tk_messageBox", "-icon", "warning", "-title", "Find", "-message",
+                "Regular expression error: " + upper_first(e.what())});
+    });
+    hits.rejected = true;
+    return hits;
+  }
+  hits.counts = tk::split_list(tk::get_var(count_var).value_or(""));
+  // A hit of no length tags nothing, which ends a Replace All there.
+  for (std::size_t i = 0; i < hits.starts.size() && i < hits.counts.size(); ++i)
+    if (hits.counts[i] == "0") {
+      hits.starts.resize(i);
+      break;
+    }
+  hits.starts.resize(std::min(hits.starts.size(), hits.counts.size()));
+  return hits;
+}
+
+struct Pos {
+  int line = 0, col = 0;
+};
+
+Pos pos_of(const std::string& index) {
+  const std::size_t dot = index.find('.');
+  return {std::stoi(index.substr(0, dot)), std::stoi(index.substr(dot + 1))};
+}
+
+std::string index_of(Pos p) { return std::to_string(p.line) + "." + std::to_string(p.col); }
+
+// The byte where a text-widget column starts (a character above U+FFFF counts as two columns).
+std::size_t byte_at(std::string_view line, int col) {
+  std::size_t i = 0;
+  for (int c = 0; i < line.size() && c < col;) {
+    const unsigned char b = static_cast<unsigned char>(line[i]);
+    const int len = b < 0x80 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+    c += len == 4 ? 2 : 1;
+    i += std::size_t(len);
+  }
+  return std::min(i, line.size());
+}
+
+// One hit on one line: its columns before the edit and the length of what replaces it.
+struct LineHit {
+  int start = 0, end = 0, length = 0;
+};
+
+// Where a column of a line lies after the line's hits were replaced; a column inside a hit goes
+// to the same distance into its replacement, or to the replacement's end.
+int moved(const std::vector<LineHit>& hits, int col) {
+  int shift = 0;
+  for (const LineHit& h : hits) {
+    if (col <= h.start) break;
+    if (col < h.end) return h.start + shift + std::min(col - h.start, h.length);
+    shift += h.length - (h.end - h.start);
+  }
+  return col + shift;
+}
+
+// Every hit on a line of its own and no line break put in: the lines from the first hit to the
+// last are rewritten in one delete and one insert, and every tag that lay on them is laid again
+// where its text now stands. The text widget's delete visits every tag of the pane, so one per
+// hit would cost the number of hits times the number of marks. Gives the new positions of the
+// given hits' starts, or no value when the hits do not allow it.
+std::optional<std::vector<Pos>> replace_in_one_edit(const std::vector<std::string>& starts,
+                                                    const std::vector<std::string>& ends,
+                                                    const std::vector<std::string>& texts) {
+  std::vector<Pos> from, to;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    if (texts[i].find_first_of("\r\n") != std::string::npos) return std::nullopt;
+    from.push_back(pos_of(starts[i]));
+    to.push_back(pos_of(ends[i]));
+    if (to.back().line != from.back().line) return std::nullopt;
+  }
+  std::vector<std::size_t> order(texts.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return std::pair(from[a].line, from[a].col) < std::pair(from[b].line, from[b].col);
+  });
+  const int first = from[order.front()].line, last = from[order.back()].line;
+  const std::string region_start = std::to_string(first) + ".0";
+  const std::string region_end = std::to_string(last) + ".end";
+  std::vector<std::string> lines =
+      text::split(tk::call({input_text, "get", region_start, region_end}), "\n");
+  std::map<int, std::vector<LineHit>> by_line;
+  for (std::size_t i : order)
+    by_line[from[i].line].push_back(
+        {from[i].col, to[i].col, int(text::tcl_length(texts[i]))});
+  // Each line rebuilt from its end, so the earlier byte offsets stay right.
+  for (auto& [line, hits] : by_line) {
+    std::string& l = lines[std::size_t(line - first)];
+    const std::vector<std::size_t> on_line = [&] {
+      std::vector<std::size_t> v;
+      for (std::size_t i : order)
+        if (from[i].line == line) v.push_back(i);
+      return v;
+    }();
+    for (auto it = on_line.rbegin(); it != on_line.rend(); ++it) {
+      const std::size_t a = byte_at(l, from[*it].col), b = byte_at(l, to[*it].col);
+      l.replace(a, b - a, texts[*it]);
+    }
+  }
+  auto move = [&](Pos p) {
+    auto it = by_line.find(p.line);
+    if (it != by_line.end()) p.col = moved(it->second, p.col);
+    return p;
+  };
+  // The tags on the region, clipped to it and moved with their text.
+  std::vector<std::pair<std::string, std::vector<std::string>>> laid;
+  for (const std::string& tag : tk::split_list(tk::call({input_text, "tag", "names"}))) {
+    const std::vector<std::string> ranges =
+        tk::split_list(tk::call({input_text, "tag", "ranges", tag}));
+    std::vector<std::string> words;
+    for (std::size_t r = 0; r + 1 < ranges.size(); r += 2) {
+      Pos a = pos_of(ranges[r]), b = pos_of(ranges[r + 1]);
+      if (b.line < first || a.line > last) continue;
+      if (a.line < first) a = {first, 0};
+      const bool past_end = b.line > last;
+      if (past_end) b = {last, 1 << 30};
+      if (a.line == b.line && a.col >= b.col) continue;
+      words.push_back(index_of(move(a)));
+      words.push_back(past_end ? region_end : index_of(move(b)));
+    }
+    if (!words.empty()) laid.emplace_back(tag, std::move(words));
+  }
+  std::string text;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i) text += '\n';
+    text += lines[i];
+  }
+  tk::call({input_text, "delete", region_start, region_end});
+  tk::call({input_text, "insert", region_start, text, ""});
+  for (auto& [tag, words] : laid) {
+    words.insert(words.begin(), {input_text, "tag", "add", tag});
+    tk::call(words);
+  }
+  std::vector<Pos> moved_starts;
+  for (const Pos& p : from) moved_starts.push_back(move(p));
+  return moved_starts;
+}
+
+}  // namespace
+
 void do_replace_all(const std::string& find_str, int case_val, bool bwd_val, bool regex_val,
                     const std::string& replace_str, const opt_str& dlog, bool bell) {
   tk::call({input_text, "mark", "set", "insert", bwd_val ? "end" : "1.0"});
-  bool found_one = false;
-  std::string index;
-  // Each search starts at the cursor and never wraps, and the cursor stands past (or, backwards,
-  // before) the inserted text, so no hit is visited twice and the loop ends.
-  while (do_find_input(find_str, case_val, bwd_val, regex_val, dlog, true, false, bell)) {
-    if (do_replace(find_str, replace_str, bwd_val, regex_val, dlog) != ReplaceOutcome::replaced)
-      break;
-    if (!found_one) {
-      index = tk::call({input_text, "index", "insert"});
-      found_one = true;
+  const Hits hits =
+      find_str.empty() ? Hits{} : find_all_hits(find_str, case_val, bwd_val, regex_val, dlog);
+  // The replacements first, in search order: one the engine rejects ends the run there, the
+  // replacements before it kept.
+  std::vector<std::string> texts;
+  std::vector<std::string> ends;
+  bool rejected = false;
+  for (std::size_t i = 0; i < hits.starts.size(); ++i) {
+    const std::string end =
+        tk::call({input_text, "index", hits.starts[i] + " + " + hits.counts[i] + " chars"});
+    std::string replacement = replace_str;
+    if (regex_val) {
+      try {
+        replacement = re::sub(re::Regex(find_str), replace_str,
+                              tk::call({input_text, "get", hits.starts[i], end}));
+      } catch (const re::error& e) {
+        find_detail::with_dlog_lowered(dlog, [&] {
+          tk::call({"tk_messageBox", "-icon", "warning", "-title", "Replace", "-message",
+                    "Regular expression error: " + upper_first(e.what())});
+        });
+        rejected = true;
+        break;
+      }
     }
+    texts.push_back(std::move(replacement));
+    ends.push_back(end);
   }
-  if (found_one) {
-    do_preview(std::nullopt, true, suppress_preview);
-    jump_to_preview(std::nullopt, false, index, true, false);
+  // The search's own word when it runs out, which only a caller asking for the bell hears.
+  auto searched_out = [&] {
+    if (!bell) return;
+    if (platform != "linux")
+      my_beep();
+    else if (find_detail::dlog_given(dlog))
+      find_detail::with_dlog_lowered(dlog, [] { failure(std::string("No more results found.")); });
+  };
+  if (!hits.starts.empty()) tk::call({input_text, "tag", "delete", "highlight"});
+  if (texts.empty()) {
+    if (!hits.rejected && !rejected) searched_out();
+    if (platform != "linux")
+      my_beep();
+    else
+      failure(std::string("No results found."));
     return;
   }
-  if (platform != "linux")
-    my_beep();
-  else
-    failure(std::string("No results found."));
+  // One edit per hit, from the end of the text to its start, so that every position found is
+  // still right when its turn comes; the text around each hit, and its tags, stay as they are.
+  const std::size_t n = texts.size();
+  std::string last;
+  if (auto moved_starts = replace_in_one_edit(hits.starts, ends, texts)) {
+    last = index_of((*moved_starts)[bwd_val ? 0 : n - 1]);
+  } else {
+    auto text_order = [&](std::size_t k) { return bwd_val ? k : n - 1 - k; };
+    tk::call({input_text, "mark", "set", "corvane_replace_last", hits.starts[bwd_val ? 0 : n - 1]});
+    tk::call({input_text, "mark", "gravity", "corvane_replace_last", "left"});
+    for (std::size_t k = 0; k < n; ++k) {
+      const std::size_t i = text_order(k);
+      tk::call({input_text, "delete", hits.starts[i], ends[i]});
+      if (!texts[i].empty()) tk::call({input_text, "insert", hits.starts[i], texts[i]});
+    }
+    last = tk::call({input_text, "index", "corvane_replace_last"});
+    tk::call({input_text, "mark", "unset", "corvane_replace_last"});
+  }
+  auto past = [&](const std::string& at, const std::string& text) {
+    return tk::call(
+        {input_text, "index", at + " + " + std::to_string(text::tcl_length(text)) + " chars"});
+  };
+  // Forwards the cursor stands after the last replacement and the preview goes to the first;
+  // backwards the cursor stands at the start of the topmost hit, the first one replaced.
+  const std::string cursor = bwd_val ? hits.starts[n - 1] : past(last, texts[n - 1]);
+  const std::string index = bwd_val ? hits.starts[0] : past(hits.starts[0], texts[0]);
+  tk::call({input_text, "see", bwd_val ? cursor : last});
+  tk::call({input_text, "mark", "set", "insert", cursor});
+  make_dirty(std::nullopt, false);
+  if (!rejected) searched_out();
+  do_preview(std::nullopt, true, suppress_preview);
+  jump_to_preview(std::nullopt, false, index, true, false);
 }
 
 void delete_ignored_blank(const opt_str&) {

@@ -211,10 +211,12 @@ class Checker {
       single_subheading(e);
       single_subsubheading(e);
       if (!tool_msg_.empty()) {
-        mark_error(e, tool_msg_);
+        faulty_.emplace_back(e, std::move(tool_msg_));
         tool_msg_.clear();
       }
     }
+    // The marks are made after the checks, all from one reading of the pane, in record order.
+    if (!faulty_.empty()) mark_errors(faulty_);
   }
 
  private:
@@ -338,6 +340,7 @@ class Checker {
   const Index ix_;
   const Ids* ids_ = nullptr;  // of the record being checked
   std::string tool_msg_;
+  std::vector<std::pair<Entry, std::string>> faulty_;
 };
 
 }  // namespace

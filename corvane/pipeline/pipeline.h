@@ -31,6 +31,14 @@ inline int num_levels = 2;
 // empty one is skipped, so the pure stages run headless. mark_error marks nothing without
 // serialize and add_error_tag, and without interpolate takes every line as complete.
 // The toolkit functions below also read the shell's `root` and `input_text` (shell.h).
+
+// One error mark on a whole edit-pane line (1 for the first line) with its tooltip text.
+struct LineMark {
+  int line = 0;
+  std::string text;
+  bool operator==(const LineMark&) const = default;
+};
+
 struct PipelineServices {
   // Copies `messages` into the Error Report window when it is open.
   std::function<void()> update_error_report;
@@ -42,6 +50,11 @@ struct PipelineServices {
   // Marks the range [start, end) of the edit pane as an error with the tooltip text.
   std::function<void(const std::string& text, const std::string& start, const std::string& end)>
       add_error_tag;
+  // Every card line of the pane completed at once (lines[0] is line 1); preferred to interpolate.
+  std::function<std::vector<std::optional<std::string>>(const std::vector<std::string>& lines)>
+      interpolate_all;
+  // Marks whole lines as errors in one go, in the order given; preferred to add_error_tag.
+  std::function<void(const std::vector<LineMark>& marks)> add_error_marks;
 };
 inline PipelineServices pipeline_services;
 
@@ -115,7 +128,23 @@ void check_entries(const std::vector<Entry>& entries, bool highlight = false);
 // The card of a record (first line of serialize) and the abbreviated forms of it that mark_error
 // looks for: main heading left empty, then the second and third heading too.
 std::vector<std::string> error_mark_forms(const std::string& card);
-// toolkit: marks the edit-pane line(s) holding the record's card with the tooltip text.
+// A record's card (the first line of serialize) and the short texts of its problems.
+struct CardProblem {
+  std::string card;
+  std::string text;
+};
+// The lines to mark for each faulty card, in the order the marks are made: the first line that
+// holds the card anywhere, then for each abbreviated form every line that holds it and completes
+// to the card (completed[i] is lines[i] with its omitted levels filled in, no value when it
+// cannot be). The pane is read once and indexed, so the cost grows with its size, not with the
+// number of problems times its size. Pure.
+std::vector<LineMark> find_error_marks(const std::vector<CardProblem>& problems,
+                                       const std::vector<std::string>& lines,
+                                       const std::vector<std::optional<std::string>>& completed);
+// toolkit: marks the edit-pane line(s) holding each record's card with its tooltip text, reading
+// the pane once for all of them.
+void mark_errors(const std::vector<std::pair<Entry, std::string>>& faulty);
+// toolkit: the same for one record.
 void mark_error(const Entry& entry, const std::string& text);
 
 // ---------------------------------------------------------------------------------------------

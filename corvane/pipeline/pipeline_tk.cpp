@@ -77,33 +77,38 @@ void do_stats(const std::vector<Entry>& entries) {
   message_box("info", "Statistics", *stats);
 }
 
-void mark_error(const Entry& entry, const std::string& text) {
+void mark_errors(const std::vector<std::pair<Entry, std::string>>& faulty) {
   const PipelineServices& svc = pipeline_services;
-  if (!svc.serialize || !svc.add_error_tag || input_text.empty()) return;
-  std::vector<std::string> lines = svc.serialize({entry});
-  if (lines.empty() || lines[0].empty()) return;
-  const std::string& card = lines[0];
-
-  std::string pos = tk::call({input_text, "search", "-exact", "--", card, "1.0"});
-  if (!pos.empty()) svc.add_error_tag(text, pos + " linestart", pos + " lineend");
-
-  for (const std::string& form : error_mark_forms(card)) {
-    std::string start = "1.0";
-    for (;;) {
-      // A literal search forwards to the end without wrapping: the form is matched as text.
-      pos = tk::call({input_text, "search", "-exact", "--", form, start, "end"});
-      if (pos.empty()) break;
-      std::string line = tk::call({input_text, "get", pos + " linestart", pos + " lineend"});
-      std::optional<std::string> completed =
-          svc.interpolate ? svc.interpolate(line, pos) : std::optional<std::string>(line);
-      if (completed && *completed == card)
-        svc.add_error_tag(text, pos + " linestart", pos + " lineend");
-      std::string next = tk::call({input_text, "index", pos + " lineend"});
-      if (next == start) break;
-      start = next;
-    }
+  if (faulty.empty() || !svc.serialize || input_text.empty()) return;
+  if (!svc.add_error_marks && !svc.add_error_tag) return;
+  std::vector<CardProblem> problems;
+  problems.reserve(faulty.size());
+  for (const auto& [entry, text] : faulty) {
+    std::vector<std::string> lines = svc.serialize({entry});
+    problems.push_back({lines.empty() ? std::string() : lines[0], text});
+  }
+  std::vector<std::string> lines = text::split(tk::call({input_text, "get", "1.0", "end"}), "\n");
+  std::vector<std::optional<std::string>> completed;
+  if (svc.interpolate_all) {
+    completed = svc.interpolate_all(lines);
+  } else {
+    completed.reserve(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i)
+      completed.push_back(svc.interpolate ? svc.interpolate(lines[i], std::to_string(i + 1) + ".0")
+                                          : std::optional<std::string>(lines[i]));
+  }
+  const std::vector<LineMark> marks = find_error_marks(problems, lines, completed);
+  if (svc.add_error_marks) {
+    svc.add_error_marks(marks);
+    return;
+  }
+  for (const LineMark& m : marks) {
+    const std::string at = std::to_string(m.line);
+    svc.add_error_tag(m.text, at + ".0", at + ".end");
   }
 }
+
+void mark_error(const Entry& entry, const std::string& text) { mark_errors({{entry, text}}); }
 
 void do_export(const Tree& ret) {
   if (!export_formats_chosen()) {

@@ -69,6 +69,7 @@ void install_validation() {
 
   pipeline_services.add_error_tag = [](const std::string& text, const std::string& start,
                                        const std::string& end) { add_error_tag(text, start, end); };
+  pipeline_services.add_error_marks = &add_cross_card_marks;
   editpane_services.validate_typing = [] { validate_typing(); };
   import_services.do_validate = [] { do_validate(); };
 }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "corvane/editpane/editpane.h"
@@ -33,6 +34,16 @@ void hide_date_mark(const std::string& tag) {
   tk::call({input_text, "tag", "lower", tag});
 }
 
+// Colours and message window of one numbered mark. The binding names only the mark's number:
+// the toolkit would read "%" in a message as one of its event substitutions.
+void style_mark(const std::string& tag, int number, const std::string& text) {
+  tk::call({input_text, "tag", "configure", tag, "-background", "Pink", "-foreground", input_fgd});
+  mark_messages[number] = text;
+  tk::call({input_text, "tag", "bind", tag, "<Enter>",
+            tk::make_list({"::corvane::show_mark_tooltip", std::to_string(number)})});
+  tk::call({input_text, "tag", "bind", tag, "<Leave>", "::corvane::hide_tooltip"});
+}
+
 }  // namespace
 
 bool is_error_mark_tag(const std::string& name) {
@@ -54,12 +65,48 @@ void add_error_tag(const std::string& text, const std::string& start, const std:
   const std::string tag = tag_name + std::to_string(error_num);
   tk::call({input_text, "tag", "add", "invalid", start, end});
   tk::call({input_text, "tag", "add", tag, start, end});
-  tk::call({input_text, "tag", "configure", tag, "-background", "Pink", "-foreground", input_fgd});
+  style_mark(tag, error_num, text);
   tk::call({input_text, "tag", "raise", tag});
-  mark_messages[error_num] = text;
-  tk::call({input_text, "tag", "bind", tag, "<Enter>",
-            tk::make_list({"::corvane::show_mark_tooltip", std::to_string(error_num)})});
-  tk::call({input_text, "tag", "bind", tag, "<Leave>", "::corvane::hide_tooltip"});
+}
+
+std::vector<LineMarkState> add_error_marks(const std::vector<LineMark>& marks,
+                                           const std::string& tag_name) {
+  // Each mark numbers as add_error_tag would number it; of several on one line the last stays,
+  // as it takes the earlier ones off its range.
+  std::unordered_map<int, std::size_t> last_on_line;
+  std::vector<LineMarkState> made;
+  made.reserve(marks.size());
+  for (const LineMark& m : marks) {
+    ++error_num;
+    auto [it, fresh] = last_on_line.try_emplace(m.line, made.size());
+    if (fresh)
+      made.push_back({m.line, error_num, tag_name, &m.text});
+    else
+      made[it->second] = {m.line, error_num, tag_name, &m.text};
+  }
+  std::sort(made.begin(), made.end(),
+            [](const LineMarkState& a, const LineMarkState& b) { return a.number < b.number; });
+  std::vector<std::string> invalid{input_text, "tag", "add", "invalid"};
+  for (const LineMarkState& m : made) {
+    const std::string line = std::to_string(m.line);
+    const std::string start = line + ".0", end = line + ".end";
+    // Marks made before this run give way as they would to add_error_tag.
+    for (const std::string& tag : tk::split_list(tk::call({input_text, "tag", "names", start})))
+      if (is_mark_tag(tag) && tag != "invalid")
+        tk::call({input_text, "tag", "remove", tag, start, end});
+    invalid.push_back(start);
+    invalid.push_back(end);
+  }
+  if (invalid.size() > 4) tk::call(invalid);
+  // A tag made now is new (remove_marks deleted every lower number) and so lies above every
+  // other tag already, in number order: no raise is needed.
+  for (const LineMarkState& m : made) {
+    const std::string line = std::to_string(m.line);
+    const std::string tag = tag_name + std::to_string(m.number);
+    tk::call({input_text, "tag", "add", tag, line + ".0", line + ".end"});
+    style_mark(tag, m.number, *m.text);
+  }
+  return made;
 }
 
 void show_mark_tooltip(int mark) {

@@ -1,5 +1,6 @@
 // The validation of all cards (a line pass, then the pipeline's cross-card checks), of the card
 // at the cursor, and of the card being typed.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,14 +17,26 @@
 namespace corvane {
 namespace {
 
-int line_of(const std::string& index) {
-  const std::string resolved = tk::call({input_text, "index", index});
-  return std::stoi(resolved.substr(0, resolved.find('.')));
+// The marks of the validation under way, while its cross-card pass runs.
+std::map<int, LineMarkState>* run_marks = nullptr;
+
+// The line that a check last marked, as it stood then. The check while typing runs on every key
+// release, the release of the key that ran a check included: a line nobody has typed in since
+// keeps the marks that check gave it.
+struct CheckedLine {
+  std::string start, text;
+};
+std::optional<CheckedLine> checked_line;
+
+CheckedLine cursor_line() {
+  return {tk::call({input_text, "index", "insert linestart"}),
+          tk::call({input_text, "get", "insert linestart", "insert lineend"})};
 }
 
-// The first range of a tag from the start of the text, or an empty list.
-std::vector<std::string> first_range(const std::string& tag) {
-  return tk::split_list(tk::call({input_text, "tag", "nextrange", tag, "1.0"}));
+bool cursor_line_unchanged() {
+  if (!checked_line) return false;
+  const CheckedLine now = cursor_line();
+  return now.start == checked_line->start && now.text == checked_line->text;
 }
 
 bool heading_found(const std::string& line, const std::string& index) {
@@ -44,65 +57,73 @@ void mark_cursor_line(const std::string& msg) {
   add_error_tag(msg, "insert linestart", "insert lineend");
 }
 
-void line_pass(int last_line) {
-  for (int n = 1; n <= last_line; ++n) {
-    const std::string start = std::to_string(n) + ".0";
-    const std::string end = std::to_string(n) + ".end";
-    const std::string text = tk::call({input_text, "get", start, end});
+// Marks of one run by line: the later pass's mark replaces the earlier one on its line.
+using RunMarks = std::map<int, LineMarkState>;
+
+void keep(RunMarks& run, const std::vector<LineMarkState>& made) {
+  for (const LineMarkState& m : made) run[m.line] = m;
+}
+
+// The per-card checks over lines read once; omitted levels are filled in from the same lines.
+std::vector<LineMark> line_pass(const std::vector<std::string>& lines,
+                                const std::vector<std::optional<std::string>>& completed) {
+  std::vector<LineMark> marks;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string& text = lines[i];
     if (re::match(re::compiled("^\\s*$"), text)) continue;
     if (text::starts_with(text, "#")) continue;
-    const std::string msg =
-        card_problems(text, [&] { return heading_found(text, start); }, CheckWording::all_cards);
-    if (!msg.empty()) add_error_tag(msg, start, end, "page");
+    const std::string msg = card_problems(
+        text, [&] { return completed[i] && !completed[i]->empty(); }, CheckWording::all_cards);
+    if (!msg.empty()) marks.push_back({int(i) + 1, msg});
   }
+  return marks;
 }
 
-void cross_card_pass() {
-  const std::vector<std::string> lines =
-      text::split(tk::call({input_text, "get", "1.0", "end"}), "\n");
-  check_entries(read_cards(lines), true);
-}
-
-// The cursor goes to the end of the upper of two lines: that of the first page mark that still
-// covers text, and that of the first cross-card mark that does.
-void go_to_first_mark(int last_line) {
-  int end1 = last_line + 1, end2 = last_line + 1;
-  bool found_page = false;
-  std::vector<std::string> pos1, pos2;
-  for (int i = 1; i <= error_num; ++i) {
-    if (!found_page) {
-      pos1 = first_range("page" + std::to_string(i));
-      if (pos1.size() >= 2) {
-        end1 = line_of(pos1[1]);
-        found_page = true;
-      }
-    }
-    pos2 = first_range("invalid" + std::to_string(i));
-    if (pos2.size() >= 2) {
-      end2 = line_of(pos2[1]);
-      break;
-    }
+// The cursor goes to the end of the upper of two lines: that of the lowest-numbered page mark
+// that still covers text, and that of the lowest-numbered cross-card mark that does.
+void go_to_first_mark(const RunMarks& run) {
+  const LineMarkState* page = nullptr;
+  const LineMarkState* cross = nullptr;
+  for (const auto& [line, m] : run) {
+    const LineMarkState*& best = m.tag_name == "page" ? page : cross;
+    if (!best || m.number < best->number) best = &m;
   }
-  if (pos1.size() < 2 && pos2.size() < 2) return;
-  const std::string index = (end1 < end2 && pos1.size() >= 2) || pos2.size() < 2 ? pos1[1] : pos2[1];
+  if (!page && !cross) return;
+  const LineMarkState* chosen = page && (!cross || page->line < cross->line) ? page : cross;
+  const std::string index = tk::call({input_text, "index", std::to_string(chosen->line) + ".end"});
   tk::call({input_text, "see", index});
   tk::call({input_text, "mark", "set", "insert", index});
 }
 
 }  // namespace
 
+void add_cross_card_marks(const std::vector<LineMark>& marks) {
+  const std::vector<LineMarkState> made = add_error_marks(marks);
+  if (run_marks) keep(*run_marks, made);
+}
+
 void do_validate(const opt_str&) {
-  const int last_line = line_of("end");
   remove_marks();
   error_num = 0;
-  line_pass(last_line);
-  cross_card_pass();
+  // The pane is read once; "end" lies after the final line break, so the last item is the empty
+  // line that the widget always keeps.
+  const std::vector<std::string> lines =
+      text::split(tk::call({input_text, "get", "1.0", "end"}), "\n");
+  const std::vector<std::optional<std::string>> completed = interpolate_all(lines);
+  RunMarks run;
+  std::vector<LineMark> page_marks = line_pass(lines, completed);
+  keep(run, add_error_marks(page_marks, "page"));
+  // The cross-card checks mark through the pipeline's services, which end in add_error_marks.
+  run_marks = &run;
+  check_entries(read_cards(lines), true);
+  run_marks = nullptr;
   if (error_num > 0)
-    go_to_first_mark(last_line);
+    go_to_first_mark(run);
   else
     tk::call({"tk_messageBox", "-icon", "info", "-title", "Validate", "-message",
               "The input is valid."});
   tk::call({"focus", input_text});
+  checked_line = cursor_line();
   if (groups.find("invalid_xyzzy") && validation_services.group_on_marks)
     validation_services.group_on_marks(current_group && *current_group == "invalid_xyzzy");
 }
@@ -122,9 +143,12 @@ void validate_card(const opt_str&, bool show_valid) {
               "black"});
     tk::call({input_text, "tag", "raise", "valid"});
   }
+  checked_line = cursor_line();
 }
 
 void validate_typing(const opt_str&) {
+  if (cursor_line_unchanged()) return;
+  checked_line.reset();
   const std::string line = tk::call({input_text, "get", "insert linestart", "insert lineend"});
   if (text::starts_with(line, "#")) return;
   // A comma that ends a card's locators finishes one locator: the full check runs.

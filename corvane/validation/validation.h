@@ -8,6 +8,9 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "corvane/pipeline/pipeline.h"
 
 namespace corvane {
 
@@ -31,6 +34,19 @@ int tooltip_wraplength(const std::string& msg);
 // toolkit: one error mark over start..end with the message text; tag_name "invalid" or "page".
 void add_error_tag(const std::string& text, const std::string& start, const std::string& end,
                    const std::string& tag_name = "invalid");
+// One whole-line mark as add_error_marks left it: its line, number and prefix; text points into
+// the marks given.
+struct LineMarkState {
+  int line = 0;
+  int number = 0;
+  std::string tag_name;
+  const std::string* text = nullptr;
+};
+// toolkit: error marks over whole lines, numbered and replacing one another as add_error_tag's
+// would, made in a few calls per mark without a search of the pane. Returns the marks that
+// cover their line afterwards, in number order.
+std::vector<LineMarkState> add_error_marks(const std::vector<LineMark>& marks,
+                                           const std::string& tag_name = "invalid");
 // toolkit: the message window at the pointer, and its closing.
 void show_tooltip(const std::string& msg = "");
 void hide_tooltip();
@@ -57,6 +73,9 @@ void do_validate(const opt_str& e = std::nullopt);
 // toolkit: Tools > "Check Item": the card at the insertion cursor; show_valid marks a sound card
 // green.
 void validate_card(const opt_str& e = std::nullopt, bool show_valid = true);
+// toolkit: the marks of the pipeline's cross-reference checks (add_error_marks with "invalid"),
+// remembered for the cursor step of a validation under way.
+void add_cross_card_marks(const std::vector<LineMark>& marks);
 // toolkit: the check while typing (only faults that typing on cannot mend).
 void validate_typing(const opt_str& e = std::nullopt);
 

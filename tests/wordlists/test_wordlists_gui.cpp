@@ -38,7 +38,7 @@ class Wordlists : public preview_gui::App {
     s << f.rdbuf();
     return s.str();
   }
-  std::string table(const Handle& h) { return *h + ".canvas.table"; }
+  std::string table(const Handle& h) { return *h + ".list.table"; }
   opt_str cell(const Handle& h, int row, int col) {
     auto s = tk::split_list(tk::call({"grid", "slaves", table(h), "-row", std::to_string(row),
                                       "-column", std::to_string(col)}));
@@ -118,19 +118,20 @@ TEST_F(Wordlists, WithAnIndexInheritedRowsAreLockedAndNotWritten) {
   EXPECT_FALSE(fs::exists(defaults / "default.abb"));
 }
 
-TEST_F(Wordlists, DeleteMarkedKeepsRowNumbers) {
+TEST_F(Wordlists, DeleteMarkedTakesTheTickedRowsOut) {
   abbrev_map = WordMap{};
   for (const char* k : {"a", "b", "c", "d", "e"}) abbrev_map->put(k, {std::string(k) + k, true});
   show_abbrevs();
   tk::set_var("::corvane::delete_abbr_value2", "1");
   tk::set_var("::corvane::delete_abbr_value4", "1");
   press(abbrevs_dlog, 1);
-  EXPECT_FALSE(cell(abbrevs_dlog, 2, 1));
+  EXPECT_EQ(table_keys(table(abbrevs_dlog)), (std::vector<std::string>{"a", "c", "e"}));
+  EXPECT_EQ(field(abbrevs_dlog, 2, 1), "c");
+  EXPECT_EQ(field(abbrevs_dlog, 3, 1), "e");
   EXPECT_FALSE(cell(abbrevs_dlog, 4, 1));
-  EXPECT_EQ(field(abbrevs_dlog, 5, 1), "e");
   EXPECT_EQ(tk::get_var("::corvane::delete_abbr_value2"), "0");
   // A ticked row that was not deleted is dropped by the save all the same.
-  tk::set_var("::corvane::delete_abbr_value5", "1");
+  tk::set_var("::corvane::delete_abbr_value3", "1");
   press(abbrevs_dlog, 2);
   EXPECT_EQ(read(defaults / "default.abb"), "a = aa\nc = cc\n");
   EXPECT_EQ(abbrev_map->keys, (std::vector<std::string>{"a", "c"}));
@@ -207,6 +208,71 @@ TEST_F(Wordlists, DictionaryEditsTheWordsAndTheChecker) {
   EXPECT_FALSE(spell->contains("zorblax"));
   EXPECT_TRUE(spell->contains("flurbo"));
   EXPECT_EQ(read(dir / "program" / "Dictionaries" / "lexmora_en.dict"), "flurbo\n");
+}
+
+TEST_F(Wordlists, ALongListShowsOnlyTheRowsThatFitAndKeepsEditsWhileScrolling) {
+  dict_words = DictWords{"en", {}};
+  for (int i = 0; i < 10000; ++i) dict_words->words.push_back("word" + std::to_string(i));
+  show_dict();
+  gui::pump();
+  const std::string t = table(dict_dlog);
+  // A handful of row widgets, whatever the length of the list.
+  const auto children = tk::split_list(tk::call({"winfo", "children", t}));
+  EXPECT_LT(children.size(), 100u);
+  EXPECT_EQ(field(dict_dlog, 1, 1), "word0");
+  // An edit in a field survives the rows moving under it.
+  tk::call({*cell(dict_dlog, 1, 1), "insert", "end", "x"});
+  wordlist_scroll(t, {"moveto", "1"});
+  gui::pump();
+  const auto rows = tk::split_list(tk::call({"grid", "size", t}));
+  ASSERT_EQ(rows.size(), 2u);
+  const int last = std::stoi(rows[1]) - 1;
+  EXPECT_EQ(field(dict_dlog, last, 1), "word9999");
+  wordlist_scroll(t, {"scroll", "-1", "pages"});
+  wordlist_scroll(t, {"moveto", "0"});
+  EXPECT_EQ(field(dict_dlog, 1, 1), "word0x");
+  // Down from the last shown row moves the rows up by one.
+  const std::string bottom = *cell(dict_dlog, last, 1);
+  tk::call({"focus", "-force", bottom});
+  gui::pump();
+  tk::call({"event", "generate", bottom, "<Key-Down>"});
+  gui::pump();
+  EXPECT_EQ(field(dict_dlog, 1, 1), "word1");
+  EXPECT_EQ(tk::call({"focus"}), bottom);
+  // Ticked rows far apart go at once; Add appends a row at the end and shows it.
+  tk::set_var("::corvane::delete_dict_value1", "1");
+  press(dict_dlog, 1);
+  press(dict_dlog, 0);
+  const std::vector<std::string> keys = table_keys(t);
+  ASSERT_EQ(keys.size(), 10000u);
+  EXPECT_EQ(keys[0], "word0x");
+  EXPECT_EQ(keys[1], "word2");
+  EXPECT_EQ(keys.back(), "");
+  tk::call({"destroy", *dict_dlog});
+}
+
+TEST_F(Wordlists, SaveRefusesRowsTheReaderWouldDrop) {
+  struct Case {
+    std::string key, value;
+  };
+  const Case cases[] = {{"a=b", "Alpha"}, {"nyc", "New = York"}, {"#x", "Hash"}, {"k", "two\nlines"}};
+  for (const Case& c : cases) {
+    abbrev_map = WordMap{};
+    abbrev_map->put("la", {"Los Angeles", true});
+    show_abbrevs();
+    press(abbrevs_dlog, 0);
+    tk::call({*cell(abbrevs_dlog, 2, 1), "insert", "0", c.key});
+    tk::call({*cell(abbrevs_dlog, 2, 2), "insert", "0", c.value});
+    const std::size_t before = boxes().size();
+    press(abbrevs_dlog, 2);
+    EXPECT_TRUE(gui::exists(*abbrevs_dlog)) << c.key;
+    EXPECT_GT(boxes().size(), before) << c.key;
+    EXPECT_FALSE(fs::exists(defaults / "default.abb")) << c.key;
+    EXPECT_EQ(field(abbrevs_dlog, 2, 1), c.key);
+    EXPECT_EQ(abbrev_map->size(), 1u);
+    tk::call({"destroy", *abbrevs_dlog});
+    gui::pump();
+  }
 }
 
 TEST_F(Wordlists, WindowsCentreByPlatform) {

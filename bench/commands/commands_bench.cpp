@@ -1,0 +1,171 @@
+// The commands of a large book, timed in the running application: Validate Index, the imports
+// of indented text and Cindex XML to a shown preview, Replace All, a word-list window, opening
+// an index to a shown preview, edit to preview, Insert Pages over the whole index and the spell
+// check of the whole index. Each is timed from its call until the window has redrawn.
+// Usage: commands_bench [cards ...]   (default 10000 50000), under a virtual display.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bench/preview/app_setup.h"
+#include "corvane/dialogs/dialogs.h"
+#include "corvane/editpane/editpane.h"
+#include "corvane/files/files.h"
+#include "corvane/find/find.h"
+#include "corvane/interchange/interchange.h"
+#include "corvane/model/model.h"
+#include "corvane/pages/pages.h"
+#include "corvane/pipeline/pipeline.h"
+#include "corvane/settings/settings.h"
+#include "corvane/spelling/spelling.h"
+#include "corvane/validation/validation.h"
+#include "support/text/text.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using clk = std::chrono::steady_clock;
+
+double ms_since(clk::time_point t) {
+  return std::chrono::duration<double, std::milli>(clk::now() - t).count();
+}
+
+const char* words[] = {"apple",  "river",  "stone",   "garden",  "history", "music",  "ocean",
+                       "forest", "copper", "lantern", "harbour", "meadow",  "Zo\u00eb", "caf\u00e9",
+                       "winter", "granite", "orchard", "compass", "qwzx",   "blorft"};
+
+// Cards of one to three levels with ranges, references, levels left out where the card above
+// gives them, and the faults a large index has: mains with a single subheading, references to
+// missing entries, see and see-also on one heading.
+std::vector<std::string> make_cards(int n) {
+  std::mt19937 rng(7);
+  auto word = [&] { return std::string(words[rng() % std::size(words)]); };
+  std::vector<std::string> out;
+  out.reserve(std::size_t(n));
+  while (int(out.size()) < n) {
+    const std::string main = word() + " " + std::to_string(rng() % 4000);
+    const int kind = int(rng() % 10);
+    const int page = int(rng() % 900) + 1;
+    if (kind < 4) {
+      out.push_back(main + "#" + std::to_string(page));
+    } else if (kind < 7) {
+      out.push_back(main + ">" + word() + "#" + std::to_string(page) + "-" + std::to_string(page + 2));
+      out.push_back(">" + word() + "#" + std::to_string(page + 5));
+    } else if (kind < 9) {
+      out.push_back(main + ">" + word() + ">" + word() + "#" + std::to_string(page));
+    } else {
+      out.push_back(main + (rng() % 2 ? "=" : "+") + word() + " " + std::to_string(rng() % 4000));
+    }
+  }
+  out.resize(std::size_t(n));
+  return out;
+}
+
+std::string joined(const std::vector<std::string>& cards) {
+  std::string s;
+  for (const std::string& c : cards) s += c + "\n";
+  return s;
+}
+
+void write(const fs::path& p, const std::string& bytes) {
+  std::ofstream(p, std::ios::binary) << bytes;
+}
+
+// The time until the window has drawn the result, as the user waits for it.
+double timed(const std::function<void()>& fn) {
+  const auto t0 = clk::now();
+  fn();
+  preview_bench::wait_idle();
+  return ms_since(t0);
+}
+
+int count_ranges(const std::string& tag) {
+  return int(tk::split_list(tk::call({corvane::input_text, "tag", "ranges", tag})).size() / 2);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<int> sizes;
+  for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
+  if (sizes.empty()) sizes = {10000, 50000};
+  const fs::path dir = preview_bench::start_app();
+  // Boxes answer at once: a benchmark has nobody to press OK.
+  tk::eval("proc tk_messageBox args {if {[dict exists $args -type] && [string match *no* "
+           "[dict get $args -type]]} {return no}; return ok}");
+  std::printf("| operation | cards | ms | result |\n|---|---|---|---|\n");
+  auto row = [](const char* what, int n, double ms, const std::string& result) {
+    std::printf("| %s | %d | %.0f | %s |\n", what, n, ms, result.c_str());
+    std::fflush(stdout);
+  };
+  for (int n : sizes) {
+    const std::vector<std::string> cards = make_cards(n);
+    const std::string text = joined(cards);
+
+    const fs::path file = dir / ("book" + std::to_string(n) + ".lmx");
+    write(file, "!lexmora\n" + text);
+    double ms = timed([&] { corvane::open_file(std::nullopt, file.string()); });
+    row("open to shown preview", n, ms, std::to_string(n) + " cards");
+
+    ms = timed([&] { corvane::do_update_pages("1", 2); });
+    row("Insert Pages (2 before page 1)", n, ms, "whole index");
+
+    ms = timed([&] { corvane::check_spelling(); });
+    row("spell check", n, ms, std::to_string(count_ranges("spell")) + " misspellings marked");
+
+    ms = timed([&] { corvane::do_validate(); });
+    row("Validate Index", n, ms, std::to_string(count_ranges("invalid")) + " lines marked");
+
+    tk::call({corvane::input_text, "mark", "set", "insert", "1.0 lineend"});
+    tk::call({corvane::input_text, "insert", "insert", "x"});
+    ms = timed([&] { corvane::do_preview(); });
+    row("edit to preview", n, ms, "one card changed");
+
+    ms = timed([&] { corvane::do_replace_all("apple", 0, false, false, "pear", std::nullopt); });
+    int hits = 0;
+    for (std::size_t at = text.find("apple"); at != std::string::npos; at = text.find("apple", at + 1))
+      ++hits;
+    row("Replace All, marks on the pane", n, ms, std::to_string(hits) + " hits, apple to pear");
+
+    // Indented text: a main heading, its sub-headings indented below it.
+    std::string indented;
+    for (const std::string& c : cards) {
+      const corvane::Card p = corvane::parse_card(c);
+      if (!p.main || p.main->empty()) continue;
+      indented += *p.main + ", " + p.target.value_or("1") + "\n";
+    }
+    const fs::path txt = dir / ("import" + std::to_string(n) + ".txt");
+    write(txt, indented);
+    ms = timed([&] {
+      if (auto out = corvane::import_file(txt.string(), corvane::tk_import_ui(), nullptr))
+        corvane::import_finish(*out);
+    });
+    row("import indented text to shown preview", n, ms, "");
+
+    const std::vector<corvane::Entry> entries = corvane::read_cards(cards);
+    const fs::path xml = dir / ("import" + std::to_string(n) + ".ixml");
+    write(xml, corvane::ixml_document(entries));
+    ms = timed([&] {
+      if (auto out = corvane::import_file(xml.string(), corvane::tk_import_ui(), nullptr))
+        corvane::import_finish(*out);
+    });
+    row("import Cindex XML to shown preview", n, ms, std::to_string(entries.size()) + " records");
+
+    const int list_rows = std::min(n, 10000);
+    corvane::dict_words = corvane::DictWords{"en", {}};
+    for (int i = 0; i < list_rows; ++i) corvane::dict_words->words.push_back("word" + std::to_string(i));
+    ms = timed([&] { corvane::show_dict(); });
+    row("word-list window open", n, ms, std::to_string(list_rows) + " rows");
+    if (corvane::dict_dlog) tk::call({"destroy", *corvane::dict_dlog});
+    corvane::cur_path.reset();
+  }
+  fs::remove_all(dir);
+  return 0;
+}

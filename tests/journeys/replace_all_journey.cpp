@@ -1,0 +1,117 @@
+// Replace All from the Find & Replace window: every hit replaced, the cards it does not touch
+// keep their marks and their group, the cursor and the preview follow the replacements.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "corvane/find/find.h"
+#include "corvane/shell/shell.h"
+#include "tests/journeys/journey.h"
+
+namespace {
+
+using journey::Journey;
+
+class ReplaceAllJourney : public Journey {
+ protected:
+  std::string field(const std::string& name) const {
+    return *corvane::find_dlog + ".entry_frame." + name;
+  }
+
+  // The Find & Replace window from the Edit menu, filled in as the user types.
+  void fill(const std::string& find, const std::string& replace) {
+    menu({"Edit", "Find..."});
+    ASSERT_TRUE(corvane::find_dlog.has_value());
+    EXPECT_EQ(focus(), field("find_frame.find_entry"));
+    type(find);
+    focus_on(field("replace_frame.replace_entry"));
+    type(replace);
+  }
+
+  // The pointer comes onto the button, then presses and releases it there.
+  void push(const std::string& button) {
+    tk::call({"event", "generate", button, "<Enter>", "-x", "2", "-y", "2"});
+    click(button);
+  }
+
+  bool line_has(int line, const std::string& tag) const {
+    const auto names =
+        tk::split_list(tk::call({corvane::input_text, "tag", "names", std::to_string(line) + ".0"}));
+    return std::find(names.begin(), names.end(), tag) != names.end();
+  }
+};
+
+TEST_F(ReplaceAllJourney, EveryHitIsReplacedAndUntouchedCardsKeepMarksAndGroup) {
+  start();
+  click_edit_pane();
+  type("Apple>red#3\nLone>one#4\nApple pie#5\nPears#6\nApple>green#7");
+  // Lone>one is marked as faulty and put in the group of marked cards.
+  press("Control-l");
+  ASSERT_TRUE(line_has(2, "invalid"));
+  menu({"Groups", "Group on Marks"});
+  ASSERT_TRUE(line_has(2, "invalid_xyzzy"));
+
+  fill("Apple", "Quince");
+  push(*corvane::find_dlog + ".button_frame.repl_all_btn");
+  ASSERT_TRUE(preview_idle());
+  EXPECT_EQ(edit_text(), "Quince>red#3\nLone>one#4\nQuince pie#5\nPears#6\nQuince>green#7");
+  EXPECT_TRUE(line_has(2, "invalid"));
+  EXPECT_TRUE(line_has(2, "invalid_xyzzy"));
+  // On a touched card the separators keep their colour, moved with the text around them.
+  auto tags_at = [](const std::string& index) {
+    return tk::split_list(tk::call({corvane::input_text, "tag", "names", index}));
+  };
+  for (const char* at : {"1.6", "1.10", "5.6"}) {
+    const auto names = tags_at(at);
+    EXPECT_NE(std::find(names.begin(), names.end(), "syntax"), names.end()) << at;
+  }
+  const auto plain = tags_at("1.5");
+  EXPECT_EQ(std::find(plain.begin(), plain.end(), "syntax"), plain.end());
+  EXPECT_EQ(tk::call({corvane::input_text, "tag", "ranges", "highlight"}), "");
+  // The cursor after the last replacement, the preview showing the new headings.
+  EXPECT_EQ(tk::call({corvane::input_text, "index", "insert"}), "5.6");
+  EXPECT_NE(preview_text().find("Quince"), std::string::npos);
+  EXPECT_EQ(preview_text().find("Apple"), std::string::npos);
+  EXPECT_NE(window_title().find('*'), std::string::npos);
+}
+
+TEST_F(ReplaceAllJourney, RegularExpressionsAndTheCasesAtTheEdges) {
+  start();
+  click_edit_pane();
+  type("Smith, John#1\nbanana#2\nJones, Ann#3");
+  menu({"Edit", "Find..."});
+  ASSERT_TRUE(corvane::find_dlog.has_value());
+  push(field("check_frame.regex_btn"));
+  // Each entry's text is selected and typed over, as the user would.
+  auto retype = [&](const std::string& entry, const std::string& text) {
+    focus_on(field(entry));
+    press("Control-slash");
+    type(text);
+  };
+  struct Case {
+    std::string find, replace, text;
+  };
+  const Case cases[] = {
+      // Groups of the pattern in the template; a line's start anchors each hit.
+      {"^(\\w+), (\\w+)", "\\2 \\1", "John Smith#1\nbanana#2\nAnn Jones#3"},
+      // A replacement that holds the text searched for is not searched again.
+      {"a", "aa", "John Smith#1\nbaanaanaa#2\nAnn Jones#3"},
+  };
+  for (const Case& c : cases) {
+    retype("find_frame.find_entry", c.find);
+    retype("replace_frame.replace_entry", c.replace);
+    push(*corvane::find_dlog + ".button_frame.repl_all_btn");
+    ASSERT_TRUE(preview_idle());
+    EXPECT_EQ(edit_text(), c.text) << c.find;
+  }
+  // No hit: the box says so and the text stays.
+  const std::size_t before = messages().size();
+  retype("find_frame.find_entry", "zzz");
+  push(*corvane::find_dlog + ".button_frame.repl_all_btn");
+  ASSERT_EQ(messages().size(), before + 1);
+  EXPECT_EQ(messages().back(), "No results found.");
+  EXPECT_EQ(edit_text(), "John Smith#1\nbaanaanaa#2\nAnn Jones#3");
+}
+
+}  // namespace

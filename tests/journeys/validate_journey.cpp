@@ -1,0 +1,109 @@
+// Validate Index on an index with many faulty cards: every fault is marked with its own message,
+// full and abbreviated cards alike, from the key and from the Tools menu.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "corvane/shell/shell.h"
+#include "tests/journeys/journey.h"
+
+namespace {
+
+using journey::Journey;
+namespace fs = std::filesystem;
+
+class ValidateJourney : public Journey {
+ protected:
+  // Lines (1 for the first) that carry the error mark.
+  std::set<int> marked_lines() {
+    std::set<int> lines;
+    const auto ranges = tk::split_list(tk::call({corvane::input_text, "tag", "ranges", "invalid"}));
+    for (std::size_t i = 0; i + 1 < ranges.size(); i += 2) {
+      const int first = std::stoi(ranges[i]);
+      const int last = std::stoi(ranges[i + 1]);
+      for (int l = first; l <= last; ++l)
+        if (tk::call({corvane::input_text, "tag", "names", std::to_string(l) + ".0"})
+                .find("invalid") != std::string::npos)
+          lines.insert(l);
+    }
+    return lines;
+  }
+
+  // The message the pointer shows over a line: that of its numbered mark.
+  std::string message_of(int line) {
+    for (const std::string& tag :
+         tk::split_list(tk::call({corvane::input_text, "tag", "names", std::to_string(line) + ".0"}))) {
+      if (tag.rfind("page", 0) != 0 && (tag.rfind("invalid", 0) != 0 || tag == "invalid")) continue;
+      const auto words = tk::split_list(tk::call({corvane::input_text, "tag", "bind", tag, "<Enter>"}));
+      if (words.size() == 2) return words[1];
+    }
+    return "";
+  }
+
+  void open_index(const std::string& cards) {
+    const fs::path file = dir / "book.lmx";
+    write(file, "!lexmora\n" + cards);
+    answer("tk_getOpenFile", file.string());
+    menu({"File", "Open..."});
+    ASSERT_TRUE(preview_idle());
+  }
+};
+
+TEST_F(ValidateJourney, ControlLMarksEveryFaultyCardWithItsMessage) {
+  start();
+  // Many mains with a single subheading each (a cross-card fault), one written with its main
+  // heading left out, a card with no page, and sound cards between them.
+  std::string cards;
+  std::set<int> expected;
+  int line = 0;
+  for (int i = 0; i < 400; ++i) {
+    cards += "Topic " + std::to_string(i) + ">only#" + std::to_string(i + 1) + "\n";
+    expected.insert(++line);
+    cards += "Sound " + std::to_string(i) + "#" + std::to_string(i + 2) + "\n";
+    ++line;
+  }
+  cards += "Alpha>beta#1\n>beta#2\n";
+  expected.insert(++line);
+  expected.insert(++line);
+  cards += "Broken#\n";
+  const int broken = ++line;
+  expected.insert(broken);
+  cards += "Sound end#9\n";
+  open_index(cards);
+
+  click_edit_pane();
+  press("Control-l");
+  EXPECT_EQ(marked_lines(), expected);
+  EXPECT_EQ(message_of(1), "Heading \"Topic 0\" has no pages and a single subheading");
+  EXPECT_EQ(message_of(802), "Heading \"Alpha\" has no pages and a single subheading");
+  EXPECT_EQ(message_of(broken), "Syntax problem");
+  // The cursor stands at the end of the first faulty card, and no box was shown.
+  EXPECT_EQ(tk::call({corvane::input_text, "index", "insert"}), "1.14");
+  EXPECT_TRUE(messages().empty());
+  EXPECT_EQ(focus(), corvane::input_text);
+
+  // Mending the cards and validating again from the menu clears every mark.
+  tk::call({corvane::input_text, "delete", "1.0", "end"});
+  click_edit_pane();
+  type("Apples#3\nBananas#5");
+  menu({"Tools", "Validate Index"});
+  EXPECT_TRUE(marked_lines().empty());
+  ASSERT_FALSE(messages().empty());
+  EXPECT_EQ(messages().back(), "The input is valid.");
+}
+
+TEST_F(ValidateJourney, ACardFaultyInBothPassesKeepsTheCrossCardMessage) {
+  start();
+  click_edit_pane();
+  type("Pears=Plums\nApples#\nLone>one#3");
+  press("Control-l");
+  EXPECT_EQ(marked_lines(), (std::set<int>{1, 2, 3}));
+  EXPECT_EQ(message_of(1), "Reference target \"Plums\" missing");
+  EXPECT_EQ(message_of(2), "Syntax problem");
+  EXPECT_EQ(message_of(3), "Heading \"Lone\" has no pages and a single subheading");
+  // The upper of the first page mark and the first cross-card mark: line 1.
+  EXPECT_EQ(tk::call({corvane::input_text, "index", "insert"}), "1.11");
+}
+
+}  // namespace
