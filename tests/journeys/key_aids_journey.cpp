@@ -113,22 +113,25 @@ TEST_F(KeyAids, ChordsLeaveTheTypingAidsAlone) {
 
 TEST_F(KeyAids, NewItemJoinKeyOffersNoCompletion) {
   start();
-  cards("Apples#1\nApricots#2");
+  cards("Apples#1");
   later([this] {
+    focus_on(corvane::main_entry);
     type("Ap");
     settle(30);
-    const std::string before = tk::call({corvane::main_entry, "get"});
+    // The offered completion is declined.
+    press("Delete");
+    before_ = tk::call({corvane::main_entry, "get"});
     press("Control-8");
     settle(30);
-    joined_ = tk::call({corvane::main_entry, "get"});
-    before_ = before;
+    joined_ = tk::call({corvane::main_entry, "get"}) + "|" +
+              tk::call({corvane::main_entry, "selection", "present"});
     press("Escape");
     press("Escape");
   });
   press("Control-k");
-  settle(300);
-  EXPECT_EQ(joined_.find("  "), std::string::npos) << joined_;
-  EXPECT_EQ(joined_.size() <= before_.size() + 1, true) << before_ << " -> " << joined_;
+  settle(400);
+  EXPECT_EQ(before_, "Ap");
+  EXPECT_EQ(joined_, "Ap|0") << "the join key's release offered a completion";
 }
 
 // Retyping a heading in Edit Item completes nothing, and Escape, Tab and Return still work.
@@ -185,17 +188,24 @@ TEST_F(KeyAids, ReturnClosesNoMoreResultsOnce) {
   ASSERT_TRUE(corvane::find_dlog_open());
   focus_on(find_entry());
   type("zebra");
-  // In the box: the press closes it; the release lands in the Find window.
-  later([this] {
-    gui::key(focus(), "Return");  // press and release while the box has the focus
-  }, 300);
-  // A box shown again would be answered the same way, and counted.
-  later([this] {
-    if (tk::call({"winfo", "exists", ".__tk__messagebox"}) == "1") gui::key(focus(), "Return");
-  }, 1500);
+  // In the box the press of Return closes it; its release then lands in the Find window. A box
+  // shown again is answered the same way, and counted.
+  const auto return_in_box = [this] {
+    if (tk::call({"winfo", "exists", ".__tk__messagebox"}) != "1") return;
+    tk::call({"event", "generate", focus(), "<KeyPress>", "-keysym", "Return", "-when", "tail"});
+  };
+  const auto release_return = [this] {
+    const std::string w = focus();
+    if (!w.empty())
+      tk::call({"event", "generate", w, "<KeyRelease>", "-keysym", "Return", "-when", "tail"});
+  };
+  later(return_in_box, 300);
+  later(release_return, 500);
+  later(return_in_box, 900);
+  later(release_return, 1100);
+  later(return_in_box, 1500);
   const std::string entry = find_entry();
   tk::call({"event", "generate", entry, "<KeyPress>", "-keysym", "Return", "-when", "now"});
-  // The release of that first Return, after the box closed by its own Return key.
   tk::call({"event", "generate", entry, "<KeyRelease>", "-keysym", "Return", "-when", "now"});
   settle(2000);
   std::vector<std::string> shown = messages();
