@@ -223,8 +223,9 @@ TEST_F(KeyAids, FindKeepsItsKeyCheckAcrossOpenings) {
   EXPECT_EQ(tk::call({find_entry(), "cget", "-validate"}), "key");
   press("Escape");
   settle(50);
+  // Reopened from where Escape left the focus (the preview), then from the edit pane.
   for (int round = 0; round < 2; ++round) {
-    focus_on(corvane::input_text);
+    if (round == 1) focus_on(corvane::input_text);
     press("Control-f");
     ASSERT_TRUE(corvane::find_dlog_open());
     focus_on(find_entry());
