@@ -24,8 +24,9 @@ bool do_entry_changed(const std::string&, const std::string&, const std::string&
   if (preview_scope()) {
     preview_match_num = 0;
     heading_match_num = -1;
-    // A heading path is never a regular expression.
-    if (!regex_btn.empty())
+    // A heading path is never a regular expression. The check must never fail: a validation
+    // command that raises an error switches the entry's key check off for good.
+    if (!regex_btn.empty() && tk::call({"winfo", "exists", regex_btn}) == "1")
       toggle_widgets({regex_btn}, P.find('>') != std::string::npos ? "disabled" : "active");
   }
   return true;

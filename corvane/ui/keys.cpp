@@ -272,30 +272,59 @@ constexpr const char* other_mac_chords[] = {"<Command-n>", "<Command-s>", "<Comm
                                             "<Command-Shift-Key-P>", "<Command-t>"};
 constexpr const char* class_letters = "abdefhiklnoprtvwxyzABDEFHIKLNOPRTVWXYZ";
 
-// A chord in one spelling, so that a table's "<Control-Shift-E>" and the toolkit's
-// "<Control-Key-E>" or "<Control-Lock-Key-e>" compare equal: the modifiers in order without
-// Shift and Lock, which a letter's case already tells, then the key.
+// A chord in one spelling, so that a table's "<Control-Shift-E>", the toolkit's "<Control-Key-E>"
+// or "<Control-Lock-Key-e>" and a key event (keysym E, Control and Shift held) compare equal:
+// the modifier kinds as bits, then the key. Shift and Lock count only through a letter's case;
+// Alt, Meta, Mod1 and Command are one kind, as the X toolkit reports them all as Mod1.
+enum ChordBit : unsigned { ctrl = 1, alt = 2, option = 4, shift = 8 };
+
+bool is_letter(const std::string& key) {
+  return key.size() == 1 && std::isalpha(static_cast<unsigned char>(key[0]));
+}
+
+std::string chord_form(unsigned mods, std::string key, bool lock) {
+  if (is_letter(key)) {
+    mods &= ~static_cast<unsigned>(shift);
+    if (lock) {
+      const unsigned char c = static_cast<unsigned char>(key[0]);
+      key[0] = static_cast<char>(std::isupper(c) ? std::tolower(c) : std::toupper(c));
+    }
+  }
+  return std::to_string(mods) + "-" + key;
+}
+
 std::string canonical_chord(const std::string& sequence) {
+  static const std::map<std::string, unsigned> bits = {
+      {"Control", ctrl}, {"Alt", alt},       {"Meta", alt},  {"Mod1", alt},
+      {"Command", alt},  {"Option", option}, {"Mod2", option}, {"Shift", shift}};
   if (sequence.size() < 3 || sequence[0] != '<' || sequence[1] == '<') return sequence;
   std::vector<std::string> words = text::split(sequence.substr(1, sequence.size() - 2), "-");
-  std::string key = words.back();
+  const std::string key = words.back();
   words.pop_back();
-  const bool letter = key.size() == 1 && std::isalpha(static_cast<unsigned char>(key[0]));
-  std::set<std::string> mods;
+  unsigned mods = 0;
   bool lock = false;
   for (const std::string& w : words) {
-    if (w == "Key" || w == "KeyPress" || w == "Any") continue;
     if (w == "Lock") lock = true;
-    else if (!(letter && w == "Shift")) mods.insert(w);
+    const auto it = bits.find(w);
+    if (it != bits.end()) mods |= it->second;
   }
-  if (letter && lock) {
-    const unsigned char c = static_cast<unsigned char>(key[0]);
-    key[0] = static_cast<char>(std::isupper(c) ? std::tolower(c) : std::toupper(c));
-  }
-  std::string out;
-  for (const std::string& m : mods) out += m + "-";
-  return out + key;
+  return chord_form(mods, key, lock);
 }
+
+std::string canonical_event(const std::string& keysym, long long state, bool mac) {
+  unsigned mods = 0;
+  if (state & (1LL << 0)) mods |= shift;
+  if (state & (1LL << 2)) mods |= ctrl;
+  // Mod1, and the toolkit's own Meta and Alt bits.
+  if (state & ((1LL << 3) | (1LL << 16) | (1LL << 17))) mods |= alt;
+  // Mod2 is Num Lock on X and Windows; only the macOS table names Option.
+  if (mac && (state & (1LL << 4))) mods |= option;
+  return chord_form(mods, keysym, (state & (1LL << 1)) != 0);
+}
+
+// The chords the edit pane's and the preview's class leaves to our commands, in canonical form.
+std::set<std::string> claimed_forms;
+bool claimed_mac = false;
 
 std::set<std::string> claimed_chords(const std::vector<KeyBinding>& table, bool mac) {
   std::set<std::string> out;
@@ -314,27 +343,17 @@ std::set<std::string> canonical_set(const std::set<std::string>& chords) {
 }
 
 // A copy of the Text class with the chords of our commands taken out, given to the edit pane and
-// the preview in place of Text. A virtual event that one of those chords also triggers (Ctrl+F
-// is <<NextChar>>, Ctrl+Y <<Paste>>) keeps its other keys as plain bindings instead: the
-// toolkit lets a virtual binding win over a plain one of the same tag for a shifted chord.
+// the preview in place of Text. A chord our command answers does nothing in the class, also
+// where the toolkit makes it a virtual event (Ctrl+F is <<NextChar>>, Ctrl+Y <<Paste>>): the
+// class's virtual bindings pass such a key on to the next tag. They still answer the virtual
+// event itself, which the cut, copy and paste commands generate.
 void own_text_bindings(const std::set<std::string>& chords) {
-  const std::set<std::string> claimed = canonical_set(chords);
+  claimed_forms = canonical_set(chords);
+  const std::string pass_claimed = "if {[::corvane::claimed_key %K %s]} continue\n";
   for (const std::string& seq : tk::split_list(tk::call({"bind", "Text"}))) {
     const std::string script = tk::call({"bind", "Text", seq});
-    if (seq.rfind("<<", 0) != 0) {
-      tk::call({"bind", own_text_class, seq, script});
-      continue;
-    }
-    const std::vector<std::string> keys = tk::split_list(tk::call({"event", "info", seq}));
-    std::vector<std::string> kept;
-    for (const std::string& k : keys)
-      if (!claimed.contains(canonical_chord(k))) kept.push_back(k);
-    if (kept.size() == keys.size()) {
-      tk::call({"bind", own_text_class, seq, script});
-      continue;
-    }
-    for (const std::string& k : kept)
-      if (tk::call({"bind", "Text", k}).empty()) tk::call({"bind", own_text_class, k, script});
+    const bool virtual_event = seq.rfind("<<", 0) == 0;
+    tk::call({"bind", own_text_class, seq, virtual_event ? pass_claimed + script : script});
   }
   for (const std::string& seq : chords) tk::call({"bind", own_text_class, seq, no_op});
   for (const std::string& w : {input_text, html_frame.empty() ? "" : htmlview::text_path(html_frame)}) {
@@ -368,7 +387,18 @@ void bind_table(const std::string& platform_name) {
   // The main window's own keys must not catch these first: its F8 would answer Command-F8.
   for (const std::string& seq : every_widget)
     if (tk::call({"bind", root, seq}).empty()) tk::call({"bind", root, seq, no_op});
-  own_text_bindings(claimed_chords(table, platform_name == "darwin"));
+  claimed_mac = platform_name == "darwin";
+  tk::command("::corvane::claimed_key", [](const tk::Args& a) {
+    if (a.size() < 3) return std::string("0");
+    long long state = 0;
+    try {
+      state = std::stoll(a[2]);
+    } catch (const std::exception&) {
+      return std::string("0");
+    }
+    return std::string(claimed_forms.contains(canonical_event(a[1], state, claimed_mac)) ? "1" : "0");
+  });
+  own_text_bindings(claimed_chords(table, claimed_mac));
 }
 
 }  // namespace

@@ -67,7 +67,8 @@ TEST_F(Typing, CharTypedFollowsTheRuleOfEachPlatform) {
       {"linux", {"", "at", "@", "128"}, true},       // AltGr (Mod5) types
       {"linux", {"", "a", "a", "2"}, true},          // Caps Lock
       {"linux", {"", "Escape", "\x1b", "4"}, false},
-      {"linux", {"", "A", "A", "5"}, true},                // Shift first in the list
+      {"linux", {"", "A", "A", "1"}, true},                // Shift first in the list
+      {"linux", {"", "A", "A", "5"}, false},               // Shift with Control: a chord
       {"linux", {"", "eacute", "\xc3\xa9", "0"}, true},   // a named key that types
       {"linux", {"", "BackSpace", "\b", "0"}, false},
       {"linux", {"", "Left", "", "0"}, false},

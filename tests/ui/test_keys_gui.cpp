@@ -79,13 +79,19 @@ TEST_F(Keys, EditPaneBindingThatBreaksRunsOnce) {
   EXPECT_EQ(tk::split_list(calls()[0]), (std::vector<std::string>{"::corvane::new_card", ".pane"}));
 }
 
-TEST_F(Keys, MainWindowBindingRunsWhenThePaneDoesNotBreak) {
+TEST_F(Keys, ChordsOnThePaneEndTheEventAndTheMainWindowAnswersTheRest) {
   build("linux");
   tk::call({"focus", "-force", corvane::input_text});
   gui::pump();
   reset();
+  // The pane's own Ctrl+O ends the event even when open_file does not: one open, not two.
   gui::key(corvane::input_text, "o", "Control");
-  EXPECT_EQ(count("open_file"), 2);
+  EXPECT_EQ(count("open_file"), 1);
+  reset();
+  // Ctrl+F1 is the pane's; the main window's F1 does not open the help as well.
+  gui::key(corvane::input_text, "F1", "Control");
+  EXPECT_EQ(count("invert_clipboard"), 1);
+  EXPECT_EQ(count("show_help"), 0);
   reset();
   // F1 on the main window calls the help without any argument.
   gui::key(corvane::input_text, "F1");
@@ -97,15 +103,20 @@ TEST_F(Keys, MainWindowBindingRunsWhenThePaneDoesNotBreak) {
   EXPECT_EQ(tk::split_list(calls()[0]), (std::vector<std::string>{"::corvane::save_as", ""}));
 }
 
-TEST_F(Keys, LinuxQuoteKeysRunBothCommands) {
+TEST_F(Keys, LinuxQuoteKeyIsThePanesAndShowsTheMarksElsewhere) {
   build("linux");
   tk::call({"focus", "-force", corvane::input_text});
   gui::pump();
   reset();
   gui::key(corvane::input_text, "Q", "Control-Shift");
   EXPECT_EQ(count("do_double_quote"), 1);
+  EXPECT_EQ(count("show_hide_created"), 0);
+  reset();
+  const std::string preview = htmlview::text_path(corvane::html_frame);
+  tk::call({"focus", "-force", preview});
+  gui::key(preview, "Q", "Control-Shift");
+  EXPECT_EQ(count("do_double_quote"), 0);
   EXPECT_EQ(count("show_hide_created"), 1);
-  EXPECT_LT(calls()[0].find("do_double_quote"), std::string::npos);
 }
 
 TEST_F(Keys, EmphasisKeysCarryTheirKind) {

@@ -18,6 +18,12 @@ bool has(const std::vector<std::string>& v, const std::string& s) {
 }
 std::string cursor() { return tk::call({input_text, "index", "insert"}); }
 void put_cursor(const std::string& index) { tk::call({input_text, "mark", "set", "insert", index}); }
+// The message the pointer shows over a mark: its tag's <Enter> binding run as the toolkit runs it.
+std::string message_over(const std::string& tag) {
+  tk::call({"uplevel", "#0", tk::call({input_text, "tag", "bind", tag, "<Enter>"})});
+  if (!error_tooltip_window) return "";
+  return tk::call({*error_tooltip_window + ".label", "cget", "-text"});
+}
 
 TEST_F(Validation, ErrorMarksAreNumberedAndReplaceTheMarksAtTheirStart) {
   set_cards("apple#1\npear#2\n");
@@ -36,8 +42,7 @@ TEST_F(Validation, ErrorMarksAreNumberedAndReplaceTheMarksAtTheirStart) {
   add_error_tag("third", "2.0", "2.6");
   EXPECT_FALSE(has(tags("2.1"), "spell"));
   EXPECT_EQ(tk::call({input_text, "tag", "cget", "invalid2", "-background"}), "Pink");
-  EXPECT_NE(tk::call({input_text, "tag", "bind", "invalid2", "<Enter>"}).find("second"),
-            std::string::npos);
+  EXPECT_EQ(message_over("invalid2"), "second");
   // An empty range is counted all the same.
   add_error_tag("empty", "2.0", "2.0");
   EXPECT_EQ(error_num, 4);
@@ -82,8 +87,7 @@ TEST_F(Validation, ValidateAllMarksFaultyCardsAndGoesToTheFirst) {
   for (const std::string& t : tags("1.0"))
     if (t.rfind("page", 0) == 0) page2 = t;
   ASSERT_FALSE(page2.empty());
-  EXPECT_NE(tk::call({input_text, "tag", "bind", page2, "<Enter>"}).find("Cannot infer missing heading"),
-            std::string::npos);
+  EXPECT_NE(message_over(page2).find("Cannot infer missing heading"), std::string::npos);
   EXPECT_EQ(cursor(), "1.6");
   EXPECT_EQ(boxes(), "");
 }

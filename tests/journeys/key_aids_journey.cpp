@@ -1,0 +1,272 @@
+// The keys beside the tables, pressed as a user presses them: shortcut chords leave the typing
+// aids alone, the Edit Item dialog completes nothing and its Escape, Tab and Return keep working,
+// Find & Replace answers Return and keeps its key check, and the error marks' tooltips show
+// their messages as written, one at a time.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "corvane/cards/cards.h"
+#include "corvane/editpane/editpane.h"
+#include "corvane/find/find.h"
+#include "corvane/shell/shell.h"
+#include "corvane/validation/validation.h"
+#include "support/tk/tk.h"
+#include "tests/journeys/journey.h"
+
+namespace {
+
+using journey::Journey;
+
+class KeyAids : public Journey {
+ protected:
+  std::string joined_, before_;
+  bool line_has_tag(int line, const std::string& prefix) const {
+    for (const std::string& t :
+         gui::tags_at(corvane::input_text, std::to_string(line) + ".0"))
+      if (t.rfind(prefix, 0) == 0) return true;
+    return false;
+  }
+  std::string insert() const { return tk::call({corvane::input_text, "index", "insert"}); }
+  std::string find_entry() const { return *corvane::find_dlog + ".entry_frame.find_frame.find_entry"; }
+  // The pane's cards, typed, and a moment for the preview and the marks.
+  void cards(const std::string& text) {
+    click_edit_pane();
+    type(text);
+    settle(100);
+  }
+};
+
+TEST_F(KeyAids, EditGroupKeyLeavesTheCardAsTyped) {
+  start();
+  cards("fish>salmon#12");
+  press("Control-t");
+  press("F12");
+  EXPECT_EQ(edit_text(), "fish>salmon#12");
+  EXPECT_EQ(insert(), "1.14");
+}
+
+TEST_F(KeyAids, FindKeyTakesTheSelectionLikeTheMenu) {
+  start();
+  cards("fish>salmon#12");
+  for (int i = 0; i < 3; ++i) press("Left");
+  for (int i = 0; i < 6; ++i) press("Shift-Left");
+  ASSERT_EQ(tk::call({corvane::input_text, "get", "sel.first", "sel.last"}), "salmon");
+  press("Control-f");
+  ASSERT_TRUE(corvane::find_dlog_open());
+  EXPECT_EQ(tk::call({find_entry(), "get"}), "salmon");
+  // The cursor and the selection stay where the user left them.
+  EXPECT_EQ(tk::call({corvane::input_text, "get", "sel.first", "sel.last"}), "salmon");
+}
+
+TEST_F(KeyAids, RedoKeyRedoesAndPastesNothing) {
+  start();
+  tk::call({"clipboard", "clear"});
+  tk::call({"clipboard", "append", "pear#4"});
+  cards("fish#1");
+  press("Control-z");
+  const std::string undone = edit_text();
+  ASSERT_NE(undone, "fish#1");
+  press("Control-y");
+  EXPECT_EQ(edit_text(), "fish#1");
+  EXPECT_EQ(edit_text().find("pear"), std::string::npos);
+}
+
+TEST_F(KeyAids, InvertKeyOpensNoHelp) {
+  start();
+  cards("Smith, John#4");
+  const std::string before = tk::call({"winfo", "children", "."});
+  press("Control-F1");
+  settle(100);
+  for (const std::string& w : tk::split_list(tk::call({"winfo", "children", "."})))
+    if (tk::call({"winfo", "toplevel", w}) == w && tk::call({"winfo", "ismapped", w}) == "1")
+      EXPECT_EQ(tk::call({"wm", "title", w}).find("Help"), std::string::npos) << w;
+}
+
+// A chord's release is no typing: no modified stamp, no check of the card, no completion.
+TEST_F(KeyAids, ChordsLeaveTheTypingAidsAlone) {
+  start();
+  cards("fish>salmon#12\nbad>>card");
+  const std::string today = corvane::today_stamp();
+  // The first card as typed hours ago: no stamp of today.
+  tk::call({corvane::input_text, "tag", "remove", "modified" + today, "1.0", "end"});
+  tk::call({corvane::input_text, "tag", "remove", "created" + today, "1.0", "end"});
+  click_text(corvane::input_text, "1.3");
+  for (const char* chord : {"Control-c", "Control-Shift-R", "Control-Shift-R", "Alt-x"}) {
+    if (std::string(chord) == "Alt-x") answer("tk_messageBox", "ok");
+    press(chord);
+    settle(30);
+    for (const std::string& w : tk::split_list(tk::call({"winfo", "children", "."})))
+      if (tk::call({"winfo", "toplevel", w}) == w && w.find("unicode") != std::string::npos)
+        tk::call({"destroy", w});
+    focus_on(corvane::input_text);
+    EXPECT_FALSE(line_has_tag(1, "modified" + today)) << chord;
+  }
+  // Validate Index marks the faulty card; the release of its key keeps the mark.
+  press("Control-l");
+  settle(50);
+  EXPECT_TRUE(line_has_tag(2, "invalid")) << "the faulty card keeps its mark";
+  EXPECT_EQ(edit_text(), "fish>salmon#12\nbad>>card");
+}
+
+TEST_F(KeyAids, NewItemJoinKeyOffersNoCompletion) {
+  start();
+  cards("Apples#1");
+  later([this] {
+    focus_on(corvane::main_entry);
+    type("Ap");
+    settle(30);
+    // The offered completion is declined.
+    press("Delete");
+    before_ = tk::call({corvane::main_entry, "get"});
+    press("Control-8");
+    settle(30);
+    joined_ = tk::call({corvane::main_entry, "get"}) + "|" +
+              tk::call({corvane::main_entry, "selection", "present"});
+    press("Escape");
+    press("Escape");
+  });
+  press("Control-k");
+  settle(400);
+  EXPECT_EQ(before_, "Ap");
+  EXPECT_EQ(joined_, "Ap|0") << "the join key's release offered a completion";
+}
+
+// Retyping a heading in Edit Item completes nothing, and Escape, Tab and Return still work.
+TEST_F(KeyAids, EditItemRetypesWithoutCompletion) {
+  start();
+  cards("fish>green#12\nfish>grey#3");
+  click_text(corvane::input_text, "1.2");
+  press("Control-e");
+  settle(100);
+  ASSERT_TRUE(corvane::edit_dlog_open());
+  ASSERT_EQ(gui::title(*corvane::edit_dlog), "Edit Item");
+  focus_on(corvane::sub_entry);
+  tk::call({corvane::sub_entry, "delete", "0", "end"});
+  type("gre");
+  settle(30);
+  EXPECT_EQ(tk::call({corvane::sub_entry, "get"}), "gre");
+  EXPECT_EQ(tk::call({corvane::sub_entry, "selection", "present"}), "0");
+  // End goes to the locator; Tab then moves on and Escape closes the dialog.
+  press("End");
+  EXPECT_EQ(focus(), corvane::locator_entry);
+  press("Tab");
+  EXPECT_NE(focus(), corvane::locator_entry);
+  press("Escape");
+  settle(50);
+  EXPECT_FALSE(corvane::edit_dlog_open());
+  EXPECT_EQ(edit_text(), "fish>green#12\nfish>grey#3");
+
+  // Return after retyping saves the card (the dialog stays for the next edit).
+  click_text(corvane::input_text, "1.2");
+  press("Control-e");
+  settle(100);
+  ASSERT_TRUE(corvane::edit_dlog_open());
+  focus_on(corvane::sub_entry);
+  tk::call({corvane::sub_entry, "delete", "0", "end"});
+  type("teal");
+  press("Return");
+  settle(100);
+  EXPECT_NE(edit_text().find("fish>teal#12"), std::string::npos) << edit_text();
+}
+
+// The toolkit's own message box, answered with a real Return: pressed in the box, released after
+// it has gone, in the Find window.
+TEST_F(KeyAids, ReturnClosesNoMoreResultsOnce) {
+  start();
+  cards("fish>salmon#12");
+  tk::eval(R"tcl(
+    rename tk_messageBox {}
+    proc tk_messageBox args {
+      lappend ::journey::shown [list tk_messageBox $args real]
+      return [::tk::MessageBox {*}$args]
+    }
+  )tcl");
+  press("Control-f");
+  ASSERT_TRUE(corvane::find_dlog_open());
+  focus_on(find_entry());
+  type("zebra");
+  // In the box the press of Return closes it; its release then lands in the Find window. A box
+  // shown again is answered the same way, and counted.
+  const auto return_in_box = [this] {
+    if (tk::call({"winfo", "exists", ".__tk__messagebox"}) != "1") return;
+    tk::call({"event", "generate", focus(), "<KeyPress>", "-keysym", "Return", "-when", "tail"});
+  };
+  const auto release_return = [this] {
+    const std::string w = focus();
+    if (!w.empty())
+      tk::call({"event", "generate", w, "<KeyRelease>", "-keysym", "Return", "-when", "tail"});
+  };
+  later(return_in_box, 300);
+  later(release_return, 500);
+  later(return_in_box, 900);
+  later(release_return, 1100);
+  later(return_in_box, 1500);
+  const std::string entry = find_entry();
+  tk::call({"event", "generate", entry, "<KeyPress>", "-keysym", "Return", "-when", "now"});
+  tk::call({"event", "generate", entry, "<KeyRelease>", "-keysym", "Return", "-when", "now"});
+  settle(2000);
+  std::vector<std::string> shown = messages();
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), "No more results found."), 1);
+}
+
+TEST_F(KeyAids, FindKeepsItsKeyCheckAcrossOpenings) {
+  start();
+  cards("fish>salmon#12");
+  press("Control-f");
+  ASSERT_TRUE(corvane::find_dlog_open());
+  click(*corvane::find_dlog + ".entry_frame.pane_frame.preview_radio");
+  focus_on(find_entry());
+  type("fish>");
+  EXPECT_EQ(tk::call({find_entry(), "cget", "-validate"}), "key");
+  press("Escape");
+  settle(50);
+  // Reopened from where Escape left the focus (the preview), then from the edit pane.
+  for (int round = 0; round < 2; ++round) {
+    if (round == 1) focus_on(corvane::input_text);
+    press("Control-f");
+    ASSERT_TRUE(corvane::find_dlog_open());
+    focus_on(find_entry());
+    type("sal");
+    EXPECT_EQ(tk::call({find_entry(), "cget", "-validate"}), "key") << "opening " << round;
+    press("Escape");
+    settle(50);
+  }
+}
+
+// A message with "%" shows as written, and a second mark's tooltip replaces the first.
+TEST_F(KeyAids, ErrorTooltipsShowTheirTextAndOneAtATime) {
+  start();
+  cards("fish>salmon#12\nbass=50% off\ncod=%W here");
+  press("Control-p");
+  settle(500);
+  press("Control-l");
+  settle(200);
+  std::vector<std::string> tooltips;
+  for (const std::string& index : {"2.1", "3.1"}) {
+    for (const std::string& tag : gui::tags_at(corvane::input_text, index)) {
+      const std::string script = tk::call({corvane::input_text, "tag", "bind", tag, "<Enter>"});
+      if (script.empty()) continue;
+      // The pointer moves onto the mark.
+      tk::update_idletasks();
+      const auto box = tk::split_list(tk::call({corvane::input_text, "bbox", index}));
+      ASSERT_EQ(box.size(), 4u);
+      gui::move(corvane::input_text, std::stoi(box[0]) + 1, std::stoi(box[1]) + 2);
+      settle(50);
+      ASSERT_TRUE(corvane::error_tooltip_window.has_value()) << tag;
+      tooltips.push_back(tk::call({*corvane::error_tooltip_window + ".label", "cget", "-text"}));
+      break;
+    }
+  }
+  ASSERT_EQ(tooltips.size(), 2u);
+  EXPECT_NE(tooltips[0].find("50% off"), std::string::npos) << tooltips[0];
+  EXPECT_NE(tooltips[1].find("%W here"), std::string::npos) << tooltips[1];
+  int shown = 0;
+  for (const std::string& w : tk::split_list(tk::call({"winfo", "children", "."})))
+    if (w.rfind(".error_tooltip", 0) == 0 && tk::call({"winfo", "exists", w}) == "1") ++shown;
+  EXPECT_EQ(shown, 1);
+}
+
+}  // namespace
