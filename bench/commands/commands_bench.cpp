@@ -97,6 +97,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
   if (sizes.empty()) sizes = {10000, 50000};
   const fs::path dir = preview_bench::start_app();
+  fs::create_directories(dir / "program" / "Dictionaries");
   // Boxes answer at once: a benchmark has nobody to press OK.
   tk::eval("proc tk_messageBox args {if {[dict exists $args -type] && [string match *no* "
            "[dict get $args -type]]} {return no}; return ok}");
