@@ -2,7 +2,8 @@
 // of indented text and Cindex XML to a shown preview, Replace All, a word-list window, opening
 // an index to a shown preview, edit to preview, Insert Pages over the whole index and the spell
 // check of the whole index. Each is timed from its call until the window has redrawn.
-// Usage: commands_bench [cards ...]   (default 10000 50000), under a virtual display.
+// Usage: commands_bench [cards ...]   (default 10000 50000), under a virtual display;
+//        commands_bench --shot OUT.png  a picture of a word-list window of 10,000 rows.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -92,11 +93,33 @@ int count_ranges(const std::string& tag) {
 
 }  // namespace
 
+// A picture of the user-dictionary window holding 10,000 words.
+int shot(const std::string& out) {
+  const fs::path dir = preview_bench::start_app();
+  corvane::dict_words = corvane::DictWords{"en", {}};
+  for (int i = 0; i < 10000; ++i) corvane::dict_words->words.push_back("word" + std::to_string(i));
+  corvane::show_dict();
+  for (int i = 0; i < 20; ++i) {
+    tk::call({"after", "10"});
+    tk::update();
+  }
+  corvane::wordlist_scroll(*corvane::dict_dlog + ".list.table", {"moveto", "0.5"});
+  tk::update();
+  tk::eval("package require img::window");
+  const std::string img =
+      tk::call({"image", "create", "photo", "-format", "window", "-data", *corvane::dict_dlog});
+  tk::call({img, "write", fs::absolute(out).string(), "-format", "png"});
+  fs::remove_all(dir);
+  return 0;
+}
+
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--shot") return shot(argv[2]);
   std::vector<int> sizes;
   for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
   if (sizes.empty()) sizes = {10000, 50000};
   const fs::path dir = preview_bench::start_app();
+  fs::create_directories(dir / "program" / "Dictionaries");
   // Boxes answer at once: a benchmark has nobody to press OK.
   tk::eval("proc tk_messageBox args {if {[dict exists $args -type] && [string match *no* "
            "[dict get $args -type]]} {return no}; return ok}");

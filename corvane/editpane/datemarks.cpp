@@ -93,8 +93,10 @@ void tag_created_modified(int start_line, int last_line, bool created) {
       if (created) join_automatic_group(created_tag, l1);
       join_automatic_group(modified_tag, l1);
     }
+  // Whether the tag covers any text: its first range is enough, and reading all of them once
+  // per changed line made a rewrite of many lines grow with the square of their number.
   for (const std::string& tag : {created_tag, modified_tag})
-    if (!tag_ranges(tag).empty()) lower_if_hidden(tag);
+    if (!tk::call({input_text, "tag", "nextrange", tag, "1.0"}).empty()) lower_if_hidden(tag);
 }
 
 void apply_date_tags() {
