@@ -8,6 +8,7 @@
 #include "corvane/editpane/editpane.h"
 #include "corvane/preview/preview.h"
 #include "corvane/shell/shell.h"
+#include "support/fit/fit.h"
 #include "support/tk/tk.h"
 
 namespace corvane {
@@ -86,6 +87,7 @@ std::string ask_page() {
   tk::call({"focus", frame + ".entry"});
   tk::call({"bind", top, "<Escape>", "destroy " + top});
   tk::call({"bind", top, "<KeyRelease-Return>", "destroy " + top});
+  fit::fit_window(top);
   tk::call({"tkwait", "window", top});
   const std::string page = tk::get_var(var).value_or("");
   tk::call({"unset", "-nocomplain", var});

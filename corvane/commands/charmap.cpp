@@ -211,6 +211,7 @@ void insert_abbrevs(const opt_str&) {
   tk::call({"grid", d + ".buttons.close", "-row", "0", "-column", "3", "-sticky", "ew", "-padx",
             "5", "-pady", "5"});
   tk::call({"pack", d + ".buttons"});
+  fit::fit_window(d);
   tk::call({"focus", d});
 }
 

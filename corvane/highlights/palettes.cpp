@@ -285,6 +285,7 @@ void do_group_highlights_popup(const opt_str&) {
   tk::call({"bind", palette, "<Escape>", bind_script({"destroy", palette})});
   tk::call({"bind", palette, "<Enter>", bind_script({"focus", palette})});
   tk::call({"bind", palette, "<Configure>", bind_script({"::corvane::group_highlights_move"})});
+  fit::fit_window(palette);
 }
 
 void group_highlights_move(const opt_str&) {

@@ -1,0 +1,108 @@
+// Widths in characters as least widths: widgets grow to their text in the running font, and a
+// window given a size grows to what its widgets ask for.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "support/fit/fit.h"
+#include "tests/gui_fixture/gui_fixture.h"
+
+namespace {
+
+class Fit : public gui::GuiTest {};
+
+int width_of(const std::string& w) { return std::stoi(gui::option(w, "-width")); }
+
+TEST_F(Fit, TextWidgetsGrowToTheirTextAndKeepTheirWidthAsALeast) {
+  tk::call({"toplevel", ".t"});
+  struct Case {
+    const char* cls;
+    const char* text;
+    const char* width;
+    bool grows;
+  };
+  const Case cases[] = {
+      {"label", "Backup folder", "10", true},
+      {"label", "OK", "10", false},
+      {"button", "Replace/Next", "10", true},
+      {"checkbutton", "Color separators?", "12", true},
+      {"radiobutton", "See also under", "11", true},
+      {"label", "two\nlines, the second the wider", "8", true},
+      {"label", "natural", "0", false},
+      {"label", "-starts with a dash and is long", "5", true},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string w = ".t.w" + std::to_string(n++);
+    tk::call({c.cls, w, "-text", c.text, "-width", c.width});
+    tk::call({"pack", w});
+  }
+  fit::fit_window(".t");
+  n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::string w = ".t.w" + std::to_string(n++);
+    const int need = fit::text_chars(gui::option(w, "-font"), c.text);
+    if (c.grows) EXPECT_EQ(width_of(w), need);
+    else EXPECT_EQ(gui::option(w, "-width"), c.width);
+    // The whole text fits the widget's text area, measured in the running font.
+    if (width_of(w) > 0) EXPECT_GE(width_of(w), need);
+  }
+}
+
+TEST_F(Fit, AnOptionMenuHoldsItsWidestChoiceAndAVariableTextCounts) {
+  tk::call({"toplevel", ".t"});
+  tk::set_var("::fit_test_choice", "Short");
+  tk::call({"tk_optionMenu", ".t.menu", "::fit_test_choice", "Short",
+            "ISO/IEC-8859-1 (Western Europe)"});
+  tk::call({".t.menu", "configure", "-width", "10"});
+  tk::set_var("::fit_test_label", "A label that shows a variable's text");
+  tk::call({"label", ".t.var", "-textvariable", "::fit_test_label", "-width", "4"});
+  tk::call({"pack", ".t.menu", ".t.var"});
+  fit::grow_to_text(".t");
+  EXPECT_GE(width_of(".t.menu"),
+            fit::text_chars(gui::option(".t.menu", "-font"), "ISO/IEC-8859-1 (Western Europe)"));
+  EXPECT_GE(width_of(".t.var"), fit::text_chars(gui::option(".t.var", "-font"),
+                                                "A label that shows a variable's text"));
+}
+
+TEST_F(Fit, AWindowGivenASizeGrowsToItsWidgetsAndKeepsItsPlace) {
+  tk::call({"toplevel", ".t"});
+  tk::call({"wm", "geometry", ".t", "120x40+30+40"});
+  tk::call({"label", ".t.l", "-text", "A text far wider than one hundred and twenty pixels"});
+  tk::call({"pack", ".t.l"});
+  fit::fit_window(".t");
+  gui::pump();
+  const int req = std::stoi(tk::call({"winfo", "reqwidth", ".t"}));
+  EXPECT_GT(req, 120);
+  EXPECT_EQ(tk::call({"wm", "geometry", ".t"}), std::to_string(req) + "x40+30+40");
+
+  // A window larger than its widgets keeps its size.
+  tk::call({"toplevel", ".u"});
+  tk::call({"wm", "geometry", ".u", "500x300+10+20"});
+  tk::call({"label", ".u.l", "-text", "small"});
+  tk::call({"pack", ".u.l"});
+  fit::fit_window(".u");
+  gui::pump();
+  EXPECT_EQ(tk::call({"wm", "geometry", ".u"}), "500x300+10+20");
+}
+
+TEST_F(Fit, CentredOverAnotherWindow) {
+  tk::call({"wm", "geometry", ".", "600x400+100+50"});
+  tk::call({"toplevel", ".t"});
+  tk::call({"label", ".t.l", "-text", "About", "-padx", "40", "-pady", "20"});
+  tk::call({"pack", ".t.l"});
+  gui::pump();
+  fit::centre_over(".t", ".");
+  gui::pump();
+  const auto at = [](const char* what, const char* w) {
+    return std::stoi(tk::call({"winfo", what, w}));
+  };
+  const int mid_x = at("rootx", ".") + at("width", ".") / 2;
+  const int mid_y = at("rooty", ".") + at("height", ".") / 2;
+  EXPECT_LE(std::abs(at("rootx", ".t") + at("width", ".t") / 2 - mid_x), 2);
+  EXPECT_LE(std::abs(at("rooty", ".t") + at("height", ".t") / 2 - mid_y), 2);
+}
+
+}  // namespace
