@@ -237,14 +237,10 @@ void add_help_popup();
 void show_help_popup(int root_x, int root_y);
 void hide_help_popup(const std::optional<std::string>& e = std::nullopt);
 
-// The history. add_to_history without a url reads the href of the element under the pointer
-// (the done-loading report of the view).
+// The history. add_to_history without a url reads the href of the element under the pointer;
+// the view's done-loading report no longer calls it (every load is recorded where it is asked
+// for).
 void add_to_history(const std::optional<std::string>& url = std::nullopt);
-// The view's report that it finished loading url: a place is recorded only when it is not the
-// entry the history already stands on, so that the loads of Back, Forward and of an address
-// just recorded change nothing. (The element under the pointer is no guide to what was loaded:
-// after Back over a link it would record a page never visited.)
-void add_loaded_page(const std::string& url);
 void go_back(const std::optional<std::string>& e = std::nullopt);
 void go_fwd(const std::optional<std::string>& e = std::nullopt);
 // Pure: the history entry for an address ("#x" -> file + "#x", an address without "#" gets

@@ -103,6 +103,7 @@ void load_new_page(const std::string& url) {
     return;
   }
   htmlview::load(help_frame, url);
+  add_to_history(url);
 }
 
 void callback(const std::string& id, bool hide) { show_help(id, hide); }

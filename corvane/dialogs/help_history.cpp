@@ -64,14 +64,6 @@ void add_to_history(const std::optional<std::string>& url_in) {
   set_tool_state(fwd_tool, false);
 }
 
-void add_loaded_page(const std::string& url) {
-  const std::string place = history_entry(url, help_file);
-  if (help_history && help_history_ptr >= 0 && help_history_ptr < entries() &&
-      (*help_history)[static_cast<std::size_t>(help_history_ptr)] == place)
-    return;
-  add_to_history(url);
-}
-
 void go_back(const std::optional<std::string>&) {
   if (help_history_ptr <= 0 || entries() == 0) return;
   --help_history_ptr;

@@ -46,9 +46,12 @@ bool window_exists() {
   return help_window && tk::call({"winfo", "exists", *help_window}) == "1";
 }
 
+// Every load of the view is recorded by the code that asks for it (show_help, hide_help and
+// the link handler); the finished report records nothing. Reading the place from the element
+// under the pointer, or from a report that arrives after Back has already moved on, would record
+// a page never visited and cut the places after it.
 void bind_done_loading() {
-  htmlview::on_load_finished(help_frame,
-                             [](const std::string& url, bool) { add_loaded_page(url); });
+  htmlview::on_load_finished(help_frame, [](const std::string&, bool) {});
 }
 
 void build_find_bar(const std::string& w) {

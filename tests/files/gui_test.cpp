@@ -200,7 +200,7 @@ TEST_F(Files, BadFilesAreRefusedAndTheOpenIndexStays) {
   EXPECT_EQ(pane(), "keep>me#1");
 }
 
-TEST_F(Files, Latin1FileOpensAsIso88591AndLogsOneLine) {
+TEST_F(Files, Latin1FileOpensAsIso88591AndSaysSo) {
   std::string path = index("latin.lmx", "!lexmora\ncaf\xe9>x#1\n");
   lg::capture(true);
   lg::clear_captured();
@@ -211,7 +211,14 @@ TEST_F(Files, Latin1FileOpensAsIso88591AndLogsOneLine) {
   EXPECT_NE(log.find("ERROR open_file: Could not open file " + path + " "), std::string::npos);
   EXPECT_EQ(log.find("open_file: Could not open file", log.find("open_file: Could not open file") + 1),
             std::string::npos);
-  EXPECT_TRUE(shown().empty());
+  // The reading is not silent: a save would write the reinterpreted characters.
+  ASSERT_EQ(shown().size(), 1u);
+  EXPECT_EQ(shown()[0].first, "Open File");
+  EXPECT_NE(shown()[0].second.find("The file " + path + " is not valid UTF-8 text. Line 2 "),
+            std::string::npos)
+      << shown()[0].second;
+  EXPECT_NE(shown()[0].second.find("caf\xc3\xa9>x#1"), std::string::npos);
+  EXPECT_NE(corvane::file_problem_text().find("is not valid UTF-8 text"), std::string::npos);
 }
 
 TEST_F(Files, AnIndexWithoutConfigurationGetsACopyOfDefaultCfgForTheNextOpen) {

@@ -8,10 +8,10 @@
 
 #include <fstream>
 
+#include "corvane/dialogs/dialogs.h"
 #include "corvane/settings/settings.h"
 #include "corvane/shell/shell.h"
 #include "support/htmlview/htmlview.h"
-#include "support/log/log.h"
 #include "tests/journeys/journey.h"
 
 namespace {
@@ -40,6 +40,15 @@ class HostileFiles : public Journey {
     answer("tk_getOpenFile", index.string());
     menu({"File", "Open..."});
     preview_idle();
+  }
+
+  // What the program's log holds so far (the log folder of the journey's home).
+  std::string log_text() {
+    std::string all;
+    const fs::path logs = dir / "home" / ".local" / "share" / "Varnholt" / "logs";
+    std::error_code ec;
+    for (const auto& f : fs::directory_iterator(logs, ec)) all += read(f.path());
+    return all;
   }
 
   // The text the Error Report window shows.
@@ -97,8 +106,6 @@ TEST_F(HostileFiles, StyleValuesOfAReceivedIndexCannotReachThePreviewPage) {
 
 TEST_F(HostileFiles, ABadHighlightColourLeavesTheHighlightToolsWorking) {
   start();
-  lg::capture(true);
-  lg::clear_captured();
   const fs::path index =
       received_index("book", "Apples#3\nBananas#5",
                      "highlight1 = 1.0 1.6 nosuchcolour\nhighlight2 = 2.0 2.7 #00ff00\n");
@@ -106,8 +113,7 @@ TEST_F(HostileFiles, ABadHighlightColourLeavesTheHighlightToolsWorking) {
   // Opening built the Group on Highlights menu; the palette is built now.
   menu({"Tools", "Find Highlights"});
   settle(100);
-  const std::string log = lg::captured();
-  lg::capture(false);
+  const std::string log = log_text();
   EXPECT_FALSE(contains(log, "unknown color name")) << log;
   EXPECT_FALSE(contains(log, "CRITICAL")) << log;
   EXPECT_TRUE(contains(log, "refused colour for highlight1")) << log;
@@ -198,6 +204,7 @@ TEST_F(HostileFiles, SettingsSaveRefusesWhatTheReaderWouldNotTakeBack) {
   const fs::path books = dir / "open_last_books";
   write(books / "b.lmx", index_text("Apples#3"));
   default_cfg += "file0 = " + (books / "b.lmx").string() + "\n";
+  fs::create_directories(program / "Backups");  // Save asks for an existing backup folder
   start();
   const fs::path index = received_index("book", "Apples#3\nBananas#5", "style = indented\n");
   open_index(index);
@@ -217,8 +224,9 @@ TEST_F(HostileFiles, SettingsSaveRefusesWhatTheReaderWouldNotTakeBack) {
   focus_on(entry);
   tk::call({entry, "delete", "0", "end"});
   press("Control-v");
+  ASSERT_EQ(tk::call({entry, "get"}), ";\nstyle = runin") << focus();
   const std::size_t before = messages().size();
-  click(find_widget(dlog, "save_btn"));
+  press("Return");  // Save
   settle(100);
   ASSERT_GT(messages().size(), before);
   EXPECT_TRUE(contains(messages().back(), "line break")) << messages().back();
@@ -229,7 +237,7 @@ TEST_F(HostileFiles, SettingsSaveRefusesWhatTheReaderWouldNotTakeBack) {
   tk::call({entry, "delete", "0", "end"});
   focus_on(entry);
   type(";");
-  click(find_widget(dlog, "save_btn"));
+  press("Return");  // Save
   settle(100);
   EXPECT_TRUE(contains(read(cfg), "see_other = ;\n")) << read(cfg);
   EXPECT_FALSE(contains(read(cfg), "style = runin")) << read(cfg);
@@ -240,8 +248,6 @@ TEST_F(HostileFiles, SettingsSaveRefusesWhatTheReaderWouldNotTakeBack) {
 TEST_F(HostileFiles, AddToDictionaryWithoutADictionariesFolder) {
   fs::remove_all(program / "Dictionaries");
   start();
-  lg::capture(true);
-  lg::clear_captured();
   click_edit_pane();
   type("Zorblax#3\n,#4");
   click_text(corvane::input_text, "1.2");
@@ -253,8 +259,7 @@ TEST_F(HostileFiles, AddToDictionaryWithoutADictionariesFolder) {
   write(index, index_text("Apples#3"));
   answer("tk_messageBox", "no");  // do not save the typed cards
   open_index(index);
-  const std::string log = lg::captured();
-  lg::capture(false);
+  const std::string log = log_text();
   EXPECT_FALSE(contains(log, "CRITICAL")) << log;
   EXPECT_TRUE(contains(window_title(), index.string())) << window_title();
   EXPECT_TRUE(contains(preview_text(), "Apples")) << preview_text();

@@ -72,12 +72,21 @@ TEST_F(OptionsText, EveryWrittenKeyReadsBackToTheSameValue) {
   write(cfg, options_config_text(old_lines, lines));
 
   read_config(cfg.string());
-  for (const OptionLine& l : lines) EXPECT_EQ(setting_text(l.key), l.value) << l.key;
+  for (const OptionLine& l : lines) {
+    // An index's file never sets the backup folder; the machine's own file does.
+    if (l.key == "bak_folder") continue;
+    EXPECT_EQ(setting_text(l.key), l.value) << l.key;
+  }
+  const std::string bak = (dir / "bak").string() + "/";
+  EXPECT_NE(bak_folder, bak);
   EXPECT_EQ(seealso_style, "uc");
   ASSERT_EQ(highlights.size(), 1u);
   EXPECT_EQ(highlights[0].color, "yellow");
   ASSERT_EQ(date_tags.size(), 1u);
   EXPECT_NE(groups.find("g1"), nullptr);
+  // The same lines in the machine's own file set the backup folder too.
+  read_config(cfg.string(), ConfigOrigin::machine);
+  EXPECT_EQ(bak_folder, bak);
 }
 
 TEST_F(OptionsText, ConfigTextKeepsOtherLinesInOrderAndReplacesWrittenOnes) {

@@ -235,7 +235,11 @@ TEST_F(SettingsTest, SetSettingChecksTheKind) {
       {"multi_sep", ",", false, {}},
       {"multi_sep", "//", true, "//"},
       {"preview_font", "", true, ""},
-      {"preview_font", "DejaVu Sans; x", true, "DejaVu Sans; x"},
+      {"preview_font", "DejaVu Sans Mono", true, "DejaVu Sans Mono"},
+      // A font or colour goes into the preview's style sheet: nothing that could end a rule.
+      {"preview_font", "DejaVu Sans; x", false, {}},
+      {"preview_highlight", "yellow;}", false, {}},
+      {"input_background", "#12345", false, {}},
       {"md5", "d41d8cd98f00b204e9800998ecf8427e", true, "d41d8cd98f00b204e9800998ecf8427e"},
       {"bak_folder", (dir / "bak/").string(), true, (dir / "bak/").string()},
       // A folder without its trailing "/" still names that folder.

@@ -131,7 +131,7 @@ TEST_F(SettingsTest, ExistingPathsAreTakenForBackupsAndRecentFiles) {
   write_file(dir / "paths.cfg", "bak_folder = " + path("bak") + "\nfile0 = " +
                                     path("books/atlas.lmx") + "\nfile1 = " +
                                     path("books/none.lmx") + "\nfile2 = " + path("books") + "\n");
-  read_config(path("paths.cfg"));
+  read_config(path("paths.cfg"), ConfigOrigin::machine);  // the backup folder is the machine's
   EXPECT_EQ(bak_folder, path("bak") + "/");
   EXPECT_EQ(file0, path("books/atlas.lmx"));
   EXPECT_FALSE(file1.has_value());
@@ -217,9 +217,9 @@ TEST_F(SettingsTest, NulBytesDoNotBreakTheReader) {
 
 TEST_F(SettingsTest, HugeLinesAreReadAndLoggedShort) {
   std::string big(10 * 1024 * 1024, 'x');
-  write_file(dir / "big.cfg", "preview_font = " + big + "\n" + big + " = 1\nstyle = runin\n");
+  write_file(dir / "big.cfg", "sub_indent = " + big + "\n" + big + " = 1\nstyle = runin\n");
   read_config(path("big.cfg"));
-  EXPECT_EQ(preview_font.size(), big.size());
+  EXPECT_EQ(sub_indent.size(), big.size());
   EXPECT_EQ(style, "runin");
   auto lines = log_lines();
   ASSERT_EQ(lines.size(), 1u);

@@ -109,10 +109,11 @@ TEST_F(WordListTest, UntitledIndexReadsOnlyTheDefaultLists) {
             "Invalid abbreviation entry \"  # note\n\" in " + def("abb") + " - skipping ..."
             "Invalid abbreviation entry \"a = b = c\n\" in " + def("abb") + " - skipping ..."
             "Invalid abbreviation entry \"no equals\n\" in " + def("abb") + " - skipping ...");
-  // Abbreviations alone log their invalid lines.
+  // Re-alphabetizations and abbreviations log their invalid lines.
   std::string log = lg::captured();
-  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 6);  // three entries, each with its line break
-  EXPECT_TRUE(log.starts_with("ERROR Invalid abbreviation entry \"  # note\n\" in "));
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 8);  // four entries, each with its line break
+  EXPECT_TRUE(log.starts_with("ERROR Invalid realphabetization entry \"bad line\n\" in "));
+  EXPECT_NE(log.find("ERROR Invalid abbreviation entry \"  # note\n\" in "), std::string::npos);
 }
 
 TEST_F(WordListTest, TheIndexsOwnListWinsAndKeepsTheKeysPlace) {
