@@ -42,7 +42,8 @@ void disable_document_commands(bool whole) {
 void set_locator_style_entries(bool unbind_key) {
   const bool pages = locator_style != "url";
   set_entry_state(tools_menu, tools_insert_delete_pages, pages);
-  set_entry_state(view_menu, view_preview_by_page, pages);
+  // An empty pane has nothing to preview in either order.
+  set_entry_state(view_menu, view_preview_by_page, pages && pane_has_content());
   if (!pages && unbind_key) switch_preview_by_page_key(false);
 }
 

@@ -91,21 +91,45 @@ TEST_F(DocumentJourney, CloseFileOnAModifiedIndexAsksFirst) {
 }
 
 TEST_F(DocumentJourney, ExitWithChangesAsksAndSaves) {
-  // The program ends in a child process of its own; the file it saves is named by the parent, so
-  // that the parent finds it when the child has gone.
+  // The program ends, so the journey runs in a child process of its own and this one only looks
+  // at the disk afterwards; the file is named by this process, so that it is found here.
   const char* named = std::getenv("LEXMORA_EXIT_JOURNEY_FILE");
   const fs::path target = named ? fs::path(named) : dir / "exit.lmx";
+  if (!named) write(target, "!lexmora\nApples#3\n");
   setenv("LEXMORA_EXIT_JOURNEY_FILE", target.c_str(), 1);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        start();
+        // The child's window takes the keyboard from any other window on the display.
+        focus_on(corvane::input_text);
+        open_with_keys(target);
+        click_edit_pane();
+        type("\nPears#8");
+        if (edit_text() != "Apples#3\nPears#8") std::_Exit(3);
+        answer("tk_messageBox", "yes");
+        menu({"File", "Exit"});
+        // Still running: Exit did not end the program.
+        std::_Exit(4);
+      },
+      ::testing::ExitedWithCode(0), "");
+  unsetenv("LEXMORA_EXIT_JOURNEY_FILE");
+  // Only a Yes to "Save changes" and a save that really wrote the index end the program.
+  EXPECT_EQ(read(target), "!lexmora\nApples#3\nPears#8\n");
+}
+
+TEST_F(DocumentJourney, ExitWithChangesOnAnUntitledIndexSavesAndStays) {
   start();
   click_edit_pane();
-  type("Apples#3\nPears#8");
+  type("Apples#3");
+  const fs::path target = dir / "untitled.lmx";
   answer("tk_messageBox", "yes");
   answer("tk_getSaveFile", target.string());
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(menu({"File", "Exit"}), ::testing::ExitedWithCode(0), "");
-  unsetenv("LEXMORA_EXIT_JOURNEY_FILE");
-  // Only a Yes to "Save changes" saves before the program ends.
-  EXPECT_EQ(read(target), "!lexmora\nApples#3\nPears#8\n");
+  menu({"File", "Exit"});
+  EXPECT_TRUE(asked(save_question));
+  // The save went to Save As: the program goes on, with the index under its new name.
+  EXPECT_EQ(read(target), "!lexmora\nApples#3\n");
+  EXPECT_EQ(window_title(), "Lexmora 2.1 - " + target.string());
 }
 
 TEST_F(DocumentJourney, ExitWithChangesAndCancelKeepsTheProgramRunning) {
@@ -165,22 +189,22 @@ TEST_F(DocumentJourney, PreviewByPageNumberFromTheKeysAndTheMenu) {
   start();
   click_edit_pane();
   type("Zebras#2\nApes#9");
+  // Whether the preview shows both cards, first before second.
+  const auto shows = [this](const char* first, const char* second) {
+    return wait_for([&] {
+      const std::string page = preview_text();
+      const std::size_t a = page.find(first), b = page.find(second);
+      return a != std::string::npos && b != std::string::npos && a < b;
+    });
+  };
   press("Control-Shift-P");
-  ASSERT_TRUE(preview_idle());
-  settle(100);
-  std::string page = preview_text();
-  ASSERT_NE(page.find("Zebras"), std::string::npos) << page;
-  EXPECT_LT(page.find("Zebras"), page.find("Apes")) << "page 2 comes before page 9";
+  EXPECT_TRUE(shows("Zebras", "Apes")) << "page 2 comes before page 9: " << preview_text();
   menu({"View", "Preview"});
-  ASSERT_TRUE(preview_idle());
-  settle(100);
-  page = preview_text();
-  EXPECT_LT(page.find("Apes"), page.find("Zebras")) << "the alphabetical preview again";
+  EXPECT_TRUE(shows("Apes", "Zebras")) << "alphabetical again: " << preview_text();
   menu({"View", "Preview By Page Number"});
-  ASSERT_TRUE(preview_idle());
-  settle(100);
-  page = preview_text();
-  EXPECT_LT(page.find("Zebras"), page.find("Apes"));
+  EXPECT_TRUE(shows("Zebras", "Apes")) << preview_text();
+  press("Control-p");
+  EXPECT_TRUE(shows("Apes", "Zebras")) << preview_text();
 }
 
 }  // namespace

@@ -143,7 +143,8 @@ const StateCase cases[] = {
          t.type_at_end("A");
          t.press("BackSpace");
        },
-       {false, false, true, true, false}},
+       // An emptied pane leaves Save as it was.
+       {false, true, true, true, false}},
       {"saved clean",
        [](DocumentStates& t) {
          t.type_at_end("Apples#3");
@@ -231,6 +232,8 @@ std::string case_name(const ::testing::TestParamInfo<StateCase>& info) {
   }
   return out;
 }
+
+void PrintTo(const StateCase& c, std::ostream* os) { *os << c.name; }
 
 INSTANTIATE_TEST_SUITE_P(States, DocumentStates, ::testing::ValuesIn(cases), case_name);
 

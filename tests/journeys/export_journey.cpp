@@ -43,9 +43,9 @@ TEST_F(ExportJourney, EveryFormatIsWrittenFromTheFileMenu) {
   for (const auto& e : fs::directory_iterator(out))
     if (e.is_regular_file() && fs::file_size(e.path()) > 0) names.insert(e.path().filename());
   const std::set<std::string> want = {
-      "fruit.txt",      "fruit.html",        "fruit.rtf",          "fruit_p.rtf",
-      "fruit.xml",      "fruit_sky8.txt",    "fruit.epub",         "fruit.mbk",
-      "fruit_tabbed.txt", "fruit_indesign.txt", "fruit_idxmgr.txt", "fruit.xtg"};
+      "fruit.txt",  "fruit.html",    "fruit.rtf",  "fruit_p.rtf",        "fruit.ixml",
+      "fruit.epub", "fruit.txtsky8", "fruit.mbk",  "fruit.tab",          "fruit_indesign.txt",
+      "fruit_idxmgr.txt", "fruit.xtg"};
   EXPECT_EQ(names, want);
   const std::string text = read(out / "fruit.txt");
   for (const char* heading : {"Apples", "Bananas", "ripe", "Cherries"})
