@@ -27,6 +27,29 @@ using opt_str = std::optional<std::string>;
 void make_dirty(const opt_str& e = std::nullopt, bool preview = true, bool dirty = false,
                 bool load = false, bool type_check = true);
 
+// ---- Document commands (toolkit) -------------------------------------------------------------
+// File "New Index" and "New From Template...", "Save", "Export..."; View "Preview" and "Preview
+// By Page Number"; the Save, Export and Preview tools; the New, Save, Preview and Preview By
+// Page Number keys on the main window (Control on Windows and Linux, Command on macOS).
+
+// "New Index", "New From Template..." and the New key.
+void switch_new_index(bool on);
+// "Save" and the Save tool; the key separately, since macOS keeps it bound while clean.
+void switch_save(bool on);
+void switch_save_key(bool on);
+// "Export..." and the Export tool.
+void switch_export(bool on);
+// "Preview", "Preview By Page Number", the Preview tool and the Preview key.
+void switch_preview(bool on);
+void switch_preview_by_page_key(bool on);
+// Whether some line of the edit pane holds a character; a pane of line breaks only is empty.
+bool pane_has_content();
+// The document commands as the content-changed hub leaves them for a pane with or without
+// content and a document with or without unsaved changes. An empty pane leaves Save as it was,
+// and New too while the index has a file. While the sorted view or group editing is on, New
+// stays off; while a group is edited, Save stays off as well (the index has no file then).
+void set_document_commands(bool content, bool modified);
+
 // ---- Omitted heading levels -------------------------------------------------------------------
 
 // The card completed from the cards above it in the edit pane (toolkit): `line` unchanged when it

@@ -1,5 +1,5 @@
 // The content-changed hub: every change of the edit pane ends here, so that the title, the
-// modified flag, the typing check and the live preview follow the pane.
+// document commands, the modified flag, the typing check and the live preview follow the pane.
 #include <string>
 
 #include "corvane/editpane/editpane.h"
@@ -21,12 +21,6 @@ std::string shown_path() {
   return path;
 }
 
-// A pane of line breaks only has no content; one blank is content. The search stops at the
-// first character that is not a line break, so this stays cheap on every key release.
-bool pane_has_content() {
-  return !tk::call({input_text, "search", "-regexp", "--", ".+", "1.0", "end"}).empty();
-}
-
 }  // namespace
 
 void make_dirty(const opt_str&, bool preview, bool dirty, bool load, bool type_check) {
@@ -36,7 +30,11 @@ void make_dirty(const opt_str&, bool preview, bool dirty, bool load, bool type_c
   const bool modified = tk::call({input_text, "edit", "modified"}) == "1";
   if (!editing_group)
     tk::call({"wm", "title", root, "Lexmora 2.1 - " + path + (modified ? "*" : "")});
-  if (!pane_has_content()) tk::call({input_text, "edit", "modified", "0"});
+  // The search stops at the first character that is not a line break, so this stays cheap on
+  // every key release.
+  const bool content = pane_has_content();
+  set_document_commands(content, modified);
+  if (!content) tk::call({input_text, "edit", "modified", "0"});
 
   if (type_check && check_typing && editpane_services.validate_typing)
     editpane_services.validate_typing();

@@ -84,6 +84,8 @@ void sort_edit_pane(const opt_str&) {
   tk::call({"bind", input_text, "<<Cut>>", "::corvane::cut_group_text %W"});
   tk::call({input_text, "edit", "modified", "0"});
   tk::call({input_text, "edit", "reset"});
+  // The document commands follow the view's lock and the cleared flag.
+  make_dirty(std::nullopt, false, false, false, false);
   if (editpane_services.close_groups) editpane_services.close_groups();
   for (const Handle* popup : {&add_highlights_popup, &find_highlights_popup})
     if (window_exists(*popup)) tk::call({"destroy", **popup});
@@ -120,6 +122,9 @@ void revert_edit_pane(const opt_str&, bool env_only) {
   if (editpane_services.start_autosave) editpane_services.start_autosave();
   if (editpane_services.enable_sorted_commands) editpane_services.enable_sorted_commands();
   tk::call({"bind", input_text, "<<Cut>>", ""});
+  // The rebuilt pane is an unsaved change; after a save in sorted form the flag is clear. The
+  // title and the document commands show which.
+  make_dirty(std::nullopt, false, false, false, false);
 }
 
 }  // namespace corvane

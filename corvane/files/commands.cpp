@@ -33,6 +33,10 @@ void register_file_commands() {
     if (a.size() > 1) open_file(std::nullopt, a[1]);
     return std::string();
   });
+  tk::command("::corvane::start_open_last", [](const tk::Args&) {
+    if (file0 && !file0->empty()) open_file(std::nullopt, *file0);
+    return std::string();
+  });
   tk::command("::corvane::save", [](const tk::Args& a) {
     return std::string(save(tk::event_word(a)) ? "1" : "0");
   });

@@ -115,7 +115,9 @@ void exit(const opt_str&) {
             "You are currently editing in sorted mode. If you exit now, any changes will be lost. "
             "Exit anyway?") != "yes")
       return;
-  } else if (pane_modified()) {
+  } else if (!editing_group && pane_modified()) {
+    // During a group edit the user has just agreed to lose the changes; a save could only
+    // write the group's cards.
     std::string answer =
         ask("yesnocancel", "Save changes", "Do you want to save changes to the current index?");
     if (answer == "yes") {

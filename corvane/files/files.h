@@ -130,8 +130,8 @@ bool file_check(const std::string& file);
 // Makes an index file the current index. Always returns "break".
 std::string open_file(const opt_str& e = std::nullopt, const opt_str& filepath = std::nullopt,
                       bool from_backup = false);
-// Arms the start-up open: 500 ms later open_file with the first argument after the program's
-// own path, else with file0 while open_last is on.
+// Arms the start-up open: 500 ms later open_file with the one argument after the program's own
+// path (two or more are ignored), else, while open_last is on, with the file0 of that moment.
 void schedule_start_open(const std::optional<std::vector<std::string>>& argv);
 // Writes the open index back to its file; see the result rules in the code.
 bool save(const opt_str& e = std::nullopt);

@@ -39,11 +39,12 @@ void remove_untitled_backup();
 // The document commands (File > New Index, New From Template..., Save, Export...; View >
 // Preview, Preview By Page Number; the save, export and preview glyphs; their keys on root) as
 // the file commands leave them.
-// File > Save and the save glyph off; the Save key stays bound.
+// After a save: File > Save, the save glyph and (but on macOS) the Save key off.
 void switch_save_off();
 // After an open: every document command on, Save only for a backup.
 void enable_document_commands(bool from_backup);
-// After New Index (whole) or New From Template (Save and Export only in the menus).
+// After New Index (whole: an untitled index, so New goes off too) or New From Template (an empty
+// index with a file, so New stays on): Save, Export and Preview off.
 void disable_document_commands(bool whole);
 // Tools > Insert/Delete Pages... and View > Preview By Page Number follow the locator style:
 // both off for URL locators, with the page-order key unbound when unbind_key is set.

@@ -211,19 +211,18 @@ std::string open_file(const opt_str&, const opt_str& filepath_in, bool from_back
 }
 
 void schedule_start_open(const std::optional<std::vector<std::string>>& argv) {
-  std::string path;
-  if (argv && argv->size() > 1 && !(*argv)[1].empty()) {
+  // Exactly one argument after the program's own name opens that file; more are ignored.
+  if (argv && argv->size() == 2 && !(*argv)[1].empty()) {
     // A name relative to the folder the program was started in: the index's configuration
     // folder and backups are found beside its absolute path.
     std::error_code ec;
     fs::path abs = fs::absolute((*argv)[1], ec);
-    path = ec ? (*argv)[1] : abs.lexically_normal().string();
+    const std::string path = ec ? (*argv)[1] : abs.lexically_normal().string();
+    tk::call({"after", "500", tk::make_list({"::corvane::start_open", path})});
   } else if (open_last && file0 && !file0->empty()) {
-    path = *file0;
-  } else {
-    return;
+    // The last index is the one file0 names when the timer fires.
+    tk::call({"after", "500", "::corvane::start_open_last"});
   }
-  tk::call({"after", "500", tk::make_list({"::corvane::start_open", path})});
 }
 
 }  // namespace corvane

@@ -28,14 +28,33 @@ void end_sorted_view() {
   editing_sorted = false;
 }
 
+// The sorted view ends with an empty line to type new cards on; the index saved in sorted form
+// must not keep it, or every save in sorted form would add one more.
+void drop_sorted_view_last_line() {
+  if (!editing_sorted) return;
+  const std::string last = tk::call({input_text, "get", "end - 1 lines linestart", "end - 1 chars"});
+  if (last.empty() && tk::call({input_text, "compare", "end - 1 lines", ">", "1.0"}) == "1")
+    tk::call({input_text, "delete", "end - 2 chars"});
+}
+
+// While a group is edited the pane holds the group's cards only and the index has no file: a
+// save would write those cards alone, over the index if the user chose its name.
+bool refused_during_group_edit(const std::string& title) {
+  if (!editing_group) return false;
+  inform(title, "Please merge the group back with Groups > Revert to Index before saving.");
+  return true;
+}
+
 }  // namespace
 
 bool save(const opt_str&) {
+  if (refused_during_group_edit("Save")) return false;
   if (editing_sorted &&
       ask("yesno", "Save As",
           "You are saving the index in sorted form. If you continue, the groups and highlights in "
           "the original index will be lost. Save anyway?") != "yes")
     return false;
+  drop_sorted_view_last_line();
   if (untitled()) {
     save_as();
     return false;
@@ -57,14 +76,18 @@ bool save(const opt_str&) {
     return false;
   }
   set_title(path);
-  if (!editing_group && !editing_sorted) save_document_marks();
   switch_save_off();
   tk::call({input_text, "edit", "modified", "0"});
+  // Saved in sorted form, the stored highlights and groups would fall on other cards: the view
+  // has none of their tags, so the lines written after it ends drop them, as the box said.
   end_sorted_view();
+  save_document_marks();
   return true;
 }
 
 void save_as(const opt_str&) {
+  if (refused_during_group_edit("Save As")) return;
+  drop_sorted_view_last_line();
   std::string chosen = save_dialog({{"Index Files", "*.lmx"}, {"All Files", "*.*"}});
   if (chosen.empty()) return;
   if (cur_path && *cur_path == text::replace_all(chosen, "\\", "/")) save();
@@ -86,9 +109,9 @@ void save_as(const opt_str&) {
   if (file_services.populate_recents) file_services.populate_recents(new_path);
   tk::call({input_text, "edit", "reset"});
   tk::call({input_text, "edit", "modified", "0"});
-  if (!(editing_group && !editing_sorted)) save_document_marks();
   switch_save_off();
   end_sorted_view();
+  save_document_marks();
 }
 
 }  // namespace corvane

@@ -25,12 +25,22 @@ struct MenuLock {
 
 const std::vector<MenuLock>& locked_entries() {
   static const std::vector<MenuLock> table = {
-      {&file_menu, {0, 1, 2, 6, 7, 8, 10, 12}},
       {&item_menu, {3, 8}},
       {&tools_menu, {9, 10, 11, 12, 13}},
       {&config_menu, {0, 1, 2, 3, 4}},
   };
   return table;
+}
+
+// The File entries, by label: each platform's menu has its own entries before Close File, and
+// Close File and Save As... must be locked on every one. Close File would drop the whole index
+// for the group's cards; Save As... onto the index's file would write the group's cards alone.
+// Exit stays: it asks before it throws the group edit away.
+const std::vector<const char*>& locked_file_entries() {
+  static const std::vector<const char*> labels = {
+      "New Index", "New From Template...", "Open...",    "Save As...",  "Import...",
+      "Merge...",  "Backups",              "Close File", "Recent Files"};
+  return labels;
 }
 
 // Toolbar glyphs switched off, with the click they lose and the command it gives back.
@@ -42,8 +52,9 @@ struct ToolLock {
 
 const std::vector<ToolLock>& locked_tools() {
   static const std::vector<ToolLock> table = {
-      {&open_tool, "<Button-1>", "::corvane::open_file"},
+      {&open_tool, "<Button-1>", "::corvane::open_file {}"},
       {&new_index_tool, "<Button-1>", "::corvane::new_file %W"},
+      {&save_as_tool, "<Button-1>", "::corvane::save_as {}"},
       {&import_tool, "<Button-1>", "::corvane::do_import %W"},
       {&highlight_tool, "<Button-1>", "::corvane::do_add_highlights_popup %W"},
       // The toolbar also opens the Add Highlight palette on the release: a highlight made in the
@@ -55,8 +66,11 @@ const std::vector<ToolLock>& locked_tools() {
   return table;
 }
 
-// Keys unbound, on the main window (on_pane false) or the edit pane.
+// Keys unbound, on the main window (on_pane false) or the edit pane, on macOS (mac) or on the
+// other platforms. The keys of the entries locked by label go too, or they would still reach
+// the same commands.
 struct KeyLock {
+  bool mac;
   bool on_pane;
   const char* sequence;
   const char* command;
@@ -64,24 +78,39 @@ struct KeyLock {
 
 const std::vector<KeyLock>& locked_keys() {
   static const std::vector<KeyLock> table = {
-      {false, "<Control-n>", "::corvane::new_file %W"},
-      {false, "<Control-o>", "::corvane::open_file %W"},
-      {false, "<Control-Shift-O>", "::corvane::open_backups %W"},
-      {true, "<Control-Shift-Key-D>", "::corvane::delete_card %W"},
-      {true, "<F7>", "::corvane::do_add_highlights_popup %W"},
-      {true, "<Shift-F7>", "::corvane::delete_highlight %W"},
+      {false, false, "<Control-n>", "::corvane::new_file %W"},
+      {false, false, "<Control-o>", "::corvane::open_file %W"},
+      {false, true, "<Control-Key-o>", "::corvane::open_file %W"},
+      {false, false, "<Control-Shift-O>", "::corvane::open_backups %W"},
+      {false, false, "<Control-Shift-S>", "::corvane::save_as {}"},
+      {false, false, "<Control-w>", "::corvane::new_file %W"},
+      {false, true, "<Control-Shift-Key-D>", "::corvane::delete_card %W"},
+      {false, true, "<F7>", "::corvane::do_add_highlights_popup %W"},
+      {true, false, "<Command-o>", "::corvane::open_file {}"},
+      {true, false, "<Command-Shift-O>", "::corvane::open_backups %W"},
+      {true, false, "<Command-Shift-S>", "::corvane::save_as {}"},
+      {true, false, "<Command-w>", "::corvane::new_file %W"},
+      {false, true, "<Shift-F7>", "::corvane::delete_highlight %W"},
+      {true, true, "<Shift-F7>", "::corvane::delete_highlight %W"},
   };
   return table;
+}
+
+void switch_locked_keys(bool on) {
+  const bool mac = platform == "darwin";
+  for (const KeyLock& k : locked_keys())
+    if (k.mac == mac)
+      tk::call({"bind", k.on_pane ? input_text : root, k.sequence, on ? k.command : ""});
 }
 
 void lock_commands() {
   for (int pos = 0; pos <= 10; ++pos) set_entry_state(groups_menu, pos, pos == 5);
   tk::call({"bind", root, "<F12>", "::corvane::revert %W"});
+  for (const char* label : locked_file_entries()) set_labelled_entry_state(file_menu, label, false);
   for (const MenuLock& m : locked_entries())
     for (int pos : m.positions) set_entry_state(*m.menu, pos, false);
   for (const ToolLock& t : locked_tools()) set_tool_state(*t.tool, false, "", t.event);
-  for (const KeyLock& k : locked_keys())
-    tk::call({"bind", k.on_pane ? input_text : root, k.sequence, ""});
+  switch_locked_keys(false);
   tk::call({"bind", input_text, "<<Cut>>", "::corvane::cut_group_text %W"});
 }
 
@@ -92,11 +121,11 @@ void unlock_commands() {
     set_entry_state(groups_menu, pos, pos != 5 && (!needs_pane || pane_focused));
   }
   tk::call({"bind", root, "<F12>", ""});
+  for (const char* label : locked_file_entries()) set_labelled_entry_state(file_menu, label, true);
   for (const MenuLock& m : locked_entries())
     for (int pos : m.positions) set_entry_state(*m.menu, pos, true);
   for (const ToolLock& t : locked_tools()) set_tool_state(*t.tool, true, t.command, t.event);
-  for (const KeyLock& k : locked_keys())
-    tk::call({"bind", k.on_pane ? input_text : root, k.sequence, k.command});
+  switch_locked_keys(true);
   tk::call({"bind", input_text, "<<Cut>>", ""});
 }
 
@@ -162,6 +191,7 @@ std::string edit_group(const opt_str&) {
   lock_commands();
   tk::call({input_text, "edit", "modified", "0"});
   tk::call({input_text, "edit", "reset"});
+  set_document_commands(pane_has_content(), false);
   for (const opt_str* popup : {&add_highlights_popup, &find_highlights_popup})
     if (window_open(*popup)) tk::call({"destroy", **popup});
   return "break";
@@ -196,6 +226,8 @@ void revert(const opt_str&) {
   do_color_syntax();
   editing_group = false;
   unlock_commands();
+  // The merged index has unsaved changes: the title's mark and Save follow the pane again.
+  make_dirty(std::nullopt, false, false, false, false);
 }
 
 }  // namespace corvane

@@ -170,13 +170,18 @@ inline std::string file_menu, edit_menu, item_menu, view_menu, tools_menu, confi
 inline std::string recents_menu, show_hide_menu, group_highlights_menu, group_list_menu;
 inline std::string new_index_tool, open_tool, save_tool, import_tool, export_tool, cut_tool,
     copy_tool, paste_tool, undo_tool, redo_tool, bold_tool, italic_tool, new_item_tool,
-    edit_item_tool, preview_tool, highlight_tool, settings_tool, styles_tool;
+    edit_item_tool, preview_tool, highlight_tool, settings_tool, styles_tool, save_as_tool;
 inline std::string icon_on_color = "orange";
 inline std::string icon_off_color = "gray";
 
 // Sets the entry at position of menu to "active" (enabled) or "disabled". A window built
 // without its menus (the menus not created yet) has nothing to set.
 void set_entry_state(const std::string& menu, int position, bool enabled);
+// The position of the entry with this label in a menu, or -1: for the entries that must be
+// found whatever the platform's layout puts before them.
+int entry_position(const std::string& menu, const std::string& label);
+// Sets the entry of menu with this label, when the menu has one, as set_entry_state does.
+void set_labelled_entry_state(const std::string& menu, const std::string& label, bool enabled);
 // Switches a toolbar glyph on (icon_on_color, event bound to command, a Tcl command name with
 // fixed words) or off (icon_off_color, event unbound).
 void set_tool_state(const std::string& tool, bool on, const std::string& command = "",

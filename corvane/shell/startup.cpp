@@ -178,6 +178,15 @@ void remove_stale_untitled_backup() {
     lg::warning("main: Could not delete " + bak.string() + ": " + ec.message());
 }
 
+// The settings name appdata's Backups folder until the user chooses another; the data tree does
+// not ship it, so a first start makes it, and the settings dialog accepts the default as it is.
+void make_default_backup_folder() {
+  const fs::path folder = appdata + "/Backups";
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec) && !fs::create_directories(folder, ec) && ec)
+    lg::warning("main: Could not create " + folder.string() + ": " + ec.message());
+}
+
 void copy_blank_preview() {
   fs::path blank = appdata + "/Previews/blank.html";
   fs::path page = appdata + "/Previews/__preview.html";
@@ -235,6 +244,7 @@ void start_up(const Argv& argv, const std::optional<std::string>& program_folder
 
   def_configs();
   set_defaults();
+  make_default_backup_folder();
   read_config(default_config_file(), ConfigOrigin::machine);
   reset_window_positions();
   reset_preview_and_groups();
@@ -305,6 +315,8 @@ void start_up(const Argv& argv, const std::optional<std::string>& program_folder
   tk::call({"focus", input_frame});
   remove_stale_untitled_backup();
   copy_blank_preview();
+  // The untitled, blank index: nothing to save, export or preview, and no New.
+  set_document_commands(false, false);
   schedule_start_open(argv);
   lg::info("Startup at: " + log_time_now());
   set_window_icon();

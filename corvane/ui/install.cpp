@@ -24,11 +24,14 @@ std::vector<Key> document_keys() {
   if (platform == "darwin")
     return {{&root, "<Command-o>", {"open_file", ""}},
             {&root, "<Command-Shift-O>", {"open_backups", "%W"}},
+            {&root, "<Command-w>", {"new_file", "%W"}},
             {&input_text, "<Shift-F7>", {"delete_highlight", "%W"}}};
   return {{&root, "<Control-n>", {"new_file", "%W"}},
           {&root, "<Control-o>", {"open_file", "%W"}},
           {&input_text, "<Control-Key-o>", {"open_file", "%W"}},
           {&root, "<Control-Shift-O>", {"open_backups", "%W"}},
+          // Close File is taken away with its entry: it would drop the view for a new index.
+          {&root, "<Control-w>", {"new_file", "%W"}},
           {&input_text, "<Control-Shift-Key-D>", {"delete_card", "%W"}},
           {&input_text, "<F7>", {"do_add_highlights_popup", "%W"}},
           {&input_text, "<Shift-F7>", {"delete_highlight", "%W"}}};

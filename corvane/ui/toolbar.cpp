@@ -83,6 +83,8 @@ std::string* global_tool(const std::string& handle) {
       {"new_item_tool", &new_item_tool},   {"edit_item_tool", &edit_item_tool},
       {"preview_tool", &preview_tool},     {"highlight_tool", &highlight_tool},
       {"settings_tool", &settings_tool},   {"styles_tool", &styles_tool},
+      // Not a handle of the tools' table, but group editing locks it.
+      {"save_as_tool", &save_as_tool},
   };
   auto it = globals.find(handle);
   return it == globals.end() ? nullptr : it->second;
@@ -151,7 +153,7 @@ void create_toolbar() {
     tk::call({"text", w, "-width", btn_width, "-height", "1", "-font", icon_font, "-foreground",
               t.starts_on ? icon_on_color : icon_off_color, "-borderwidth", "0", "-cursor",
               icon_cursor, "-highlightthickness", "0"});
-    if (std::string* global = global_tool(t.handle)) *global = w;
+    if (std::string* global = global_tool(name)) *global = w;
     if (platform == "darwin") tk::call({w, "configure", "-background", icon_bg});
     tk::call({w, "insert", "insert", shown_glyph(t.glyph)});
     // Disabled for good: no cursor, no typing; the clicks still reach the bindings.

@@ -221,7 +221,8 @@ void Journey::menu(const std::vector<std::string>& path) {
     const std::string& want = path[level];
     const int at = entry_index(menu, want);
     ASSERT_GE(at, 0) << "no entry " << want << " in " << path[level - 1];
-    ASSERT_EQ(tk::call({menu, "entrycget", std::to_string(at), "-state"}), "normal")
+    // The program enables entries with the state "active", the toolkit with "normal".
+    ASSERT_NE(tk::call({menu, "entrycget", std::to_string(at), "-state"}), "disabled")
         << want << " is disabled";
     const std::string last = tk::call({menu, "index", "end"});
     const int steps = std::stoi(last) + 2;

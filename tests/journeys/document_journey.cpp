@@ -1,0 +1,210 @@
+// Journeys of the document commands: a new index typed and saved, an index opened, edited and
+// saved, Close File and Exit on unsaved changes, the start-up arguments, a first start on a fresh
+// install, and the preview by page number.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "corvane/shell/shell.h"
+#include "tests/journeys/journey.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using journey::Journey;
+
+class DocumentJourney : public Journey {
+ protected:
+  // An index file on disk, as the program writes it.
+  fs::path index(const std::string& name, const std::string& cards) {
+    const fs::path path = dir / name;
+    write(path, "!lexmora\n" + cards);
+    return path;
+  }
+
+  // Opens an index from the keyboard: Ctrl+O, then the chooser answered.
+  void open_with_keys(const fs::path& path) {
+    answer("tk_getOpenFile", path.string());
+    press("Control-o");
+    settle(50);
+  }
+
+  static bool options_open() {
+    return corvane::options_dlog && gui::exists(*corvane::options_dlog);
+  }
+
+  bool asked(const std::string& text) const {
+    for (const std::string& m : messages())
+      if (m.find(text) != std::string::npos) return true;
+    return false;
+  }
+};
+
+const char* const save_question = "Do you want to save changes to the current index?";
+
+TEST_F(DocumentJourney, ThreeCardsTypedAndCtrlSWriteTheFileChosenInSaveAs) {
+  start();
+  click_edit_pane();
+  type("Apples#3\nBananas#5\nCherries#7");
+  const fs::path target = dir / "fruit.lmx";
+  answer("tk_getSaveFile", target.string());
+  press("Control-s");
+  settle(50);
+  EXPECT_EQ(read(target), "!lexmora\nApples#3\nBananas#5\nCherries#7\n");
+  EXPECT_EQ(window_title(), "Lexmora 2.1 - " + target.string());
+  EXPECT_EQ(menu_state({"File", "Save"}), "disabled");
+}
+
+TEST_F(DocumentJourney, AnOpenedIndexEditedAndSavedWithCtrlS) {
+  const fs::path path = index("garden.lmx", "Roses#4\nTulips#9\n");
+  start();
+  open_with_keys(path);
+  ASSERT_EQ(edit_text(), "Roses#4\nTulips#9");
+  EXPECT_EQ(menu_state({"File", "Save"}), "disabled");
+  click_edit_pane();
+  type("\nDaisies#12");
+  EXPECT_NE(menu_state({"File", "Save"}), "disabled");
+  press("Control-s");
+  settle(50);
+  EXPECT_EQ(read(path), "!lexmora\nRoses#4\nTulips#9\nDaisies#12\n");
+  EXPECT_EQ(window_title().find('*'), std::string::npos) << window_title();
+  // A backup of the unsaved state was written before the file.
+  EXPECT_FALSE(fs::is_empty(program / "Backups"));
+}
+
+TEST_F(DocumentJourney, CloseFileOnAModifiedIndexAsksFirst) {
+  const fs::path path = index("garden.lmx", "Roses#4\n");
+  start();
+  open_with_keys(path);
+  click_edit_pane();
+  type("\nTulips#9");
+  answer("tk_messageBox", "cancel");
+  menu({"File", "Close File"});
+  EXPECT_TRUE(asked(save_question));
+  EXPECT_EQ(edit_text(), "Roses#4\nTulips#9") << "Cancel keeps the index";
+  // Yes saves, then closes.
+  answer("tk_messageBox", "yes");
+  menu({"File", "Close File"});
+  EXPECT_EQ(read(path), "!lexmora\nRoses#4\nTulips#9\n");
+  EXPECT_EQ(edit_text(), "");
+  EXPECT_EQ(window_title(), "Lexmora 2.1 - Untitled");
+}
+
+TEST_F(DocumentJourney, ExitWithChangesAsksAndSaves) {
+  // The program ends, so the journey runs in a child process of its own and this one only looks
+  // at the disk afterwards; the file is named by this process, so that it is found here.
+  const char* named = std::getenv("LEXMORA_EXIT_JOURNEY_FILE");
+  const fs::path target = named ? fs::path(named) : dir / "exit.lmx";
+  if (!named) write(target, "!lexmora\nApples#3\n");
+  setenv("LEXMORA_EXIT_JOURNEY_FILE", target.c_str(), 1);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        start();
+        // The child's window takes the keyboard from any other window on the display.
+        focus_on(corvane::input_text);
+        open_with_keys(target);
+        click_edit_pane();
+        type("\nPears#8");
+        if (edit_text() != "Apples#3\nPears#8") std::_Exit(3);
+        answer("tk_messageBox", "yes");
+        menu({"File", "Exit"});
+        // Still running: Exit did not end the program.
+        std::_Exit(4);
+      },
+      ::testing::ExitedWithCode(0), "");
+  unsetenv("LEXMORA_EXIT_JOURNEY_FILE");
+  // Only a Yes to "Save changes" and a save that really wrote the index end the program.
+  EXPECT_EQ(read(target), "!lexmora\nApples#3\nPears#8\n");
+}
+
+TEST_F(DocumentJourney, ExitWithChangesOnAnUntitledIndexSavesAndStays) {
+  start();
+  click_edit_pane();
+  type("Apples#3");
+  const fs::path target = dir / "untitled.lmx";
+  answer("tk_messageBox", "yes");
+  answer("tk_getSaveFile", target.string());
+  menu({"File", "Exit"});
+  EXPECT_TRUE(asked(save_question));
+  // The save went to Save As: the program goes on, with the index under its new name.
+  EXPECT_EQ(read(target), "!lexmora\nApples#3\n");
+  EXPECT_EQ(window_title(), "Lexmora 2.1 - " + target.string());
+}
+
+TEST_F(DocumentJourney, ExitWithChangesAndCancelKeepsTheProgramRunning) {
+  start();
+  click_edit_pane();
+  type("Apples#3");
+  answer("tk_messageBox", "cancel");
+  menu({"File", "Exit"});
+  EXPECT_TRUE(asked(save_question));
+  EXPECT_EQ(edit_text(), "Apples#3");
+}
+
+TEST_F(DocumentJourney, OneStartUpArgumentOpensThatIndex) {
+  const fs::path path = index("garden.lmx", "Roses#4\n");
+  start({path.string()});
+  ASSERT_TRUE(wait_for([&] { return edit_text() == "Roses#4"; }, 3000)) << edit_text();
+  EXPECT_EQ(window_title(), "Lexmora 2.1 - " + path.string());
+  EXPECT_NE(menu_state({"File", "Export..."}), "disabled");
+}
+
+TEST_F(DocumentJourney, ThreeStartUpArgumentsAreIgnoredForTheLastIndex) {
+  const fs::path last = index("last.lmx", "Last#1\n");
+  const fs::path other = index("other.lmx", "Other#2\n");
+  default_cfg = "open_last = yes\nshow_tip = no\nfile0 = " + last.string() + "\n";
+  start({other.string(), other.string()});
+  ASSERT_TRUE(wait_for([&] { return edit_text() == "Last#1"; }, 3000)) << edit_text();
+}
+
+TEST_F(DocumentJourney, TheStartUpOpenTakesTheLastIndexWhenItsTimerFires) {
+  const fs::path last = index("last.lmx", "Last#1\n");
+  const fs::path quick = index("quick.lmx", "Quick#2\n");
+  default_cfg = "open_last = yes\nshow_tip = no\nfile0 = " + last.string() + "\n";
+  start();
+  // Opened before the start-up open fires: it is now the last index, and stays open.
+  open_with_keys(quick);
+  ASSERT_EQ(edit_text(), "Quick#2");
+  settle(800);
+  EXPECT_EQ(edit_text(), "Quick#2");
+  EXPECT_EQ(window_title(), "Lexmora 2.1 - " + quick.string());
+}
+
+TEST_F(DocumentJourney, AFirstStartSavesTheSettingsAsTheyAre) {
+  default_cfg.clear();
+  fs::remove_all(program / "Backups");
+  start();
+  menu({"Configuration", "Settings..."});
+  ASSERT_TRUE(options_open());
+  answer("tk_messageBox", "yes");
+  press("Return");
+  settle(50);
+  EXPECT_FALSE(asked("The backup folder must be an existing folder."));
+  EXPECT_FALSE(options_open()) << "Save closes the settings";
+  EXPECT_TRUE(fs::is_directory(program / "Backups"));
+}
+
+TEST_F(DocumentJourney, PreviewByPageNumberFromTheKeysAndTheMenu) {
+  start();
+  click_edit_pane();
+  type("Zebras#2\nApes#9");
+  // Whether the preview shows both cards, first before second.
+  const auto shows = [this](const char* first, const char* second) {
+    return wait_for([&] {
+      const std::string page = preview_text();
+      const std::size_t a = page.find(first), b = page.find(second);
+      return a != std::string::npos && b != std::string::npos && a < b;
+    });
+  };
+  press("Control-Shift-P");
+  EXPECT_TRUE(shows("Zebras", "Apes")) << "page 2 comes before page 9: " << preview_text();
+  menu({"View", "Preview"});
+  EXPECT_TRUE(shows("Apes", "Zebras")) << "alphabetical again: " << preview_text();
+  menu({"View", "Preview By Page Number"});
+  EXPECT_TRUE(shows("Zebras", "Apes")) << preview_text();
+  press("Control-p");
+  EXPECT_TRUE(shows("Apes", "Zebras")) << preview_text();
+}
+
+}  // namespace

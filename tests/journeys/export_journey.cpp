@@ -1,0 +1,67 @@
+// Journey of File > Export...: cards typed, the index saved, every export format written from the
+// menu reached from the keyboard.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "tests/journeys/journey.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using journey::Journey;
+
+class ExportJourney : public Journey {
+ protected:
+  void SetUp() override {
+    Journey::SetUp();
+    // Every format of the Export settings page.
+    for (const char* format : {"export_text", "export_html", "export_rtf", "export_rtfp",
+                               "export_cin", "export_sky8", "export_epub", "export_mbk",
+                               "export_tabbed", "export_ind", "export_idxmgr", "export_quark"})
+      default_cfg += std::string(format) + " = yes\n";
+  }
+};
+
+TEST_F(ExportJourney, EveryFormatIsWrittenFromTheFileMenu) {
+  start();
+  EXPECT_EQ(menu_state({"File", "Export..."}), "disabled") << "nothing to export yet";
+  click_edit_pane();
+  type("Apples#3\nBananas>ripe#5\nCherries#7-9");
+  answer("tk_getSaveFile", (dir / "fruit.lmx").string());
+  press("Control-s");
+  settle(50);
+  ASSERT_EQ(read(dir / "fruit.lmx"), "!lexmora\nApples#3\nBananas>ripe#5\nCherries#7-9\n");
+
+  const fs::path out = dir / "out";
+  fs::create_directories(out);
+  answer("tk_chooseDirectory", out.string());
+  menu({"File", "Export..."});
+  settle(100);
+
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator(out))
+    if (e.is_regular_file() && fs::file_size(e.path()) > 0) names.insert(e.path().filename());
+  const std::set<std::string> want = {
+      "fruit.txt",  "fruit.html",    "fruit.rtf",  "fruit_p.rtf",        "fruit.ixml",
+      "fruit.epub", "fruit.txtsky8", "fruit.mbk",  "fruit.tab",          "fruit_indesign.txt",
+      "fruit_idxmgr.txt", "fruit.xtg"};
+  EXPECT_EQ(names, want);
+  const std::string text = read(out / "fruit.txt");
+  for (const char* heading : {"Apples", "Bananas", "ripe", "Cherries"})
+    EXPECT_NE(text.find(heading), std::string::npos) << heading << " in " << text;
+  ASSERT_FALSE(messages().empty());
+  EXPECT_EQ(boxes().back().option("-title"), "Export");
+}
+
+TEST_F(ExportJourney, AnUntitledIndexIsSavedBeforeItIsExported) {
+  start();
+  click_edit_pane();
+  type("Apples#3");
+  ASSERT_NE(menu_state({"File", "Export..."}), "disabled");
+  menu({"File", "Export..."});
+  ASSERT_FALSE(messages().empty());
+  EXPECT_EQ(messages().back(), "Please save the input and try again.");
+}
+
+}  // namespace

@@ -1,0 +1,88 @@
+// Journey of the sorted view: View > Sort Edit Pane, a card corrected in the view, View > Revert
+// Edit Pane; and the index saved in sorted form.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "corvane/shell/shell.h"
+#include "tests/journeys/journey.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using journey::Journey;
+
+class SortedViewJourney : public Journey {
+ protected:
+  fs::path index_path;
+
+  void open_index(const std::string& cards, const std::string& cfg = "") {
+    index_path = dir / "fruit.lmx";
+    write(index_path, "!lexmora\n" + cards);
+    if (!cfg.empty()) write(dir / "fruit_configs" / "fruit.cfg", cfg);
+    answer("tk_getOpenFile", index_path.string());
+    press("Control-o");
+    settle(50);
+  }
+
+  void open_index_again() {
+    answer("tk_getOpenFile", index_path.string());
+    press("Control-o");
+    settle(50);
+  }
+
+  // Whether any character of the pane carries a tag whose name starts with prefix.
+  bool tagged(const std::string& prefix) const {
+    for (const std::string& tag : tk::split_list(tk::call({corvane::input_text, "tag", "names"})))
+      if (tag.rfind(prefix, 0) == 0 &&
+          !tk::call({corvane::input_text, "tag", "ranges", tag}).empty())
+        return true;
+    return false;
+  }
+};
+
+TEST_F(SortedViewJourney, ACardCorrectedInTheViewGoesBackToItsPlace) {
+  start();
+  open_index("Pears#4\nApples#2\nCherries#9\n");
+  menu({"View", "Sort Edit Pane"});
+  ASSERT_EQ(edit_text(), "Apples#2\nCherries#9\nPears#4\n");
+  EXPECT_NE(menu_state({"View", "Revert Edit Pane"}), "disabled");
+  EXPECT_EQ(menu_state({"View", "Sort Edit Pane"}), "disabled");
+  click_text(corvane::input_text, "2.end");
+  type("0");
+  menu({"View", "Revert Edit Pane"});
+  EXPECT_EQ(edit_text(), "Pears#4\nApples#2\nCherries#90\n");
+  EXPECT_NE(menu_state({"View", "Sort Edit Pane"}), "disabled");
+  EXPECT_EQ(menu_state({"View", "Revert Edit Pane"}), "disabled");
+  EXPECT_NE(menu_state({"File", "New Index"}), "disabled");
+  EXPECT_NE(menu_state({"File", "Save"}), "disabled");
+  EXPECT_NE(window_title().find('*'), std::string::npos) << window_title();
+}
+
+TEST_F(SortedViewJourney, SavedInSortedFormTheIndexHasNoEmptyLineAndNoMovedMarks) {
+  start();
+  // Pears is highlighted and in the group Fruit.
+  open_index("Pears#4\nApples#2\n",
+             "group_name = g1^Fruit\ngroup_range = g1 1.0 1.7\nhighlight0 = 1.0 1.5 yellow\n");
+  ASSERT_TRUE(tagged("highlight"));
+  menu({"View", "Sort Edit Pane"});
+  ASSERT_EQ(edit_text(), "Apples#2\nPears#4\n");
+  click_text(corvane::input_text, "1.end");
+  type("0");
+  answer("tk_messageBox", "yes");
+  press("Control-s");
+  settle(50);
+  ASSERT_FALSE(messages().empty());
+  EXPECT_NE(messages()[0].find("You are saving the index in sorted form."), std::string::npos);
+  EXPECT_EQ(read(index_path), "!lexmora\nApples#20\nPears#4\n");
+  EXPECT_NE(menu_state({"View", "Sort Edit Pane"}), "disabled") << "the save ends the view";
+
+  // As the box said, the highlight and the group's member are gone; none lies on Apples.
+  menu({"File", "Close File"});
+  open_index_again();
+  EXPECT_EQ(edit_text(), "Apples#20\nPears#4");
+  EXPECT_FALSE(tagged("highlight"));
+  EXPECT_FALSE(tagged("g1"));
+}
+
+}  // namespace
