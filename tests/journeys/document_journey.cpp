@@ -116,6 +116,13 @@ TEST_F(DocumentJourney, ExitWithChangesAsksAndSaves) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
+        // The program ends the child without the fixture's tear-down: its folder goes at exit.
+        static fs::path child_dir;
+        child_dir = dir;
+        std::atexit([] {
+          std::error_code ec;
+          fs::remove_all(child_dir, ec);
+        });
         start();
         // The child's window takes the keyboard from any other window on the display.
         focus_on(corvane::input_text);
