@@ -798,7 +798,7 @@ TEST_F(DocumentCommands, OpenSwitchesThemOnAndSaveSwitchesSaveOff) {
   EXPECT_EQ(tool(corvane::preview_tool), "on:::corvane::do_preview");
   EXPECT_EQ(key("<Control-p>"), "::corvane::do_preview alpha");
   EXPECT_EQ(key("<Control-Shift-Key-P>"), "::corvane::do_preview page");
-  EXPECT_EQ(key("<Control-n>"), "::corvane::new_file");
+  EXPECT_EQ(key("<Control-n>"), "::corvane::new_file %W");
 
   // An edit switches Save on elsewhere; the save itself turns it off again.
   corvane::set_entry_state(corvane::file_menu, 3, true);
@@ -824,8 +824,8 @@ TEST_F(DocumentCommands, NewIndexSwitchesTheDocumentCommandsOff) {
   corvane::new_file();
   for (int pos : {0, 1, 3, 5}) EXPECT_EQ(state(corvane::file_menu, pos), "disabled") << pos;
   EXPECT_EQ(state(corvane::view_menu, 0), "disabled");
-  // Page order follows the locator style again, but its key stays unbound.
-  EXPECT_EQ(state(corvane::view_menu, 1), "active");
+  // Page order follows the locator style again, but an empty pane has nothing to preview.
+  EXPECT_EQ(state(corvane::view_menu, 1), "disabled");
   for (const char* k : {"<Control-n>", "<Control-s>", "<Control-p>", "<Control-Shift-Key-P>"})
     EXPECT_EQ(key(k), "") << k;
   for (const auto& t : {corvane::save_tool, corvane::export_tool, corvane::preview_tool})

@@ -20,6 +20,13 @@ class GroupsApp : public preview_gui::App {
     make_menu(corvane::groups_menu, ".testmenus_groups", 11);
     make_menu(corvane::group_list_menu, ".testmenus_list", 0);
     make_menu(corvane::file_menu, ".testmenus_file", 12);
+    // Group editing finds some File entries by label, so they carry the labels of Linux.
+    const char* const file_labels[] = {"New Index", "New From Template...", "Open...", "Save",
+                                       "Save As...", "Export...", "Import...", "Merge...",
+                                       "Backups", "Close File", "Exit", "Recent Files"};
+    for (int i = 0; i < 12; ++i)
+      tk::call({corvane::file_menu, "entryconfigure", std::to_string(i), "-label",
+                file_labels[i]});
     make_menu(corvane::item_menu, ".testmenus_item", 9);
     make_menu(corvane::tools_menu, ".testmenus_tools", 18);
     make_menu(corvane::config_menu, ".testmenus_config", 9);

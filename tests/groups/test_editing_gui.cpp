@@ -61,7 +61,9 @@ TEST_F(GroupEditing, EnteringShowsTheGroupAloneAndLocksTheCommands) {
   // Every Groups entry but Revert to Index, which is left active.
   EXPECT_EQ(states(groups_menu, 11), "DDDDDEDDDDD");
   EXPECT_EQ(state(groups_menu, 5), "active");
-  EXPECT_EQ(states(file_menu, 12), "DDDEEEDDDEDD");
+  // Save, Save As... and Close File too: the index has no file while its group stands in for
+  // it. Export... and Exit stay.
+  EXPECT_EQ(states(file_menu, 12), "DDDDDEDDDDED");
   EXPECT_EQ(states(item_menu, 9), "EEEDEEEED");
   EXPECT_EQ(states(tools_menu, 15), "EEEEEEEEEDDDDDE");
   EXPECT_EQ(states(config_menu, 9), "DDDDDEEEE");
@@ -138,7 +140,8 @@ TEST_F(GroupEditing, EditsAddsAndDeletionsMergeBackWithoutLosingACard) {
 
   EXPECT_EQ(cur_path, (dir / "book.lmx").string());
   EXPECT_EQ(autosave_int, "15");
-  EXPECT_EQ(gui::title("."), "Lexmora 2.1 - " + (dir / "book.lmx").string());
+  // The merged index is not saved yet, and the title says so.
+  EXPECT_EQ(gui::title("."), "Lexmora 2.1 - " + (dir / "book.lmx").string() + "*");
   EXPECT_EQ(status_group(), "G");
   EXPECT_EQ(current_group, "G");
   EXPECT_EQ(tk::call({input_text, "edit", "modified"}), "1");

@@ -55,6 +55,22 @@ TEST_F(DocumentJourney, ThreeCardsTypedAndCtrlSWriteTheFileChosenInSaveAs) {
   EXPECT_EQ(menu_state({"File", "Save"}), "disabled");
 }
 
+TEST_F(DocumentJourney, CtrlNAfterASaveStartsANewIndex) {
+  start();
+  click_edit_pane();
+  type("Apples#3");
+  answer("tk_getSaveFile", (dir / "fruit.lmx").string());
+  press("Control-s");
+  settle(50);
+  press("Control-n");
+  settle(50);
+  EXPECT_EQ(edit_text(), "");
+  EXPECT_EQ(window_title(), "Lexmora 2.1 - Untitled");
+  EXPECT_TRUE(messages().empty()) << "nothing unsaved to ask about";
+  EXPECT_EQ(menu_state({"File", "New Index"}), "disabled");
+  EXPECT_EQ(read(dir / "fruit.lmx"), "!lexmora\nApples#3\n");
+}
+
 TEST_F(DocumentJourney, AnOpenedIndexEditedAndSavedWithCtrlS) {
   const fs::path path = index("garden.lmx", "Roses#4\nTulips#9\n");
   start();
@@ -100,6 +116,13 @@ TEST_F(DocumentJourney, ExitWithChangesAsksAndSaves) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
+        // The program ends the child without the fixture's tear-down: its folder goes at exit.
+        static fs::path child_dir;
+        child_dir = dir;
+        std::atexit([] {
+          std::error_code ec;
+          fs::remove_all(child_dir, ec);
+        });
         start();
         // The child's window takes the keyboard from any other window on the display.
         focus_on(corvane::input_text);
