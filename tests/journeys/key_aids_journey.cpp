@@ -61,6 +61,28 @@ TEST_F(KeyAids, FindKeyTakesTheSelectionLikeTheMenu) {
   EXPECT_EQ(tk::call({corvane::input_text, "get", "sel.first", "sel.last"}), "salmon");
 }
 
+// A chord bound for every widget does only its command in a dialog's field too: the entry's own
+// Ctrl+A (line start) and Ctrl+Shift+E (select to the end) do not run beside it.
+TEST_F(KeyAids, EveryWidgetChordsLeaveADialogFieldAlone) {
+  start();
+  cards("fish>salmon#12");
+  press("Control-f");
+  ASSERT_TRUE(corvane::find_dlog_open());
+  const std::string entry = find_entry();
+  focus_on(entry);
+  type("salmon");
+  for (const char* chord : {"Control-a", "Control-Shift-E", "Control-Right"}) {
+    tk::call({entry, "icursor", "3"});
+    focus_on(entry);
+    press(chord);
+    settle(30);
+    if (tk::call({"winfo", "exists", entry}) != "1") break;
+    EXPECT_EQ(tk::call({entry, "index", "insert"}), "3") << chord;
+    EXPECT_EQ(tk::call({entry, "selection", "present"}), "0") << chord;
+    EXPECT_EQ(tk::call({entry, "get"}), "salmon") << chord;
+  }
+}
+
 TEST_F(KeyAids, RedoKeyRedoesAndPastesNothing) {
   start();
   tk::call({"clipboard", "clear"});

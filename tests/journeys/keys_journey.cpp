@@ -104,8 +104,8 @@ bool release_may_mark(const Row& r) {
   return typing.contains(r.chord);
 }
 
-// The keys the main window has only while the document allows them: the row expects its command
-// only while that binding is there.
+// The keys the main window has only while the document allows them: the row expects the command
+// the main window binds to the key at that moment, or none.
 bool document_key(const Row& r) {
   static const std::set<std::string> keys = {"Control-s", "Control-p", "Control-Shift-P",
                                              "Command-s", "Command-p", "Command-Shift-P"};
@@ -429,8 +429,13 @@ class Keys : public Journey {
       const std::string after_release = state();
 
       std::vector<std::string> expected = row.commands;
-      if (document_key(row) && tk::call({"bind", corvane::root, "<" + row.chord + ">"}).empty())
+      if (document_key(row)) {
+        // The command the main window has for the key at this moment, if any.
+        const std::vector<std::string> words =
+            tk::split_list(tk::call({"bind", corvane::root, "<" + row.chord + ">"}));
         expected.clear();
+        if (!words.empty()) expected.push_back(words[0].substr(words[0].rfind(':') + 1));
+      }
       EXPECT_EQ(names(pressed), expected);
       if (!pressed.empty()) {
         if (row.toolkit != Toolkit::before)
