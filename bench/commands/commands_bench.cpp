@@ -137,6 +137,15 @@ int main(int argc, char** argv) {
     double ms = timed([&] { corvane::open_file(std::nullopt, file.string()); });
     row("open to shown preview", n, ms, std::to_string(n) + " cards");
 
+    auto count = [&](const char* word) {
+      int hits = 0;
+      for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
+        ++hits;
+      return hits;
+    };
+    ms = timed([&] { corvane::do_replace_all("river", 0, false, false, "stream", std::nullopt); });
+    row("Replace All, no marks", n, ms, std::to_string(count("river")) + " hits, river to stream");
+
     ms = timed([&] { corvane::do_update_pages("1", 2); });
     row("Insert Pages (2 before page 1)", n, ms, "whole index");
 
@@ -152,10 +161,7 @@ int main(int argc, char** argv) {
     row("edit to preview", n, ms, "one card changed");
 
     ms = timed([&] { corvane::do_replace_all("apple", 0, false, false, "pear", std::nullopt); });
-    int hits = 0;
-    for (std::size_t at = text.find("apple"); at != std::string::npos; at = text.find("apple", at + 1))
-      ++hits;
-    row("Replace All, marks on the pane", n, ms, std::to_string(hits) + " hits, apple to pear");
+    row("Replace All, marks on the pane", n, ms, std::to_string(count("apple")) + " hits, apple to pear");
 
     // Indented text: a main heading, its sub-headings indented below it.
     std::string indented;

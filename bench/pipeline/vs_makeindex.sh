@@ -22,7 +22,7 @@ best() {  # best wall time in seconds of five runs of the command
   for _ in 1 2 3 4 5; do
     local t0 t1
     t0=$(date +%s.%N)
-    "$@" >/dev/null 2>&1
+    "$@" >/dev/null 2>&1 || { echo "failed: $*" >&2; exit 1; }
     t1=$(date +%s.%N)
     best=$(echo "$t0 $t1 $best" | awk '{d=$2-$1; if ($3=="" || d<$3) print d; else print $3}')
   done
@@ -34,6 +34,7 @@ for n in "${sizes[@]}"; do
   "$build/bench/pipeline_bench" --cards "$n" "$work/cards.txt"
   "$build/bench/pipeline_bench" --idx "$n" "$work/index.idx"
   ours=$(best "$build/bench/index_to_text" "$work/cards.txt" "$work/out.txt")
-  theirs=$(best makeindex -q -o "$work/index.ind" "$work/index.idx")
+  # makeindex writes only below the current folder (TeX's openout_any = p).
+  theirs=$(cd "$work" && best makeindex -q index.idx)
   echo "$n $ours $theirs" | awk '{printf "| %d | %.3f s | %.3f s | %.2f |\n", $1, $2, $3, $2/$3}'
 done

@@ -195,24 +195,35 @@ std::optional<std::vector<Pos>> replace_in_one_edit(const std::vector<std::strin
     if (it != by_line.end()) p.col = moved(it->second, p.col);
     return p;
   };
-  // The tags on the region, clipped to it and moved with their text.
-  std::vector<std::pair<std::string, std::vector<std::string>>> laid;
-  for (const std::string& tag : tk::split_list(tk::call({input_text, "tag", "names"}))) {
-    const std::vector<std::string> ranges =
-        tk::split_list(tk::call({input_text, "tag", "ranges", tag}));
-    std::vector<std::string> words;
-    for (std::size_t r = 0; r + 1 < ranges.size(); r += 2) {
-      Pos a = pos_of(ranges[r]), b = pos_of(ranges[r + 1]);
-      if (b.line < first || a.line > last) continue;
-      if (a.line < first) a = {first, 0};
-      const bool past_end = b.line > last;
-      if (past_end) b = {last, 1 << 30};
-      if (a.line == b.line && a.col >= b.col) continue;
-      words.push_back(index_of(move(a)));
-      words.push_back(past_end ? region_end : index_of(move(b)));
-    }
-    if (!words.empty()) laid.emplace_back(tag, std::move(words));
+  // The tags on the region, clipped to it and moved with their text: those on at its start, then
+  // every toggle inside it, from two calls however many tags the pane has (asking each tag for
+  // its ranges costs the number of tags each time).
+  std::map<std::string, std::vector<std::string>> laid;
+  std::map<std::string, Pos> open_at;
+  for (const std::string& tag : tk::split_list(tk::call({input_text, "tag", "names", region_start})))
+    open_at[tag] = {first, 0};
+  auto close = [&](const std::string& tag, Pos end, bool past_end) {
+    auto it = open_at.find(tag);
+    if (it == open_at.end()) return;
+    const Pos a = it->second;
+    open_at.erase(it);
+    if (!past_end && a.line == end.line && a.col >= end.col) return;
+    std::vector<std::string>& words = laid[tag];
+    words.push_back(index_of(move(a)));
+    words.push_back(past_end ? region_end : index_of(move(end)));
+  };
+  const std::vector<std::string> dump =
+      tk::split_list(tk::call({input_text, "dump", "-tag", region_start, region_end}));
+  for (std::size_t k = 0; k + 2 < dump.size(); k += 3) {
+    const std::string& kind = dump[k];
+    const std::string& tag = dump[k + 1];
+    const Pos at = pos_of(dump[k + 2]);
+    if (kind == "tagon")
+      open_at.try_emplace(tag, at);
+    else if (kind == "tagoff")
+      close(tag, at, false);
   }
+  while (!open_at.empty()) close(open_at.begin()->first, {last, 1 << 30}, true);
   std::string text;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (i) text += '\n';

@@ -86,6 +86,18 @@ TEST_F(WordlistsJourney, LeavingTheIndexAsksToSaveTheOpenListsChanges) {
   EXPECT_FALSE(open());
   EXPECT_EQ(messages().size(), asked);
   EXPECT_EQ(edit_text(), "Pears#5");
+
+  // File > New Index with changes: answered No, the window closes and its list stays as it was.
+  menu({"Configuration", "Abbreviations..."});
+  ASSERT_TRUE(open());
+  add_row("la", "Los Angeles");
+  answer("tk_messageBox", "no");
+  focus_on(corvane::input_text);
+  menu({"File", "New Index"});
+  EXPECT_FALSE(open());
+  EXPECT_EQ(messages().back(), "Do you want to save the changes to the Abbreviations list?");
+  EXPECT_EQ(read(dir / "other_configs" / "other.abb").find("la = "), std::string::npos);
+  EXPECT_EQ(edit_text(), "");
 }
 
 }  // namespace

@@ -275,6 +275,30 @@ TEST_F(Wordlists, SaveRefusesRowsTheReaderWouldDrop) {
   }
 }
 
+TEST_F(Wordlists, ALanguageChangeClosesOnlyTheDictionaryWindowAfterAsking) {
+  fs::create_directories(dir / "program" / "Dictionaries");
+  dict_words = DictWords{"en", {"zorblax"}};
+  show_dict();
+  show_abbrevs();
+  gui::pump();
+  // Unchanged: no question.
+  const std::size_t before = boxes().size();
+  EXPECT_TRUE(close_wordlist_windows(true));
+  EXPECT_FALSE(gui::exists(*dict_dlog));
+  EXPECT_TRUE(gui::exists(*abbrevs_dlog));
+  EXPECT_EQ(boxes().size(), before);
+  // Changed: the question, and a Yes saves the words of the language being left.
+  show_dict();
+  gui::pump();
+  tk::call({*cell(dict_dlog, 1, 1), "insert", "end", "s"});
+  tk::set_var("::answer", "yes");
+  EXPECT_TRUE(close_wordlist_windows(true));
+  EXPECT_FALSE(gui::exists(*dict_dlog));
+  EXPECT_NE(boxes().find("Do you want to save the changes to the Dictionary list?"), std::string::npos);
+  EXPECT_EQ(read(dir / "program" / "Dictionaries" / "lexmora_en.dict"), "zorblaxs\n");
+  tk::call({"destroy", *abbrevs_dlog});
+}
+
 TEST_F(Wordlists, WindowsCentreByPlatform) {
   platform = "win32";
   show_abbrevs();
