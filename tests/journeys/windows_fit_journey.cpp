@@ -166,7 +166,8 @@ class WindowsFit : public Journey {
       gui::click(notebook, x + 5, 10);
       gui::pump();
       ASSERT_EQ(tk::call({notebook, "select"}), tabs[i]);
-      const std::string page = tk::call({notebook, "tab", tabs[i], "-text"});
+      std::string page = tk::call({notebook, "tab", tabs[i], "-text"});
+      std::replace(page.begin(), page.end(), ' ', '_');
       check(handle, name + "_" + std::to_string(i + 1) + "_" + page);
     }
   }
