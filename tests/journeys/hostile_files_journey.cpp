@@ -129,15 +129,16 @@ TEST_F(HostileFiles, ATemplateOrIndexCannotChooseTheBackupFolder) {
   const fs::path tpl = dir / "received" / "style.lmxt";
   write(tpl, "bak_folder = " + victim.string() + "\nstyle = runin\nautosave_int = 1\n");
 
+  // A received index first: New From Template is on only while an index is open or typed.
+  const fs::path index =
+      received_index("book", "Apples#3", "bak_folder = " + victim.string() + "\n");
+  open_index(index);
+  EXPECT_EQ(corvane::bak_folder, mine.string() + "/");
+
   answer("tk_getOpenFile", tpl.string());
   answer("tk_getSaveFile", (dir / "new.lmx").string());
   menu({"File", "New From Template..."});
   settle(100);
-  EXPECT_EQ(corvane::bak_folder, mine.string() + "/");
-
-  const fs::path index =
-      received_index("book", "Apples#3", "bak_folder = " + victim.string() + "\n");
-  open_index(index);
   EXPECT_EQ(corvane::bak_folder, mine.string() + "/");
 
   answer("tk_messageBox", "yes");
