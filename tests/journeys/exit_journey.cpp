@@ -44,7 +44,7 @@ TEST_F(ExitJourney, ExitAsksAgainAboutACardTypedWhileTheScratchpadWaits) {
   write(book, "!lexmora\nApples#3\n");
   start({book.string()});
   ASSERT_TRUE(wait_for([] { return corvane::cur_path.has_value(); }))
-      << testing::PrintToString(messages()) << edit_text() << window_title();
+      << testing::PrintToString(messages());
   ASSERT_TRUE(wait_for([&] { return edit_text().rfind("Apples#3", 0) == 0; })) << edit_text();
   menu({"View", "Scratchpad..."});
   ASSERT_TRUE(wait_for([&] { return gui::exists(pad); }));

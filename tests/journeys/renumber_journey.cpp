@@ -62,11 +62,7 @@ class RenumberJourney : public Journey {
     type(before);
     press_button(d + ".buttons.update");
     ASSERT_TRUE(wait_for([&] { return !gui::exists(d); }))
-        << testing::PrintToString(messages()) << tk::call({d + ".id.ins.num", "get"}) << "|"
-        << tk::call({d + ".id.ins.before", "get"}) << " geo " << tk::call({"wm", "geometry", d})
-        << " btn " << tk::call({"winfo", "geometry", d + ".buttons.update"}) << " "
-        << tk::call({"winfo", "geometry", d + ".buttons"}) << " "
-        << tk::call({"winfo", "ismapped", d + ".buttons.update"});
+        << "the dialog closes after Update: " << testing::PrintToString(messages());
   }
 };
 
