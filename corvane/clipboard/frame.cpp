@@ -120,7 +120,11 @@ std::string rtl_paste(bool name) {
   const std::string marked = name ? rtl_name(*txt) : rtl_text(*txt);
   const std::string w = tk::call({"focus", "-displayof", root});
   if (w.empty()) return "break";
-  if (is_text(w)) {
+  if (is_text(w) && w != input_text) {
+    // Another text window (the scratchpad) takes the text at its cursor; the index is not
+    // touched, so it gains no line and is not marked changed.
+    tk::call({w, "insert", "insert", marked + "#"});
+  } else if (is_text(w)) {
     end_of_pane_rule(w);
     goto_newline();
     tk::call({w, "insert", "insert", marked + "#"});

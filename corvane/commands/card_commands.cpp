@@ -98,13 +98,8 @@ void flip(const opt_str&) {
   }
   const int n = index2line("insert linestart");
   const std::string at = std::to_string(n);
-  // The line's date marks belong to the card, not to its old text: they stay on the new one.
-  std::vector<std::string> marks;
-  for (const std::string& tag : tk::split_list(tk::call({input_text, "tag", "names", at + ".0"})))
-    if (tag.rfind("created", 0) == 0 || tag.rfind("modified", 0) == 0) marks.push_back(tag);
-  tk::call({input_text, "delete", at + ".0", at + ".end"});
-  tk::call({input_text, "insert", at + ".0", *r.line});
-  for (const std::string& tag : marks) tk::call({input_text, "tag", "add", tag, at + ".0", at + ".end"});
+  // In place, so that the card keeps its groups, highlights and date marks; one undo step.
+  as_one_edit([&] { rewrite_line(n, *r.line); });
   do_color_syntax(n, n);
   tag_created_modified(n, n, false);
   make_dirty();
@@ -112,9 +107,11 @@ void flip(const opt_str&) {
 }
 
 void duplicate_flip(const opt_str&) {
-  duplicate_card();
-  tk::call({input_text, "mark", "set", "insert", "insert linestart"});
-  flip();
+  as_one_edit([] {
+    duplicate_card();
+    tk::call({input_text, "mark", "set", "insert", "insert linestart"});
+    flip();
+  });
 }
 
 void flip_entry(const std::string& e) {

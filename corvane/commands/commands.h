@@ -45,6 +45,7 @@ DoublePost double_post_lines(const std::vector<std::string>& lines, int line_no)
 struct CaseChange {
   int column = 0;
   std::string letter;
+  std::size_t offset = 0;  // the letter's byte offset in the line
 };
 std::optional<CaseChange> case_change(const std::string& line, bool refs, bool upper);
 

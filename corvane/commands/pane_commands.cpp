@@ -20,14 +20,17 @@ namespace {
 
 void change_case(bool refs, bool upper) {
   const std::vector<std::string> lines = pane_lines();
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const std::optional<CaseChange> c = case_change(lines[i], refs, upper);
-    if (!c) continue;
-    // One character is replaced, so the line's tags stay where they were.
-    const std::string at = std::to_string(i + 1) + "." + std::to_string(c->column);
-    tk::call({input_text, "delete", at});
-    tk::call({input_text, "insert", at, c->letter});
-  }
+  // Each letter is rewritten in place with the tags of the one it replaces, so a first letter
+  // stays in its card's groups and highlights; the whole command is one undo step.
+  as_one_edit([&] {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const std::optional<CaseChange> c = case_change(lines[i], refs, upper);
+      if (!c) continue;
+      const std::string& line = lines[i];
+      rewrite_line(static_cast<int>(i) + 1,
+                   line.substr(0, c->offset) + c->letter + line.substr(c->offset + 1));
+    }
+  });
   do_preview(std::nullopt, true, suppress_preview);
 }
 

@@ -18,6 +18,13 @@ int columns(const std::string& s) { return static_cast<int>(text::tcl_length(s))
 
 bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
+// Whether the text after a heading path begins a new level or the separator: a heading matches
+// only whole.
+bool ends_heading(std::string_view rest) {
+  const std::size_t k = rest.find_first_not_of(' ');
+  return k == std::string_view::npos || std::string_view(">#=+<").find(rest[k]) != std::string_view::npos;
+}
+
 }  // namespace
 
 FlipResult flip_line(const std::string& line, int x_pos) {
@@ -69,8 +76,11 @@ DoublePost double_post_lines(const std::vector<std::string>& lines, int line_no)
     const std::string expanded = do_expand(lines[i]);
     const opt_str full = interpolate_in(lines, static_cast<int>(i) + 1, expanded);
     if (!full || full->empty()) continue;
-    // Begins with the target, case-sensitively; a longer heading that begins so counts too.
-    if (!text::starts_with(*full, out.target)) continue;
+    // Filed under the target, case-sensitively: the target is a whole heading (or heading path)
+    // of the card, so "cats" takes in "cats>care" but not "catsup".
+    if (!text::starts_with(*full, out.target) ||
+        !ends_heading(std::string_view(*full).substr(out.target.size())))
+      continue;
     const std::string post = orig + full->substr(out.target.size());
     if (std::count(post.begin(), post.end(), '>') > 2) continue;
     out.posts.push_back(post);
@@ -81,15 +91,20 @@ DoublePost double_post_lines(const std::vector<std::string>& lines, int line_no)
 std::optional<CaseChange> case_change(const std::string& line, bool refs, bool upper) {
   std::size_t at = 0;
   if (refs) {
-    const re::Match m = re::search(re::compiled(R"(\+|=|<<|<)"), line);
-    if (!m) return std::nullopt;
-    at = m.end();
+    // The card's own separator decides, the first on the line as the index reads it (after the
+    // run of "#" of an ignored card): a "=" or "+" inside a locator is part of the locator, and
+    // locators are never recased.
+    const std::size_t hashes = line.find_first_not_of('#');
+    if (hashes == std::string::npos) return std::nullopt;
+    const std::size_t sep = line.find_first_of("#=+<", hashes);
+    if (sep == std::string::npos || line[sep] == '#') return std::nullopt;
+    at = sep + (line.compare(sep, 2, "<<") == 0 ? 2 : 1);
   }
   if (at >= line.size() || !is_ascii_letter(line[at])) return std::nullopt;
   const char c = line[at];
   const char changed = upper ? static_cast<char>(c & ~0x20) : static_cast<char>(c | 0x20);
   if (changed == c) return std::nullopt;
-  return CaseChange{columns(line.substr(0, at)), std::string(1, changed)};
+  return CaseChange{columns(line.substr(0, at)), std::string(1, changed), at};
 }
 
 std::vector<FormatPass> heading_format_passes(const std::string& format) {

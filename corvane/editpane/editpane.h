@@ -308,6 +308,18 @@ std::string delete_card(const opt_str& e = std::nullopt);
 void collapse_one(const opt_str& e = std::nullopt);
 void collapse_all(const opt_str& e = std::nullopt);
 
+// ---- Rewriting cards in place (toolkit) -------------------------------------------------------
+
+// Gives line `line` of the edit pane the text `text`, replacing only the characters that differ,
+// so that the card keeps its groups, highlights and date marks: the replaced characters carry
+// every tag that covered the whole old line and every card tag that stood on the characters they
+// replace (the selection, separator colouring and checking marks are not carried). Nothing
+// happens when the text is the same.
+void rewrite_line(int line, const std::string& text);
+// Runs edit as one step of the edit pane's undo history, however many inserts and deletes it
+// makes; nested calls join the outer step.
+void as_one_edit(const std::function<void()>& edit);
+
 // ---- Date marks (toolkit) ---------------------------------------------------------------------
 
 // Today's modified mark (and with created, the created mark) over lines start..last (last 0:

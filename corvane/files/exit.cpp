@@ -104,41 +104,85 @@ void write_default_config() {
     config_failure(path, *err);
 }
 
-void exit(const opt_str&) {
-  if (editing_group &&
-      ask("yesno", "Exit",
-          "You are currently editing a group. If you exit now, any changes to the group and any "
-          "unsaved changes to the main index will be lost. Exit anyway?") != "yes")
-    return;
+namespace {
+
+// An Exit under way: every question and the scratchpad wait for the user, who can press Exit
+// (or the window's close button) again meanwhile; that second Exit does nothing.
+bool exit_running = false;
+
+// What the user has agreed to lose so far, so that the questions are asked again only about
+// something new.
+struct ExitConsent {
+  bool group = false;
+  bool sorted = false;
+  std::optional<std::string> discarded;  // the pane's text when the user chose not to save
+};
+
+std::string pane_text() { return tk::call({input_text, "get", "1.0", "end-1c"}); }
+
+// The questions about the index; false when the user keeps the program running.
+bool may_close_index(ExitConsent& consent) {
+  if (editing_group && !consent.group) {
+    if (ask("yesno", "Exit",
+            "You are currently editing a group. If you exit now, any changes to the group and "
+            "any unsaved changes to the main index will be lost. Exit anyway?") != "yes")
+      return false;
+    consent.group = true;
+  }
+  // During a group edit the user has just agreed to lose the changes; a save could only write
+  // the group's cards.
+  if (editing_group) return true;
   if (editing_sorted) {
+    if (consent.sorted) return true;
     if (ask("yesno", "Exit",
             "You are currently editing in sorted mode. If you exit now, any changes will be lost. "
             "Exit anyway?") != "yes")
-      return;
-  } else if (!editing_group && pane_modified()) {
-    // During a group edit the user has just agreed to lose the changes; a save could only
-    // write the group's cards.
-    std::string answer =
-        ask("yesnocancel", "Save changes", "Do you want to save changes to the current index?");
-    if (answer == "yes") {
-      // Only a save that really wrote the index lets the program end.
-      if (!save() || pane_modified()) return;
-    } else if (answer != "no") {
-      return;
-    }
+      return false;
+    consent.sorted = true;
+    return true;
   }
-  write_default_config();
-  write_user_dictionary();
-  if (scratchpad && tk::call({"winfo", "exists", *scratchpad}) == "1") {
+  if (!pane_modified()) return true;
+  if (consent.discarded && *consent.discarded == pane_text()) return true;
+  const std::string answer =
+      ask("yesnocancel", "Save changes", "Do you want to save changes to the current index?");
+  if (answer == "yes") {
+    // Only a save that really wrote the index lets the program end.
+    return save() && !pane_modified();
+  }
+  if (answer != "no") return false;
+  consent.discarded = pane_text();
+  return true;
+}
+
+bool scratchpad_open() {
+  return scratchpad && tk::call({"winfo", "exists", *scratchpad}) == "1";
+}
+
+}  // namespace
+
+void exit(const opt_str&) {
+  if (exit_running) return;
+  exit_running = true;
+  struct Done {
+    ~Done() { exit_running = false; }
+  } done;
+  ExitConsent consent;
+  // The user can go on typing cards while a question or the scratchpad waits, so the index is
+  // checked again after every wait, until nothing is left open.
+  while (true) {
+    if (!may_close_index(consent)) return;
+    if (!scratchpad_open()) break;
     if (ask("yesno", "Exit",
             "The scratchpad is open. Do you want to review/save the contents before exiting?") ==
         "yes") {
       tk::call({"raise", *scratchpad});
       tk::call({"tkwait", "window", *scratchpad});
-    } else if (tk::call({"winfo", "exists", *scratchpad}) == "1") {
+    } else if (scratchpad_open()) {
       tk::call({"destroy", *scratchpad});
     }
   }
+  write_default_config();
+  write_user_dictionary();
   lg::info("Shutdown at: " + log_time_now());
   quit();
 }

@@ -16,6 +16,7 @@ namespace {
 
 constexpr const char* new_group_var = "::corvane::new_group_name";
 constexpr const char* delete_group_var = "::corvane::delete_group_name";
+constexpr const char* delete_group_id_var = "::corvane::delete_group_id";
 constexpr const char* heading_var = "::corvane::ask_heading_text";
 
 // A top-level dialog of the main window with its title, centred for its size.
@@ -95,11 +96,18 @@ void delete_group(const opt_str&) {
   const std::string& path = *delete_group_dlog;
   make_dialog(path, "Delete Group", delete_group_dialog_size(platform));
   tk::set_var(delete_group_var, *groups.find(groups.keys.front()));
+  tk::set_var(delete_group_id_var, groups.keys.front());
   const std::string row = field_row(path, "Select Group:");
   const std::string choice = row + ".choice";
   std::vector<std::string> words{"tk_optionMenu", choice, delete_group_var};
   for (const std::string& id : groups.keys) words.push_back(*groups.find(id));
-  tk::call(words);
+  const std::string menu = tk::call(words);
+  // Two groups may share a name (a hand-made one and an automatic one): picking an entry also
+  // notes its group's id, and the id is what is deleted.
+  for (std::size_t i = 0; i < groups.keys.size(); ++i) {
+    const std::string note = tk::make_list({"set", delete_group_id_var, groups.keys[i]});
+    tk::call({menu, "entryconfigure", std::to_string(i), "-command", note});
+  }
   tk::call({"grid", choice, "-row", "0", "-column", "1"});
   button_row(path, "Delete", "::corvane::delete_group_action");
   fit::fit_window(path);
@@ -120,7 +128,8 @@ namespace groups_detail {
 void new_group_save() { save_group(tk::get_var(new_group_var).value_or(""), "", new_group_dlog); }
 
 void delete_group_action() {
-  remove_group(tk::get_var(delete_group_var).value_or(""), delete_group_dlog);
+  remove_group(tk::get_var(delete_group_var).value_or(""), delete_group_dlog,
+               tk::get_var(delete_group_id_var).value_or(""));
 }
 
 void ask_heading_action() {

@@ -36,6 +36,10 @@ std::string blanks_to_underscores(std::string_view s);
 // Whether a name or id can stand in the configuration file's one-line records and be read back:
 // no "=", no "^" and no line break.
 bool storable_in_config(std::string_view s);
+// Whether an id is the name of one of the edit pane's own tags (the selection, the checking and
+// current-card marks, highlights, date marks): a group of that id would share its members with
+// the mark and lose them when the mark is cleared.
+bool is_pane_tag_name(std::string_view id);
 
 // The automatic groups.
 inline constexpr std::string_view spell_group_id = "spell_xyzzy";

@@ -29,6 +29,13 @@ std::vector<std::string> tag_ranges(const std::string& tag) {
   return tk::split_list(tk::call({input_text, "tag", "ranges", tag}));
 }
 
+void raise_highlights_over_groups() {
+  for (const std::string& tag : tk::split_list(tk::call({input_text, "tag", "names"})))
+    if (tag.size() > 9 && tag.compare(0, 9, "highlight") == 0 &&
+        tag.find_first_not_of("0123456789", 9) == std::string::npos)
+      tk::call({input_text, "tag", "raise", tag});
+}
+
 std::string current_id() { return current_group.value_or(""); }
 
 void reapply_highlights() {

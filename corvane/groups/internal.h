@@ -15,6 +15,9 @@ bool window_open(const opt_str& w);
 void bring_forward(const std::string& w);
 // The flat start/end list of a tag's runs on the edit pane (empty for a tag that covers nothing).
 std::vector<std::string> tag_ranges(const std::string& tag);
+// Puts every highlight tag above the group tags, which paint their lines (the current group's
+// colour, or the pane's own background) and would hide a highlight beneath them.
+void raise_highlights_over_groups();
 // The current group's id, "" when none is current.
 std::string current_id();
 // The highlights laid again (the highlights' own form when it is there, else each record).

@@ -53,6 +53,7 @@ void add_to_group(const opt_str&, const std::string& group_id, const std::string
   }
   tk::call({input_text, "tag", "add", id, line.start, line.end});
   tk::call({input_text, "tag", "raise", id});
+  raise_highlights_over_groups();
   group_ranges.push_back({id, line.start, line.end});
   edit_group_keys(true);
   make_dirty(std::nullopt, false, true, false, false);

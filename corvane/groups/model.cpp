@@ -38,6 +38,23 @@ bool storable_in_config(std::string_view s) {
   return s.find_first_of("=^\n\r") == std::string_view::npos;
 }
 
+bool is_pane_tag_name(std::string_view id) {
+  static constexpr std::string_view fixed[] = {"sel",   "spell",  "syntax",  "curcard",
+                                               "highlight", "jump", "valid", "invalid",
+                                               "tagtag", "autocomplete"};
+  // Marks numbered per use, and the date marks named by their day.
+  static constexpr std::string_view numbered[] = {"invalid", "page", "highlight", "created",
+                                                  "modified"};
+  for (std::string_view name : fixed)
+    if (id == name) return true;
+  for (std::string_view prefix : numbered) {
+    if (!text::starts_with(id, prefix) || id.size() == prefix.size()) continue;
+    const std::string_view rest = id.substr(prefix.size());
+    if (rest.find_first_not_of("0123456789") == std::string_view::npos) return true;
+  }
+  return false;
+}
+
 std::string date_group_id(std::string_view kind, std::string_view stamp) {
   return std::string(kind) + std::string(stamp) + "_xyzzy";
 }

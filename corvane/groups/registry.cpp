@@ -31,6 +31,10 @@ void save_group(const std::string& name, const std::string& id, const opt_str& d
   const std::string group_id = id.empty() ? group_id_from_name(stripped) : id;
   if (groups.find(group_id))
     return refuse("The group name '" + stripped + "' has already been used.", dlog, silent);
+  if (is_pane_tag_name(group_id))
+    return refuse("The group name '" + stripped +
+                      "' is reserved for the edit pane's own marks. Please choose another name.",
+                  dlog, silent);
   // The configuration file keeps a group on one line, split at "=" and "^": a group whose name
   // or id holds them would not come back when the index is opened again.
   if (!storable_in_config(stripped) || !storable_in_config(group_id))
@@ -58,6 +62,7 @@ void set_current_group(const std::string& id, bool) {
               is_current ? current_background : input_background});
     tk::call({input_text, "tag", is_current ? "raise" : "lower", gid});
   }
+  raise_highlights_over_groups();
   if (!current.empty()) {
     const auto ranges = tag_ranges(current);
     if (!ranges.empty()) tk::call({input_text, "see", ranges.front()});

@@ -124,6 +124,7 @@ void apply_groups(bool menu, bool menu_only) {
       lg::debug("apply_groups: skipping the group range " + r.name + " " + r.index1 + " " +
                 r.index2);
   }
+  raise_highlights_over_groups();
 }
 
 }  // namespace corvane

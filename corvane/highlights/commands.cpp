@@ -127,7 +127,10 @@ void show_hide_highlights(const opt_str&) {
 }
 
 std::string find_highlight_by_color(const std::string& color) {
-  const std::vector<HighlightRecord> list = highlights_by_color(highlights, color);
+  // The tags, not the stored records: lines typed or removed above a highlight since it was laid
+  // have moved it, and only its tag moved with it.
+  const std::vector<HighlightRecord> list =
+      highlights_by_color(hilites_showing ? highlights_from_tags() : highlights, color);
   if (list.empty()) return "";
   tk::call({"focus", input_text});
   const long ins = index2dec(tk::call({input_text, "index", "insert"})).value_or(0);

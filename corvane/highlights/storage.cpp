@@ -38,7 +38,10 @@ bool read_bytes(const std::string& path, std::string& bytes, std::string& err) {
   return ok;
 }
 
-// The highlight tags that cover text, with their colours (from the records while hidden).
+}  // namespace
+
+namespace highlights_detail {
+
 std::vector<HighlightRecord> highlights_from_tags() {
   std::vector<HighlightRecord> out;
   for (const std::string& name : pane_tags()) {
@@ -66,6 +69,10 @@ std::vector<HighlightRecord> highlights_from_tags() {
   }
   return out;
 }
+
+}  // namespace highlights_detail
+
+namespace {
 
 std::vector<DateTagRecord> todays_date_marks() {
   std::vector<DateTagRecord> out;

@@ -111,7 +111,8 @@ std::optional<std::string> import_file(const std::string& path, const ImportUi& 
     if (ui.warning) ui.warning("Import", msg);
     return std::nullopt;
   }
-  cur_path.reset();
+  // The open index stays attached to its file until an import really replaces the pane (the
+  // import finish): a refused file leaves the document exactly as it was.
   if (re::match(re::compiled("!lexmora"), r.lines.front())) {
     const bool open =
         ui.ok_cancel && ui.ok_cancel("Lexmora",

@@ -99,7 +99,7 @@ std::string sky2lexmora(std::string_view str, bool tabbed = false);
 std::string mbk2lexmora(std::string_view str);
 std::string mbk_special(const re::Match& match);
 
-// The Import command after the file choice: read the file, clear cur_path, refuse own index
+// The Import command after the file choice: read the file, refuse own index
 // files (offering open_index), dispatch by extension. Gives the card text to put into the pane,
 // or no value when nothing is to change.
 std::optional<std::string> import_file(const std::string& path, const ImportUi& ui,
@@ -122,8 +122,8 @@ inline ImportServices import_services;
 
 // Message boxes of the toolkit, parented by nothing.
 ImportUi tk_import_ui();
-// Replaces the edit pane with the card text and runs the follow-ups (undo history cleared,
-// make_dirty, do_color_syntax, do_preview, do_validate).
+// Replaces the edit pane with the card text and runs the follow-ups (the index made untitled,
+// undo history cleared, make_dirty, do_color_syntax, do_preview, do_validate).
 void import_finish(const std::string& card_text);
 // File > Import... and the toolbar's import tool.
 void do_import(const std::optional<std::string>& e = std::nullopt);

@@ -24,19 +24,22 @@ std::vector<std::string> pane_lines() {
 std::vector<int> do_update_pages(const std::string& start, int num_pages) {
   const RenumberResult result = renumber_lines(pane_lines(), start, num_pages);
   bool rewritten = false;
-  // From the bottom up, so that every line number still names the line it was worked out for.
-  for (auto it = result.changes.rbegin(); it != result.changes.rend(); ++it) {
-    const std::string at = std::to_string(it->line);
-    if (!it->text) {
-      tk::call({input_text, "delete", at + ".0", at + ".end + 1c"});
-      continue;
+  // One undo step for the whole run, and each card rewritten in place so that it keeps its
+  // groups, highlights and date marks. From the bottom up, so that every line number still names
+  // the line it was worked out for.
+  as_one_edit([&] {
+    for (auto it = result.changes.rbegin(); it != result.changes.rend(); ++it) {
+      const std::string at = std::to_string(it->line);
+      if (!it->text) {
+        tk::call({input_text, "delete", at + ".0", at + ".end + 1c"});
+        continue;
+      }
+      rewrite_line(it->line, *it->text);
+      do_color_syntax(it->line, it->line);
+      tag_created_modified(it->line, it->line, false);
+      rewritten = true;
     }
-    tk::call({input_text, "delete", at + ".0", at + ".end"});
-    tk::call({input_text, "insert", at + ".0", *it->text});
-    do_color_syntax(it->line, it->line);
-    tag_created_modified(it->line, it->line, false);
-    rewritten = true;
-  }
+  });
   if (rewritten) make_dirty();
   do_preview(std::nullopt, true, suppress_preview);
   return result.unsure;

@@ -280,3 +280,27 @@ TEST_F(Clipboard, FormattedPasteOnWindowsOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+// Another text window with the focus (the scratchpad) takes the text itself: the index gains no
+// line and is not marked changed.
+TEST_F(Clipboard, RightToLeftIntoAnotherTextWindowLeavesTheIndexAlone) {
+  set_cards("Apples#3");
+  cursor_at("1.end");
+  tk::call({input_text, "edit", "modified", "0"});
+  tk::call({"toplevel", ".rtl_pad"});
+  tk::call({"text", ".rtl_pad.text"});
+  tk::call({"pack", ".rtl_pad.text"});
+  tk::call({".rtl_pad.text", "insert", "1.0", "note "});
+  copy("First Last");
+  tk::call({"focus", "-force", ".rtl_pad.text"});
+  gui::pump();
+  EXPECT_EQ(corvane::paste_rtl_name(), "break");
+  EXPECT_EQ(gui::text(".rtl_pad.text"), "note @Last@, @First@#");
+  EXPECT_EQ(pane(), "Apples#3");
+  EXPECT_EQ(tk::call({input_text, "edit", "modified"}), "0");
+  tk::call({"destroy", ".rtl_pad"});
+}
+
+}  // namespace

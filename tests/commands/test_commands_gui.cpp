@@ -133,9 +133,9 @@ TEST_F(Commands, DoublePostReplacesTheReference) {
   cursor("1.2");
   run("::corvane::double_post");
   EXPECT_EQ(gui::text(input_text),
-            "felines#12\nfelines>care#5-9\nfelines>feeding#20\nfelinesup#3\ncats#12\n"
+            "felines#12\nfelines>care#5-9\nfelines>feeding#20\ncats#12\n"
             "cats>care#5-9\n>feeding#20\ncatsup#3\ndogs#4");
-  EXPECT_TRUE(marked(4, "created"));
+  EXPECT_TRUE(marked(3, "created"));
   set_cards("felines=mice\ncats#1");
   cursor("1.0");
   run("::corvane::double_post");
@@ -294,6 +294,46 @@ TEST_F(Commands, UndifferentiatedLocatorsAreMarkedInThePreview) {
   const auto found = tk::split_list(tk::call({t, "tag", "ranges", "find"}));
   ASSERT_EQ(found.size(), 2u);
   EXPECT_NE(tk::call({t, "get", found[0], found[1]}).find("cats"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// A flip rewrites the card in place: its groups and highlights stay on it, and one undo takes
+// the flip back whole.
+TEST_F(Commands, FlipKeepsTheCardsTagsAndIsOneUndoStep) {
+  set_cards("x#1\nfish>salmon#12");
+  tk::call({input_text, "edit", "reset"});
+  tk::call({input_text, "tag", "add", "grp", "2.0", "2.end"});
+  tk::call({input_text, "tag", "add", "highlight1", "2.5", "2.11"});  // "salmon"
+  cursor("2.3");
+  run("::corvane::flip");
+  ASSERT_EQ(line(2), "salmon>fish#12");
+  EXPECT_EQ(gui::tag_ranges(input_text, "grp"), (std::vector<std::string>{"2.0", "2.14"}));
+  EXPECT_FALSE(gui::tag_ranges(input_text, "highlight1").empty()) << "the highlight stays on";
+  EXPECT_EQ(gui::tag_ranges(input_text, "highlight1").front().substr(0, 2), "2.");
+  tk::call({input_text, "edit", "undo"});
+  EXPECT_EQ(gui::text(input_text), "x#1\nfish>salmon#12");
+  EXPECT_EQ(gui::tag_ranges(input_text, "grp"), (std::vector<std::string>{"2.0", "2.14"}));
+}
+
+// Capitalizing keeps a card's first letter in its group.
+TEST_F(Commands, CaseCommandsKeepTheCardsTags) {
+  set_cards("cats#5\nfelines=cats");
+  tk::call({input_text, "tag", "add", "grp", "1.0", "1.end"});
+  tk::call({input_text, "tag", "add", "grp", "2.0", "2.end"});
+  tk::call({"::corvane::do_case_mains", "1"});
+  tk::call({"::corvane::do_case_refs", "1"});
+  EXPECT_EQ(gui::text(input_text), "Cats#5\nFelines=Cats");
+  EXPECT_EQ(gui::tag_ranges(input_text, "grp"),
+            (std::vector<std::string>{"1.0", "1.6", "2.0", "2.12"}));
+}
+
+TEST_F(Commands, CapitalizingReferencesLeavesLocatorsAlone) {
+  set_cards("site>page#http://a.com/?id=abc\nfelines=cats");
+  tk::call({"::corvane::do_case_refs", "1"});
+  EXPECT_EQ(gui::text(input_text), "site>page#http://a.com/?id=abc\nfelines=Cats");
 }
 
 }  // namespace

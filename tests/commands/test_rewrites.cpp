@@ -83,7 +83,17 @@ TEST(DoublePostLines, CopiesTheCardsUnderTheTarget) {
   const DoublePost d = double_post_lines(lines, 1);
   EXPECT_FALSE(d.refused);
   EXPECT_EQ(d.posts, (std::vector<std::string>{"felines#12", "felines>care#5-9",
-                                               "felines>feeding#20", "felinesup#3"}));
+                                               "felines>feeding#20"}));
+}
+
+TEST(DoublePostLines, MatchesWholeHeadingsOnly) {
+  const std::vector<std::string> lines = {
+      "felines=cats",   "catsup#3", "cats (wild)#4", "catalogue#5", "cats #6",
+      "cats=kittens",   "cats+pets", "cats<<care",   "cats>care>old#7"};
+  EXPECT_EQ(double_post_lines(lines, 1).posts,
+            (std::vector<std::string>{"felines #6", "felines=kittens", "felines+pets",
+                                      "felines<<care", "felines>care>old#7"}));
+
 }
 
 TEST(DoublePostLines, DropsCopiesDeeperThanThreeLevels) {
@@ -134,6 +144,12 @@ TEST(CaseChange, MainsAndRefs) {
       {"cats#5", true, false, -1, ""},
       {"a+b#5", true, true, 2, "B"},
       {"\xC3\xA9t\xC3\xA9=cats", true, true, 4, "C"},  // columns count characters
+      // The card's own separator decides: locators are never recased, whatever they hold.
+      {"site>page#http://a.com/?id=abc", true, true, -1, ""},
+      {"site#http://a.com/?q=1+2<b", true, true, -1, ""},
+      {"a#5+b", true, true, -1, ""},
+      {"felines=cats+dogs", true, true, 8, "C"},
+      {"#felines=cats", true, true, 9, "C"},  // an ignored card's reference is its own
   };
   for (const Case& c : cases) {
     const auto r = case_change(c.line, c.refs, c.upper);

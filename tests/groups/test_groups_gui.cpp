@@ -1,5 +1,6 @@
 // Groups in the running application: the registry, line membership, the group menus, the group
 // lines of the index's configuration, the palette, the dialogs and the automatic groups.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <tuple>
@@ -393,6 +394,67 @@ TEST_F(Groups, GroupOnHighlightColourBindsTheColourToTheNewGroup) {
   group_highlights_by_color("blue");
   EXPECT_FALSE(highlight_groups.find("blue"));
   EXPECT_EQ(groups.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// The edit pane's own tags cannot be group ids: such a group would share its members with the
+// mark and lose them when the mark is cleared.
+TEST_F(Groups, NamesOfThePanesOwnTagsAreRefused) {
+  set_cards("a#1\n");
+  for (const char* name : {"sel", "spell", "curcard", "highlight5", "page1", "jump", "valid",
+                           "invalid", "invalid12", "syntax", "created20261217",
+                           "modified20260101", "highlight"}) {
+    clear_boxes();
+    save_group(name);
+    EXPECT_FALSE(groups.find(name)) << name;
+    EXPECT_EQ(messages(), Strings{"The group name '" + std::string(name) +
+                                  "' is reserved for the edit pane's own marks. Please choose "
+                                  "another name."})
+        << name;
+  }
+  for (const char* name : {"Sel", "selected", "page", "highlights", "page 1", "created"}) {
+    save_group(name);
+    EXPECT_TRUE(groups.find(group_id_from_name(name))) << name;
+  }
+}
+
+// Two groups of one name: the one picked in the dialog is the one deleted.
+TEST_F(Groups, DeleteGroupDialogDeletesThePickedGroupOfTwoWithOneName) {
+  save_group("Misspelled");
+  save_group("Misspelled", std::string(spell_group_id));
+  ASSERT_EQ(groups.size(), 2u);
+  delete_group();
+  ASSERT_TRUE(delete_group_dlog && gui::exists(*delete_group_dlog));
+  const std::string menu = *delete_group_dlog + ".row.choice.menu";
+  tk::call({menu, "invoke", "1"});
+  tk::call({*delete_group_dlog + ".buttons.first", "invoke"});
+  gui::pump();
+  EXPECT_EQ(groups.keys, Strings{"Misspelled"}) << "the hand-made group stays";
+  EXPECT_FALSE(groups.find(std::string(spell_group_id)));
+}
+
+// A highlight shows over the group tags, current or not.
+TEST_F(Groups, HighlightsStayAboveGroupTags) {
+  set_cards("a#1\nb#2\n");
+  tk::call({input_text, "tag", "add", "highlight1", "1.0", "1.1"});
+  tk::call({input_text, "tag", "configure", "highlight1", "-background", "red"});
+  auto above = [](const std::string& over, const std::string& under) {
+    const Strings names = tk::split_list(tk::call({input_text, "tag", "names", "1.0"}));
+    const auto o = std::find(names.begin(), names.end(), over);
+    const auto u = std::find(names.begin(), names.end(), under);
+    return o != names.end() && u != names.end() && o > u;
+  };
+  save_group("Reds");
+  add_to_group(std::nullopt, "Reds", "1.0", true);
+  EXPECT_TRUE(above("highlight1", "Reds")) << "after adding the card";
+  save_group("Blues");
+  add_to_group(std::nullopt, "Blues", "1.0", true);
+  set_current_group("Reds");
+  EXPECT_TRUE(above("highlight1", "Reds"));
+  EXPECT_TRUE(above("highlight1", "Blues")) << "over a group that is not current";
 }
 
 }  // namespace

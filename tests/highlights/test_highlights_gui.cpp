@@ -422,3 +422,16 @@ TEST_F(Highlights, TclCommandsAreRegistered) {
 }
 
 }  // namespace
+
+namespace {
+
+// Lines typed above a highlight move its tag, not its record: Find goes where the tag is now.
+TEST_F(Highlights, FindGoesWhereTheHighlightIsNowAfterLinesAbove) {
+  lay({{"highlight1", "2.0", "2.6", "red"}});
+  tk::call({input_text, "insert", "1.0", "new#1\nnewer#2\n"});
+  cursor("1.0");
+  EXPECT_EQ(find_highlight_by_color("red"), "break");
+  EXPECT_EQ(tk::call({input_text, "index", "insert"}), "4.6");
+}
+
+}  // namespace

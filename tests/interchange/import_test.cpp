@@ -59,8 +59,9 @@ TEST_F(ImportCore, Outcomes) {
     const std::string path = write_file(c.name, c.bytes).string();
     EXPECT_EQ(import_file(path, ui.ui(), nullptr), c.cards) << c.name;
     EXPECT_EQ(ui.shown, c.shown) << c.name;
-    // The index is untitled once the file has been read, and only then.
-    EXPECT_EQ(cur_path.has_value(), c.bytes.empty()) << c.name;
+    // Reading and refusing never detach the open index from its file; only the import finish,
+    // which replaces the pane, makes it untitled.
+    EXPECT_EQ(cur_path, std::optional<std::string>("/somewhere/old.lex")) << c.name;
   }
 }
 

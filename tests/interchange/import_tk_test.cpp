@@ -139,6 +139,8 @@ TEST_F(ImportTk, BadFilesLeaveThePaneAlone) {
     gui::DialogRecord& box = gui::answer_dialog("tk_messageBox", "ok");
     do_import();
     EXPECT_EQ(pane(), "Old#1\n") << c.name;
+    EXPECT_EQ(cur_path, std::optional<std::string>("/old/index.lex"))
+        << c.name << ": the open index stays attached to its file";
     EXPECT_FALSE(modified()) << c.name;
     EXPECT_TRUE(calls.empty()) << c.name;
     ASSERT_EQ(box.calls.size(), 1u) << c.name;
@@ -165,7 +167,17 @@ TEST_F(ImportTk, OwnIndexFileIsOfferedForOpening) {
   do_import();
   EXPECT_EQ(pane(), "Old#1\n");
   EXPECT_EQ(calls, std::vector<std::string>{"open_file " + path});
-  EXPECT_FALSE(cur_path);
+  // Opening the file is open_file's own business; the import itself leaves the index attached.
+  EXPECT_EQ(cur_path, std::optional<std::string>("/old/index.lex"));
+}
+
+TEST_F(ImportTk, DeclinedOwnIndexFileLeavesTheIndexAttached) {
+  gui::answer_dialog("tk_getOpenFile", file("own.txt", "!lexmora\nA#1\n"));
+  gui::answer_dialog("tk_messageBox", "cancel");
+  do_import();
+  EXPECT_EQ(pane(), "Old#1\n");
+  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(cur_path, std::optional<std::string>("/old/index.lex"));
 }
 
 }  // namespace

@@ -163,3 +163,34 @@ TEST_F(PagesDialog, HelpGoesToItsTopic) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each card keeps every tag through a renumbering: its groups and highlights, whole or on a part
+// of the line; the whole run is one undo step, emptied cards included.
+TEST_F(PagesDialog, RenumberingKeepsTagsAndIsOneUndoStep) {
+  const std::string cards = "a#4, 22\nb#25\nc#18\nd#30";
+  set_cards(cards);
+  tk::call({input_text, "edit", "reset"});
+  tk::call({input_text, "tag", "add", "grp", "2.0", "2.end"});
+  tk::call({input_text, "tag", "add", "grp", "4.0", "4.end"});
+  tk::call({input_text, "tag", "add", "highlight1", "1.0", "1.1"});
+  tk::call({input_text, "tag", "add", "highlight2", "4.2", "4.end"});
+  tk::set_var(ins_del_var, "deletebefore");
+  insert_delete_pages();
+  gui::pump();
+  fill(del_before_num_pages_var, "1", del_before_page_var, "19");
+  update();
+  ASSERT_EQ(gui::text(input_text), "a#4,21\nb#24\nd#29");
+  EXPECT_EQ(gui::tag_ranges(input_text, "grp"),
+            (std::vector<std::string>{"2.0", "2.4", "3.0", "3.4"}));
+  EXPECT_EQ(gui::tag_ranges(input_text, "highlight1"), (std::vector<std::string>{"1.0", "1.1"}));
+  EXPECT_EQ(gui::tag_ranges(input_text, "highlight2"), (std::vector<std::string>{"3.2", "3.4"}));
+
+  tk::call({input_text, "edit", "undo"});
+  EXPECT_EQ(gui::text(input_text), cards) << "one undo step takes the whole run back";
+  EXPECT_FALSE(tk::try_call({input_text, "edit", "undo"}).has_value())
+      << "and nothing of the run is left for a second one";
+}
+
+}  // namespace

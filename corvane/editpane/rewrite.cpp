@@ -1,0 +1,134 @@
+// Rewriting a card in place: only the characters that change are replaced, so the tags that make
+// a line a member of a group, a highlight or a date mark stay on the card, and an undo of the
+// rewrite gives the old characters back between tagged neighbours.
+#include <algorithm>
+#include <array>
+#include <iterator>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "corvane/editpane/editpane.h"
+#include "corvane/shell/shell.h"
+#include "support/text/text.h"
+#include "support/tk/tk.h"
+
+namespace corvane {
+namespace {
+
+using TagSet = std::set<std::string>;
+
+// Marks of the text as it stands, laid again by their owners; a rewrite never spreads them.
+constexpr std::array<std::string_view, 3> text_marks = {"sel", "syntax", "spell"};
+
+bool is_text_mark(const std::string& tag) {
+  return std::find(text_marks.begin(), text_marks.end(), tag) != text_marks.end();
+}
+
+int column_of(const std::string& index) { return std::stoi(index.substr(index.find('.') + 1)); }
+
+// The tags of each character of a line (cols characters), from one dump of the line's tag
+// transitions and the tags already on at its start.
+std::vector<TagSet> column_tags(const std::string& at, int cols) {
+  std::vector<TagSet> out(static_cast<std::size_t>(cols));
+  TagSet on;
+  for (const std::string& t : tk::split_list(tk::call({input_text, "tag", "names", at + ".0"})))
+    on.insert(t);
+  const std::vector<std::string> events =
+      tk::split_list(tk::call({input_text, "dump", "-tag", at + ".0", at + ".end"}));
+  int col = 0;
+  for (std::size_t i = 0; i + 2 < events.size(); i += 3) {
+    const int c = std::min(column_of(events[i + 2]), cols);
+    while (col < c) out[static_cast<std::size_t>(col++)] = on;
+    if (events[i] == "tagon") on.insert(events[i + 1]);
+    else if (events[i] == "tagoff") on.erase(events[i + 1]);
+  }
+  while (col < cols) out[static_cast<std::size_t>(col++)] = on;
+  return out;
+}
+
+TagSet intersect(const TagSet& a, const TagSet& b) {
+  TagSet out;
+  std::set_intersection(a.begin(), a.end(), b.begin(), b.end(), std::inserter(out, out.end()));
+  return out;
+}
+
+// The tags the new characters at column from (replacing columns from..to) are given.
+TagSet carried_tags(const std::vector<TagSet>& cols, int from, int to) {
+  TagSet out;
+  if (cols.empty()) return out;
+  TagSet whole = cols.front();
+  for (const TagSet& s : cols) whole = intersect(whole, s);
+  out = whole;
+  if (from < to) {
+    for (int c = from; c < to; ++c) out.insert(cols[c].begin(), cols[c].end());
+  } else {
+    // A pure insertion takes what its neighbours on the line share, as a typed character does.
+    const int n = static_cast<int>(cols.size());
+    const TagSet& before = cols[std::clamp(from - 1, 0, n - 1)];
+    const TagSet& after = cols[std::clamp(from, 0, n - 1)];
+    const TagSet shared = intersect(before, after);
+    out.insert(shared.begin(), shared.end());
+  }
+  for (auto it = out.begin(); it != out.end();) it = is_text_mark(*it) ? out.erase(it) : ++it;
+  return out;
+}
+
+int tcl_columns(const std::u32string& s) {
+  return static_cast<int>(text::tcl_length(text::from_u32(s)));
+}
+
+int edit_depth = 0;
+
+}  // namespace
+
+void rewrite_line(int line, const std::string& new_text) {
+  const std::string at = std::to_string(line);
+  const std::string old_text = tk::call({input_text, "get", at + ".0", at + ".end"});
+  if (old_text == new_text) return;
+  const std::u32string o = text::to_u32(old_text), n = text::to_u32(new_text);
+  std::size_t p = 0;
+  while (p < o.size() && p < n.size() && o[p] == n[p]) ++p;
+  std::size_t s = 0;
+  while (s < o.size() - p && s < n.size() - p && o[o.size() - 1 - s] == n[n.size() - 1 - s]) ++s;
+  const int from = tcl_columns(o.substr(0, p));
+  const int old_mid = tcl_columns(o.substr(p, o.size() - p - s));
+  const std::string new_mid = text::from_u32(n.substr(p, n.size() - p - s));
+  const std::vector<TagSet> cols = column_tags(at, tcl_columns(o));
+  const TagSet tags = carried_tags(cols, from, from + old_mid);
+  // The new characters go in before the old ones leave: an undo then puts the old characters
+  // back between two tagged neighbours, which lend them the card's tags again.
+  const std::string start = at + "." + std::to_string(from);
+  if (!new_mid.empty())
+    tk::call({input_text, "insert", start, new_mid,
+              tk::make_list(std::vector<std::string>(tags.begin(), tags.end()))});
+  if (old_mid > 0) {
+    const int gone = from + static_cast<int>(text::tcl_length(new_mid));
+    tk::call({input_text, "delete", at + "." + std::to_string(gone),
+              at + "." + std::to_string(gone + old_mid)});
+  }
+}
+
+void as_one_edit(const std::function<void()>& edit) {
+  if (edit_depth > 0) {
+    edit();
+    return;
+  }
+  const std::string autosep = tk::call({input_text, "cget", "-autoseparators"});
+  tk::call({input_text, "edit", "separator"});
+  tk::call({input_text, "configure", "-autoseparators", "0"});
+  struct Restore {
+    std::string autosep;
+    ~Restore() {
+      --edit_depth;
+      tk::try_call({input_text, "configure", "-autoseparators", autosep});
+      tk::try_call({input_text, "edit", "separator"});
+    }
+  };
+  ++edit_depth;
+  Restore restore{autosep};
+  edit();
+}
+
+}  // namespace corvane

@@ -1,0 +1,47 @@
+// Commands that rewrite cards or name groups, from their keys and menus: double posting takes
+// whole headings, capitalizing references leaves locators alone, and a group cannot take the
+// name of one of the edit pane's own marks.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "corvane/groups/groups.h"
+#include "corvane/shell/shell.h"
+#include "tests/journeys/journey.h"
+
+namespace {
+
+using journey::Journey;
+
+TEST_F(Journey, DoublePostingTakesOnlyCardsFiledUnderTheWholeHeading) {
+  start();
+  click_edit_pane();
+  type("felines=cats\ncats#12\ncatsup#3");
+  click_text(corvane::input_text, "1.2");
+  press("Control-3");
+  EXPECT_EQ(edit_text(), "felines#12\ncats#12\ncatsup#3");
+}
+
+TEST_F(Journey, CapitalizingReferencesLeavesLocatorsAlone) {
+  start();
+  click_edit_pane();
+  type("site>page#http://a.com/?id=abc\nfelines=cats");
+  menu({"Item", "Capitalize", "References"});
+  EXPECT_EQ(edit_text(), "site>page#http://a.com/?id=abc\nfelines=Cats");
+}
+
+TEST_F(Journey, NewGroupRefusesTheNameOfAPaneMark) {
+  start();
+  click_edit_pane();
+  type("Apples#3");
+  menu({"Groups", "New Group..."});
+  ASSERT_TRUE(wait_for([] { return corvane::new_group_dlog && gui::exists(*corvane::new_group_dlog); }));
+  type("sel");
+  press("Return");
+  EXPECT_EQ(messages(), std::vector<std::string>{"The group name 'sel' is reserved for the edit "
+                                                 "pane's own marks. Please choose another name."});
+  EXPECT_FALSE(corvane::groups.find("sel"));
+  EXPECT_TRUE(gui::exists(*corvane::new_group_dlog)) << "the dialog stays for another name";
+}
+
+}  // namespace

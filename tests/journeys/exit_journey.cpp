@@ -1,0 +1,78 @@
+// Exit while the scratchpad is open: the user keeps working while Exit waits for the scratchpad,
+// and nothing typed meanwhile is lost.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "corvane/shell/shell.h"
+#include "tests/journeys/journey.h"
+
+namespace {
+
+using journey::Journey;
+namespace fs = std::filesystem;
+
+// The program ends by exiting the process; an end that the journey did not expect must not pass
+// for a test that succeeded.
+bool quit_expected = true;
+void fail_unexpected_quit() {
+  if (!quit_expected) _exit(3);
+}
+
+const std::string pad = ".scratchpad";
+
+class ExitJourney : public Journey {
+ protected:
+  // A button clicked with the mouse: the pointer enters it, then presses and releases there.
+  void press_button(const std::string& w) {
+    tk::call({"event", "generate", w, "<Enter>", "-x", "2", "-y", "2"});
+    click(w);
+  }
+};
+const std::string scratch_question =
+    "The scratchpad is open. Do you want to review/save the contents before exiting?";
+const std::string save_question = "Do you want to save changes to the current index?";
+
+TEST_F(ExitJourney, ExitAsksAgainAboutACardTypedWhileTheScratchpadWaits) {
+  quit_expected = false;
+  std::atexit(fail_unexpected_quit);
+  // A saved index, opened from the command line.
+  const fs::path book = dir / "book.lex";
+  write(book, "!lexmora\nApples#3\n");
+  start({book.string()});
+  ASSERT_TRUE(wait_for([] { return corvane::cur_path.has_value(); }))
+      << testing::PrintToString(messages());
+  ASSERT_TRUE(wait_for([&] { return edit_text().rfind("Apples#3", 0) == 0; })) << edit_text();
+  menu({"View", "Scratchpad..."});
+  ASSERT_TRUE(wait_for([&] { return gui::exists(pad); }));
+
+  answer("tk_messageBox", "yes");     // review the scratchpad first
+  answer("tk_messageBox", "cancel");  // then: save the card typed meanwhile? Cancel
+  std::size_t boxes_while_waiting = 0;
+  later([&] {
+    // Exit waits for the scratchpad; the user goes back to the index and types a card.
+    click_edit_pane();
+    type("\nBananas#5");
+    // A second Exit while the first one waits does nothing.
+    menu({"File", "Exit"});
+    boxes_while_waiting = messages().size();
+    press_button(pad + ".buttons.close");
+  }, 300);
+  click_edit_pane();  // back to the main window for its menu
+  menu({"File", "Exit"});
+
+  EXPECT_EQ(boxes_while_waiting, 1u) << "the second Exit asked nothing";
+  EXPECT_EQ(messages(), (std::vector<std::string>{scratch_question, save_question}))
+      << "the card typed while the scratchpad waited is asked about";
+  EXPECT_FALSE(gui::exists(pad));
+  EXPECT_EQ(edit_text().rfind("Apples#3", 0), 0u) << edit_text();
+  EXPECT_NE(edit_text().find("\nBananas#5"), std::string::npos) << edit_text();
+  EXPECT_EQ(read(book), "!lexmora\nApples#3\n") << "nothing was saved behind the user's back";
+  EXPECT_TRUE(gui::exists(corvane::input_text)) << "Cancel keeps the program running";
+  quit_expected = true;
+}
+
+}  // namespace

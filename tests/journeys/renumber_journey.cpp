@@ -1,0 +1,126 @@
+// Renumbering pages and flipping headings from the keyboard and the menus: the cards keep their
+// groups and date marks, and one Ctrl+Z takes the whole rewrite back.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "corvane/editpane/editpane.h"
+#include "corvane/shell/shell.h"
+#include "support/tk/tk.h"
+#include "tests/journeys/journey.h"
+
+namespace {
+
+using journey::Journey;
+
+const std::string bananas_group = "heading_xyzzy_Bananas";
+const std::string fish_group = "heading_xyzzy_fish";
+
+std::vector<std::string> ranges(const std::string& tag) {
+  return tk::split_list(tk::call({corvane::input_text, "tag", "ranges", tag}));
+}
+
+std::vector<std::string> line_span(int line) {
+  const std::string at = std::to_string(line);
+  return {tk::call({corvane::input_text, "index", at + ".0"}),
+          tk::call({corvane::input_text, "index", at + ".end"})};
+}
+
+bool tagged_at(const std::string& index, const std::string& tag) {
+  for (const std::string& t :
+       tk::split_list(tk::call({corvane::input_text, "tag", "names", index})))
+    if (t == tag) return true;
+  return false;
+}
+
+std::string created_today() { return "created" + corvane::today_stamp(); }
+
+class RenumberJourney : public Journey {
+ protected:
+  // The cursor on a line, then Groups > Group on Heading..., accepted with Return.
+  void group_on_heading_of(int line) {
+    click_text(corvane::input_text, std::to_string(line) + ".0");
+    menu({"Groups", "Group on Heading..."});
+    press("Return");
+    settle(50);
+  }
+
+  // A button clicked with the mouse: the pointer enters it, then presses and releases there.
+  void press_button(const std::string& w) {
+    tk::call({"event", "generate", w, "<Enter>", "-x", "2", "-y", "2"});
+    click(w);
+  }
+
+  void insert_pages(const std::string& count, const std::string& before) {
+    menu({"Tools", "Insert/Delete Pages..."});
+    const std::string d = ".insert_delete_dlog";
+    ASSERT_TRUE(wait_for([&] { return gui::exists(d); }));
+    focus_on(d + ".id.ins.num");
+    type(count);
+    focus_on(d + ".id.ins.before");
+    type(before);
+    press_button(d + ".buttons.update");
+    ASSERT_TRUE(wait_for([&] { return !gui::exists(d); }))
+        << "the dialog closes after Update: " << testing::PrintToString(messages());
+  }
+};
+
+TEST_F(RenumberJourney, InsertedPagesKeepTheCardsGroupsAndUndoInOneStep) {
+  start();
+  click_edit_pane();
+  const std::string typed = "Apples#3\nBananas#15\nCherries#20, 40\nBananas>ripe#30";
+  type(typed);
+  group_on_heading_of(2);
+  ASSERT_EQ(ranges(bananas_group).size(), 4u) << "both Bananas cards are in the group";
+
+  insert_pages("2", "10");
+  const std::string renumbered = "Apples#3\nBananas#17\nCherries#22,42\nBananas>ripe#32";
+  EXPECT_EQ(edit_text(), renumbered);
+  std::vector<std::string> both = line_span(2);
+  for (const std::string& i : line_span(4)) both.push_back(i);
+  EXPECT_EQ(ranges(bananas_group), both) << "each renumbered card is still wholly in its group";
+  for (int line : {2, 3, 4})
+    EXPECT_TRUE(tagged_at(std::to_string(line) + ".0", created_today())) << line;
+
+  click_edit_pane();
+  press("Control-z");
+  EXPECT_EQ(edit_text(), typed) << "one Ctrl+Z takes back the whole renumbering";
+  EXPECT_TRUE(tagged_at("2.0", bananas_group));
+  EXPECT_TRUE(tagged_at("4.0", bananas_group));
+  press("Control-z");
+  const std::string earlier = edit_text();
+  EXPECT_EQ(typed.compare(0, earlier.size(), earlier), 0)
+      << "the next Ctrl+Z goes back into the typing, never to a half-renumbered card: "
+      << earlier;
+}
+
+TEST_F(RenumberJourney, FlipHeadingsKeepsTheGroupAndIsOneUndoStep) {
+  start();
+  click_edit_pane();
+  type("fish>salmon#12\ntrout#4");
+  group_on_heading_of(1);
+  ASSERT_EQ(ranges(fish_group), line_span(1));
+
+  click_text(corvane::input_text, "1.2");
+  press("Control-1");
+  EXPECT_EQ(edit_text(), "salmon>fish#12\ntrout#4");
+  EXPECT_EQ(ranges(fish_group), line_span(1)) << "the flipped card stays wholly in its group";
+  EXPECT_TRUE(tagged_at("1.0", created_today()));
+
+  press("Control-z");
+  EXPECT_EQ(edit_text(), "fish>salmon#12\ntrout#4") << "one Ctrl+Z takes the flip back";
+  EXPECT_EQ(ranges(fish_group), line_span(1)) << "and the card is still in its group";
+}
+
+TEST_F(RenumberJourney, DuplicateAndFlipIsOneUndoStep) {
+  start();
+  click_edit_pane();
+  type("fish>salmon#12");
+  press("Control-9");
+  EXPECT_EQ(edit_text(), "fish>salmon#12\nsalmon>fish#12");
+  press("Control-z");
+  EXPECT_EQ(edit_text(), "fish>salmon#12");
+}
+
+}  // namespace
