@@ -6,6 +6,7 @@
 #include <string>
 
 #include "corvane/shell/shell.h"
+#include "corvane/validation/validation.h"
 #include "tests/journeys/journey.h"
 
 namespace {
@@ -35,8 +36,15 @@ class ValidateJourney : public Journey {
     for (const std::string& tag :
          tk::split_list(tk::call({corvane::input_text, "tag", "names", std::to_string(line) + ".0"}))) {
       if (tag.rfind("page", 0) != 0 && (tag.rfind("invalid", 0) != 0 || tag == "invalid")) continue;
-      const auto words = tk::split_list(tk::call({corvane::input_text, "tag", "bind", tag, "<Enter>"}));
-      if (words.size() == 2) return words[1];
+      // The tag's <Enter> binding run as the toolkit runs it, and the message window it shows.
+      const std::string script = tk::call({corvane::input_text, "tag", "bind", tag, "<Enter>"});
+      if (script.empty()) continue;
+      tk::call({"uplevel", "#0", script});
+      if (!corvane::error_tooltip_window) return "";
+      const std::string shown =
+          tk::call({*corvane::error_tooltip_window + ".label", "cget", "-text"});
+      tk::call({"::corvane::hide_tooltip"});
+      return shown;
     }
     return "";
   }
