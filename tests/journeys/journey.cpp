@@ -174,17 +174,9 @@ std::string Journey::menu_of(const std::string& label) const {
 
 namespace {
 
-// The position of the entry with this label in a menu, or -1.
+// The position of the entry with this label in a menu, or -1: found as the program finds it.
 int entry_index(const std::string& menu, const std::string& label) {
-  const std::string last = tk::call({menu, "index", "end"});
-  if (last == "none") return -1;
-  for (int i = 0; i <= std::stoi(last); ++i) {
-    const std::string pos = std::to_string(i);
-    const std::string type = tk::call({menu, "type", pos});
-    if (type == "separator" || type == "tearoff") continue;
-    if (tk::call({menu, "entrycget", pos, "-label"}) == label) return i;
-  }
-  return -1;
+  return corvane::entry_position(menu, label);
 }
 
 std::string active_label(const std::string& menu) {
