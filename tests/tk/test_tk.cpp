@@ -133,16 +133,16 @@ TEST_F(TkTest, ReturnReleaseActsOnlyAfterItsPressInTheSameWindow) {
   struct Case {
     const char* what;
     std::vector<std::string> steps;  // "+.a", "-.a", "rebuild .a"
-    std::vector<std::string> acted;
+    std::vector<std::string> acted;  // the window and the %K of each action
   };
   const std::vector<Case> cases = {
-      {"a whole stroke", {"+.a", "-.a"}, {".a Return"}},
+      {"a whole stroke", {"+.a", "-.a"}, {".a", "Return"}},
       {"a release alone", {"-.a"}, {}},
       {"pressed in another window", {"+.b", "-.a"}, {}},
       {"released in another window first", {"+.a", "-.b", "-.a"}, {}},
-      {"a held key", {"+.a", "+.a", "+.a", "-.a"}, {".a Return"}},
+      {"a held key", {"+.a", "+.a", "+.a", "-.a"}, {".a", "Return"}},
       {"a window made anew", {"+.a", "rebuild .a", "-.a"}, {}},
-      {"one stroke in each", {"+.a", "-.a", "+.b", "-.b"}, {".a Return", ".b Return"}},
+      {"one stroke in each", {"+.a", "-.a", "+.b", "-.b"}, {".a", "Return", ".b", "Return"}},
   };
   const auto build = [](const std::string& w) {
     tk::call({"destroy", w});
