@@ -182,7 +182,7 @@ void build_buttons(const std::string& dlog) {
               "5"});
   }
   tk::call({"pack", frame});
-  tk::call({"bind", dlog, "<KeyRelease-Return>", "::corvane::card_save_action"});
+  tk::bind_return_release(dlog, "::corvane::card_save_action");
   tk::call({"bind", dlog, "<End>", "::corvane::card_focus_locator"});
   tk::call({"bind", dlog, "<Escape>", "::corvane::close_edit %W"});
   tk::call({"focus", main_entry});

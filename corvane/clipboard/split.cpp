@@ -86,7 +86,7 @@ std::string ask_page() {
   tk::call({"grid", frame + ".ok", "-row", "0", "-column", "2", "-padx", "10"});
   tk::call({"focus", frame + ".entry"});
   tk::call({"bind", top, "<Escape>", "destroy " + top});
-  tk::call({"bind", top, "<KeyRelease-Return>", "destroy " + top});
+  tk::bind_return_release(top, "destroy " + top);
   fit::fit_window(top);
   tk::call({"tkwait", "window", top});
   const std::string page = tk::get_var(var).value_or("");

@@ -25,7 +25,7 @@ void do_about(const std::optional<std::string>&) {
   tk::call({"pack", w + ".name", w + ".what"});
   tk::call({"pack", w + ".ok", "-pady", "10"});
   tk::call({"bind", w, "<Escape>", "destroy " + w});
-  tk::call({"bind", w, "<KeyRelease-Return>", "destroy " + w});
+  tk::bind_return_release(w, "destroy " + w);
   fit::grow_to_text(w);
   // Over the main window, as every other window of the application opens.
   fit::centre_over(w, root);

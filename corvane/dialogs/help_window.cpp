@@ -107,7 +107,7 @@ void bind_keys(const std::string& w) {
        "if {[info commands ::corvane::do_page_down] ne {}} {::corvane::do_page_down %W}"},
   };
   for (const PageKey& k : page_keys) tk::call({"bind", "all", k.sequence, k.script});
-  tk::call({"bind", w, "<KeyRelease-Return>", "::corvane::help_find_command"});
+  tk::bind_return_release(w, "::corvane::help_find_command");
   const bool mac = platform == "darwin";
   tk::call({"bind", w, mac ? "<Option-Left>" : "<Alt-Left>", "::corvane::go_back %W"});
   tk::call({"bind", w, mac ? "<Option-Right>" : "<Alt-Right>", "::corvane::go_fwd %W"});

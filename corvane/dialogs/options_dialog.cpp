@@ -91,7 +91,7 @@ void build_button_row(const std::string& dlog, int btn_width) {
 // The keys act wherever the focus is inside the window, entries included; each handler drops
 // its event.
 void bind_keys(const std::string& dlog) {
-  tk::call({"bind", dlog, "<KeyRelease-Return>", "::corvane::options_save"});
+  tk::bind_return_release(dlog, "::corvane::options_save");
   tk::call({"focus", dlog});
   tk::call({"bind", dlog, "<Escape>", "::corvane::options_cancel"});
   tk::call({"bind", dlog, "<F1>", "::corvane::options_help"});

@@ -131,7 +131,7 @@ void open_window(const std::string& target) {
             "destroy " + w});
   tk::call({"pack", buttons + ".print_btn", buttons + ".cancel_btn", "-side", "left", "-padx",
             "10"});
-  tk::call({"bind", w, "<KeyRelease-Return>", "::corvane::print_from_window"});
+  tk::bind_return_release(w, "::corvane::print_from_window");
   tk::call({"bind", w, "<Escape>", "destroy " + w});
   fit::fit_window(w);
   tk::call({"focus", w});

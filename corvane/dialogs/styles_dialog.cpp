@@ -279,8 +279,8 @@ void styles_dialog(const std::optional<std::string>&) {
                           "preview_highlight", "input_highlight"})
     style_vars.push_back(var(key));
 
-  tk::call({"bind", tabs + ".input_tab.input_button_frame1.input_save_btn", "<KeyRelease-Return>",
-            "::corvane::save_styles_window"});
+  tk::bind_return_release(tabs + ".input_tab.input_button_frame1.input_save_btn",
+                          "::corvane::save_styles_window");
   tk::call({"focus", dlog});
   tk::call({"bind", dlog, "<Escape>", "::corvane::close_styles"});
   tk::call({"bind", dlog, "<F1>", "::corvane::show_help styles"});

@@ -164,7 +164,7 @@ void show_list(const ListWindow& w) {
     tk::call({"grid", path, "-row", "0", "-column", std::to_string(column++), "-sticky", "ew",
               "-padx", "5", "-pady", "5"});
   }
-  tk::call({"bind", win, "<KeyRelease-Return>", bind_words(save)});
+  tk::bind_return_release(win, bind_words(save));
   tk::call({"focus", win});
   tk::call({"bind", win, "<Escape>", bind_words({"destroy", win})});
   tk::call({"bind", win, "<F1>", bind_words(help)});

@@ -65,7 +65,26 @@ std::u32string entry_text(const std::string& w) {
   return text::to_u32(tk::call({w, "get"}));
 }
 
+// The completion last offered in an entry field: its field and the range it selected.
+struct EntryOffer {
+  std::string entry;
+  std::string first, last;
+};
+EntryOffer entry_offer;
+
 }  // namespace
+
+namespace editpane_detail {
+
+bool entry_offer_pending(const std::string& entry) {
+  if (entry.empty() || entry != entry_offer.entry) return false;
+  if (tk::call({"winfo", "exists", entry}) != "1") return false;
+  if (tk::call({entry, "selection", "present"}) != "1") return false;
+  return tk::call({entry, "index", "sel.first"}) == entry_offer.first &&
+         tk::call({entry, "index", "sel.last"}) == entry_offer.last;
+}
+
+}  // namespace editpane_detail
 
 std::vector<std::string> matches_in(std::string_view text, const std::string& word) {
   std::vector<std::string> found;
@@ -140,8 +159,10 @@ void entry_autocomplete(const KeyEvent& event, int match_no) {
     tk::call({w, "delete", p, std::to_string(c + n)});
   }
   tk::call({w, "insert", p, *rest});
-  tk::call({w, "selection", "range", p, std::to_string(c + text::to_u32(*rest).size())});
+  const std::string last = std::to_string(c + text::to_u32(*rest).size());
+  tk::call({w, "selection", "range", p, last});
   tk::call({w, "icursor", p});
+  entry_offer = {w, p, last};
 }
 
 void next_match(const KeyEvent& event) { autocomplete(event, match_num + 1); }

@@ -30,6 +30,9 @@ std::vector<std::string> tag_ranges(const std::string& tag);
 void lower_if_hidden(const std::string& tag);
 // The line at index joins the automatic group of a date-mark tag when that group exists.
 void join_automatic_group(const std::string& tag, const std::string& index);
+// Whether an entry field's selection is still the completion offered in it, rather than a
+// selection of the user's or of the field's own (a field entered selects what it holds).
+bool entry_offer_pending(const std::string& entry);
 // The number of characters selected in an entry field.
 long entry_selection_length(const std::string& entry);
 // A warning box over the main window.

@@ -95,8 +95,8 @@ std::string handle_esc(const KeyEvent& e) {
 }
 
 std::string handle_esc_entry(const KeyEvent& e) {
-  if (!use_autocomplete || e.widget.empty()) return "";
-  if (tk::call({e.widget, "selection", "present"}) != "1") return "";
+  // Only an offered completion takes Escape; otherwise it is the dialog's, and closes it.
+  if (!use_autocomplete || !entry_offer_pending(e.widget)) return "";
   next_match_entry(e);
   return "break";
 }

@@ -145,18 +145,14 @@ void bind_window_keys(const std::string& dlog) {
   const std::string find_entry = child(dlog, "entry_frame.find_frame.find_entry");
   tk::call({"bind", dlog, platform == "darwin" ? "<Command-f>" : "<Control-f>",
             tk::make_list({"focus", find_entry})});
-  // The search runs on the release of a Return pressed in this window. A Return pressed to close
-  // "No more results found." is released here too; it must not search (and ask) again.
-  tk::call({"bind", dlog, "<KeyPress-Return>", "::corvane::find_window_action return_pressed"});
-  tk::call({"bind", dlog, "<KeyRelease-Return>", "::corvane::find_window_action return_released"});
+  // A Return pressed to close "No more results found." is released here too; it must not search
+  // (and ask) again.
+  tk::bind_return_release(dlog, "::corvane::find_window_action find");
   tk::call({"bind", dlog, "<Escape>", "::corvane::find_window_action close"});
   tk::call({"bind", dlog, "<F1>", "::corvane::find_window_action help"});
 }
 
 bool var_flag(const char* name) { return tk::get_var(name).value_or("0") == "1"; }
-
-// Whether the Return being released was pressed in the window.
-bool return_pressed = false;
 
 }  // namespace
 
@@ -198,7 +194,6 @@ void find_dialog(const opt_str&) {
                  tk::get_var(temp_pane).value_or("input") == "input" ? "normal" : "disabled");
   preview_match_num = 0;
   heading_match_num = -1;
-  return_pressed = false;
   bind_window_keys(dlog);
   fit::fit_window(dlog);
 }
@@ -220,16 +215,6 @@ void find_window_action(const std::string& action) {
   const bool group = var_flag(group_var);
   const std::string pane = tk::get_var(temp_pane).value_or("input");
   const opt_str dlog = find_dlog;
-  if (action == "return_pressed") {
-    return_pressed = true;
-    return;
-  }
-  if (action == "return_released") {
-    if (!return_pressed) return;
-    return_pressed = false;
-    do_find(find_str, case_val, bwd, regex, pane, dlog, group);
-    return;
-  }
   if (action == "find") {
     do_find(find_str, case_val, bwd, regex, pane, dlog, group);
   } else if (action == "replace") {

@@ -61,7 +61,7 @@ void button_row(const std::string& dlog, const std::string& first, const std::st
   }
   tk::call({"bind", dlog, "<Escape>", tk::make_list({"destroy", dlog})});
   tk::call({"bind", dlog, "<F1>", "::corvane::groups_help"});
-  tk::call({"bind", dlog, "<KeyRelease-Return>", action});
+  tk::bind_return_release(dlog, action);
 }
 
 // A dialog with one entry bound to var.

@@ -65,6 +65,12 @@ std::string obj_string(Tcl_Obj* obj);
 std::vector<std::string> split_list(std::string_view list);
 std::string make_list(const std::vector<std::string>& items);
 
+// Binds a constant script of our own (bind's % substitutions apply) to the release of Return in
+// window, run only when that Return was also pressed in window: the release of a Return that
+// chose a menu entry or acted in another window arrives in the window it opened, and must not act
+// there. This takes the window's binding of the press of Return.
+void bind_return_release(const std::string& window, const std::string& script);
+
 // Toolkit variables (global).
 void set_var(const std::string& name, const std::string& value);
 std::optional<std::string> get_var(const std::string& name);

@@ -157,7 +157,8 @@ TEST_F(Clipboard, SplitAsksForOnePageForTheWholeList) {
   // The prompt runs its own event loop: the page is typed and the prompt closed from a timer.
   tk::eval(
       "after 50 {foreach w [winfo children .] {if {[string match .enter_page* $w]} {"
-      "$w.frame.entry insert end 12; event generate $w.frame.entry <KeyRelease-Return>}}}");
+      "$w.frame.entry insert end 12; event generate $w.frame.entry <KeyPress-Return>; "
+      "event generate $w.frame.entry <KeyRelease-Return>}}}");
   corvane::split_on_commas_invert_ask_page();
   EXPECT_EQ(pane(), "alpha#1\nSmith, John#12\nJones, Mary Ann#12\n");
   EXPECT_EQ(cursor(), "4.0");

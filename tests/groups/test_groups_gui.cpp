@@ -21,10 +21,11 @@ namespace fs = std::filesystem;
 
 class Groups : public groups_test::GroupsApp {
  protected:
-  // Return released while w, inside a dialog, has the focus.
+  // Return pressed and released while w, inside a dialog, has the focus.
   void release_return(const std::string& w) {
     tk::call({"focus", "-force", w});
     gui::pump();
+    tk::call({"event", "generate", w, "<KeyPress>", "-keysym", "Return"});
     tk::call({"event", "generate", w, "<KeyRelease>", "-keysym", "Return"});
     gui::pump();
   }

@@ -128,8 +128,7 @@ class WindowsFit : public Journey {
     gui::pump();
   }
 
-  // Chooses a menu entry with the mouse. Windows that act on the release of Return would take
-  // the release of the key that chose their entry for their own (see the report of this test).
+  // Chooses a menu entry with the mouse.
   void click_menu(const std::vector<std::string>& path) {
     std::string m = menu_of(path.at(0));
     for (std::size_t level = 1; level < path.size(); ++level) {

@@ -350,6 +350,7 @@ TEST_F(Options, UntitledSaveAsksAndWritesTheSystemConfiguration) {
   EXPECT_EQ(style, "indented");
 
   tk::eval("set ::answer yes");
+  tk::call({"event", "generate", w("undiff_entry"), "<KeyPress-Return>"});
   tk::call({"event", "generate", w("undiff_entry"), "<KeyRelease-Return>"});
   gui::pump();
   EXPECT_FALSE(is_open());

@@ -155,6 +155,7 @@ TEST_F(Printing, ReturnReleasedPrintsAndEscapeCancels) {
   open();
   tk::call({"focus", "-force", w});
   gui::pump();
+  tk::call({"event", "generate", w, "<KeyPress-Return>"});
   tk::call({"event", "generate", w, "<KeyRelease-Return>"});
   gui::pump();
   EXPECT_FALSE(gui::exists(w));

@@ -127,6 +127,50 @@ TEST_F(TkTest, BreakEventStopsLaterBindTags) {
   tk::delete_command("swallow_x");
 }
 
+// Return in two windows that act on its release; the steps say where each press ("+") and
+// release ("-") of Return happens, as the focus window receives it.
+TEST_F(TkTest, ReturnReleaseActsOnlyAfterItsPressInTheSameWindow) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> steps;  // "+.a", "-.a", "rebuild .a"
+    std::vector<std::string> acted;  // the window and the %K of each action
+  };
+  const std::vector<Case> cases = {
+      {"a whole stroke", {"+.a", "-.a"}, {".a", "Return"}},
+      {"a release alone", {"-.a"}, {}},
+      {"pressed in another window", {"+.b", "-.a"}, {}},
+      {"released in another window first", {"+.a", "-.b", "-.a"}, {}},
+      {"a held key", {"+.a", "+.a", "+.a", "-.a"}, {".a", "Return"}},
+      {"a window made anew", {"+.a", "rebuild .a", "-.a"}, {}},
+      {"one stroke in each", {"+.a", "-.a", "+.b", "-.b"}, {".a", "Return", ".b", "Return"}},
+  };
+  const auto build = [](const std::string& w) {
+    tk::call({"destroy", w});
+    tk::call({"toplevel", w});
+    tk::call({"entry", w + ".e"});
+    tk::call({"pack", w + ".e"});
+    tk::bind_return_release(w, tk::make_list({"lappend", "::acted", w}) + " %K");
+  };
+  for (const Case& c : cases) {
+    build(".a");
+    build(".b");
+    gui::pump();
+    tk::set_var("::acted", "");
+    for (const std::string& step : c.steps) {
+      if (step.rfind("rebuild ", 0) == 0) {
+        build(step.substr(8));
+        continue;
+      }
+      const std::string entry = step.substr(1) + ".e";
+      tk::call({"focus", "-force", entry});
+      tk::call({"event", "generate", entry, step[0] == '+' ? "<KeyPress>" : "<KeyRelease>",
+                "-keysym", "Return"});
+      gui::pump();
+    }
+    EXPECT_EQ(tk::split_list(*tk::get_var("::acted")), c.acted) << c.what;
+  }
+}
+
 TEST_F(TkTest, TclErrors) {
   EXPECT_EQ(tk::try_call({"no_such_command_y", "arg"}), std::nullopt);
   EXPECT_EQ(tk::try_call({"string", "toupper", "abc"}), "ABC");

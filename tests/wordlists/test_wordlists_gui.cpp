@@ -104,11 +104,12 @@ TEST_F(Wordlists, WithAnIndexInheritedRowsAreLockedAndNotWritten) {
   press(abbrevs_dlog, 0);  // Add
   tk::call({*cell(abbrevs_dlog, 3, 1), "insert", "0", " sf "});
   tk::call({*cell(abbrevs_dlog, 3, 2), "insert", "0", "San Francisco"});
-  // Return released in a field saves.
+  // Return pressed and released in a field saves.
   const std::string value_field = *cell(abbrevs_dlog, 3, 2);
   gui::pump();
   tk::call({"focus", "-force", value_field});
   gui::pump();
+  tk::call({"event", "generate", value_field, "<KeyPress-Return>", "-when", "tail"});
   tk::call({"event", "generate", value_field, "<KeyRelease-Return>", "-when", "tail"});
   gui::pump();
   EXPECT_FALSE(gui::exists(*abbrevs_dlog));
