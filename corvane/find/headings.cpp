@@ -58,7 +58,8 @@ std::vector<std::string> collect_ids(const std::vector<std::string>& patterns, i
     const re::Regex& capture = p == 4 ? gt_capture : sep_capture;
     std::string start = "1.0";
     for (;;) {
-      std::vector<std::string> words{input_text, "search", "-regexp"};
+      // "-elide": the pane hides no text, and the hidden-text test costs every tag of the pane.
+      std::vector<std::string> words{input_text, "search", "-elide", "-regexp"};
       if (case_val == 0) words.push_back("-nocase");
       words.insert(words.end(), {"--", patterns[p], start, "end"});
       const std::string index = tk::call(words);

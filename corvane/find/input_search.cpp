@@ -32,7 +32,10 @@ struct Search {
 // The match start, or "" for none. Throws tk::error when the toolkit rejects the pattern.
 std::string run_search(const Search& s) {
   tk::set_var(count_var, "0");
-  std::vector<std::string> words{input_text, "search", "-count", count_var};
+  // The pane hides no text, so "-elide" finds the same; without it the widget asks about every
+  // piece of every line searched whether one of the pane's tags hides it, which costs the
+  // number of tags (thousands once validation has marked the index) each time.
+  std::vector<std::string> words{input_text, "search", "-elide", "-count", count_var};
   if (s.case_val == 0) words.push_back("-nocase");
   if (s.backwards) words.push_back("-backwards");
   if (s.regex) words.push_back("-regexp");

@@ -79,7 +79,9 @@ struct Hits {
 Hits find_all_hits(const std::string& find_str, int case_val, bool bwd_val, bool regex_val,
                    const opt_str& dlog) {
   constexpr const char* count_var = "::corvane::replace_all_counts";
-  std::vector<std::string> words{input_text, "search", "-all", "-count", count_var};
+  // "-elide": the pane hides no text, and the hidden-text test costs the number of tags of the
+  // pane for every piece of every line searched.
+  std::vector<std::string> words{input_text, "search", "-elide", "-all", "-count", count_var};
   if (case_val == 0) words.push_back("-nocase");
   if (bwd_val) words.push_back("-backwards");
   if (regex_val) words.push_back("-regexp");

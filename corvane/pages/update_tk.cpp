@@ -40,8 +40,11 @@ std::vector<int> do_update_pages(const std::string& start, int num_pages) {
       rewritten = true;
     }
   });
+  // The change usually refreshes the preview and brings the cursor's entry into view by itself;
+  // a second render of the same text would cost as much again at every card.
+  const unsigned long before = preview_requests();
   if (rewritten) make_dirty();
-  do_preview(std::nullopt, true, suppress_preview);
+  if (preview_requests() == before) do_preview(std::nullopt, true, suppress_preview);
   return result.unsure;
 }
 

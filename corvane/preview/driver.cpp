@@ -20,6 +20,8 @@ namespace {
 constexpr int first_retry_ms = 250;
 constexpr int later_retry_ms = 500;
 
+unsigned long requests = 0;
+
 std::string pane_text() { return tk::call({input_text, "get", "1.0", "end -1c"}); }
 
 bool is_blank(const std::string& s) { return text::trim(s).empty(); }
@@ -94,12 +96,15 @@ using preview_detail::complete_card;
 using preview_detail::line_at;
 
 void do_preview(const opt_str& e, bool load, bool suppress, const opt_str& style_word) {
+  ++requests;
   if (style_word && (*style_word == "alpha" || *style_word == "page")) preview_style = *style_word;
   if (preview_style == "alpha")
     do_preview_alpha(e, load, suppress);
   else
     sort_by_locator(e, suppress);
 }
+
+unsigned long preview_requests() { return requests; }
 
 void do_preview_alpha(const opt_str&, bool load, bool suppress) {
   preview_style = "alpha";

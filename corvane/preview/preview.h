@@ -91,6 +91,9 @@ std::optional<std::string> heading_path_id(const std::string& find_str);
 void do_preview(const opt_str& e = std::nullopt, bool load = true, bool suppress = false,
                 const opt_str& style = std::nullopt);
 void do_preview_alpha(const opt_str& e = std::nullopt, bool load = true, bool suppress = false);
+// How many refreshes have been asked for so far: a command whose own change already brought one
+// about need not ask again for the same text.
+unsigned long preview_requests();
 // The deferred render: waits 500 ms at a time while the lock is held, then renders once.
 void do_queued_preview();
 // Hooks consulted before the preview follows an edit; they let it follow always.
