@@ -122,8 +122,6 @@ void seed_data_folder(const fs::path& from, const fs::path& to) {
       if (step) lg::warning("main: could not copy " + it->path().string() + ": " + step.message());
     }
   }
-  std::error_code ec;
-  fs::create_directories(to / "Backups", ec);
 }
 
 // On Linux the data lives in the program folder while that can be written (a copy unpacked by
