@@ -1,10 +1,7 @@
 // The content-changed hub's document commands on both key tables: the Control keys of Windows
 // and Linux and the Command keys of macOS, for each state of the pane.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,29 +10,18 @@
 #include "corvane/shell/shell.h"
 #include "support/tk/tk.h"
 #include "tests/gui_fixture/gui_fixture.h"
+#include "tests/preview/gui_app.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using corvane::input_text;
 
-const fs::path source_data = fs::path(LEXMORA_SOURCE_DIR) / "data";
-
-class DocCommands : public gui::GuiTest {
+// The running application on an empty untitled index, without the live preview and the typing
+// check, which these cases do not look at.
+class DocCommands : public preview_gui::App {
  protected:
-  fs::path dir;
-  std::string old_xdg;
-
   void SetUp() override {
-    gui::GuiTest::SetUp();
-    std::string tmpl = (fs::temp_directory_path() / "lexmora-doc-commands-XXXXXX").string();
-    dir = mkdtemp(tmpl.data());
-    fs::create_directories(dir / "program" / "Configs" / "default_configs");
-    fs::copy(source_data / "icons", dir / "program" / "icons", fs::copy_options::recursive);
-    fs::copy(source_data / "Previews", dir / "program" / "Previews", fs::copy_options::recursive);
-    if (const char* x = std::getenv("XDG_DATA_HOME")) old_xdg = x;
-    setenv("XDG_DATA_HOME", (dir / "xdg").c_str(), 1);
-    corvane::start_up(std::vector<std::string>{"lexmora"}, (dir / "program").string());
+    App::SetUp();
     corvane::type_preview = false;
     corvane::check_typing = false;
     gui::pump();
@@ -45,11 +31,7 @@ class DocCommands : public gui::GuiTest {
     corvane::platform = "linux";
     corvane::cur_path.reset();
     corvane::locator_style = "single";
-    corvane::close_log();
-    gui::GuiTest::TearDown();
-    old_xdg.empty() ? unsetenv("XDG_DATA_HOME") : setenv("XDG_DATA_HOME", old_xdg.c_str(), 1);
-    std::error_code ec;
-    fs::remove_all(dir, ec);
+    App::TearDown();
   }
 
   static bool bound(const std::string& sequence) {
