@@ -5,6 +5,7 @@
 // Usage: commands_bench [cards ...]   (default 10000 50000), under a virtual display;
 //        commands_bench --shot OUT.png  a picture of a word-list window of 10,000 rows.
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,8 @@
 #include <random>
 #include <string>
 #include <vector>
+
+#include <time.h>
 
 #include "bench/preview/app_setup.h"
 #include "corvane/dialogs/dialogs.h"
@@ -80,10 +83,20 @@ void write(const fs::path& p, const std::string& bytes) {
 }
 
 // The time until the window has drawn the result, as the user waits for it.
+// With BENCH_CLOCK set, each command's start and end on the monotonic clock go to standard
+// error, so that a profile recorded with that clock can be cut to one command.
 double timed(const std::function<void()>& fn) {
+  auto stamp = [](const char* what) {
+    if (!std::getenv("BENCH_CLOCK")) return;
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    std::fprintf(stderr, "%s %ld.%06ld\n", what, long(ts.tv_sec), ts.tv_nsec / 1000);
+  };
+  stamp("start");
   const auto t0 = clk::now();
   fn();
   preview_bench::wait_idle();
+  stamp("end");
   return ms_since(t0);
 }
 
@@ -145,6 +158,18 @@ int main(int argc, char** argv) {
     };
     ms = timed([&] { corvane::do_replace_all("river", 0, false, false, "stream", std::nullopt); });
     row("Replace All, no marks", n, ms, std::to_string(count("river")) + " hits, river to stream");
+
+    // The target's case: a word part with about 20,000 hits at 50,000 cards (four in ten cards).
+    std::string common = "an";
+    for (const char* part : {"an", "er", "ar", "en", "or", "on", "in", "st", "ea"})
+      if (std::abs(count(part) - n * 2 / 5) < std::abs(count(common.c_str()) - n * 2 / 5))
+        common = part;
+    std::string upper = common;
+    for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
+    const int common_hits = count(common.c_str());
+    ms = timed([&] { corvane::do_replace_all(common, 1, false, false, upper, std::nullopt); });
+    row("Replace All, many hits", n, ms,
+        std::to_string(common_hits) + " hits, " + common + " to " + upper);
 
     ms = timed([&] { corvane::do_update_pages("1", 2); });
     row("Insert Pages (2 before page 1)", n, ms, "whole index");

@@ -166,6 +166,9 @@ struct EditpaneServices {
   // Clears the error, find, spelling and jump marks and hides today's date marks (validation's
   // remove_marks).
   std::function<void()> remove_marks;
+  // Drops the text marks that hold the error marks' places (validation's forget_error_marks):
+  // text deleted wholesale would pile them onto one place, where every later edit walks them.
+  std::function<void()> forget_error_marks;
   // Refills the card dialog with the card at the insertion cursor when it is open on an
   // existing card (card dialog).
   std::function<void()> refresh_card_dialog;
@@ -176,6 +179,8 @@ inline EditpaneServices editpane_services;
 
 // Today's local date as YYYYMMDD (the date marks' suffix).
 std::string today_stamp();
+// toolkit: empties the edit pane for a text that replaces it, the error marks' places first.
+void clear_pane();
 
 // ---- Typing aids: key events ------------------------------------------------------------------
 

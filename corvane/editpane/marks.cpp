@@ -23,6 +23,11 @@ std::string today_stamp() {
   return buf;
 }
 
+void clear_pane() {
+  if (editpane_services.forget_error_marks) editpane_services.forget_error_marks();
+  tk::call({input_text, "delete", "1.0", "end"});
+}
+
 namespace editpane_detail {
 
 void apply_highlights() {

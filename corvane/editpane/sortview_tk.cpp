@@ -64,10 +64,10 @@ void sort_edit_pane(const opt_str&) {
   record_todays_marks();
 
   try {
-    tk::call({input_text, "delete", "1.0", "end"});
+    clear_pane();
     tk::call({input_text, "insert", "insert", view.text});
   } catch (const std::exception& ex) {
-    tk::call({input_text, "delete", "1.0", "end"});
+    clear_pane();
     tk::call({input_text, "insert", "insert", current});
     do_color_syntax();
     lg::debug(std::string("sort_edit_pane: ") + ex.what());
@@ -103,7 +103,7 @@ void revert_edit_pane(const opt_str&, bool env_only) {
            "save the index in sorted form.");
       return;
     }
-    tk::call({input_text, "delete", "1.0", "end"});
+    clear_pane();
     tk::call({input_text, "insert", "insert", back->text});
     for (int line : back->added) tag_created_modified(line, line, true);
     // The revert leaves out the empty lines of the pane before sorting; the stored marks move

@@ -60,7 +60,7 @@ void new_file(const opt_str&) {
   if (!ask_save_changes()) return;
   if (file_services.close_wordlists && !file_services.close_wordlists()) return;
   close_scratchpad("New", scratchpad_question);
-  tk::call({input_text, "delete", "1.0", "end"});
+  clear_pane();
   show_blank_preview();
   cur_path.reset();
   set_title(std::nullopt);
@@ -90,7 +90,7 @@ void new_from_template(const opt_str&) {
   cur_path = new_path;
   set_title(new_path);
   copy_configs(tpl, new_path, false, true);
-  tk::call({input_text, "delete", "1.0", "end"});
+  clear_pane();
   show_blank_preview();
   reset_groups();
   set_defaults();

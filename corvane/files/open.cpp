@@ -173,7 +173,7 @@ std::string open_file(const opt_str&, const opt_str& filepath_in, bool from_back
 
   // The word-list windows edit the lists of the index being left.
   if (file_services.close_wordlists && !file_services.close_wordlists()) return brk;
-  tk::call({input_text, "delete", "1.0", "end"});
+  clear_pane();
   tk::call({input_text, "insert", "1.0", *pane});
   tk::call({input_text, "mark", "set", "insert", "1.0"});
   tk::call({"focus", input_text});

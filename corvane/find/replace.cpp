@@ -214,16 +214,22 @@ std::optional<std::vector<Pos>> replace_in_one_edit(const std::vector<std::strin
     words.push_back(index_of(move(a)));
     words.push_back(past_end ? region_end : index_of(move(end)));
   };
-  const std::vector<std::string> dump =
-      tk::split_list(tk::call({input_text, "dump", "-tag", region_start, region_end}));
+  // The text marks on the region (an error mark's ends among them) move with their text too; the
+  // insert cursor is set afterwards and "current" follows the pointer.
+  std::vector<std::pair<std::string, Pos>> marks;
+  const std::vector<std::string> dump = tk::split_list(
+      tk::call({input_text, "dump", "-tag", "-mark", region_start, region_end + " + 1 chars"}));
   for (std::size_t k = 0; k + 2 < dump.size(); k += 3) {
     const std::string& kind = dump[k];
     const std::string& tag = dump[k + 1];
     const Pos at = pos_of(dump[k + 2]);
+    if (at.line > last) break;
     if (kind == "tagon")
       open_at.try_emplace(tag, at);
     else if (kind == "tagoff")
       close(tag, at, false);
+    else if (kind == "mark" && tag != "insert" && tag != "current")
+      marks.emplace_back(tag, at);
   }
   while (!open_at.empty()) close(open_at.begin()->first, {last, 1 << 30}, true);
   std::string text;
@@ -231,11 +237,26 @@ std::optional<std::vector<Pos>> replace_in_one_edit(const std::vector<std::strin
     if (i) text += '\n';
     text += lines[i];
   }
+  // The marks leave before the delete and come back after the insert: a delete gathers the
+  // marks of its range onto one place, and every later edit there walks all of them.
+  std::vector<bool> left_gravity;
+  if (!marks.empty()) {
+    std::vector<std::string> unset{input_text, "mark", "unset"};
+    for (const auto& [name, at] : marks) {
+      left_gravity.push_back(tk::call({input_text, "mark", "gravity", name}) == "left");
+      unset.push_back(name);
+    }
+    tk::call(unset);
+  }
   tk::call({input_text, "delete", region_start, region_end});
   tk::call({input_text, "insert", region_start, text, ""});
   for (auto& [tag, words] : laid) {
     words.insert(words.begin(), {input_text, "tag", "add", tag});
     tk::call(words);
+  }
+  for (std::size_t i = 0; i < marks.size(); ++i) {
+    tk::call({input_text, "mark", "set", marks[i].first, index_of(move(marks[i].second))});
+    if (left_gravity[i]) tk::call({input_text, "mark", "gravity", marks[i].first, "left"});
   }
   std::vector<Pos> moved_starts;
   for (const Pos& p : from) moved_starts.push_back(move(p));

@@ -180,7 +180,7 @@ std::string edit_group(const opt_str&) {
   saved_autosave = autosave_int;
   autosave_int = "0";
   saved_index = pane;
-  tk::call({input_text, "delete", "1.0", "end"});
+  clear_pane();
   tk::call({input_text, "insert", "1.0", group.text});
   const std::string& name = *groups.find(id);
   set_window_title("Lexmora 2.1 - Group " + name);
@@ -202,7 +202,7 @@ void revert(const opt_str&) {
   const std::string group_text = tk::call({input_text, "get", "1.0", "end"});
   const MergedIndex merged = merge_group_edits(saved_index, range_map, group_text);
   const std::string id = current_id();
-  tk::call({input_text, "delete", "1.0", "end"});
+  clear_pane();
   tk::call({input_text, "insert", "insert", merged.text});
   for (int line : merged.modified) tag_created_modified(line, line, false);
   for (int line : merged.added) {

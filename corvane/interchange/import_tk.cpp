@@ -38,6 +38,7 @@ ImportUi tk_import_ui() {
 void import_finish(const std::string& card_text) {
   // The cards now come from another file: the index is untitled from here on.
   cur_path.reset();
+  if (import_services.forget_error_marks) import_services.forget_error_marks();
   tk::call({input_text, "delete", "1.0", "end"});
   tk::call({input_text, "insert", "1.0", card_text});
   tk::call({input_text, "edit", "reset"});

@@ -117,6 +117,8 @@ struct ImportServices {
   std::function<void()> do_color_syntax;
   std::function<void(bool suppress)> do_preview;
   std::function<void()> do_validate;
+  // Drops the error marks' places before the pane is emptied (validation's forget_error_marks).
+  std::function<void()> forget_error_marks;
 };
 inline ImportServices import_services;
 

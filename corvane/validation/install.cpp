@@ -59,7 +59,7 @@ void install_validation() {
     return std::string();
   });
   tk::command("::corvane::show_mark_tooltip", [](const tk::Args& a) {
-    if (a.size() > 1) show_mark_tooltip(std::stoi(a[1]));
+    show_mark_tooltip(a.size() > 1 ? a[1] : "current");
     return std::string();
   });
   tk::command("::corvane::hide_tooltip", [](const tk::Args&) {
@@ -72,6 +72,8 @@ void install_validation() {
   pipeline_services.add_error_marks = &add_cross_card_marks;
   editpane_services.validate_typing = [] { validate_typing(); };
   import_services.do_validate = [] { do_validate(); };
+  import_services.forget_error_marks = &forget_error_marks;
+  editpane_services.forget_error_marks = &forget_error_marks;
 }
 
 }  // namespace corvane

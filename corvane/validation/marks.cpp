@@ -1,6 +1,8 @@
 // Error marks and their message windows, and the clearing of every mark of the edit pane.
 #include <algorithm>
 #include <map>
+#include <optional>
+#include <tuple>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -18,14 +20,41 @@ namespace {
 
 // Message windows get a path of their own each; a new one closes the one before.
 int tooltip_count = 0;
-// The message of each error mark, by the mark's number. A tag binding names only the number:
-// the toolkit would read "%" in a message as one of its event substitutions.
-std::map<int, std::string> mark_messages;
+
+// An error mark is the one tag "invalid" over its text and two text marks that follow that text
+// as it is edited: "<kind><n>" at its start and "<kind><n>_end" at its end, kind "invalid" or
+// "page". Its message is kept here by number. A tag per mark, each with bindings of its own,
+// made every tag operation and every removal of the marks cost the number of marks.
+struct ErrorMark {
+  std::string kind, text;
+};
+std::map<int, ErrorMark> error_marks;
+// The mark whose message window is open, so that moving over the same mark leaves it be.
+int shown_mark = 0;
 
 bool numbered(const std::string& name, std::string_view prefix) {
   if (!text::starts_with(name, prefix) || name.size() == prefix.size()) return false;
   return std::all_of(name.begin() + static_cast<long>(prefix.size()), name.end(),
                      [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::string start_mark(const ErrorMark& m, int n) { return m.kind + std::to_string(n); }
+std::string end_mark(const ErrorMark& m, int n) { return m.kind + std::to_string(n) + "_end"; }
+
+// The number of an error mark's start mark, or 0.
+int start_mark_number(const std::string& name) {
+  for (std::string_view kind : {"invalid", "page"})
+    if (numbered(name, kind)) return std::stoi(name.substr(kind.size()));
+  return 0;
+}
+
+struct Place {
+  int line = 0, col = 0;
+  auto operator<=>(const Place&) const = default;
+};
+Place place_of(const std::string& index) {
+  const std::size_t dot = index.find('.');
+  return {std::stoi(index.substr(0, dot)), std::stoi(index.substr(dot + 1))};
 }
 
 void hide_date_mark(const std::string& tag) {
@@ -34,14 +63,93 @@ void hide_date_mark(const std::string& tag) {
   tk::call({input_text, "tag", "lower", tag});
 }
 
-// Colours and message window of one numbered mark. The binding names only the mark's number:
-// the toolkit would read "%" in a message as one of its event substitutions.
-void style_mark(const std::string& tag, int number, const std::string& text) {
-  tk::call({input_text, "tag", "configure", tag, "-background", "Pink", "-foreground", input_fgd});
-  mark_messages[number] = text;
-  tk::call({input_text, "tag", "bind", tag, "<Enter>",
-            tk::make_list({"::corvane::show_mark_tooltip", std::to_string(number)})});
-  tk::call({input_text, "tag", "bind", tag, "<Leave>", "::corvane::hide_tooltip"});
+// The look and the pointer bindings of every error mark, on the one tag, above the other tags.
+// The bindings name no message: the toolkit would read "%" in one as an event substitution.
+void style_marks() {
+  tk::call({input_text, "tag", "configure", "invalid", "-background", "Pink", "-foreground",
+            input_fgd});
+  tk::call({input_text, "tag", "bind", "invalid", "<Enter>", "::corvane::show_mark_tooltip"});
+  tk::call({input_text, "tag", "bind", "invalid", "<Motion>", "::corvane::show_mark_tooltip"});
+  tk::call({input_text, "tag", "bind", "invalid", "<Leave>", "::corvane::hide_tooltip"});
+  tk::call({input_text, "tag", "raise", "invalid"});
+}
+
+void place_error_mark(int n, const std::string& kind, const std::string& text,
+                      const std::string& start, const std::string& end) {
+  const ErrorMark& m = error_marks[n] = {kind, text};
+  // The start keeps to the right of text typed at it and the end to the left, as the tag's
+  // range does.
+  tk::call({input_text, "mark", "set", start_mark(m, n), start});
+  tk::call({input_text, "mark", "set", end_mark(m, n), end});
+  tk::call({input_text, "mark", "gravity", end_mark(m, n), "left"});
+}
+
+void drop_error_marks(const std::vector<int>& numbers) {
+  if (numbers.empty()) return;
+  std::vector<std::string> words{input_text, "mark", "unset"};
+  for (int n : numbers) {
+    const auto it = error_marks.find(n);
+    if (it == error_marks.end()) continue;
+    words.push_back(start_mark(it->second, n));
+    words.push_back(end_mark(it->second, n));
+    error_marks.erase(it);
+  }
+  tk::call(words);
+}
+
+// The error marks whose start lies in the marked stretch around index, with their places.
+struct Found {
+  int number = 0;
+  Place start, end;
+};
+std::vector<Found> marks_in_stretch(const std::string& index) {
+  const std::vector<std::string> range = tk::split_list(
+      tk::call({input_text, "tag", "prevrange", "invalid", index + " + 1 chars"}));
+  if (range.size() < 2) return {};
+  const Place stretch_end = place_of(tk::call({input_text, "index", range[1]}));
+  std::vector<Found> out;
+  for (std::string name = tk::call({input_text, "mark", "next", range[0]}); !name.empty();
+       name = tk::call({input_text, "mark", "next", name})) {
+    const Place at = place_of(tk::call({input_text, "index", name}));
+    if (at > stretch_end) break;
+    const int n = start_mark_number(name);
+    const auto it = error_marks.find(n);
+    if (it == error_marks.end()) continue;
+    out.push_back({n, at, place_of(tk::call({input_text, "index", end_mark(it->second, n)}))});
+  }
+  return out;
+}
+
+// The mark whose message the character at index shows: of the marks in its stretch, one that
+// still holds text and starts at or before it, the nearest; a rewrite can leave a mark's ends
+// inside its text, so failing that any mark of the stretch.
+int mark_at(const std::string& index) {
+  const std::vector<std::string> tags =
+      tk::split_list(tk::call({input_text, "tag", "names", index}));
+  if (std::find(tags.begin(), tags.end(), "invalid") == tags.end()) return 0;
+  const Place at = place_of(tk::call({input_text, "index", index}));
+  const Found* best = nullptr;
+  auto rank = [&](const Found& f) {
+    return std::tuple(f.start < f.end, f.start <= at, f.start, f.number);
+  };
+  const std::vector<Found> found = marks_in_stretch(index);
+  for (const Found& f : found)
+    if (!best || rank(f) > rank(*best)) best = &f;
+  return best ? best->number : 0;
+}
+
+// The error marks that give way to a new one over start..end: those starting inside it and the
+// one the first character shows.
+std::vector<int> marks_giving_way(const std::string& start, const std::string& end) {
+  std::vector<int> out;
+  const int first = mark_at(start);
+  if (!first) return out;
+  out.push_back(first);
+  const Place a = place_of(tk::call({input_text, "index", start}));
+  const Place b = place_of(tk::call({input_text, "index", end}));
+  for (const Found& f : marks_in_stretch(start))
+    if (f.number != first && a <= f.start && f.start <= b) out.push_back(f.number);
+  return out;
 }
 
 }  // namespace
@@ -56,17 +164,23 @@ int tooltip_wraplength(const std::string& msg) {
   return (static_cast<int>(std::min<std::size_t>(text::length(msg), 50)) + 2) * 7;
 }
 
+void remove_error_marks(const std::string& start, const std::string& end) {
+  drop_error_marks(marks_giving_way(start, end));
+  tk::call({input_text, "tag", "remove", "invalid", start, end});
+}
+
 void add_error_tag(const std::string& text, const std::string& start, const std::string& end,
                    const std::string& tag_name) {
   ++error_num;
   // Only the marks on the range's first character give way; a group's tag stays whatever its id.
-  for (const std::string& tag : tk::split_list(tk::call({input_text, "tag", "names", start})))
-    if (is_mark_tag(tag)) tk::call({input_text, "tag", "remove", tag, start, end});
-  const std::string tag = tag_name + std::to_string(error_num);
+  const std::vector<std::string> tags =
+      tk::split_list(tk::call({input_text, "tag", "names", start}));
+  if (std::find(tags.begin(), tags.end(), "spell") != tags.end())
+    tk::call({input_text, "tag", "remove", "spell", start, end});
+  if (std::find(tags.begin(), tags.end(), "invalid") != tags.end()) remove_error_marks(start, end);
   tk::call({input_text, "tag", "add", "invalid", start, end});
-  tk::call({input_text, "tag", "add", tag, start, end});
-  style_mark(tag, error_num, text);
-  tk::call({input_text, "tag", "raise", tag});
+  place_error_mark(error_num, tag_name, text, start, end);
+  style_marks();
 }
 
 std::vector<LineMarkState> add_error_marks(const std::vector<LineMark>& marks,
@@ -86,32 +200,65 @@ std::vector<LineMarkState> add_error_marks(const std::vector<LineMark>& marks,
   }
   std::sort(made.begin(), made.end(),
             [](const LineMarkState& a, const LineMarkState& b) { return a.number < b.number; });
+  if (made.empty()) return made;
+  // Marks made before this run give way as they would to add_error_tag: the lines whose first
+  // character holds one are found from one read of each tag's ranges, not a question per line.
+  auto lines_starting_in = [](const std::string& tag) {
+    std::vector<std::pair<Place, Place>> ranges;
+    const std::vector<std::string> r =
+        tk::split_list(tk::call({input_text, "tag", "ranges", tag}));
+    for (std::size_t i = 0; i + 1 < r.size(); i += 2)
+      ranges.emplace_back(place_of(r[i]), place_of(r[i + 1]));
+    return ranges;
+  };
+  auto covers_line_start = [](const std::vector<std::pair<Place, Place>>& ranges, int line) {
+    const Place p{line, 0};
+    auto it = std::upper_bound(ranges.begin(), ranges.end(), p,
+                               [](const Place& x, const auto& r) { return x < r.first; });
+    return it != ranges.begin() && p < std::prev(it)->second;
+  };
+  const auto spelled = lines_starting_in("spell");
+  const auto marked = lines_starting_in("invalid");
+  std::vector<std::string> unspell{input_text, "tag", "remove", "spell"};
   std::vector<std::string> invalid{input_text, "tag", "add", "invalid"};
   for (const LineMarkState& m : made) {
     const std::string line = std::to_string(m.line);
     const std::string start = line + ".0", end = line + ".end";
-    // Marks made before this run give way as they would to add_error_tag.
-    for (const std::string& tag : tk::split_list(tk::call({input_text, "tag", "names", start})))
-      if (is_mark_tag(tag) && tag != "invalid")
-        tk::call({input_text, "tag", "remove", tag, start, end});
+    if (covers_line_start(spelled, m.line)) {
+      unspell.push_back(start);
+      unspell.push_back(end);
+    }
+    if (covers_line_start(marked, m.line)) remove_error_marks(start, end);
     invalid.push_back(start);
     invalid.push_back(end);
   }
-  if (invalid.size() > 4) tk::call(invalid);
-  // A tag made now is new (remove_marks deleted every lower number) and so lies above every
-  // other tag already, in number order: no raise is needed.
+  if (unspell.size() > 4) tk::call(unspell);
+  tk::call(invalid);
   for (const LineMarkState& m : made) {
     const std::string line = std::to_string(m.line);
-    const std::string tag = tag_name + std::to_string(m.number);
-    tk::call({input_text, "tag", "add", tag, line + ".0", line + ".end"});
-    style_mark(tag, m.number, *m.text);
+    place_error_mark(m.number, tag_name, *m.text, line + ".0", line + ".end");
   }
+  style_marks();
   return made;
 }
 
-void show_mark_tooltip(int mark) {
-  const auto it = mark_messages.find(mark);
-  if (it != mark_messages.end()) show_tooltip(it->second);
+std::optional<std::string> mark_message_at(const std::string& index) {
+  const int n = mark_at(index);
+  if (!n) return std::nullopt;
+  return error_marks.at(n).text;
+}
+
+void show_mark_tooltip(const std::string& index) {
+  const int n = mark_at(index);
+  if (n && n == shown_mark && error_tooltip_window &&
+      tk::call({"winfo", "exists", *error_tooltip_window}) == "1")
+    return;
+  if (!n) {
+    hide_tooltip();
+    return;
+  }
+  show_tooltip(error_marks.at(n).text);
+  shown_mark = n;
 }
 
 void show_tooltip(const std::string& msg) {
@@ -131,21 +278,21 @@ void show_tooltip(const std::string& msg) {
 }
 
 void hide_tooltip() {
+  shown_mark = 0;
   if (!error_tooltip_window) return;
   if (tk::call({"winfo", "exists", *error_tooltip_window}) == "1")
     tk::call({"destroy", *error_tooltip_window});
 }
 
+void forget_error_marks() {
+  std::vector<int> numbers;
+  for (const auto& [n, m] : error_marks) numbers.push_back(n);
+  drop_error_marks(numbers);
+}
+
 void remove_marks(const opt_str&) {
-  if (error_num > 0) {
-    std::vector<std::string> words{input_text, "tag", "delete"};
-    for (int n = 1; n <= error_num; ++n) {
-      words.push_back("invalid" + std::to_string(n));
-      words.push_back("page" + std::to_string(n));
-    }
-    tk::call(words);
-    error_num = 0;
-  }
+  forget_error_marks();
+  error_num = 0;
   tk::call({input_text, "tag", "delete", "invalid", "valid", "highlight", "spell", "jump"});
   const std::string today = today_stamp();
   hide_date_mark("created" + today);

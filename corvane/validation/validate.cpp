@@ -46,10 +46,8 @@ bool heading_found(const std::string& line, const std::string& index) {
 
 // Takes the error marks on the cursor line's first character off the line; other tags stay.
 void clear_cursor_line_marks() {
-  for (const std::string& tag :
-       tk::split_list(tk::call({input_text, "tag", "names", "insert linestart"})))
-    if (is_error_mark_tag(tag))
-      tk::call({input_text, "tag", "remove", tag, "insert linestart", "insert lineend"});
+  remove_error_marks(tk::call({input_text, "index", "insert linestart"}),
+                     tk::call({input_text, "index", "insert lineend"}));
 }
 
 void mark_cursor_line(const std::string& msg) {

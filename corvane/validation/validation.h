@@ -17,14 +17,17 @@ namespace corvane {
 using opt_str = std::optional<std::string>;
 
 // ---- Error marks ------------------------------------------------------------------------------
-// An error mark is the tag "invalid" under a numbered tag "invalid<n>" or "page<n>" (n the value
-// of error_num when the mark was made), drawn pink, with the mark's message in a small window
-// while the pointer rests on it.
+// An error mark is the tag "invalid" over its text, drawn pink, with two text marks that follow
+// the text: "invalid<n>" or "page<n>" at its start and the same name with "_end" at its end (n the
+// value of error_num when the mark was made). Its message shows in a small window while the
+// pointer rests on it. All marks share the one tag and its bindings: a tag per mark made every
+// tag operation of the pane cost the number of marks.
 
 // The message window opened last (never emptied; closing it leaves the handle).
 inline opt_str error_tooltip_window;
 
-// The tags a new error mark takes off its range: "invalid", "spell", "invalid<n>", "page<n>".
+// The names of marks a new error mark takes off its range: "invalid", "spell", "invalid<n>",
+// "page<n>".
 bool is_mark_tag(const std::string& name);
 // The error marks alone ("spell" is not one): what a check of one card takes off its line.
 bool is_error_mark_tag(const std::string& name);
@@ -50,8 +53,17 @@ std::vector<LineMarkState> add_error_marks(const std::vector<LineMark>& marks,
 // toolkit: the message window at the pointer, and its closing.
 void show_tooltip(const std::string& msg = "");
 void hide_tooltip();
-// Shows the message of the error mark with this number (the number its tag name ends in).
-void show_mark_tooltip(int mark);
+// toolkit: the message of the error mark that the character at index shows, if one does.
+std::optional<std::string> mark_message_at(const std::string& index);
+// toolkit: the message window of the error mark under the pointer ("current"); none off a mark.
+// Moving over the same mark leaves its window as it is.
+void show_mark_tooltip(const std::string& index = "current");
+// toolkit: the error marks that the first character of start..end shows, or that start inside it,
+// go, and the tag "invalid" leaves the range.
+void remove_error_marks(const std::string& start, const std::string& end);
+// toolkit: the text marks of every error mark go with their messages, the tag and error_num
+// staying: for text about to be deleted wholesale, which would pile the marks onto one place.
+void forget_error_marks();
 // toolkit: every error mark, the valid mark, the find hit, misspellings and the jump mark go;
 // today's created and modified marks are hidden; error_num starts again from 0.
 void remove_marks(const opt_str& e = std::nullopt);

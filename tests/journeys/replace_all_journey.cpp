@@ -7,6 +7,7 @@
 
 #include "corvane/find/find.h"
 #include "corvane/shell/shell.h"
+#include "corvane/validation/validation.h"
 #include "tests/journeys/journey.h"
 
 namespace {
@@ -58,6 +59,11 @@ TEST_F(ReplaceAllJourney, EveryHitIsReplacedAndUntouchedCardsKeepMarksAndGroup) 
   EXPECT_EQ(edit_text(), "Quince>red#3\nLone>one#4\nQuince pie#5\nPears#6\nQuince>green#7");
   EXPECT_TRUE(line_has(2, "invalid"));
   EXPECT_TRUE(line_has(2, "invalid_xyzzy"));
+  // The untouched card's mark still tells its fault, and the rewritten cards carry none.
+  EXPECT_EQ(corvane::mark_message_at("2.1").value_or(""),
+            "Heading \"Lone\" has no pages and a single subheading");
+  EXPECT_FALSE(corvane::mark_message_at("1.1"));
+  EXPECT_FALSE(corvane::mark_message_at("3.1"));
   // On a touched card the separators keep their colour, moved with the text around them.
   auto tags_at = [](const std::string& index) {
     return tk::split_list(tk::call({corvane::input_text, "tag", "names", index}));

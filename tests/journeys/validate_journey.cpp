@@ -31,22 +31,24 @@ class ValidateJourney : public Journey {
     return lines;
   }
 
-  // The message the pointer shows over a line: that of its numbered mark.
+  // The message the pointer shows over a line: the pointer moves onto its first characters, and
+  // the message window the mark opens is read, then the pointer leaves the pane.
   std::string message_of(int line) {
-    for (const std::string& tag :
-         tk::split_list(tk::call({corvane::input_text, "tag", "names", std::to_string(line) + ".0"}))) {
-      if (tag.rfind("page", 0) != 0 && (tag.rfind("invalid", 0) != 0 || tag == "invalid")) continue;
-      // The tag's <Enter> binding run as the toolkit runs it, and the message window it shows.
-      const std::string script = tk::call({corvane::input_text, "tag", "bind", tag, "<Enter>"});
-      if (script.empty()) continue;
-      tk::call({"uplevel", "#0", script});
-      if (!corvane::error_tooltip_window) return "";
-      const std::string shown =
-          tk::call({*corvane::error_tooltip_window + ".label", "cget", "-text"});
-      tk::call({"::corvane::hide_tooltip"});
-      return shown;
-    }
-    return "";
+    const std::string index = std::to_string(line) + ".1";
+    tk::call({corvane::input_text, "see", index});
+    tk::update_idletasks();
+    const auto box = tk::split_list(tk::call({corvane::input_text, "bbox", index}));
+    if (box.size() != 4) return "";
+    corvane::error_tooltip_window.reset();
+    gui::move(corvane::input_text, std::stoi(box[0]) + 1, std::stoi(box[1]) + 2);
+    settle(50);
+    std::string shown;
+    if (corvane::error_tooltip_window &&
+        tk::call({"winfo", "exists", *corvane::error_tooltip_window}) == "1")
+      shown = tk::call({*corvane::error_tooltip_window + ".label", "cget", "-text"});
+    gui::move(corvane::input_text, -50, -50);
+    settle(20);
+    return shown;
   }
 
   void open_index(const std::string& cards) {

@@ -18,11 +18,20 @@ bool has(const std::vector<std::string>& v, const std::string& s) {
 }
 std::string cursor() { return tk::call({input_text, "index", "insert"}); }
 void put_cursor(const std::string& index) { tk::call({input_text, "mark", "set", "insert", index}); }
-// The message the pointer shows over a mark: its tag's <Enter> binding run as the toolkit runs it.
-std::string message_over(const std::string& tag) {
-  tk::call({"uplevel", "#0", tk::call({input_text, "tag", "bind", tag, "<Enter>"})});
-  if (!error_tooltip_window) return "";
+// The message window the pointer opens over the character at index ("" for none).
+std::string message_over(const std::string& index) {
+  error_tooltip_window.reset();
+  show_mark_tooltip(index);
+  if (!error_tooltip_window || !gui::exists(*error_tooltip_window)) return "";
   return tk::call({*error_tooltip_window + ".label", "cget", "-text"});
+}
+// The names of the text marks at index.
+std::vector<std::string> marks_at(const std::string& index) {
+  std::vector<std::string> out;
+  const auto dump = tk::split_list(tk::call({input_text, "dump", "-mark", index, index + " + 1 chars"}));
+  for (std::size_t i = 0; i + 2 < dump.size(); i += 3)
+    if (tk::call({input_text, "compare", dump[i + 2], "==", index}) == "1") out.push_back(dump[i + 1]);
+  return out;
 }
 
 TEST_F(Validation, ErrorMarksAreNumberedAndReplaceTheMarksAtTheirStart) {
@@ -34,15 +43,19 @@ TEST_F(Validation, ErrorMarksAreNumberedAndReplaceTheMarksAtTheirStart) {
   add_error_tag("second", "1.0", "1.7");
   EXPECT_EQ(error_num, 2);
   const auto at = tags("1.0");
-  EXPECT_TRUE(has(at, "invalid2"));
-  EXPECT_FALSE(has(at, "page1"));
+  EXPECT_TRUE(has(at, "invalid"));
+  EXPECT_TRUE(has(marks_at("1.0"), "invalid2"));
+  EXPECT_TRUE(has(marks_at("1.7"), "invalid2_end"));
+  EXPECT_FALSE(has(marks_at("1.0"), "page1"));
   EXPECT_TRUE(has(at, "invalid_xyzzy"));
   // A misspelling that begins inside the range stays; one on its first character goes.
   EXPECT_TRUE(has(tags("1.4"), "spell"));
   add_error_tag("third", "2.0", "2.6");
   EXPECT_FALSE(has(tags("2.1"), "spell"));
-  EXPECT_EQ(tk::call({input_text, "tag", "cget", "invalid2", "-background"}), "Pink");
-  EXPECT_EQ(message_over("invalid2"), "second");
+  EXPECT_EQ(tk::call({input_text, "tag", "cget", "invalid", "-background"}), "Pink");
+  EXPECT_EQ(message_over("1.3"), "second");
+  EXPECT_EQ(message_over("2.5"), "third");
+  EXPECT_EQ(message_over("1.8"), "");
   // An empty range is counted all the same.
   add_error_tag("empty", "2.0", "2.0");
   EXPECT_EQ(error_num, 4);
@@ -52,11 +65,45 @@ TEST_F(Validation, ErrorMarksAreNumberedAndReplaceTheMarksAtTheirStart) {
   remove_marks();
   EXPECT_EQ(error_num, 0);
   const std::string names = tk::call({input_text, "tag", "names"});
-  for (const char* gone : {"invalid", "invalid2", "page1", "spell", "highlight", "jump"})
-    EXPECT_EQ(names.find(std::string(" ") + gone + " "), std::string::npos) << gone;
+  for (const char* gone : {"invalid", "spell", "highlight", "jump"})
+    EXPECT_EQ((" " + names + " ").find(std::string(" ") + gone + " "), std::string::npos) << gone;
+  EXPECT_TRUE(marks_at("1.0").empty());
   EXPECT_TRUE(has(tags("1.0"), "invalid_xyzzy"));
   add_error_tag("again", "1.0", "1.3");
-  EXPECT_TRUE(has(tags("1.0"), "invalid1"));
+  EXPECT_TRUE(has(marks_at("1.0"), "invalid1"));
+  EXPECT_EQ(message_over("1.0"), "again");
+}
+
+// The message follows its card as the pane is edited around it and in it, and a mark whose
+// text is deleted shows nothing over the card that takes its place.
+TEST_F(Validation, MarkMessagesFollowTheirCards) {
+  set_cards("apple#1\npear#2\nplum#3\n");
+  add_error_tag("of pear", "2.0", "2.end");
+  add_error_tag("of plum", "3.0", "3.end");
+  tk::call({input_text, "insert", "1.0", "fig#9\n"});
+  tk::call({input_text, "insert", "3.2", "x"});
+  EXPECT_EQ(message_over("3.0"), "of pear");
+  EXPECT_EQ(message_over("3.6"), "of pear");
+  EXPECT_EQ(message_over("4.1"), "of plum");
+  // Text typed just before a mark is not part of it.
+  tk::call({input_text, "insert", "4.0", "y"});
+  EXPECT_EQ(message_over("4.0"), "");
+  tk::call({input_text, "delete", "4.0"});
+  // Joining two marked cards: each part keeps its own message.
+  tk::call({input_text, "delete", "3.end"});
+  EXPECT_EQ(message_over("3.2"), "of pear");
+  EXPECT_EQ(message_over("3.end - 2 chars"), "of plum");
+  // A deleted card's mark is gone with it.
+  set_cards("apple#1\npear#2\nplum#3\n");
+  remove_marks();
+  add_error_tag("of apple", "1.0", "1.end");
+  add_error_tag("of pear", "2.0", "2.end");
+  tk::call({input_text, "delete", "1.0", "2.0"});
+  EXPECT_EQ(message_over("1.1"), "of pear");
+  // Checking the card again takes its old mark off.
+  remove_error_marks("1.0", "1.end");
+  EXPECT_EQ(message_over("1.1"), "");
+  EXPECT_FALSE(has(tags("1.1"), "invalid"));
 }
 
 TEST_F(Validation, MessageWindowOpensAndCloses) {
@@ -84,10 +131,10 @@ TEST_F(Validation, ValidateAllMarksFaultyCardsAndGoesToTheFirst) {
   EXPECT_TRUE(has(tags("5.0"), "invalid"));
   EXPECT_TRUE(has(tags("6.0"), "invalid"));
   std::string page2;
-  for (const std::string& t : tags("1.0"))
+  for (const std::string& t : marks_at("1.0"))
     if (t.rfind("page", 0) == 0) page2 = t;
   ASSERT_FALSE(page2.empty());
-  EXPECT_NE(message_over(page2).find("Cannot infer missing heading"), std::string::npos);
+  EXPECT_NE(message_over("1.1").find("Cannot infer missing heading"), std::string::npos);
   EXPECT_EQ(cursor(), "1.6");
   EXPECT_EQ(boxes(), "");
 }
@@ -111,14 +158,14 @@ TEST_F(Validation, CheckItemMarksTheCursorCard) {
   // Return's check leaves a green mark where it is and adds none.
   put_cursor("2.1");
   validate_card(std::nullopt, false);
-  EXPECT_TRUE(has(tags("2.0"), "invalid1"));
+  EXPECT_TRUE(has(marks_at("2.0"), "invalid1"));
   EXPECT_FALSE(has(tags("2.0"), "valid"));
   // A faulty card loses its green mark; an ignored line is never touched.
   tk::call({input_text, "insert", "1.6", "x"});
   put_cursor("1.0");
   validate_card();
   EXPECT_FALSE(has(tags("1.0"), "valid"));
-  EXPECT_TRUE(has(tags("1.0"), "invalid2"));
+  EXPECT_TRUE(has(marks_at("1.0"), "invalid2"));
   put_cursor("3.0");
   validate_card();
   EXPECT_TRUE(tags("3.0").empty());
