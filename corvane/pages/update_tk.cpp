@@ -1,4 +1,5 @@
 // The rewrite carried out on the edit pane (toolkit).
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,11 @@ std::vector<int> do_update_pages(const std::string& start, int num_pages) {
   // One undo step for the whole run, and each card rewritten in place so that it keeps its
   // groups, highlights and date marks. From the bottom up, so that every line number still names
   // the line it was worked out for.
+  // Without a deleted line no line moves: the colouring and the date mark are laid once per run
+  // of neighbouring changed lines instead of once per line.
+  bool deletes = false;
+  for (const auto& c : result.changes) deletes = deletes || !c.text;
+  std::vector<int> changed;
   as_one_edit([&] {
     for (auto it = result.changes.rbegin(); it != result.changes.rend(); ++it) {
       const std::string at = std::to_string(it->line);
@@ -35,11 +41,23 @@ std::vector<int> do_update_pages(const std::string& start, int num_pages) {
         continue;
       }
       rewrite_line(it->line, *it->text);
+      rewritten = true;
+      if (!deletes) {
+        changed.push_back(it->line);
+        continue;
+      }
       do_color_syntax(it->line, it->line);
       tag_created_modified(it->line, it->line, false);
-      rewritten = true;
     }
   });
+  std::sort(changed.begin(), changed.end());
+  for (std::size_t i = 0; i < changed.size();) {
+    std::size_t j = i;
+    while (j + 1 < changed.size() && changed[j + 1] == changed[j] + 1) ++j;
+    do_color_syntax(changed[i], changed[j]);
+    tag_created_modified(changed[i], changed[j], false);
+    i = j + 1;
+  }
   // The change usually refreshes the preview and brings the cursor's entry into view by itself;
   // a second render of the same text would cost as much again at every card.
   const unsigned long before = preview_requests();

@@ -80,7 +80,12 @@ TEST_F(PagesDialog, UpdateRenumbersThePaneAndCloses) {
   EXPECT_FALSE(gui::exists(d));
   EXPECT_EQ(boxes(), "");
   const std::string modified = "modified" + today_stamp();
-  EXPECT_FALSE(gui::tag_ranges(input_text, modified).empty());
+  // Only the renumbered cards are marked modified, and their separators are coloured again (the
+  // fixture puts the cards in uncoloured, so the untouched card has none).
+  EXPECT_EQ(gui::tag_ranges(input_text, modified),
+            (std::vector<std::string>{"1.0", "1.6", "2.0", "2.9", "4.0", "4.4"}));
+  EXPECT_EQ(gui::tag_ranges(input_text, "syntax"),
+            (std::vector<std::string>{"1.1", "1.2", "2.1", "2.2", "4.1", "4.2"}));
   EXPECT_EQ(tk::call({input_text, "edit", "modified"}), "1");
 }
 
