@@ -141,6 +141,23 @@ TEST_F(Find, ReplaceAllVisitsEveryHitOnce) {
   EXPECT_EQ(cursor(), "1.1");
 }
 
+// A replacement at the start of a tagged card keeps the card's tags over the new text, the
+// untouched text keeps its own, and one undo gives the old text back with its tags.
+TEST_F(Find, ReplaceAllKeepsTheTagsOfWhatItReplaces) {
+  set_cards("apple#1\npear#2\napple pie#3\n");
+  tk::call({input_text, "tag", "add", "fruit", "1.0", "1.end", "3.0", "3.end"});
+  tk::call({input_text, "tag", "add", "highlight7", "3.6", "3.9"});
+  do_replace_all("apple", 0, false, false, "quince", std::nullopt);
+  EXPECT_EQ(gui::text(input_text), "quince#1\npear#2\nquince pie#3\n");
+  EXPECT_EQ(gui::tag_ranges(input_text, "fruit"),
+            (std::vector<std::string>{"1.0", "1.8", "3.0", "3.12"}));
+  EXPECT_EQ(gui::tag_ranges(input_text, "highlight7"), (std::vector<std::string>{"3.7", "3.10"}));
+  tk::call({input_text, "edit", "undo"});
+  EXPECT_EQ(gui::text(input_text), "apple#1\npear#2\napple pie#3\n");
+  EXPECT_EQ(gui::tag_ranges(input_text, "fruit"),
+            (std::vector<std::string>{"1.0", "1.7", "3.0", "3.11"}));
+}
+
 TEST_F(Find, ReplaceAllWithLineBreaksAndWithoutHits) {
   set_cards("a,b\nc,d\n");
   do_replace_all(",", 0, false, true, "\\n", std::nullopt);

@@ -80,6 +80,13 @@ TEST_F(ReplaceAllJourney, EveryHitIsReplacedAndUntouchedCardsKeepMarksAndGroup) 
   EXPECT_NE(preview_text().find("Quince"), std::string::npos);
   EXPECT_EQ(preview_text().find("Apple"), std::string::npos);
   EXPECT_NE(window_title().find('*'), std::string::npos);
+
+  // One undo takes the whole run back, and the cards keep their mark and group.
+  focus_on(corvane::input_text);
+  press("Control-z");
+  EXPECT_EQ(edit_text(), "Apple>red#3\nLone>one#4\nApple pie#5\nPears#6\nApple>green#7");
+  EXPECT_TRUE(line_has(2, "invalid"));
+  EXPECT_TRUE(line_has(2, "invalid_xyzzy"));
 }
 
 TEST_F(ReplaceAllJourney, RegularExpressionsAndTheCasesAtTheEdges) {
