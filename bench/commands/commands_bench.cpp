@@ -82,7 +82,9 @@ void write(const fs::path& p, const std::string& bytes) {
   std::ofstream(p, std::ios::binary) << bytes;
 }
 
-// The time until the window has drawn the result, as the user waits for it.
+// The time until the window has drawn the result, as the user waits for it: the preview's lock
+// stays a fixed quarter second after its page is shown, which no one waits for unless they ask
+// for another render at once, and which is not counted.
 // With BENCH_CLOCK set, each command's start and end on the monotonic clock go to standard
 // error, so that a profile recorded with that clock can be cut to one command.
 double timed(const std::function<void()>& fn) {
@@ -95,9 +97,12 @@ double timed(const std::function<void()>& fn) {
   stamp("start");
   const auto t0 = clk::now();
   fn();
-  preview_bench::wait_idle();
+  preview_bench::wait_shown();
+  const double ms = ms_since(t0);
   stamp("end");
-  return ms_since(t0);
+  // The lock's release and the idle work after the drawing, before the next command.
+  preview_bench::wait_idle();
+  return ms;
 }
 
 int count_ranges(const std::string& tag) {

@@ -51,4 +51,28 @@ inline void wait_idle() {
   }
 }
 
+// Whether the preview's lock is only waiting for its release timer: the page has loaded, and the
+// lock stays a fixed quarter second longer so that a render asked for meanwhile waits.
+inline bool only_release_pending() {
+  if (!corvane::html_lock || corvane::preview_queued) return false;
+  for (const std::string& id : tk::split_list(tk::call({"after", "info"}))) {
+    const auto info = tk::split_list(tk::call({"after", "info", id}));
+    if (!info.empty() && info[0] == "::corvane::release_lock") return true;
+  }
+  return false;
+}
+
+// Runs the event loop until the window shows what the command did: the render under way has
+// loaded its page and the window has drawn it.
+inline void wait_shown() {
+  tk::update();
+  for (int i = 0; i < 3000 && (corvane::html_lock || corvane::preview_queued) &&
+                  !only_release_pending();
+       ++i) {
+    tk::call({"after", "1"});
+    tk::update();
+  }
+  tk::update_idletasks();
+}
+
 }  // namespace preview_bench

@@ -59,9 +59,10 @@ void do_color_syntax(int start_line, int last_line) {
       std::size_t end = block.find('\n', pos);
       if (end == std::string::npos) end = block.size();
       for (int col : separator_columns(std::string_view(block).substr(pos, end - pos), stop)) {
-        const std::string at = std::to_string(line) + "." + std::to_string(col);
-        words.push_back(at);
-        words.push_back(at + " +1c");
+        // Plain line.column indices: the toolkit reads them without parsing a modifier.
+        const std::string l = std::to_string(line) + ".";
+        words.push_back(l + std::to_string(col));
+        words.push_back(l + std::to_string(col + 1));
       }
       pos = end + 1;
       ++line;
