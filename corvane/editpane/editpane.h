@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "corvane/model/entry.h"
@@ -321,6 +322,9 @@ void collapse_all(const opt_str& e = std::nullopt);
 // replace (the selection, separator colouring and checking marks are not carried). Nothing
 // happens when the text is the same.
 void rewrite_line(int line, const std::string& text);
+// rewrite_line for many lines at once (line, text; distinct lines, in any order), the block they
+// span read once: a whole-index renumbering asks the toolkit a few questions, not a few per line.
+void rewrite_lines(std::vector<std::pair<int, std::string>> changes);
 // Runs edit as one step of the edit pane's undo history, however many inserts and deletes it
 // makes; nested calls join the outer step.
 void as_one_edit(const std::function<void()>& edit);

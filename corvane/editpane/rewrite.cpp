@@ -28,23 +28,50 @@ bool is_text_mark(const std::string& tag) {
 
 int column_of(const std::string& index) { return std::stoi(index.substr(index.find('.') + 1)); }
 
-// The tags of each character of a line (cols characters), from one dump of the line's tag
-// transitions and the tags already on at its start.
-std::vector<TagSet> column_tags(const std::string& at, int cols) {
-  std::vector<TagSet> out(static_cast<std::size_t>(cols));
-  TagSet on;
-  for (const std::string& t : tk::split_list(tk::call({input_text, "tag", "names", at + ".0"})))
-    on.insert(t);
-  const std::vector<std::string> events =
-      tk::split_list(tk::call({input_text, "dump", "-tag", at + ".0", at + ".end"}));
+// One tag toggle of a dump: the column where it lies, and the tag switched on or off there.
+struct Toggle {
   int col = 0;
-  for (std::size_t i = 0; i + 2 < events.size(); i += 3) {
-    const int c = std::min(column_of(events[i + 2]), cols);
+  bool on = false;
+  std::string tag;
+};
+
+// The tags of each character of a line (cols characters), from the tags on at its start and its
+// tag toggles in order.
+std::vector<TagSet> column_tags(TagSet on, const std::vector<Toggle>& toggles, int cols) {
+  std::vector<TagSet> out(static_cast<std::size_t>(cols));
+  int col = 0;
+  for (const Toggle& t : toggles) {
+    const int c = std::min(t.col, cols);
     while (col < c) out[static_cast<std::size_t>(col++)] = on;
-    if (events[i] == "tagon") on.insert(events[i + 1]);
-    else if (events[i] == "tagoff") on.erase(events[i + 1]);
+    if (t.on) on.insert(t.tag);
+    else on.erase(t.tag);
   }
   while (col < cols) out[static_cast<std::size_t>(col++)] = on;
+  return out;
+}
+
+TagSet tags_at(const std::string& index) {
+  TagSet on;
+  for (const std::string& t : tk::split_list(tk::call({input_text, "tag", "names", index})))
+    on.insert(t);
+  return on;
+}
+
+// The tag toggles of a dump -tag, with their lines.
+struct LineToggle {
+  int line = 0;
+  Toggle toggle;
+};
+std::vector<LineToggle> dumped_toggles(const std::string& from, const std::string& to) {
+  std::vector<LineToggle> out;
+  const std::vector<std::string> events =
+      tk::split_list(tk::call({input_text, "dump", "-tag", from, to}));
+  for (std::size_t i = 0; i + 2 < events.size(); i += 3) {
+    if (events[i] != "tagon" && events[i] != "tagoff") continue;
+    const std::string& at = events[i + 2];
+    out.push_back({std::stoi(at.substr(0, at.find('.'))),
+                   {column_of(at), events[i] == "tagon", events[i + 1]}});
+  }
   return out;
 }
 
@@ -83,10 +110,13 @@ int edit_depth = 0;
 
 }  // namespace
 
-void rewrite_line(int line, const std::string& new_text) {
-  const std::string at = std::to_string(line);
-  const std::string old_text = tk::call({input_text, "get", at + ".0", at + ".end"});
+namespace {
+
+// Rewrites one line whose text is old_text, given the tags of each of its characters.
+void rewrite_known_line(int line, const std::string& old_text, const std::string& new_text,
+                        const TagSet& start_tags, const std::vector<Toggle>& toggles) {
   if (old_text == new_text) return;
+  const std::string at = std::to_string(line);
   const std::u32string o = text::to_u32(old_text), n = text::to_u32(new_text);
   std::size_t p = 0;
   while (p < o.size() && p < n.size() && o[p] == n[p]) ++p;
@@ -95,7 +125,7 @@ void rewrite_line(int line, const std::string& new_text) {
   const int from = tcl_columns(o.substr(0, p));
   const int old_mid = tcl_columns(o.substr(p, o.size() - p - s));
   const std::string new_mid = text::from_u32(n.substr(p, n.size() - p - s));
-  const std::vector<TagSet> cols = column_tags(at, tcl_columns(o));
+  const std::vector<TagSet> cols = column_tags(start_tags, toggles, tcl_columns(o));
   const TagSet tags = carried_tags(cols, from, from + old_mid);
   // The new characters go in before the old ones leave: an undo then puts the old characters
   // back between two tagged neighbours, which lend them the card's tags again.
@@ -107,6 +137,54 @@ void rewrite_line(int line, const std::string& new_text) {
     const int gone = from + static_cast<int>(text::tcl_length(new_mid));
     tk::call({input_text, "delete", at + "." + std::to_string(gone),
               at + "." + std::to_string(gone + old_mid)});
+  }
+}
+
+}  // namespace
+
+void rewrite_line(int line, const std::string& new_text) {
+  const std::string at = std::to_string(line);
+  const std::string old_text = tk::call({input_text, "get", at + ".0", at + ".end"});
+  if (old_text == new_text) return;
+  std::vector<Toggle> toggles;
+  for (LineToggle& t : dumped_toggles(at + ".0", at + ".end")) toggles.push_back(std::move(t.toggle));
+  rewrite_known_line(line, old_text, new_text, tags_at(at + ".0"), toggles);
+}
+
+void rewrite_lines(std::vector<std::pair<int, std::string>> changes) {
+  if (changes.empty()) return;
+  std::sort(changes.begin(), changes.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  // The block is read once: its text, the tags on at its start and every toggle in it. A line
+  // rewritten below another leaves that one's places as they were, so the work goes upwards.
+  const int first = changes.front().first, last = changes.back().first;
+  const std::string from = std::to_string(first) + ".0", to = std::to_string(last) + ".end";
+  const std::vector<std::string> old_lines =
+      text::split(tk::call({input_text, "get", from, to}), "\n");
+  const std::vector<LineToggle> toggles = dumped_toggles(from, to);
+  struct Prepared {
+    TagSet start;
+    std::vector<Toggle> toggles;
+  };
+  std::vector<Prepared> prepared(changes.size());
+  TagSet on = tags_at(from);
+  std::size_t e = 0;
+  for (std::size_t k = 0; k < changes.size(); ++k) {
+    const int line = changes[k].first;
+    for (; e < toggles.size() && toggles[e].line < line; ++e) {
+      if (toggles[e].toggle.on) on.insert(toggles[e].toggle.tag);
+      else on.erase(toggles[e].toggle.tag);
+    }
+    prepared[k].start = on;
+    for (std::size_t i = e; i < toggles.size() && toggles[i].line == line; ++i)
+      prepared[k].toggles.push_back(toggles[i].toggle);
+  }
+  for (std::size_t k = changes.size(); k-- > 0;) {
+    const int line = changes[k].first;
+    const std::size_t row = static_cast<std::size_t>(line - first);
+    if (row >= old_lines.size()) continue;
+    rewrite_known_line(line, old_lines[row], changes[k].second, prepared[k].start,
+                       prepared[k].toggles);
   }
 }
 

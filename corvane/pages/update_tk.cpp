@@ -34,6 +34,16 @@ std::vector<int> do_update_pages(const std::string& start, int num_pages) {
   for (const auto& c : result.changes) deletes = deletes || !c.text;
   std::vector<int> changed;
   as_one_edit([&] {
+    if (!deletes) {
+      std::vector<std::pair<int, std::string>> lines;
+      for (const auto& c : result.changes) {
+        lines.emplace_back(c.line, *c.text);
+        changed.push_back(c.line);
+      }
+      rewrite_lines(std::move(lines));
+      rewritten = !changed.empty();
+      return;
+    }
     for (auto it = result.changes.rbegin(); it != result.changes.rend(); ++it) {
       const std::string at = std::to_string(it->line);
       if (!it->text) {
@@ -42,10 +52,6 @@ std::vector<int> do_update_pages(const std::string& start, int num_pages) {
       }
       rewrite_line(it->line, *it->text);
       rewritten = true;
-      if (!deletes) {
-        changed.push_back(it->line);
-        continue;
-      }
       do_color_syntax(it->line, it->line);
       tag_created_modified(it->line, it->line, false);
     }

@@ -255,6 +255,45 @@ TEST_F(EditPane, RevertRefusesAViewThatLostLines) {
   EXPECT_FALSE(corvane::editing_sorted);
 }
 
+// Many lines rewritten from one read of their block end as each rewritten on its own: the same
+// text, and every tag where the one-line rewrite leaves it, whatever line the tags start on.
+TEST_F(EditPane, RewritingManyLinesAtOnceEndsAsOneAtATime) {
+  const std::string cards = "apple#12\nfig#3\npear>ripe#9, 40\nplum#7\nquince#12-14\n";
+  auto tagged_pane = [&] {
+    set_pane(cards);
+    for (const char* tag : {"g1", "g2", "highlight4", "syntax", "modified", "t5"})
+      tk::call({input_text, "tag", "delete", tag});
+    tk::call({input_text, "tag", "add", "g1", "1.0", "3.0"});  // over two whole lines
+    tk::call({input_text, "tag", "add", "g2", "3.0", "3.end", "5.0", "5.end"});
+    tk::call({input_text, "tag", "add", "highlight4", "3.5", "3.11"});
+    tk::call({input_text, "tag", "add", "syntax", "1.5", "1.6", "3.4", "3.5", "3.9", "3.10"});
+    tk::call({input_text, "tag", "add", "t5", "1.0", "1.7"});
+    tk::call({input_text, "tag", "add", "modified", "4.0", "5.end"});
+  };
+  const std::vector<std::pair<int, std::string>> changes = {
+      {5, "quince#14-16"}, {1, "apple#14"}, {3, "pear>ripe#11, 42"}, {4, "plum#7"}, {2, "fig#5"}};
+  auto state = [] { return tk::call({input_text, "dump", "-tag", "-text", "1.0", "end"}); };
+
+  tagged_pane();
+  for (int line : {5, 4, 3, 2, 1})
+    for (const auto& [l, text] : changes)
+      if (l == line) corvane::rewrite_line(l, text);
+  const std::string one_at_a_time = state();
+  EXPECT_EQ(pane(), "apple#14\nfig#5\npear>ripe#11, 42\nplum#7\nquince#14-16\n");
+
+  tagged_pane();
+  corvane::rewrite_lines(changes);
+  EXPECT_EQ(state(), one_at_a_time);
+  EXPECT_EQ(pane(), "apple#14\nfig#5\npear>ripe#11, 42\nplum#7\nquince#14-16\n");
+  // The block may start on a line whose tags began on the lines above it.
+  tagged_pane();
+  for (int line : {5, 3, 2}) corvane::rewrite_line(line, changes[line == 5 ? 0 : line == 3 ? 2 : 4].second);
+  const std::string lower_lines = state();
+  tagged_pane();
+  corvane::rewrite_lines({{2, "fig#5"}, {3, "pear>ripe#11, 42"}, {5, "quince#14-16"}});
+  EXPECT_EQ(state(), lower_lines);
+}
+
 TEST_F(EditPane, InterpolateReadsTheLinesAboveInThePane) {
   set_pane("apple#3\n\n#note\n>core#5\nbanana>peel#2");
   EXPECT_EQ(corvane::interpolate(">core#5", "4.3"), "apple>core#5");
