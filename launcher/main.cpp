@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "corvane/shell/shell.h"
+#include "support/heap/heap.h"
 
 int main(int argc, char** argv) {
+  heap::use_huge_pages(argv);
   std::vector<std::string> args(argv, argv + argc);
   try {
     corvane::main(args);

@@ -30,6 +30,7 @@
 #include "corvane/settings/settings.h"
 #include "corvane/spelling/spelling.h"
 #include "corvane/validation/validation.h"
+#include "support/heap/heap.h"
 #include "support/text/text.h"
 
 namespace {
@@ -132,6 +133,8 @@ int shot(const std::string& out) {
 }
 
 int main(int argc, char** argv) {
+  // The heap as the application has it.
+  heap::use_huge_pages(argv);
   if (argc == 3 && std::string(argv[1]) == "--shot") return shot(argv[2]);
   std::vector<int> sizes;
   for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));

@@ -10,8 +10,11 @@
 #include "corvane/export/export.h"
 #include "corvane/pipeline/pipeline.h"
 #include "corvane/settings/settings.h"
+#include "support/heap/heap.h"
 
 int main(int argc, char** argv) {
+  // The heap as the application has it.
+  heap::use_huge_pages(argv);
   if (argc != 3) {
     std::fprintf(stderr, "usage: index_to_text CARDS OUT\n");
     return 2;

@@ -13,6 +13,7 @@
 #include "bench/preview/app_setup.h"
 #include "corvane/pipeline/pipeline.h"
 #include "corvane/settings/settings.h"
+#include "support/heap/heap.h"
 #include "support/htmlview/htmlview.h"
 #include "support/text/text.h"
 
@@ -60,6 +61,8 @@ double median(std::vector<double> v) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The heap as the application has it.
+  heap::use_huge_pages(argv);
   std::vector<int> sizes;
   for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
   if (sizes.empty()) sizes = {10000, 50000};
