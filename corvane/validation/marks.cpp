@@ -138,17 +138,20 @@ int mark_at(const std::string& index) {
   return best ? best->number : 0;
 }
 
-// The error marks that give way to a new one over start..end: those starting inside it and the
-// one the first character shows.
+// The error marks that give way to a new one over start..end, or to a new check of its card:
+// the one its first character shows and every one that starts inside it.
 std::vector<int> marks_giving_way(const std::string& start, const std::string& end) {
   std::vector<int> out;
-  const int first = mark_at(start);
-  if (!first) return out;
-  out.push_back(first);
-  const Place a = place_of(tk::call({input_text, "index", start}));
+  if (const int first = mark_at(start)) out.push_back(first);
+  const std::string from = tk::call({input_text, "index", start});
   const Place b = place_of(tk::call({input_text, "index", end}));
-  for (const Found& f : marks_in_stretch(start))
-    if (f.number != first && a <= f.start && f.start <= b) out.push_back(f.number);
+  for (std::string name = tk::call({input_text, "mark", "next", from}); !name.empty();
+       name = tk::call({input_text, "mark", "next", name})) {
+    if (place_of(tk::call({input_text, "index", name})) > b) break;
+    const int n = start_mark_number(name);
+    if (n && error_marks.count(n) && std::find(out.begin(), out.end(), n) == out.end())
+      out.push_back(n);
+  }
   return out;
 }
 

@@ -100,10 +100,17 @@ TEST_F(Validation, MarkMessagesFollowTheirCards) {
   add_error_tag("of pear", "2.0", "2.end");
   tk::call({input_text, "delete", "1.0", "2.0"});
   EXPECT_EQ(message_over("1.1"), "of pear");
-  // Checking the card again takes its old mark off.
+  // Checking the card again takes its old mark off, also when text typed at its start moved the
+  // mark's start inside the line.
   remove_error_marks("1.0", "1.end");
   EXPECT_EQ(message_over("1.1"), "");
   EXPECT_FALSE(has(tags("1.1"), "invalid"));
+  add_error_tag("of plum", "2.0", "2.end");
+  tk::call({input_text, "insert", "2.0", "y"});
+  EXPECT_TRUE(has(marks_at("2.1"), "invalid" + std::to_string(error_num)));
+  remove_error_marks("2.0", "2.end");
+  EXPECT_EQ(message_over("2.3"), "");
+  EXPECT_TRUE(marks_at("2.1").empty());
 }
 
 TEST_F(Validation, MessageWindowOpensAndCloses) {
