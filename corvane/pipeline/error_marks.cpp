@@ -3,10 +3,12 @@
 // and the lines are indexed by the card that they complete to, so no card searches the pane on
 // its own.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "corvane/pipeline/pipeline.h"
 
@@ -14,11 +16,17 @@ namespace corvane {
 namespace {
 
 // The automaton of Aho and Corasick over the distinct cards: one walk over each line finds
-// every occurrence of every card.
+// every occurrence of every card. The root's edges are a table by byte; below it a node's
+// children are a list, mostly of one, which costs less to build and to walk than a hash of all
+// edges.
 class CardAutomaton {
  public:
   explicit CardAutomaton(const std::vector<std::string_view>& cards) {
+    root_.fill(kNone);
     nodes_.emplace_back();
+    std::size_t bytes = 0;
+    for (std::string_view c : cards) bytes += c.size();
+    nodes_.reserve(bytes + 1);
     for (std::size_t i = 0; i < cards.size(); ++i) add(cards[i], std::uint32_t(i));
     link();
   }
@@ -41,15 +49,15 @@ class CardAutomaton {
     std::uint32_t fail = 0;
     std::uint32_t output = kNone;  // the nearest node down the fail chain that ends a card
     std::uint32_t card = kNone;
+    std::uint32_t first_child = kNone, next_sibling = kNone;
+    unsigned char byte = 0;
   };
 
-  static std::uint64_t key(std::uint32_t node, unsigned char c) {
-    return (std::uint64_t(node) << 8) | c;
-  }
-
   std::uint32_t child(std::uint32_t node, unsigned char c) const {
-    auto it = edges_.find(key(node, c));
-    return it == edges_.end() ? kNone : it->second;
+    if (node == 0) return root_[c];
+    for (std::uint32_t k = nodes_[node].first_child; k != kNone; k = nodes_[k].next_sibling)
+      if (nodes_[k].byte == c) return k;
+    return kNone;
   }
 
   std::uint32_t step(std::uint32_t at, unsigned char c) const {
@@ -66,9 +74,14 @@ class CardAutomaton {
       std::uint32_t next = child(at, c);
       if (next == kNone) {
         next = std::uint32_t(nodes_.size());
-        nodes_.emplace_back();
-        edges_.emplace(key(at, c), next);
-        children_[at].push_back(c);
+        Node& made = nodes_.emplace_back();
+        made.byte = c;
+        if (at == 0) {
+          root_[c] = next;
+        } else {
+          made.next_sibling = nodes_[at].first_child;
+          nodes_[at].first_child = next;
+        }
       }
       at = next;
     }
@@ -77,16 +90,18 @@ class CardAutomaton {
 
   // Fail links breadth first, so a node's link is known before its children's.
   void link() {
-    std::deque<std::uint32_t> queue{0};
+    std::deque<std::uint32_t> queue;
+    for (std::uint32_t next : root_)
+      if (next != kNone) {
+        nodes_[next].fail = 0;
+        queue.push_back(next);
+      }
     while (!queue.empty()) {
       const std::uint32_t node = queue.front();
       queue.pop_front();
-      auto kids = children_.find(node);
-      if (kids == children_.end()) continue;
-      for (unsigned char c : kids->second) {
-        const std::uint32_t next = child(node, c);
-        std::uint32_t fail = 0;
-        if (node != 0) fail = step(nodes_[node].fail, c);
+      for (std::uint32_t next = nodes_[node].first_child; next != kNone;
+           next = nodes_[next].next_sibling) {
+        const std::uint32_t fail = step(nodes_[node].fail, nodes_[next].byte);
         nodes_[next].fail = fail;
         nodes_[next].output = nodes_[fail].card != kNone ? fail : nodes_[fail].output;
         queue.push_back(next);
@@ -95,8 +110,7 @@ class CardAutomaton {
   }
 
   std::vector<Node> nodes_;
-  std::unordered_map<std::uint64_t, std::uint32_t> edges_;
-  std::unordered_map<std::uint32_t, std::vector<unsigned char>> children_;
+  std::array<std::uint32_t, 256> root_;
 };
 
 }  // namespace

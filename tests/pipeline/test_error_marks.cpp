@@ -68,3 +68,31 @@ TEST(ErrorMarks, CardsThatShareTextAreEachFoundAtTheirFirstLine) {
 }
 
 }  // namespace
+
+// The one pass finds, for every card, the first line that holds it anywhere, as a search of each
+// line for each card would: random cards and lines over a small alphabet, so that cards overlap,
+// nest in one another and share their beginnings and ends.
+TEST(ErrorMarks, TheOnePassFindsWhatASearchPerCardFinds) {
+  unsigned seed = 12345;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+  auto word = [&](std::size_t longest) {
+    std::string s;
+    for (std::size_t n = 1 + next() / 65536 % longest; n > 0; --n) s += "ab>#"[next() / 65536 % 4];
+    return s;
+  };
+  for (int round = 0; round < 200; ++round) {
+    Lines pane;
+    for (int i = 0; i < 12; ++i) pane.push_back(word(14));
+    std::vector<CardProblem> problems;
+    for (int i = 0; i < 8; ++i) problems.push_back({word(5), "fault " + std::to_string(i)});
+    std::vector<int> expected;
+    for (const CardProblem& p : problems)
+      for (std::size_t i = 0; i < pane.size(); ++i)
+        if (pane[i].find(p.card) != std::string::npos) {
+          expected.push_back(int(i) + 1);
+          break;
+        }
+    const Completed none(pane.size());
+    EXPECT_EQ(lines_of(corvane::find_error_marks(problems, pane, none)), expected) << round;
+  }
+}
