@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <map>
 #include <optional>
-#include <tuple>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -40,13 +40,6 @@ bool numbered(const std::string& name, std::string_view prefix) {
 
 std::string start_mark(const ErrorMark& m, int n) { return m.kind + std::to_string(n); }
 std::string end_mark(const ErrorMark& m, int n) { return m.kind + std::to_string(n) + "_end"; }
-
-// The number of an error mark's start mark, or 0.
-int start_mark_number(const std::string& name) {
-  for (std::string_view kind : {"invalid", "page"})
-    if (numbered(name, kind)) return std::stoi(name.substr(kind.size()));
-  return 0;
-}
 
 struct Place {
   int line = 0, col = 0;
@@ -97,27 +90,33 @@ void drop_error_marks(const std::vector<int>& numbers) {
   tk::call(words);
 }
 
-// The error marks whose start lies in the marked stretch around index, with their places.
+// An error mark found in the pane: its number and where its two ends stand now.
 struct Found {
   int number = 0;
   Place start, end;
 };
+
+// The error marks whose start lies from index from (a position) to the place up_to.
+std::vector<Found> marks_starting_in(const std::string& from, Place up_to) {
+  std::vector<Found> out;
+  for (std::string name = tk::call({input_text, "mark", "next", from}); !name.empty();
+       name = tk::call({input_text, "mark", "next", name})) {
+    const Place at = place_of(tk::call({input_text, "index", name}));
+    if (at > up_to) break;
+    const auto it = error_marks.find(error_mark_number(name));
+    if (it == error_marks.end()) continue;
+    out.push_back({it->first, at,
+                   place_of(tk::call({input_text, "index", end_mark(it->second, it->first)}))});
+  }
+  return out;
+}
+
+// The error marks whose start lies in the marked stretch around index.
 std::vector<Found> marks_in_stretch(const std::string& index) {
   const std::vector<std::string> range = tk::split_list(
       tk::call({input_text, "tag", "prevrange", "invalid", index + " + 1 chars"}));
   if (range.size() < 2) return {};
-  const Place stretch_end = place_of(tk::call({input_text, "index", range[1]}));
-  std::vector<Found> out;
-  for (std::string name = tk::call({input_text, "mark", "next", range[0]}); !name.empty();
-       name = tk::call({input_text, "mark", "next", name})) {
-    const Place at = place_of(tk::call({input_text, "index", name}));
-    if (at > stretch_end) break;
-    const int n = start_mark_number(name);
-    const auto it = error_marks.find(n);
-    if (it == error_marks.end()) continue;
-    out.push_back({n, at, place_of(tk::call({input_text, "index", end_mark(it->second, n)}))});
-  }
-  return out;
+  return marks_starting_in(range[0], place_of(tk::call({input_text, "index", range[1]})));
 }
 
 // The mark whose message the character at index shows: of the marks in its stretch, one that
@@ -143,25 +142,19 @@ int mark_at(const std::string& index) {
 std::vector<int> marks_giving_way(const std::string& start, const std::string& end) {
   std::vector<int> out;
   if (const int first = mark_at(start)) out.push_back(first);
-  const std::string from = tk::call({input_text, "index", start});
-  const Place b = place_of(tk::call({input_text, "index", end}));
-  for (std::string name = tk::call({input_text, "mark", "next", from}); !name.empty();
-       name = tk::call({input_text, "mark", "next", name})) {
-    if (place_of(tk::call({input_text, "index", name})) > b) break;
-    const int n = start_mark_number(name);
-    if (n && error_marks.count(n) && std::find(out.begin(), out.end(), n) == out.end())
-      out.push_back(n);
-  }
+  for (const Found& f : marks_starting_in(tk::call({input_text, "index", start}),
+                                          place_of(tk::call({input_text, "index", end}))))
+    if (std::find(out.begin(), out.end(), f.number) == out.end()) out.push_back(f.number);
   return out;
 }
 
 }  // namespace
 
-bool is_error_mark_tag(const std::string& name) {
-  return name == "invalid" || numbered(name, "invalid") || numbered(name, "page");
+int error_mark_number(const std::string& name) {
+  for (std::string_view kind : {"invalid", "page"})
+    if (numbered(name, kind)) return std::stoi(name.substr(kind.size()));
+  return 0;
 }
-
-bool is_mark_tag(const std::string& name) { return name == "spell" || is_error_mark_tag(name); }
 
 int tooltip_wraplength(const std::string& msg) {
   return (static_cast<int>(std::min<std::size_t>(text::length(msg), 50)) + 2) * 7;
@@ -206,7 +199,7 @@ std::vector<LineMarkState> add_error_marks(const std::vector<LineMark>& marks,
   if (made.empty()) return made;
   // Marks made before this run give way as they would to add_error_tag: the lines whose first
   // character holds one are found from one read of each tag's ranges, not a question per line.
-  auto lines_starting_in = [](const std::string& tag) {
+  auto ranges_of = [](const std::string& tag) {
     std::vector<std::pair<Place, Place>> ranges;
     const std::vector<std::string> r =
         tk::split_list(tk::call({input_text, "tag", "ranges", tag}));
@@ -220,8 +213,8 @@ std::vector<LineMarkState> add_error_marks(const std::vector<LineMark>& marks,
                                [](const Place& x, const auto& r) { return x < r.first; });
     return it != ranges.begin() && p < std::prev(it)->second;
   };
-  const auto spelled = lines_starting_in("spell");
-  const auto marked = lines_starting_in("invalid");
+  const auto spelled = ranges_of("spell");
+  const auto marked = ranges_of("invalid");
   std::vector<std::string> unspell{input_text, "tag", "remove", "spell"};
   std::vector<std::string> invalid{input_text, "tag", "add", "invalid"};
   for (const LineMarkState& m : made) {

@@ -44,7 +44,7 @@ bool heading_found(const std::string& line, const std::string& index) {
   return full && !full->empty();
 }
 
-// Takes the error marks on the cursor line's first character off the line; other tags stay.
+// Takes the error marks of the cursor line off it; other tags stay.
 void clear_cursor_line_marks() {
   remove_error_marks(tk::call({input_text, "index", "insert linestart"}),
                      tk::call({input_text, "index", "insert lineend"}));

@@ -26,11 +26,8 @@ using opt_str = std::optional<std::string>;
 // The message window opened last (never emptied; closing it leaves the handle).
 inline opt_str error_tooltip_window;
 
-// The names of marks a new error mark takes off its range: "invalid", "spell", "invalid<n>",
-// "page<n>".
-bool is_mark_tag(const std::string& name);
-// The error marks alone ("spell" is not one): what a check of one card takes off its line.
-bool is_error_mark_tag(const std::string& name);
+// The number of an error mark's start mark ("invalid<n>", "page<n>"); 0 for any other name.
+int error_mark_number(const std::string& name);
 // The message window's wrap length in pixels: (min(characters, 50) + 2) * 7.
 int tooltip_wraplength(const std::string& msg);
 

@@ -46,12 +46,14 @@ TEST(CardProblems, MessagesInTheOrderOfTheChecks) {
   locator_style = old_style;
 }
 
-TEST(MarkTags, NamesThatAreMarks) {
-  for (const char* t : {"invalid", "spell", "invalid1", "page12"}) EXPECT_TRUE(is_mark_tag(t)) << t;
-  for (const char* t : {"invalid_xyzzy", "page", "pages", "invalidx", "page1a", "highlight"})
-    EXPECT_FALSE(is_mark_tag(t)) << t;
-  EXPECT_FALSE(is_error_mark_tag("spell"));
-  EXPECT_TRUE(is_error_mark_tag("page3"));
+// Only the numbered start marks name an error mark; the tags the marks share, their end marks
+// and names that merely begin like them do not.
+TEST(MarkTags, NamesThatAreErrorMarks) {
+  const std::pair<const char*, int> cases[] = {
+      {"invalid1", 1},      {"page12", 12}, {"page3", 3},      {"invalid", 0},
+      {"spell", 0},         {"page", 0},    {"pages", 0},      {"invalidx", 0},
+      {"invalid_xyzzy", 0}, {"page1a", 0},  {"highlight", 0},  {"invalid1_end", 0}};
+  for (const auto& [name, number] : cases) EXPECT_EQ(error_mark_number(name), number) << name;
 }
 
 TEST(MarkTags, TooltipWrapLength) {
