@@ -322,6 +322,9 @@ void collapse_all(const opt_str& e = std::nullopt);
 // replace (the selection, separator colouring and checking marks are not carried). Nothing
 // happens when the text is the same.
 void rewrite_line(int line, const std::string& text);
+// The marks of the text as it stands, which their owners lay again and a rewrite never spreads:
+// the selection, the separator colouring and the misspellings.
+bool is_text_mark(const std::string& tag);
 // rewrite_line for many lines at once (line, text; distinct lines, in any order), the block they
 // span read once: a whole-index renumbering asks the toolkit a few questions, not a few per line.
 void rewrite_lines(std::vector<std::pair<int, std::string>> changes);

@@ -19,12 +19,7 @@ namespace {
 
 using TagSet = std::set<std::string>;
 
-// Marks of the text as it stands, laid again by their owners; a rewrite never spreads them.
 constexpr std::array<std::string_view, 3> text_marks = {"sel", "syntax", "spell"};
-
-bool is_text_mark(const std::string& tag) {
-  return std::find(text_marks.begin(), text_marks.end(), tag) != text_marks.end();
-}
 
 int column_of(const std::string& index) { return std::stoi(index.substr(index.find('.') + 1)); }
 
@@ -108,10 +103,6 @@ int tcl_columns(const std::u32string& s) {
 
 int edit_depth = 0;
 
-}  // namespace
-
-namespace {
-
 // Rewrites one line whose text is old_text, given the tags of each of its characters.
 void rewrite_known_line(int line, const std::string& old_text, const std::string& new_text,
                         const TagSet& start_tags, const std::vector<Toggle>& toggles) {
@@ -141,6 +132,10 @@ void rewrite_known_line(int line, const std::string& old_text, const std::string
 }
 
 }  // namespace
+
+bool is_text_mark(const std::string& tag) {
+  return std::find(text_marks.begin(), text_marks.end(), tag) != text_marks.end();
+}
 
 void rewrite_line(int line, const std::string& new_text) {
   const std::string at = std::to_string(line);

@@ -2,8 +2,6 @@
 // tagged "highlight"; this file never searches by itself. With "Regular expressions" the hit's
 // text is substituted by the engine, so the template may refer to the pattern's groups.
 #include <algorithm>
-#include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -110,10 +108,10 @@ Hits find_all_hits(const std::string& find_str, int case_val, bool bwd_val, bool
 }
 
 // The tags a replacement takes over from the text it replaces: those of that text's first
-// character, without the marks their owners lay again (the selection, separators, misspellings).
+// character, without the marks of the text as it stands.
 std::vector<std::string> carried_tags(const std::string& start) {
   std::vector<std::string> tags = tk::split_list(tk::call({input_text, "tag", "names", start}));
-  std::erase_if(tags, [](const std::string& t) { return t == "sel" || t == "syntax" || t == "spell"; });
+  std::erase_if(tags, [](const std::string& t) { return is_text_mark(t); });
   return tags;
 }
 

@@ -26,10 +26,8 @@ std::vector<int> do_update_pages(const std::string& start, int num_pages) {
   const RenumberResult result = renumber_lines(pane_lines(), start, num_pages);
   bool rewritten = false;
   // One undo step for the whole run, and each card rewritten in place so that it keeps its
-  // groups, highlights and date marks. From the bottom up, so that every line number still names
-  // the line it was worked out for.
-  // Without a deleted line no line moves: the colouring and the date mark are laid once per run
-  // of neighbouring changed lines instead of once per line.
+  // groups, highlights and date marks. Without a deleted line no line moves: the colouring and
+  // the date mark are laid once per run of neighbouring changed lines instead of once per line.
   bool deletes = false;
   for (const auto& c : result.changes) deletes = deletes || !c.text;
   std::vector<int> changed;
@@ -44,6 +42,7 @@ std::vector<int> do_update_pages(const std::string& start, int num_pages) {
       rewritten = !changed.empty();
       return;
     }
+    // From the bottom up, so that every line number still names the line it was worked out for.
     for (auto it = result.changes.rbegin(); it != result.changes.rend(); ++it) {
       const std::string at = std::to_string(it->line);
       if (!it->text) {
