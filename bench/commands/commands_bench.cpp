@@ -36,11 +36,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using clk = std::chrono::steady_clock;
-
-double ms_since(clk::time_point t) {
-  return std::chrono::duration<double, std::milli>(clk::now() - t).count();
-}
+using preview_bench::clk;
+using preview_bench::ms_since;
 
 const char* words[] = {"apple",  "river",  "stone",   "garden",  "history", "music",  "ocean",
                        "forest", "copper", "lantern", "harbour", "meadow",  "Zo\u00eb", "caf\u00e9",

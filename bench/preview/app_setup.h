@@ -18,6 +18,11 @@
 namespace preview_bench {
 
 namespace fs = std::filesystem;
+using clk = std::chrono::steady_clock;
+
+inline double ms_since(clk::time_point t) {
+  return std::chrono::duration<double, std::milli>(clk::now() - t).count();
+}
 
 inline fs::path start_app() {
   std::string tmpl = (fs::temp_directory_path() / "lexmora-preview-bench-XXXXXX").string();

@@ -16,11 +16,7 @@ class GroupEditJourney : public Journey {
 
   void SetUp() override {
     Journey::SetUp();
-    index_path = dir / "fruit.lmx";
-    write(index_path, "!lexmora\nApples#3\nBananas#5\nCherries#7\n");
-    // Apples and Cherries form the group "Fruit".
-    write(dir / "fruit_configs" / "fruit.cfg",
-          "group_name = g1^Fruit\ngroup_range = g1 1.0 1.8\ngroup_range = g1 3.0 3.10\n");
+    index_path = write_fruit_index();
   }
 
   void open_index() {

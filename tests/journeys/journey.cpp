@@ -9,6 +9,7 @@
 #include "corvane/editpane/editpane.h"
 #include "corvane/preview/preview.h"
 #include "corvane/shell/shell.h"
+#include "corvane/validation/validation.h"
 #include "support/htmlview/htmlview.h"
 
 namespace journey {
@@ -124,6 +125,22 @@ void Journey::start(const std::vector<std::string>& args) {
   settle(100);
 }
 
+void Journey::start_with_cards() {
+  start();
+  focus_on(corvane::input_text);
+  click_edit_pane();
+  type("Apples#3\nBananas>ripe#5\nCherries#7");
+  preview_idle();
+}
+
+fs::path Journey::write_fruit_index() {
+  const fs::path index = dir / "fruit.lmx";
+  write(index, "!lexmora\nApples#3\nBananas#5\nCherries#7\n");
+  write(dir / "fruit_configs" / "fruit.cfg",
+        "group_name = g1^Fruit\ngroup_range = g1 1.0 1.8\ngroup_range = g1 3.0 3.10\n");
+  return index;
+}
+
 void Journey::click_edit_pane() { click_text(corvane::input_text, "end - 1 chars"); }
 
 void Journey::press(const std::string& chord) {
@@ -149,6 +166,18 @@ void Journey::focus_on(const std::string& widget) {
 void Journey::click_text(const std::string& text_widget, const std::string& index, int button) {
   gui::click_index(text_widget, index, button);
   gui::pump();
+}
+
+std::string Journey::message_at(const std::string& index) {
+  tk::call({corvane::input_text, "see", index});
+  tk::update_idletasks();
+  const auto box = tk::split_list(tk::call({corvane::input_text, "bbox", index}));
+  if (box.size() != 4) return "";
+  gui::move(corvane::input_text, std::stoi(box[0]) + 1, std::stoi(box[1]) + 2);
+  settle(50);
+  const std::optional<std::string>& w = corvane::error_tooltip_window;
+  if (!w || tk::call({"winfo", "exists", *w}) != "1") return "";
+  return tk::call({*w + ".label", "cget", "-text"});
 }
 
 void Journey::click(const std::string& widget, int button) {

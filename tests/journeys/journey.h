@@ -51,6 +51,12 @@ class Journey : public gui::GuiTest {
   // Runs the program's start-up with these arguments after the program's own name, shows the
   // main window at a fixed size and lets it settle.
   void start(const std::vector<std::string>& args = {});
+  // Starts the program and types three cards into the edit pane as a person begins (Apples,
+  // Bananas>ripe, Cherries), then waits for the preview.
+  void start_with_cards();
+  // Writes the index dir/fruit.lmx of three cards, Apples and Cherries in the group "Fruit", and
+  // gives its path.
+  fs::path write_fruit_index();
 
   // ---- The keyboard --------------------------------------------------------------------------
   // Presses and releases one chord on the widget that has the focus: "Control-s", "Return",
@@ -71,6 +77,9 @@ class Journey : public gui::GuiTest {
   void click(const std::string& widget, int button = 1);
   // Clicks at the end of the edit pane's text, where a person starts typing cards.
   void click_edit_pane();
+  // Moves the pointer onto the character at an edit-pane index and gives the text of the message
+  // window shown there ("" for none).
+  std::string message_at(const std::string& index);
 
   // ---- Menus ----------------------------------------------------------------------------------
   // Reaches a menu entry from the keyboard as a user does: Alt and the underlined letter of the

@@ -266,21 +266,11 @@ TEST_F(KeyAids, ErrorTooltipsShowTheirTextAndOneAtATime) {
   settle(500);
   press("Control-l");
   settle(200);
+  // The pointer moves onto one mark, then straight onto the next.
   std::vector<std::string> tooltips;
-  for (const std::string& index : {"2.1", "3.1"}) {
-    for (const std::string& tag : gui::tags_at(corvane::input_text, index)) {
-      const std::string script = tk::call({corvane::input_text, "tag", "bind", tag, "<Enter>"});
-      if (script.empty()) continue;
-      // The pointer moves onto the mark.
-      tk::update_idletasks();
-      const auto box = tk::split_list(tk::call({corvane::input_text, "bbox", index}));
-      ASSERT_EQ(box.size(), 4u);
-      gui::move(corvane::input_text, std::stoi(box[0]) + 1, std::stoi(box[1]) + 2);
-      settle(50);
-      ASSERT_TRUE(corvane::error_tooltip_window.has_value()) << tag;
-      tooltips.push_back(tk::call({*corvane::error_tooltip_window + ".label", "cget", "-text"}));
-      break;
-    }
+  for (const char* index : {"2.1", "3.1"}) {
+    tooltips.push_back(message_at(index));
+    ASSERT_FALSE(tooltips.back().empty()) << index;
   }
   ASSERT_EQ(tooltips.size(), 2u);
   EXPECT_NE(tooltips[0].find("50% off"), std::string::npos) << tooltips[0];

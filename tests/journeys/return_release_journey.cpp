@@ -22,13 +22,6 @@ using Strings = std::vector<std::string>;
 
 class ReturnRelease : public Journey {
  protected:
-  void start_with_cards() {
-    start();
-    focus_on(corvane::input_text);
-    click_edit_pane();
-    type("Apples#3\nBananas>ripe#5\nCherries#7");
-    preview_idle();
-  }
 
   static bool open(const std::optional<std::string>& handle) {
     return handle && !handle->empty() && gui::exists(*handle);

@@ -31,25 +31,8 @@ class ValidateJourney : public Journey {
     return lines;
   }
 
-  // The message the pointer shows over a line: the pointer moves onto its first characters, and
-  // the message window the mark opens is read, then the pointer leaves the pane.
-  std::string message_of(int line) {
-    const std::string index = std::to_string(line) + ".1";
-    tk::call({corvane::input_text, "see", index});
-    tk::update_idletasks();
-    const auto box = tk::split_list(tk::call({corvane::input_text, "bbox", index}));
-    if (box.size() != 4) return "";
-    corvane::error_tooltip_window.reset();
-    gui::move(corvane::input_text, std::stoi(box[0]) + 1, std::stoi(box[1]) + 2);
-    settle(50);
-    std::string shown;
-    if (corvane::error_tooltip_window &&
-        tk::call({"winfo", "exists", *corvane::error_tooltip_window}) == "1")
-      shown = tk::call({*corvane::error_tooltip_window + ".label", "cget", "-text"});
-    gui::move(corvane::input_text, -50, -50);
-    settle(20);
-    return shown;
-  }
+  // The message the pointer shows over a line (1 for the first).
+  std::string message_of(int line) { return message_at(std::to_string(line) + ".1"); }
 
   void open_index(const std::string& cards) {
     const fs::path file = dir / "book.lmx";

@@ -177,13 +177,6 @@ class WindowsFit : public Journey {
     click(button);
   }
 
-  void start_with_cards() {
-    start();
-    focus_on(corvane::input_text);
-    click_edit_pane();
-    type("Apples#3\nBananas>ripe#5\nCherries#7");
-    preview_idle();
-  }
 };
 
 TEST_F(WindowsFit, TheSettingsWindowOnEachOfItsPages) {
