@@ -40,6 +40,10 @@ struct View {
   std::string url, file, base_dir;
   bool loaded_ok = false;
   page::Document doc;
+  // The bytes of the page shown and where its read can be taken up again, so that a reload of
+  // the same file that changed in one place reads only that place again.
+  std::string source;
+  page::ReadPoints read_points;
   std::vector<page::Rule> page_rules;
   std::vector<Added> added;
   int next_handle = 1;
@@ -411,9 +415,19 @@ void retire(page::Document&& doc) {
 }
 
 void set_page(View& v, std::string_view html, const std::string& file, const std::string& base) {
-  page::Document fresh = page::parse_html(html);
-  std::swap(v.doc, fresh);
-  retire(std::move(fresh));
+  const bool reread = !file.empty() && file == v.file &&
+                      page::reread_html(v.doc, v.read_points, v.source, html);
+  if (!reread) {
+    page::Document fresh = page::parse_html(html, &v.read_points);
+    std::swap(v.doc, fresh);
+    retire(std::move(fresh));
+  }
+  if (v.read_points.ok && !file.empty()) {
+    v.source.assign(html);
+  } else {
+    v.read_points = {};
+    v.source.clear();
+  }
   v.page_rules = page::parse_css(v.doc.style_text);
   for (const Added& a : v.added)
     if (a.overlay && !a.dormant) tk::call({v.text, "tag", "delete", a.tag});

@@ -48,8 +48,39 @@ struct Document {
   std::unordered_multimap<std::string, int> by_id;
 };
 
-// Parses HTML (any bytes: invalid UTF-8 is repaired first) into a Document.
-Document parse_html(std::string_view html);
+// Where a straight read of a page can be taken up again: every start tag inside the body, with
+// how far the tree had got before it and which elements were open. A page changed in one place
+// is read again from the start tag before the change to a start tag after it where the same
+// elements are open again.
+struct OpenEntry {
+  int element;  // the open element
+  int holder;   // the element that takes what is read inside it (itself, unless a block ended
+                // the paragraph it stands in)
+  int below;    // the entry of the element open around it, -1 for none
+};
+struct ReadPoint {
+  std::size_t at = 0;           // byte offset of the tag's "<"
+  int elements = 0, texts = 0;  // sizes of the tree before the tag's element
+  int parent = -1;              // the element that takes the tag's element
+  int open = -1;                // the entry of the innermost open element, -1 for none
+  int opened = 0;               // entries in the open log before the tag
+  bool usable = false;          // its state is all in the log (no element flattened away)
+};
+struct ReadPoints {
+  bool ok = false;  // the page was read straight, as given (nothing repaired)
+  std::vector<ReadPoint> points;
+  std::vector<OpenEntry> open;  // every state of the open elements, in reading order
+};
+
+// Parses HTML (any bytes: invalid UTF-8 is repaired first) into a Document. With points, also
+// fills them (ok false when the page went to libxml2 or needed repair).
+Document parse_html(std::string_view html, ReadPoints* points = nullptr);
+// doc and points as parse_html left them for old_html: makes them what parse_html would give for
+// new_html, reading again only the part that changed. False when that cannot be done (points
+// not ok, a change outside the body, a changed part the straight reader does not take); doc
+// and points are then spoilt and the page must be parsed whole.
+bool reread_html(Document& doc, ReadPoints& points, std::string_view old_html,
+                 std::string_view new_html);
 // The two ways parse_html reads a page: straight, for the plain forms our own pages use
 // (nullopt for a page outside them), and through libxml2's forgiving HTML parser, for every
 // page. Both give the same tree for a page the first one reads.

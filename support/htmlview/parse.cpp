@@ -105,7 +105,7 @@ class Converter {
     int parent = current();
     int depth = parent >= 0 ? depth_[parent] + 1 : 1;
     if (depth > max_depth) {
-      stack_.push_back({-1, parent});
+      push(-1, parent);
       return;
     }
     int me = static_cast<int>(doc_.elements.size());
@@ -125,7 +125,7 @@ class Converter {
     }
     if (const std::string* cls = el.attr("class")) split_classes(*cls, el.classes);
     if (parent >= 0) doc_.elements[parent].children.push_back({false, me});
-    stack_.push_back({me, me});
+    push(me, me);
     last_text_ = -1;
     if (el.tag == "style") mode_ = Mode::style;
     else if (el.tag == "script") mode_ = Mode::skip;
@@ -135,7 +135,9 @@ class Converter {
   void end() {
     if (stack_.empty()) return;
     int me = stack_.back().element;
+    if (me < 0) --flattened_;
     stack_.pop_back();
+    if (log_) node_of_.pop_back();
     last_text_ = -1;
     if (me >= 0 && mode_ != Mode::normal) {
       const std::string& t = doc_.elements[me].tag;
@@ -145,6 +147,53 @@ class Converter {
         mode_ = Mode::normal;
       }
     }
+  }
+
+  // Keeps every state of the open elements in log, so that a read point can name its state by
+  // one entry of it.
+  void keep_open_log(std::vector<OpenEntry>* log) { log_ = log; }
+  // The element that takes new children (-1: none), the log entry of the innermost open
+  // element (-1: none), and whether no element was flattened away (a read point's state is then
+  // all in the log).
+  int top() const { return current(); }
+  int top_entry() const { return node_of_.empty() ? -1 : node_of_.back(); }
+  bool none_flattened() const { return flattened_ == 0; }
+  std::size_t open_count() const { return stack_.size(); }
+  int element_count() const { return static_cast<int>(doc_.elements.size()); }
+  int text_count() const { return static_cast<int>(doc_.texts.size()); }
+  // The open elements as (element, holder), outermost first.
+  std::vector<std::pair<int, int>> open_elements() const {
+    std::vector<std::pair<int, int>> out;
+    for (const Open& o : stack_) out.emplace_back(o.element, o.holder);
+    return out;
+  }
+  // Takes up a read inside the body in the state of log entry `top` (its chain down, none
+  // flattened away).
+  void resume(int top) {
+    stack_.clear();
+    node_of_.clear();
+    flattened_ = 0;
+    for (int n = top; n >= 0; n = (*log_)[n].below) node_of_.push_back(n);
+    std::reverse(node_of_.begin(), node_of_.end());
+    for (int n : node_of_) stack_.push_back({(*log_)[n].element, (*log_)[n].holder});
+    // An element's depth is that of the element it went into, plus one.
+    depth_.assign(doc_.elements.size(), 0);
+    auto depth_of = [&](int e) {
+      if (e < 0 || depth_[e] > 0) return;
+      std::vector<int> up;
+      for (int x = e; x >= 0 && depth_[x] == 0; x = doc_.elements[x].parent) up.push_back(x);
+      for (std::size_t k = up.size(); k-- > 0;) {
+        const int parent = doc_.elements[up[k]].parent;
+        depth_[up[k]] = parent >= 0 ? depth_[parent] + 1 : 1;
+      }
+    };
+    for (const Open& o : stack_) {
+      depth_of(o.element);
+      depth_of(o.holder);
+    }
+    last_text_ = -1;
+    mode_ = Mode::normal;
+    title_done_ = true;
   }
 
   void characters(const char* ch, int len) {
@@ -176,6 +225,14 @@ class Converter {
   };
   int current() const { return stack_.empty() ? -1 : stack_.back().holder; }
 
+  void push(int element, int holder) {
+    stack_.push_back({element, holder});
+    if (element < 0) ++flattened_;
+    if (!log_) return;
+    log_->push_back({element, holder, node_of_.empty() ? -1 : node_of_.back()});
+    node_of_.push_back(static_cast<int>(log_->size()) - 1);
+  }
+
   void end_open_paragraph() {
     int p = current();
     for (; p >= 0; p = doc_.elements[p].parent) {
@@ -189,7 +246,13 @@ class Converter {
     while (k > 0 && stack_[k - 1].element != p) --k;
     if (k == 0) return;
     const int outside = doc_.elements[p].parent;
-    for (std::size_t j = k - 1; j < stack_.size(); ++j) stack_[j].holder = outside;
+    for (std::size_t j = k - 1; j < stack_.size(); ++j) {
+      stack_[j].holder = outside;
+      if (log_) {
+        log_->push_back({stack_[j].element, outside, j > 0 ? node_of_[j - 1] : -1});
+        node_of_[j] = static_cast<int>(log_->size()) - 1;
+      }
+    }
     last_text_ = -1;
   }
 
@@ -209,6 +272,9 @@ class Converter {
   }
   Document& doc_;
   std::vector<Open> stack_;  // the parser's open elements
+  std::vector<OpenEntry>* log_ = nullptr;
+  std::vector<int> node_of_;  // with a log: the log entry of each open element's state
+  int flattened_ = 0;         // open elements flattened away
   std::vector<int> depth_;   // of every element: 1 for the root
   int last_text_ = -1;      // the text child that further characters extend
   Mode mode_ = Mode::normal;
@@ -398,7 +464,8 @@ void reserve_for(std::string_view s, Document& doc) {
 
 class DirectReader {
  public:
-  DirectReader(std::string_view s, Converter& conv) : s_(s), conv_(conv) {
+  DirectReader(std::string_view s, Converter& conv, ReadPoints* points = nullptr)
+      : s_(s), conv_(conv), points_(points) {
     html_ = id_of("html");
     head_ = id_of("head");
     body_ = id_of("body");
@@ -409,10 +476,33 @@ class DirectReader {
   }
 
   bool run() {
-    if (has_control_chars(s_)) return false;
-    if (s_.find("\xEF\xBF\xBE") != std::string_view::npos ||
-        s_.find("\xEF\xBF\xBF") != std::string_view::npos)
-      return false;
+    if (!readable(s_)) return false;
+    return read();
+  }
+
+  // Reads from the start tag at `from` inside the body, with the elements named by chain_tags
+  // (root first) open, as the converter has them. With a stop, ends at the start tag at byte
+  // `stop` once the closings it implies are done, and only there: false when the read passes it
+  // otherwise. Without one, reads to the end.
+  bool run_from(std::size_t from, const std::vector<std::string>& chain_tags,
+                std::optional<std::size_t> stop) {
+    const std::size_t end = stop ? *stop : s_.size();
+    if (end > s_.size() || from > end || !readable(s_.substr(from, end - from))) return false;
+    for (const std::string& t : chain_tags) open_.push_back(id_of(t));
+    seen_html_ = seen_head_ = seen_body_ = true;
+    i_ = from;
+    if (stop) stop_at_ = *stop;
+    if (!read()) return false;
+    return !stop || stopped_;
+  }
+
+ private:
+  static bool readable(std::string_view s) {
+    return !has_control_chars(s) && s.find("\xEF\xBF\xBE") == std::string_view::npos &&
+           s.find("\xEF\xBF\xBF") == std::string_view::npos;
+  }
+
+  bool read() {
     const std::size_t n = s_.size();
     const char* base = s_.data();
     while (i_ < n) {
@@ -421,6 +511,7 @@ class DirectReader {
         char d = i_ + 1 < n ? s_[i_ + 1] : '\0';
         bool ok = d == '/' ? end_tag() : d == '!' ? comment() : lower_alpha(d) ? start_tag() : false;
         if (!ok) return false;
+        if (stopped_) return true;
       } else if (c == '&') {
         if (!entity(text_, false)) return false;
       } else {
@@ -431,7 +522,9 @@ class DirectReader {
         text_.append(base + i_, j - i_);
         i_ = j;
       }
+      if (i_ > stop_at_) return false;
     }
+    if (stop_at_ != std::string_view::npos) return false;
     if (!flush()) return false;
     while (!open_.empty()) {
       conv_.end();
@@ -440,7 +533,6 @@ class DirectReader {
     return seen_html_;
   }
 
- private:
   int id_of(std::string_view name) {
     // A page uses a few dozen names: a look along them is quicker than hashing each tag.
     if (names_of_ids_.size() <= 64) {
@@ -548,6 +640,7 @@ class DirectReader {
   }
 
   bool start_tag() {
+    const std::size_t tag_at = i_;
     ++i_;
     const int tag = read_name();
     if (tag < 0) return false;
@@ -634,6 +727,14 @@ class DirectReader {
         open_.pop_back();
       }
       if (open_.empty()) return false;
+      if (tag_at == stop_at_) {
+        stopped_ = true;
+        return true;
+      }
+      if (points_)
+        points_->points.push_back({tag_at, conv_.element_count(), conv_.text_count(), conv_.top(),
+                                   conv_.top_entry(), static_cast<int>(points_->open.size()),
+                                   conv_.none_flattened() && conv_.open_count() == open_.size()});
     }
     const bool frame = tag == html_ || tag == head_ || tag == body_;
     Answer is_empty = frame ? 0 : empty(tag);
@@ -695,6 +796,9 @@ class DirectReader {
 
   std::string_view s_;
   Converter& conv_;
+  ReadPoints* points_;
+  std::size_t stop_at_ = std::string_view::npos;
+  bool stopped_ = false;
   std::size_t i_ = 0;
   std::string text_;
   bool had_entity_ = false;
@@ -799,16 +903,274 @@ Document parse_html_forgiving(std::string_view html) {
   return parse_with_libxml(cleaned(html, store));
 }
 
-Document parse_html(std::string_view html) {
+Document parse_html(std::string_view html, ReadPoints* points) {
   std::string store;
   std::string_view clean = cleaned(html, store);
+  if (points) *points = {};
   {
     Document doc;
     reserve_for(clean, doc);
+    if (points) points->points.reserve(doc.elements.capacity());
     Converter conv(doc);
-    if (DirectReader(clean, conv).run()) return doc;
+    if (points) {
+      points->open.clear();
+      conv.keep_open_log(&points->open);
+    }
+    if (DirectReader(clean, conv, points).run()) {
+      if (points) points->ok = clean.data() == html.data() && clean.size() == html.size();
+      return doc;
+    }
   }
+  if (points) *points = {};
   return parse_with_libxml(clean);
+}
+
+namespace {
+
+std::size_t shared_head(std::string_view a, std::string_view b) {
+  const std::size_t n = std::min(a.size(), b.size());
+  std::size_t i = 0;
+  // Whole blocks first: the pages are megabytes and mostly the same.
+  constexpr std::size_t block = 4096;
+  while (i + block <= n && std::memcmp(a.data() + i, b.data() + i, block) == 0) i += block;
+  while (i < n && a[i] == b[i]) ++i;
+  return i;
+}
+
+std::size_t shared_tail(std::string_view a, std::string_view b, std::size_t limit) {
+  constexpr std::size_t block = 4096;
+  std::size_t i = 0;
+  while (i + block <= limit &&
+         std::memcmp(a.data() + a.size() - i - block, b.data() + b.size() - i - block, block) == 0)
+    i += block;
+  while (i < limit && a[a.size() - 1 - i] == b[b.size() - 1 - i]) ++i;
+  return i;
+}
+
+// The deepest element that is a or an ancestor of a, and b or an ancestor of b.
+int common_holder(const Document& doc, int a, int b) {
+  std::vector<int> up;
+  for (; a >= 0; a = doc.elements[a].parent) up.push_back(a);
+  for (; b >= 0; b = doc.elements[b].parent)
+    if (std::find(up.begin(), up.end(), b) != up.end()) return b;
+  return -1;
+}
+
+// The open entries of a state, outermost first.
+std::vector<int> open_chain(const std::vector<OpenEntry>& log, int top) {
+  std::vector<int> chain;
+  for (int n = top; n >= 0; n = log[n].below) chain.push_back(n);
+  std::reverse(chain.begin(), chain.end());
+  return chain;
+}
+
+// The two read points between which a changed page is read again: a start tag at or before
+// the first change and one after the last, both children of the element that holds the change.
+// Without a point after it, the page is read from a point before it to the end.
+std::pair<std::optional<std::size_t>, std::optional<std::size_t>> reread_span(
+    const Document& doc, const std::vector<ReadPoint>& pts, std::size_t head,
+    std::size_t old_change_end) {
+  auto by_at = [](const ReadPoint& p, std::size_t at) { return p.at < at; };
+  // The point before the change must keep its "<" and the letter after it: a start tag still,
+  // which ends the text before it as it did.
+  if (head < 2) return {};
+  auto after_head = std::lower_bound(pts.begin(), pts.end(), head - 1, by_at);
+  if (after_head == pts.begin()) return {};
+  const std::size_t ia = static_cast<std::size_t>(after_head - pts.begin()) - 1;
+  const std::size_t ib = static_cast<std::size_t>(
+      std::lower_bound(pts.begin(), pts.end(), old_change_end, by_at) - pts.begin());
+  if (ib < pts.size()) {
+    // The change may end inside the last child it touches: then the holder's parent is tried.
+    for (int holder = common_holder(doc, pts[ia].parent, pts[ib].parent); holder >= 0;
+         holder = doc.elements[holder].parent) {
+      std::optional<std::size_t> a, b;
+      for (std::size_t k = ia + 1; k-- > 0;)
+        if (pts[k].parent == holder && pts[k].usable) {
+          a = k;
+          break;
+        }
+      for (std::size_t k = ib; a && k < pts.size() && pts[k].parent >= holder; ++k)
+        if (pts[k].parent == holder && pts[k].usable) {
+          b = k;
+          break;
+        }
+      if (a && b) return {a, b};
+    }
+  }
+  for (std::size_t k = ia + 1; k-- > 0;)
+    if (pts[k].usable) return {k, std::nullopt};
+  return {};
+}
+
+}  // namespace
+
+bool reread_html(Document& doc, ReadPoints& rp, std::string_view old_html, std::string_view new_html) {
+  if (!rp.ok) return false;
+  rp.ok = false;
+  std::vector<ReadPoint>& pts = rp.points;
+  std::vector<OpenEntry>& log = rp.open;
+  const std::size_t head = shared_head(old_html, new_html);
+  if (head == old_html.size() && head == new_html.size()) {
+    rp.ok = true;
+    return true;
+  }
+  const std::size_t tail =
+      shared_tail(old_html, new_html, std::min(old_html.size(), new_html.size()) - head);
+  const auto [a, b] = reread_span(doc, pts, head, old_html.size() - tail);
+  if (!a) return false;
+  const ReadPoint from = pts[*a];
+  const int ea = from.elements, ta = from.texts, na = from.opened;
+  const int eb = b ? pts[*b].elements : static_cast<int>(doc.elements.size());
+  const int tb = b ? pts[*b].texts : static_cast<int>(doc.texts.size());
+  const int nb = b ? pts[*b].opened : static_cast<int>(log.size());
+  const long delta = static_cast<long>(new_html.size()) - static_cast<long>(old_html.size());
+  std::optional<std::size_t> stop;
+  if (b) stop = static_cast<std::size_t>(static_cast<long>(pts[*b].at) + delta);
+
+  // The open elements where the read stops, as the old read had them there: the new read must
+  // arrive at the same ones. Those opened inside the reread part are known by their tags.
+  struct Arrival {
+    int entry, element, holder;
+    std::string tag;
+  };
+  std::vector<Arrival> arrival;
+  if (b)
+    for (int n : open_chain(log, pts[*b].open)) {
+      const OpenEntry& o = log[n];
+      if (o.holder >= ea) return false;  // what follows would go into a reread element
+      arrival.push_back({n, o.element, o.holder, doc.elements[o.element].tag});
+    }
+
+  // Take the part after the reread one out: the elements and texts, their ids, the children
+  // the open elements have there, the open log and the read points.
+  const std::vector<int> start_chain = open_chain(log, from.open);
+  std::vector<int> holders;
+  for (int n : start_chain)
+    for (int e : {log[n].element, log[n].holder})
+      if (std::find(holders.begin(), holders.end(), e) == holders.end()) holders.push_back(e);
+  auto in_tail = [&](const Child& c) { return c.is_text ? c.index >= tb : c.index >= eb; };
+  auto in_head = [&](const Child& c) { return c.is_text ? c.index < ta : c.index < ea; };
+  std::vector<std::vector<Child>> later_children;
+  for (int e : holders) {
+    std::vector<Child>& kids = doc.elements[e].children;
+    std::vector<Child> later;
+    std::size_t keep = 0;
+    while (keep < kids.size() && in_head(kids[keep])) ++keep;
+    for (std::size_t k = keep; k < kids.size(); ++k)
+      if (in_tail(kids[k])) later.push_back(kids[k]);
+    kids.resize(keep);
+    later_children.push_back(std::move(later));
+  }
+  using IdNode = std::unordered_multimap<std::string, int>::node_type;
+  std::vector<IdNode> later_ids;
+  for (auto it = doc.by_id.begin(); it != doc.by_id.end();) {
+    if (it->second < ea) {
+      ++it;
+    } else if (it->second < eb) {
+      it = doc.by_id.erase(it);
+    } else {
+      auto next = std::next(it);
+      later_ids.push_back(doc.by_id.extract(it));
+      it = next;
+    }
+  }
+  std::vector<Element> later_elements(std::make_move_iterator(doc.elements.begin() + eb),
+                                      std::make_move_iterator(doc.elements.end()));
+  std::vector<std::string> later_texts(std::make_move_iterator(doc.texts.begin() + tb),
+                                       std::make_move_iterator(doc.texts.end()));
+  doc.elements.erase(doc.elements.begin() + ea, doc.elements.end());
+  doc.texts.erase(doc.texts.begin() + ta, doc.texts.end());
+  std::vector<OpenEntry> later_log(log.begin() + nb, log.end());
+  log.erase(log.begin() + na, log.end());
+  std::vector<ReadPoint> later_points;
+  if (b) later_points.assign(pts.begin() + static_cast<long>(*b), pts.end());
+  pts.erase(pts.begin() + static_cast<long>(*a), pts.end());
+
+  const std::size_t title_size = doc.title.size(), style_size = doc.style_text.size();
+  std::vector<std::pair<int, int>> arrived;
+  int arrived_entry = -1;
+  {
+    Converter conv(doc);
+    conv.keep_open_log(&log);
+    conv.resume(from.open);
+    std::vector<std::string> tags;
+    for (int n : start_chain) tags.push_back(doc.elements[log[n].element].tag);
+    DirectReader reader(new_html, conv, &rp);
+    if (!reader.run_from(from.at, tags, stop)) return false;
+    if (b) {
+      arrived = conv.open_elements();
+      arrived_entry = conv.top_entry();
+    }
+  }
+  if (doc.title.size() != title_size || doc.style_text.size() != style_size) return false;
+
+  const int de = static_cast<int>(doc.elements.size()) - eb;
+  const int dt = static_cast<int>(doc.texts.size()) - tb;
+  const int dn = static_cast<int>(log.size()) - nb;
+  // Elements and log entries of the old reread part that stay open past it stand for the new
+  // read's ones in the same place.
+  std::unordered_map<int, int> element_for, entry_for;
+  if (b) {
+    if (arrived.size() != arrival.size()) return false;
+    std::vector<int> new_entries = open_chain(log, arrived_entry);
+    for (std::size_t k = 0; k < arrival.size(); ++k) {
+      const Arrival& was = arrival[k];
+      const auto [element, holder] = arrived[k];
+      if (holder != was.holder) return false;
+      if (was.element < ea ? element != was.element
+                           : element < ea || doc.elements[element].tag != was.tag)
+        return false;
+      if (was.element >= ea) element_for[was.element] = element;
+      if (was.entry >= na) entry_for[was.entry] = new_entries[k];
+    }
+  }
+  // An index of the old page as it stands on the new one; false for a reread element that did
+  // not stay open (nothing after the reread part can refer to one).
+  bool lost = false;
+  auto now = [&lost](int i, int from, int to, int by, const std::unordered_map<int, int>& kept) {
+    if (i < from) return i;
+    if (i >= to) return i + by;
+    auto it = kept.find(i);
+    if (it != kept.end()) return it->second;
+    lost = true;
+    return i;
+  };
+  auto element_now = [&](int e) { return now(e, ea, eb, de, element_for); };
+  auto entry_now = [&](int n) { return now(n, na, nb, dn, entry_for); };
+  auto moved = [&](Child c) {
+    c.index = c.is_text ? (c.index >= tb ? c.index + dt : c.index) : element_now(c.index);
+    return c;
+  };
+  for (Element& el : later_elements) {
+    el.parent = element_now(el.parent);
+    for (Child& c : el.children) c = moved(c);
+    doc.elements.push_back(std::move(el));
+  }
+  for (std::string& t : later_texts) doc.texts.push_back(std::move(t));
+  for (std::size_t k = 0; k < holders.size(); ++k)
+    for (Child c : later_children[k]) doc.elements[holders[k]].children.push_back(moved(c));
+  for (IdNode& node : later_ids) {
+    node.mapped() += de;
+    doc.by_id.insert(std::move(node));
+  }
+  for (OpenEntry o : later_log) {
+    o.element = element_now(o.element);
+    o.holder = element_now(o.holder);
+    o.below = o.below < 0 ? -1 : entry_now(o.below);
+    log.push_back(o);
+  }
+  for (ReadPoint p : later_points) {
+    p.at = static_cast<std::size_t>(static_cast<long>(p.at) + delta);
+    p.elements += de;
+    p.texts += dt;
+    p.parent = element_now(p.parent);
+    p.open = p.open < 0 ? -1 : entry_now(p.open);
+    p.opened += dn;
+    pts.push_back(p);
+  }
+  if (lost) return false;
+  rp.ok = true;
+  return true;
 }
 
 }  // namespace htmlview::page

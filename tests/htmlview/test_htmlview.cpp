@@ -628,7 +628,8 @@ std::vector<std::string> rendering(const std::string& text_widget) {
 std::string entries_page(const std::vector<std::string>& entries) {
   std::string h = "<html><head><style>.preview {text-indent:-1em;margin-top:0;margin-bottom:0}"
                   "div {margin-left:0.25in;}</style></head><body><div>\n";
-  for (const std::string& e : entries) h += "<p class=\"preview\"><span id=\"x\">" + e + "</span></p>\n";
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    h += "<p class=\"preview\"><span id=\"e" + std::to_string(i) + "\">" + entries[i] + "</span></p>\n";
   return h + "</div></body></html>";
 }
 
@@ -665,20 +666,36 @@ TEST_F(HtmlView, ALoadOverAnotherPageShowsWhatAFreshLoadShows) {
       {"the same page", entries_page(base), entries_page(base)},
       {"to an empty page", entries_page(base), "<html><body></body></html>"},
   };
-  for (const Case& c : cases) {
-    htmlview::load(v, write("first.html", c.first), true);
-    gui::pump();
-    htmlview::find(v, "entry", 2);
-    htmlview::select_all(v);
-    htmlview::load(v, write("second.html", c.second), true);
-    gui::pump();
-    tk::call({"destroy", ".fresh"});
-    std::string fresh = htmlview::create(".fresh", 600, 500);
-    htmlview::load(fresh, write("second.html", c.second), true);
-    gui::pump();
-    EXPECT_EQ(rendering(txt()), rendering(htmlview::text_path(fresh))) << c.what;
-    EXPECT_EQ(htmlview::page_text(v), htmlview::page_text(fresh)) << c.what;
-    EXPECT_EQ(tk::call({txt(), "tag", "ranges", "find"}), "") << c.what;
-    EXPECT_EQ(tk::call({txt(), "tag", "ranges", "sel"}), "") << c.what;
-  }
+  // Another file, and the same file written again and reloaded (as the preview is), where the
+  // view reads only the changed part of the page again.
+  for (bool same_file : {false, true})
+    for (const Case& c : cases) {
+      const std::string second_name = same_file ? "first.html" : "second.html";
+      htmlview::load(v, write("first.html", c.first), true);
+      gui::pump();
+      htmlview::find(v, "entry", 2);
+      htmlview::select_all(v);
+      htmlview::load(v, write(second_name, c.second), true);
+      gui::pump();
+      tk::call({"destroy", ".fresh"});
+      std::string fresh = htmlview::create(".fresh", 600, 500);
+      htmlview::load(fresh, write("fresh.html", c.second), true);
+      gui::pump();
+      EXPECT_EQ(rendering(txt()), rendering(htmlview::text_path(fresh))) << c.what;
+      EXPECT_EQ(htmlview::page_text(v), htmlview::page_text(fresh)) << c.what;
+      EXPECT_EQ(tk::call({txt(), "tag", "ranges", "find"}), "") << c.what;
+      EXPECT_EQ(tk::call({txt(), "tag", "ranges", "sel"}), "") << c.what;
+      // The elements, found by their attributes, stand where the fresh view has them.
+      const std::vector<htmlview::Node> spans = htmlview::select(v, "span");
+      const std::vector<htmlview::Node> fresh_spans = htmlview::select(fresh, "span");
+      ASSERT_EQ(spans.size(), fresh_spans.size()) << c.what;
+      for (std::size_t k = 0; k < spans.size(); ++k) {
+        EXPECT_EQ(htmlview::node_range(v, spans[k]), htmlview::node_range(fresh, fresh_spans[k]))
+            << c.what;
+        EXPECT_EQ(htmlview::attrs(v, spans[k]), htmlview::attrs(fresh, fresh_spans[k])) << c.what;
+      }
+      for (const std::string id : {"e0", "e20", "e39"})
+        EXPECT_EQ(htmlview::select(v, "#" + id).size(), htmlview::select(fresh, "#" + id).size())
+            << c.what << " " << id;
+    }
 }

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
+#include <random>
 #include <sstream>
 
 #include "support/htmlview/page.h"
@@ -174,4 +176,207 @@ TEST(HtmlViewReaders, BlocksEndOpenParagraphs) {
   const int p = doc.by_id.find("p")->second;
   EXPECT_EQ(doc.elements[d].parent, doc.elements[p].parent);
   EXPECT_EQ(doc.elements[doc.elements[d].parent].tag, "td");
+}
+
+// ---- Reading a changed page again ---------------------------------------------------------------
+
+namespace {
+
+std::string point_differences(const ReadPoints& a, const ReadPoints& b) {
+  if (a.ok != b.ok) return "ok differs";
+  if (a.points.size() != b.points.size())
+    return "points " + std::to_string(a.points.size()) + " / " + std::to_string(b.points.size());
+  for (std::size_t i = 0; i < a.points.size(); ++i) {
+    const ReadPoint& x = a.points[i];
+    const ReadPoint& y = b.points[i];
+    if (x.at != y.at || x.elements != y.elements || x.texts != y.texts || x.parent != y.parent ||
+        x.open != y.open || x.opened != y.opened || x.usable != y.usable)
+      return "point " + std::to_string(i) + " at " + std::to_string(x.at) + " / " +
+             std::to_string(y.at);
+  }
+  if (a.open.size() != b.open.size())
+    return "open log " + std::to_string(a.open.size()) + " / " + std::to_string(b.open.size());
+  for (std::size_t i = 0; i < a.open.size(); ++i)
+    if (a.open[i].element != b.open[i].element || a.open[i].holder != b.open[i].holder ||
+        a.open[i].below != b.open[i].below)
+      return "open log entry " + std::to_string(i);
+  return "";
+}
+
+// Reads old, then new again from it; the tree and the read points must be those of a whole
+// read of new. Returns whether the reread could be done.
+bool reread_matches_whole_read(const std::string& old_page, const std::string& new_page) {
+  ReadPoints points;
+  Document doc = parse_html(old_page, &points);
+  EXPECT_TRUE(points.ok) << old_page;
+  ReadPoints fresh_points;
+  const Document fresh = parse_html(new_page, &fresh_points);
+  if (!reread_html(doc, points, old_page, new_page)) return false;
+  EXPECT_EQ(differences(doc, fresh), "") << old_page << "\n---\n" << new_page;
+  EXPECT_EQ(point_differences(points, fresh_points), "") << old_page << "\n---\n" << new_page;
+  return true;
+}
+
+// A preview-like body: main entries, some with sub-entries in a block that ends the main
+// entry's open paragraph (an entry with locators leaves its span and paragraph open over the
+// block, and cross-references after it close them), letter headings between them.
+struct Entry {
+  std::string heading;
+  std::vector<std::string> subs;
+  bool pages = false, refs = false;
+};
+
+std::string entry_html(const Entry& e) {
+  std::string out = "<p class=\"preview\"><span\tid=\"" + e.heading + "\" find_text=\"" + e.heading +
+                    "\" type=\"pages\">\n" + e.heading;
+  if (e.pages) out += ", <b>5</b>";
+  if (e.subs.empty()) return out + "</span></p>\n";
+  if (!e.pages && !e.refs) out += "</span>\n";
+  out += "<div>\n";
+  for (const std::string& s : e.subs)
+    out += "<p class=\"preview\"><span\tid=\"" + e.heading + "_" + s + "\">\n" + s +
+           ", 7&#8211;9</span></p>\n";
+  out += "</div>\n";
+  if (e.refs) out += ". <i>See also</i> <a href=\"#x\">x</a></span></p>\n";
+  return out;
+}
+
+std::string body_of(const std::vector<Entry>& entries) {
+  std::string body = "<div>\n";
+  char letter = 0;
+  for (const Entry& e : entries) {
+    if (e.heading[0] != letter) {
+      letter = e.heading[0];
+      body += "<p style=\"text-align:center\">" + std::string(1, letter) + "</p>\n";
+    }
+    body += entry_html(e);
+  }
+  return body + "</div>\n";
+}
+
+}  // namespace
+
+// Changes in one place of the body, at its start, in its middle and at its end, to entries with
+// and without sub-entries: the tree read again is the tree read whole.
+TEST(HtmlViewReaders, ChangedPageReadAgainFromTheChange) {
+  const std::vector<Entry> base = {
+      {"apple", {}},          {"apricot", {"dried", "fresh"}, true}, {"banana", {}},
+      {"cherry", {"sour"}},   {"damson", {}, true},                   {"date", {"palm"}, true, true},
+      {"elder", {"flower"}, true}, {"fig", {}}};
+  // A change that leaves more or fewer elements open after it (locators or cross-references
+  // of an entry with sub-entries keep its paragraph open to the page's end) is read whole.
+  struct Case {
+    const char* what;
+    std::function<void(std::vector<Entry>&)> change;
+    bool reread = true;
+  };
+  const Case cases[] = {
+      {"heading of a middle entry", [](auto& v) { v[2].heading = "blueberry"; }},
+      {"first entry", [](auto& v) { v[0].heading = "acorn"; }},
+      {"last entry", [](auto& v) { v.back().heading = "figs"; }},
+      {"entry added at the end", [](auto& v) { v.push_back({"gage", {"green"}}); }},
+      {"entry added at the start", [](auto& v) { v.insert(v.begin(), {"aaron", {}}); }},
+      {"entry removed", [](auto& v) { v.erase(v.begin() + 3); }},
+      {"entry with locators and sub-entries removed", [](auto& v) { v.erase(v.begin() + 1); },
+       false},
+      {"sub-entry added", [](auto& v) { v[1].subs.push_back("stewed"); }},
+      {"sub-entries gone", [](auto& v) { v[3].subs.clear(); }},
+      {"sub-entries come", [](auto& v) { v[4].subs = {"jam", "wine"}; }, false},
+      {"locators of an entry without sub-entries", [](auto& v) { v[2].pages = true; }},
+      {"locators come", [](auto& v) { v[3].pages = true; }, false},
+      {"locators go", [](auto& v) { v[1].pages = false; }, false},
+      {"cross-references come", [](auto& v) { v[6].refs = true; }, false},
+      {"a sub-entry of an open entry", [](auto& v) { v[5].subs[0] = "tree"; }},
+      {"a new letter group", [](auto& v) { v.insert(v.begin() + 3, {"coconut", {}}); }},
+      {"two places", [](auto& v) { v[1].subs[0] = "candied"; v[5].heading = "dattel"; }},
+      {"everything", [](auto& v) { for (auto& e : v) e.heading += "s"; }},
+      {"all gone", [](auto& v) { v.clear(); v.push_back({"zebra", {}}); }},
+  };
+  for (const Case& c : cases) {
+    std::vector<Entry> changed = base;
+    c.change(changed);
+    EXPECT_EQ(reread_matches_whole_read(framed(body_of(base)), framed(body_of(changed))), c.reread)
+        << c.what;
+  }
+  // The same page again is read as it stands.
+  EXPECT_TRUE(reread_matches_whole_read(framed(body_of(base)), framed(body_of(base))));
+}
+
+// Where the reread cannot stand for a whole read it says so, and the page is read whole: a
+// change in the head, a changed part only libxml2 reads, an element the straight reader would
+// flatten, a page that needed repair.
+TEST(HtmlViewReaders, RereadRefusesWhatItCannotRead) {
+  const std::string page = framed(body_of({{"apple", {}}, {"banana", {"ripe"}}, {"cherry", {}}}));
+  const std::string with_title = std::string(page).replace(page.find("Index"), 5, "Book");
+  const std::string unquoted =
+      std::string(page).replace(page.find("<p class=\"preview\"><span\tid=\"banana\""), 0,
+                                "<p class=preview>x</p>\n");
+  const std::string styled = std::string(page).replace(page.find("</div>\n</body>"), 0,
+                                                         "<style>p {color:red}</style>\n");
+  for (const std::string& changed : {with_title, unquoted, styled}) {
+    ReadPoints points;
+    Document doc = parse_html(page, &points);
+    ASSERT_TRUE(points.ok);
+    EXPECT_FALSE(reread_html(doc, points, page, changed)) << changed;
+    EXPECT_FALSE(points.ok);
+    // Once refused, a reread is refused until the page is read whole.
+    EXPECT_FALSE(reread_html(doc, points, changed, page));
+  }
+  ReadPoints repaired;
+  parse_html(framed("<p>caf\xE9</p>"), &repaired);
+  EXPECT_FALSE(repaired.ok);
+  ReadPoints by_libxml;
+  parse_html(framed("<p class=preview>x</p>"), &by_libxml);
+  EXPECT_FALSE(by_libxml.ok);
+  EXPECT_TRUE(by_libxml.points.empty());
+}
+
+// Edit after edit, each read again from the one before: the tree stays the one a whole read
+// gives, also where the changes meet letter headings, sub-entry blocks and the page's end.
+TEST(HtmlViewReaders, RereadsChainOverManyEdits) {
+  std::mt19937 rng(7);
+  const char* words[] = {"apple", "avocado", "bean", "beet", "carrot", "chard", "dill", "endive",
+                         "fennel", "garlic", "kale", "leek"};
+  auto word = [&] { return std::string(words[rng() % std::size(words)]); };
+  std::vector<Entry> entries;
+  for (int i = 0; i < 40; ++i) {
+    Entry e{word() + std::to_string(i), {}, rng() % 2 == 0, rng() % 4 == 0};
+    for (unsigned k = rng() % 3; k > 0; --k) e.subs.push_back(word());
+    entries.push_back(e);
+  }
+  auto sort = [&] {
+    std::sort(entries.begin(), entries.end(),
+              [](const Entry& a, const Entry& b) { return a.heading < b.heading; });
+  };
+  sort();
+  std::string page = framed(body_of(entries));
+  ReadPoints points;
+  Document doc = parse_html(page, &points);
+  int reread = 0;
+  for (int step = 0; step < 300; ++step) {
+    const std::size_t at = rng() % entries.size();
+    switch (rng() % 7) {
+      case 5: entries[at].pages = !entries[at].pages; break;
+      case 6: entries[at].refs = !entries[at].refs; break;
+      case 0: entries[at].heading = word() + std::to_string(step); break;
+      case 1: entries.insert(entries.begin() + at, {word() + "x" + std::to_string(step), {}}); break;
+      case 2: if (entries.size() > 1) entries.erase(entries.begin() + at); break;
+      case 3: entries[at].subs.push_back(word()); break;
+      case 4: entries[at].subs.clear(); break;
+    }
+    sort();
+    const std::string next = framed(body_of(entries));
+    ReadPoints fresh_points;
+    const Document fresh = parse_html(next, &fresh_points);
+    if (reread_html(doc, points, page, next)) {
+      ++reread;
+    } else {
+      doc = parse_html(next, &points);
+    }
+    ASSERT_EQ(differences(doc, fresh), "") << "step " << step;
+    ASSERT_EQ(point_differences(points, fresh_points), "") << "step " << step;
+    page = next;
+  }
+  // Most edits leave the open elements after them as they were, and are read again in part.
+  EXPECT_GT(reread, 150);
 }
