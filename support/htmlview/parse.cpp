@@ -1044,10 +1044,14 @@ bool reread_html(Document& doc, ReadPoints& rp, std::string_view old_html, std::
   // Take the part after the reread one out: the elements and texts, their ids, the children
   // the open elements have there, the open log and the read points.
   const std::vector<int> start_chain = open_chain(log, from.open);
+  // A page's open elements can be thousands (every entry that keeps its paragraph open).
   std::vector<int> holders;
-  for (int n : start_chain)
-    for (int e : {log[n].element, log[n].holder})
-      if (std::find(holders.begin(), holders.end(), e) == holders.end()) holders.push_back(e);
+  for (int n : start_chain) {
+    holders.push_back(log[n].element);
+    holders.push_back(log[n].holder);
+  }
+  std::sort(holders.begin(), holders.end());
+  holders.erase(std::unique(holders.begin(), holders.end()), holders.end());
   auto in_tail = [&](const Child& c) { return c.is_text ? c.index >= tb : c.index >= eb; };
   auto in_head = [&](const Child& c) { return c.is_text ? c.index < ta : c.index < ea; };
   std::vector<std::vector<Child>> later_children;
