@@ -3,6 +3,7 @@
 #include "corvane/export/export.h"
 #include "corvane/model/model.h"
 #include "corvane/pipeline/pipeline.h"
+#include "corvane/preview/internal.h"
 #include "corvane/preview/preview.h"
 #include "corvane/settings/settings.h"
 #include "corvane/shell/shell.h"
@@ -207,18 +208,30 @@ void runin_list(const std::vector<Entry>& entries, LetterGroups& letters, std::s
 
 }  // namespace
 
+namespace preview_detail {
+
+void append_indented_preview(const std::vector<Entry>& entries, bool by_locator, std::string& out) {
+  indented_list(entries, by_locator, out);
+}
+
+void append_runin_preview(const std::vector<Entry>& entries, std::string& out) {
+  LetterGroups letters;
+  runin_list(entries, letters, out);
+}
+
+}  // namespace preview_detail
+
 std::string do_html_indented_preview(const std::vector<Entry>& entries, bool by_locator) {
   std::string out;
   out.reserve(entries.size() * 256);
-  indented_list(entries, by_locator, out);
+  preview_detail::append_indented_preview(entries, by_locator, out);
   return out;
 }
 
 std::string do_html_runin_preview(const std::vector<Entry>& entries) {
   std::string out;
   out.reserve(entries.size() * 256);
-  LetterGroups letters;
-  runin_list(entries, letters, out);
+  preview_detail::append_runin_preview(entries, out);
   return out;
 }
 

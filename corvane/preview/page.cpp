@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "corvane/export/export.h"
+#include "corvane/preview/internal.h"
 #include "corvane/preview/preview.h"
 #include "corvane/settings/settings.h"
 #include "support/htmlview/htmlview.h"
@@ -69,8 +70,9 @@ std::string preview_page_url() {
 }
 std::string blank_page_url() { return "file:///" + htmlview::url_path(appdata + "/Previews/blank.html"); }
 
-std::string preview_page(const std::vector<Entry>& entries, bool by_locator) {
-  std::string page = page_head;
+void preview_detail::write_preview_page(const std::vector<Entry>& entries, bool by_locator,
+                                        std::string& page) {
+  page.assign(page_head);
   page += "span:active {background-color:" + css_text(preview_highlight) + ";}\n";
   page += "span:hover {background-color:" + css_text(preview_highlight) + " !important;}\n";
   page += "a.glyphlink:visited {color:red}\n";
@@ -78,18 +80,27 @@ std::string preview_page(const std::vector<Entry>& entries, bool by_locator) {
   for (const std::string& rule : gen_styles_fn ? gen_styles_fn() : std::vector<std::string>{})
     page += rule + "\n";
   page += page_head_end;
+  page.reserve(page.size() + entries.size() * 256);
   if (style == "indented" || by_locator)
-    page += do_html_indented_preview(entries, by_locator);
+    preview_detail::append_indented_preview(entries, by_locator, page);
   else
-    page += do_html_runin_preview(entries);
+    preview_detail::append_runin_preview(entries, page);
   page += "</body>\n</html>";
+}
+
+std::string preview_page(const std::vector<Entry>& entries, bool by_locator) {
+  std::string page;
+  preview_detail::write_preview_page(entries, by_locator, page);
   return page;
 }
 
 bool do_html_preview(const std::vector<Entry>& entries, bool by_locator) {
   const std::string path = preview_page_path();
   // Built before the file is touched: a failing layout leaves the old page as it was.
-  const std::string data = with_platform_line_ends(preview_page(entries, by_locator));
+  static std::string page;
+  preview_detail::write_preview_page(entries, by_locator, page);
+  if (platform == "win32") page = with_platform_line_ends(page);
+  const std::string& data = page;
   const std::string temp = path + ".tmp" + std::to_string(::getpid());
   std::FILE* f = std::fopen(temp.c_str(), "wb");
   if (!f) {

@@ -44,6 +44,9 @@ struct View {
   // the same file that changed in one place reads only that place again.
   std::string source;
   page::ReadPoints read_points;
+  // The bytes of the file being loaded, kept from load to load like the page itself: a preview
+  // page is megabytes, faulted in afresh when allocated anew.
+  std::string incoming;
   std::vector<page::Rule> page_rules;
   std::vector<Added> added;
   int next_handle = 1;
@@ -830,7 +833,8 @@ bool load(const std::string& view, const std::string& url, bool force) {
   std::error_code ec;
   bool regular = std::filesystem::is_regular_file(a.path, ec);
   std::ifstream in;
-  std::string bytes;
+  std::string& bytes = v.incoming;
+  bytes.clear();
   if (regular) in.open(a.path, std::ios::binary);
   if (in) {
     // Read whole in one piece: the preview page is megabytes.
