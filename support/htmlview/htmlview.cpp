@@ -361,15 +361,27 @@ void render(View& v) {
   const Pos old_to = pos_of(v.lay, old_text.size() - tail);
   const std::size_t new_to = new_text.size() - tail;
 
-  std::vector<std::string> cmd = {v.text, "insert", index_of(from)};
+  // The changed text goes in untagged in one piece, and each style tag is then laid over all
+  // its stretches of it at once: the text widget takes that in a fraction of the time it needs
+  // for the text in pieces, each with its tag.
+  std::vector<std::vector<std::string>> ranges(tags.size());
+  Pos at = from;
+  auto advance = [&at](std::string_view s) {
+    for (std::size_t nl; (nl = s.find('\n')) != std::string_view::npos; s.remove_prefix(nl + 1)) {
+      ++at.line;
+      at.col = 0;
+    }
+    at.col += page::tcl_positions(s);
+  };
   std::size_t run_begin = 0;
-  for (page::Run& r : lay.runs) {
+  for (const page::Run& r : lay.runs) {
     const std::size_t run_end = run_begin + r.text.size();
     if (run_end > head && run_begin < new_to) {
       const std::size_t b = std::max(run_begin, head), e = std::min(run_end, new_to);
-      if (b == run_begin && e == run_end) cmd.push_back(std::move(r.text));
-      else cmd.push_back(r.text.substr(b - run_begin, e - b));
-      cmd.push_back(tags[r.look]);
+      std::vector<std::string>& stretches = ranges[r.look];
+      stretches.push_back(index_of(at));
+      advance(std::string_view(new_text).substr(b, e - b));
+      stretches.push_back(index_of(at));
     }
     run_begin = run_end;
   }
@@ -381,7 +393,16 @@ void render(View& v) {
     tk::call({v.text, "tag", "remove", t, "1.0", "end"});
   for (const Added& a : v.added)
     if (a.overlay && !a.dormant) tk::call({v.text, "tag", "remove", a.tag, "1.0", "end"});
-  if (cmd.size() > 3) tk::call(cmd);
+  if (new_to > head) {
+    tk::call({v.text, "insert", index_of(from), new_text.substr(head, new_to - head), ""});
+    for (std::size_t k = 0; k < tags.size(); ++k) {
+      if (ranges[k].empty()) continue;
+      std::vector<std::string> add = {v.text, "tag", "add", tags[k]};
+      add.insert(add.end(), std::make_move_iterator(ranges[k].begin()),
+                 std::make_move_iterator(ranges[k].end()));
+      tk::call(add);
+    }
+  }
   tk::call({v.text, "mark", "set", "insert", "end - 1 chars"});
   tk::call({v.text, "configure", "-state", "disabled"});
   v.lay = std::move(lay);
