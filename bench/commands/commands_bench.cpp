@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -103,6 +104,14 @@ double timed(const std::function<void()>& fn) {
   return ms;
 }
 
+// A memory figure of this process from /proc/self/status, in megabytes (0 where there is none).
+long status_mb(const char* field) {
+  std::ifstream in("/proc/self/status");
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + std::strlen(field)) / 1024;
+  return 0;
+}
+
 int count_ranges(const std::string& tag) {
   return int(tk::split_list(tk::call({corvane::input_text, "tag", "ranges", tag})).size() / 2);
 }
@@ -141,9 +150,10 @@ int main(int argc, char** argv) {
   // Boxes answer at once: a benchmark has nobody to press OK.
   tk::eval("proc tk_messageBox args {if {[dict exists $args -type] && [string match *no* "
            "[dict get $args -type]]} {return no}; return ok}");
-  std::printf("| operation | cards | ms | result |\n|---|---|---|---|\n");
+  std::printf("| operation | cards | ms | resident MB (peak) | result |\n|---|---|---|---|---|\n");
   auto row = [](const char* what, int n, double ms, const std::string& result) {
-    std::printf("| %s | %d | %.0f | %s |\n", what, n, ms, result.c_str());
+    std::printf("| %s | %d | %.0f | %ld (%ld) | %s |\n", what, n, ms, status_mb("VmRSS:"),
+                status_mb("VmHWM:"), result.c_str());
     std::fflush(stdout);
   };
   for (int n : sizes) {

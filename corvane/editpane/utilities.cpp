@@ -25,7 +25,7 @@ void unselect_all_preview(const opt_str&) {
   htmlview::focus(html_frame);
 }
 
-bool isBlank() { return text::trim(tk::call({input_text, "get", "1.0", "end"})).empty(); }
+bool isBlank() { return text::is_blank(tk::call({input_text, "get", "1.0", "end"})); }
 
 bool show_intro() { return isBlank() && show_tip; }
 

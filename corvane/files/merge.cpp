@@ -11,7 +11,7 @@ namespace corvane {
 using namespace files_detail;
 
 void merge(const opt_str&) {
-  if (text::trim(pane_text()).empty()) {
+  if (text::is_blank(pane_text())) {
     if (ask("okcancel", "Merge",
             "There is no content to merge with in the edit pane. Do you want to open an index "
             "instead?") == "ok")

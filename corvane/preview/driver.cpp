@@ -24,8 +24,6 @@ unsigned long requests = 0;
 
 std::string pane_text() { return tk::call({input_text, "get", "1.0", "end -1c"}); }
 
-bool is_blank(const std::string& s) { return text::trim(s).empty(); }
-
 void warn(const std::string& title, const std::string& message) {
   tk::call({"tk_messageBox", "-parent", root, "-title", title, "-icon", "warning", "-message",
             message});
@@ -43,7 +41,7 @@ void load_page(bool force) {
 // The body of an alphabetical render, after the lock test.
 void render_alpha(bool load) {
   const std::string text = pane_text();
-  if (is_blank(text)) {
+  if (text::is_blank(text)) {
     if (uses_lock()) html_lock = false;
     warn("Preview",
          "The input is blank. Please open an index input file or\nenter one or more items in the "
@@ -157,7 +155,7 @@ void sort_by_locator(const opt_str&, bool suppress) {
   preview_style = "page";
   if (suppress) return;
   const std::string text = pane_text();
-  if (is_blank(text)) {
+  if (text::is_blank(text)) {
     warn("Preview",
          "The input is blank. Please open an index input file or\nenter one or more lines in the "
          "edit pane and try again.");

@@ -20,6 +20,8 @@ std::size_t tcl_length(std::string_view s);
 // Unicode white space (what Python's str.isspace accepts: U+0020, U+00A0, U+3000, tabs, line ends...).
 bool is_space(char32_t c);
 std::string trim(std::string_view s);
+// Whether s is all white space (what trim would leave empty), without a copy of it.
+bool is_blank(std::string_view s);
 std::string ltrim(std::string_view s);
 std::string rtrim(std::string_view s);
 // Trims, then turns every run of white space into one blank.

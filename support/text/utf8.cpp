@@ -182,6 +182,8 @@ std::size_t end_non_space(std::string_view s) {
 
 }  // namespace
 
+bool is_blank(std::string_view s) { return first_non_space(s) == s.size(); }
+
 std::string ltrim(std::string_view s) { return std::string(s.substr(first_non_space(s))); }
 
 std::string rtrim(std::string_view s) { return std::string(s.substr(0, end_non_space(s))); }

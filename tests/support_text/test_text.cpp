@@ -82,6 +82,7 @@ TEST(TextSpace, TrimAndCollapse) {
         EXPECT_EQ(text::ltrim(c.in), c.ltrim) << c.in;
         EXPECT_EQ(text::rtrim(c.in), c.rtrim) << c.in;
         EXPECT_EQ(text::collapse_spaces(c.in), c.collapse) << c.in;
+        EXPECT_EQ(text::is_blank(c.in), c.trim.empty()) << c.in;
     }
 }
 
