@@ -48,6 +48,8 @@ struct View {
   // page is megabytes, faulted in afresh when allocated anew.
   std::string incoming;
   std::vector<page::Rule> page_rules;
+  // What the layout of the page shown keeps for the next one.
+  page::LayoutMemo memo;
   std::vector<Added> added;
   int next_handle = 1;
   page::Layout lay;
@@ -334,7 +336,7 @@ void render(View& v) {
   std::vector<page::Rule> rules = v.page_rules;
   for (const Added& a : v.added)
     if (!a.overlay) rules.insert(rules.end(), a.rules.begin(), a.rules.end());
-  page::Layout lay = page::layout(v.doc, rules, toolkit());
+  page::Layout lay = page::layout(v.doc, rules, toolkit(), v.memo, &v.lay);
   v.hovered = v.hover_styled = v.active_styled = v.pressed_link = v.found = no_node;
 
   std::vector<std::string> tags;
@@ -385,7 +387,6 @@ void render(View& v) {
     }
     run_begin = run_end;
   }
-  lay.runs.clear();
   tk::call({v.text, "configure", "-state", "normal"});
   if (from < old_to) tk::call({v.text, "delete", index_of(from), index_of(old_to)});
   // The marks over the kept text go, as they would with the text.
@@ -439,8 +440,11 @@ void retire(page::Document&& doc) {
 }
 
 void set_page(View& v, std::string_view html, const std::string& file, const std::string& base) {
+  page::Splice splice;
   const bool reread = !file.empty() && file == v.file &&
-                      page::reread_html(v.doc, v.read_points, v.source, html);
+                      page::reread_html(v.doc, v.read_points, v.source, html, &splice);
+  if (reread) v.memo.follow(splice);
+  else v.memo.forget();
   if (!reread) {
     page::Document fresh = page::parse_html(html, &v.read_points);
     std::swap(v.doc, fresh);

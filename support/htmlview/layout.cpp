@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <deque>
+#include <cstdint>
 #include <cstdlib>
+#include <deque>
+#include <memory>
 #include <unordered_map>
 
 #include "support/htmlview/page.h"
@@ -188,6 +190,21 @@ class Cascade {
 
   // A computed style kept for the whole layout, so that its address stands for it.
   const Computed& keep(Computed c) { return kept_.emplace_back(std::move(c)); }
+  // The style above the root, and a page background's style without the background: the same
+  // address every time, so that a cascade kept from one layout to the next finds its styles.
+  const Computed& root() {
+    if (!root_) root_ = &keep(Computed{});
+    return *root_;
+  }
+  const Computed& without_background(const Computed& c) {
+    auto it = unpainted_.find(&c);
+    if (it != unpainted_.end()) return *it->second;
+    Computed without = c;
+    without.background.clear();
+    const Computed& kept = keep(std::move(without));
+    unpainted_.emplace(&c, &kept);
+    return kept;
+  }
 
   // The computed style of element e under parent (a kept style). Elements of the same tag under
   // the same parent style, matched by the same rules with the same inline style, get the same
@@ -401,6 +418,8 @@ class Cascade {
   const Toolkit& tk_;
   std::vector<const Rule*> rules_;
   std::deque<Computed> kept_;
+  const Computed* root_ = nullptr;
+  std::unordered_map<const Computed*, const Computed*> unpainted_;
   std::unordered_map<std::string, const Computed*> styles_;
   std::vector<int> matched_;
   std::string key_;
@@ -444,16 +463,131 @@ bool same_look(const Look& a, const Look& b) {
          a.family == b.family && a.color == b.color && a.background == b.background;
 }
 
+// Where a block element began and ended in a layout: the layout's state there, so that the
+// next layout, reaching the unchanged block in the same state, copies what it gave.
+struct BlockState {
+  std::size_t content_in = 0, content_out = 0;
+  int line_in = 0, line_out = 0;
+  double top_in = 0, bottom_in = 0, top_out = 0, bottom_out = 0;
+  const Computed* parent = nullptr;
+  int list_depth = 0;
+  std::uint64_t open_blocks = 0;  // the enclosing blocks and list counters, hashed
+  bool has_counter = false, space_out = false;
+  int counter_out = 0;
+};
+
+std::string rule_text(const Rule& r) {
+  std::string t;
+  for (std::size_t k = 0; k < r.sel.parts.size(); ++k) {
+    const Compound& c = r.sel.parts[k];
+    t += c.tag + '#' + c.id;
+    for (const std::string& cl : c.classes) t += '.' + cl;
+    for (const AttrTest& a : c.attrs) t += '[' + a.name + a.op + a.value.value_or("\x01") + ']';
+    t += c.hover ? 'h' : '-';
+    t += c.active ? 'a' : '-';
+    t += c.link ? 'l' : '-';
+    if (k < r.sel.combinators.size()) t += r.sel.combinators[k];
+  }
+  t += '{' + std::to_string(r.order) + ':';
+  for (const Decl& d : r.decls) t += d.prop + ':' + d.value + (d.important ? "!;" : ";");
+  return t + '}';
+}
+
+}  // namespace
+
+struct LayoutMemo::Impl {
+  std::vector<Rule> rules;
+  std::vector<std::string> rule_texts;
+  Toolkit tk;
+  std::unique_ptr<Cascade> cascade;
+  std::vector<int> state_of;  // per element: its entry in states, -1 for none
+  std::vector<BlockState> states;
+  // The elements that changed since the layout the states are of.
+  int changed_first = 0, changed_end = 0;
+  bool ok = false;
+};
+
+LayoutMemo::LayoutMemo() : impl_(std::make_unique<Impl>()) {}
+LayoutMemo::~LayoutMemo() = default;
+LayoutMemo::LayoutMemo(LayoutMemo&&) noexcept = default;
+LayoutMemo& LayoutMemo::operator=(LayoutMemo&&) noexcept = default;
+
+void LayoutMemo::forget() {
+  impl_->ok = false;
+  impl_->cascade.reset();
+  impl_->states.clear();
+  impl_->state_of.clear();
+}
+
+void LayoutMemo::follow(const Splice& s) {
+  if (!impl_->ok) return;
+  std::vector<int>& of = impl_->state_of;
+  if (s.first > s.old_end || s.old_end > static_cast<int>(of.size()) || s.first > s.new_end) {
+    forget();
+    return;
+  }
+  const int size_before = static_cast<int>(of.size());
+  of.erase(of.begin() + s.first, of.begin() + s.old_end);
+  of.insert(of.begin() + s.first, static_cast<std::size_t>(s.new_end - s.first), -1);
+  int& first = impl_->changed_first;
+  int& end = impl_->changed_end;
+  if (first >= end || first >= size_before) {
+    first = s.first;
+    end = s.new_end;
+    return;
+  }
+  // A change not yet laid out, and this one: what both cover, in the new numbering.
+  const int moved_end = end >= s.old_end ? end + (s.new_end - s.old_end) : end > s.first ? s.new_end : end;
+  first = std::min(first, s.first);
+  end = std::max(moved_end, s.new_end);
+}
+
+namespace {
+
 class Builder {
  public:
-  Builder(Document& doc, const std::vector<Rule>& rules, const Toolkit& tk)
-      : doc_(doc), cascade_(rules, tk), tk_(tk) {}
+  Builder(Document& doc, Cascade& cascade, const Toolkit& tk) : doc_(doc), cascade_(cascade), tk_(tk) {}
+
+  // Copies unchanged blocks from previous, whose block states memo holds; records the block
+  // states of this layout into states.
+  void take_from(const Layout& previous, const std::vector<int>& state_of,
+                 const std::vector<BlockState>& states, int changed_first, int changed_end) {
+    prev_ = &previous;
+    prev_state_of_ = &state_of;
+    prev_states_ = &states;
+    changed_first_ = changed_first;
+    changed_end_ = changed_end;
+    out_.looks = previous.looks;
+    if (out_.looks.size() > 32)
+      for (std::size_t i = 0; i < out_.looks.size(); ++i)
+        look_ids_.emplace(out_.looks[i].key(), static_cast<int>(i));
+    run_starts_.reserve(previous.runs.size());
+    std::size_t at = 0;
+    for (const Run& r : previous.runs) {
+      run_starts_.push_back(at);
+      at += r.text.size();
+    }
+    // Where each element's subtree ends, in document order.
+    subtree_end_.resize(doc_.elements.size());
+    for (int e = static_cast<int>(doc_.elements.size()) - 1; e >= 0; --e) {
+      int end = e;
+      for (const Child& c : doc_.elements[e].children)
+        if (!c.is_text) end = std::max(end, subtree_end_[c.index]);
+      subtree_end_[e] = end;
+    }
+  }
+  void record_into(std::vector<int>& state_of, std::vector<BlockState>& states) {
+    state_of_ = &state_of;
+    states_ = &states;
+    state_of.assign(doc_.elements.size(), -1);
+    states.clear();
+  }
 
   Layout run() {
     out_.line_starts.push_back(0);
     blocks_.push_back({0, 0, Align::left, true, -1});
     if (!doc_.elements.empty()) {
-      walk(0, cascade_.keep(Computed{}), 0);
+      walk(0, cascade_.root(), 0);
     }
     if (!line_.empty()) end_line();
     return std::move(out_);
@@ -660,9 +794,7 @@ class Builder {
     if ((el.tag == "body" || el.tag == "html") && !styled->background.empty()) {
       // The page's background is the view's; the elements inside draw none of it again.
       out_.body_background = styled->background;
-      Computed without = *styled;
-      without.background.clear();
-      styled = &cascade_.keep(std::move(without));
+      styled = &cascade_.without_background(*styled);
     }
     const Computed& c = *styled;
     if (c.display == Display::none) {
@@ -672,8 +804,11 @@ class Builder {
     }
     bool block = c.display != Display::inline_;
     el.block = block;
+    int state = -1;
     if (block) {
       ensure_break();
+      if (prev_ && copy_block(e, parent, list_depth)) return;
+      if (states_) state = begin_state(e, parent, list_depth);
       pending_top_ = std::max(pending_top_, c.margin_top);
       const Block& outer = blocks_.back();
       int left = outer.left + px(c.margin_left + c.padding_left);
@@ -723,6 +858,108 @@ class Builder {
       blocks_.pop_back();
     }
     el.end = {line_no_, col_};
+    if (state >= 0) end_state((*states_)[state]);
+  }
+
+  std::uint64_t open_blocks_hash() const {
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](std::int64_t v) {
+      h ^= static_cast<std::uint64_t>(v);
+      h *= 1099511628211ull;
+    };
+    for (const Block& b : blocks_) {
+      mix(b.left);
+      mix(b.indent);
+      mix(static_cast<int>(b.align));
+      mix(b.first_line);
+      mix(b.width);
+    }
+    mix(-1);
+    for (const auto& [ordered, count] : counters_) {
+      mix(ordered);
+      mix(count);
+    }
+    return h;
+  }
+
+  int begin_state(int e, const Computed& parent, int list_depth) {
+    BlockState s;
+    s.content_in = out_.content.size();
+    s.line_in = line_no_;
+    s.top_in = pending_top_;
+    s.bottom_in = pending_bottom_;
+    s.parent = &parent;
+    s.list_depth = list_depth;
+    s.open_blocks = open_blocks_hash();
+    (*state_of_)[e] = static_cast<int>(states_->size());
+    states_->push_back(s);
+    return (*state_of_)[e];
+  }
+
+  void end_state(BlockState& s) {
+    s.content_out = out_.content.size();
+    s.line_out = line_no_;
+    s.top_out = pending_top_;
+    s.bottom_out = pending_bottom_;
+    s.space_out = pending_space_;
+    s.has_counter = !counters_.empty();
+    s.counter_out = s.has_counter ? counters_.back().second : 0;
+  }
+
+  // An unchanged block reached in the state it was reached in before gives what it gave: its
+  // text and runs are copied, its elements and lines moved to where it now stands.
+  bool copy_block(int e, const Computed& parent, int list_depth) {
+    if (!(subtree_end_[e] < changed_first_ || e >= changed_end_)) return false;
+    const int id = (*prev_state_of_)[e];
+    if (id < 0) return false;
+    const BlockState& was = (*prev_states_)[id];
+    if (was.parent != &parent || was.list_depth != list_depth || was.top_in != pending_top_ ||
+        was.bottom_in != pending_bottom_ || line_started_ || was.open_blocks != open_blocks_hash())
+      return false;
+    const long dc = static_cast<long>(out_.content.size()) - static_cast<long>(was.content_in);
+    const int dl = line_no_ - was.line_in;
+    const std::string& text = prev_->content;
+    auto k = std::upper_bound(run_starts_.begin(), run_starts_.end(), was.content_in);
+    for (std::size_t r = static_cast<std::size_t>(k - run_starts_.begin()) - 1;
+         r < prev_->runs.size() && run_starts_[r] < was.content_out; ++r) {
+      const std::size_t b = std::max(run_starts_[r], was.content_in);
+      const std::size_t end = std::min(run_starts_[r] + prev_->runs[r].text.size(), was.content_out);
+      const std::string_view piece(text.data() + b, end - b);
+      out_.content.append(piece);
+      if (!out_.runs.empty() && out_.runs.back().look == prev_->runs[r].look)
+        out_.runs.back().text.append(piece);
+      else
+        out_.runs.push_back({std::string(piece), prev_->runs[r].look});
+    }
+    const auto& ls = prev_->line_starts;
+    for (auto it = std::upper_bound(ls.begin(), ls.end(), was.content_in);
+         it != ls.end() && *it <= was.content_out; ++it)
+      out_.line_starts.push_back(static_cast<std::size_t>(static_cast<long>(*it) + dc));
+    for (int x = e; x <= subtree_end_[e]; ++x) {
+      Element& el = doc_.elements[x];
+      el.start.line += dl;
+      el.end.line += dl;
+      if (states_) {
+        const int old = (*prev_state_of_)[x];
+        if (old < 0) continue;
+        BlockState s = (*prev_states_)[old];
+        s.content_in = static_cast<std::size_t>(static_cast<long>(s.content_in) + dc);
+        s.content_out = static_cast<std::size_t>(static_cast<long>(s.content_out) + dc);
+        s.line_in += dl;
+        s.line_out += dl;
+        (*state_of_)[x] = static_cast<int>(states_->size());
+        states_->push_back(s);
+      }
+    }
+    line_no_ = was.line_out + dl;
+    col_ = 0;
+    pending_top_ = was.top_out;
+    pending_bottom_ = was.bottom_out;
+    pending_space_ = was.space_out;
+    has_text_ = false;
+    if (was.has_counter && !counters_.empty()) counters_.back().second = was.counter_out;
+    last_look_ = -1;
+    return true;
   }
 
   void mark_hidden(int e) {
@@ -734,8 +971,19 @@ class Builder {
   }
 
   Document& doc_;
-  Cascade cascade_;
+  Cascade& cascade_;
   const Toolkit& tk_;
+  // Taking blocks from the layout before: it, its block states, where its runs start, the
+  // elements that changed since, and where each element's subtree ends.
+  const Layout* prev_ = nullptr;
+  const std::vector<int>* prev_state_of_ = nullptr;
+  const std::vector<BlockState>* prev_states_ = nullptr;
+  std::vector<std::size_t> run_starts_;
+  int changed_first_ = 0, changed_end_ = 0;
+  std::vector<int> subtree_end_;
+  // Recording this layout's block states.
+  std::vector<int>* state_of_ = nullptr;
+  std::vector<BlockState>* states_ = nullptr;
   int line_width_ = -1;
   Layout out_;
   std::unordered_map<std::string, int> look_ids_;
@@ -774,8 +1022,40 @@ std::string Look::key() const {
 }
 
 Layout layout(Document& doc, const std::vector<Rule>& rules, const Toolkit& tk) {
-  Builder b(doc, rules, tk);
+  Cascade cascade(rules, tk);
+  Builder b(doc, cascade, tk);
   return b.run();
+}
+
+Layout layout(Document& doc, const std::vector<Rule>& rules, const Toolkit& tk, LayoutMemo& memo,
+              const Layout* previous) {
+  LayoutMemo::Impl& m = *memo.impl_;
+  std::vector<std::string> texts;
+  texts.reserve(rules.size());
+  for (const Rule& r : rules) texts.push_back(rule_text(r));
+  const bool reuse = m.ok && previous && m.cascade && texts == m.rule_texts &&
+                     m.state_of.size() == doc.elements.size();
+  if (!reuse) {
+    m.rules = rules;
+    m.rule_texts = std::move(texts);
+    m.tk = tk;
+    m.cascade = std::make_unique<Cascade>(m.rules, m.tk);
+    m.changed_first = 0;
+    m.changed_end = static_cast<int>(doc.elements.size());
+  }
+  std::vector<int> state_of;
+  std::vector<BlockState> states;
+  states.reserve(m.states.size());
+  Builder b(doc, *m.cascade, m.tk);
+  if (reuse) b.take_from(*previous, m.state_of, m.states, m.changed_first, m.changed_end);
+  b.record_into(state_of, states);
+  Layout out = b.run();
+  m.state_of = std::move(state_of);
+  m.states = std::move(states);
+  // Until the next change, nothing changed.
+  m.changed_first = m.changed_end = static_cast<int>(doc.elements.size());
+  m.ok = true;
+  return out;
 }
 
 int tcl_positions(std::string_view s) {

@@ -4,6 +4,7 @@
 #pragma once
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -79,8 +80,12 @@ Document parse_html(std::string_view html, ReadPoints* points = nullptr);
 // new_html, reading again only the part that changed. False when that cannot be done (points
 // not ok, a change outside the body, a changed part the straight reader does not take); doc
 // and points are then spoilt and the page must be parsed whole.
+// The elements a reread replaced: [first, old_end) of the old tree are [first, new_end) now.
+struct Splice {
+  int first = 0, old_end = 0, new_end = 0;
+};
 bool reread_html(Document& doc, ReadPoints& points, std::string_view old_html,
-                 std::string_view new_html);
+                 std::string_view new_html, Splice* splice = nullptr);
 // The two ways parse_html reads a page: straight, for the plain forms our own pages use
 // (nullopt for a page outside them), and through libxml2's forgiving HTML parser, for every
 // page. Both give the same tree for a page the first one reads.
@@ -165,6 +170,32 @@ struct Toolkit {
 // Cascades the page's rules (and then extra, later ones) over doc and lays it out; fills the
 // element ranges of doc.
 Layout layout(Document& doc, const std::vector<Rule>& rules, const Toolkit& tk);
+
+// What a layout keeps for the next one of the same page: its cascade, and where each block
+// element began and ended with the layout's state there. The next layout copies every block
+// that did not change and that it reaches in the same state, instead of laying it out again.
+class LayoutMemo {
+ public:
+  LayoutMemo();
+  ~LayoutMemo();
+  LayoutMemo(LayoutMemo&&) noexcept;
+  LayoutMemo& operator=(LayoutMemo&&) noexcept;
+  // The tree was read again in part (reread_html): the elements of the splice changed.
+  void follow(const Splice& splice);
+  // The tree is another one: the next layout starts afresh.
+  void forget();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  friend Layout layout(Document&, const std::vector<Rule>&, const Toolkit&, LayoutMemo&,
+                       const Layout*);
+};
+// The same layout, taking what it can from previous: the layout of the same tree before the
+// changes memo has followed (nullptr: none), made with memo. The result is the one layout()
+// gives, but for the numbering of its looks: those of previous keep their numbers.
+Layout layout(Document& doc, const std::vector<Rule>& rules, const Toolkit& tk, LayoutMemo& memo,
+              const Layout* previous);
 
 // Parses a CSS colour ("red", "#abc", "rgb(1,2,3)") into what Tk takes, or "" when unknown or
 // transparent.

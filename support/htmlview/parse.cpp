@@ -1004,13 +1004,16 @@ std::pair<std::optional<std::size_t>, std::optional<std::size_t>> reread_span(
 
 }  // namespace
 
-bool reread_html(Document& doc, ReadPoints& rp, std::string_view old_html, std::string_view new_html) {
+bool reread_html(Document& doc, ReadPoints& rp, std::string_view old_html, std::string_view new_html,
+                 Splice* splice) {
   if (!rp.ok) return false;
   rp.ok = false;
   std::vector<ReadPoint>& pts = rp.points;
   std::vector<OpenEntry>& log = rp.open;
   const std::size_t head = shared_head(old_html, new_html);
   if (head == old_html.size() && head == new_html.size()) {
+    const int n = static_cast<int>(doc.elements.size());
+    if (splice) *splice = {n, n, n};
     rp.ok = true;
     return true;
   }
@@ -1173,6 +1176,7 @@ bool reread_html(Document& doc, ReadPoints& rp, std::string_view old_html, std::
     pts.push_back(p);
   }
   if (lost) return false;
+  if (splice) *splice = {ea, eb, eb + de};
   rp.ok = true;
   return true;
 }

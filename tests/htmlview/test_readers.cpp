@@ -203,6 +203,22 @@ std::string point_differences(const ReadPoints& a, const ReadPoints& b) {
   return "";
 }
 
+// Every difference between two layouts of a page that matters to the view: the text, its lines,
+// and the runs with the looks they are drawn with (looks compared by what they are, not their
+// numbers).
+std::string layout_differences(const Layout& a, const Layout& b) {
+  if (a.content != b.content) return "content differs";
+  if (a.line_starts != b.line_starts) return "line starts differ";
+  if (a.body_background != b.body_background) return "background differs";
+  if (a.runs.size() != b.runs.size())
+    return "runs " + std::to_string(a.runs.size()) + " / " + std::to_string(b.runs.size());
+  for (std::size_t i = 0; i < a.runs.size(); ++i)
+    if (a.runs[i].text != b.runs[i].text ||
+        a.looks[a.runs[i].look].key() != b.looks[b.runs[i].look].key())
+      return "run " + std::to_string(i) + " '" + a.runs[i].text + "' / '" + b.runs[i].text + "'";
+  return "";
+}
+
 // Reads old, then new again from it; the tree and the read points must be those of a whole
 // read of new. Returns whether the reread could be done.
 bool reread_matches_whole_read(const std::string& old_page, const std::string& new_page) {
@@ -352,6 +368,10 @@ TEST(HtmlViewReaders, RereadsChainOverManyEdits) {
   std::string page = framed(body_of(entries));
   ReadPoints points;
   Document doc = parse_html(page, &points);
+  // The layout made from the one before, taking its unchanged blocks, is the layout made afresh.
+  const std::vector<Rule> rules = parse_css(doc.style_text);
+  LayoutMemo memo;
+  Layout lay = layout(doc, rules, Toolkit{}, memo, nullptr);
   int reread = 0;
   for (int step = 0; step < 300; ++step) {
     const std::size_t at = rng() % entries.size();
@@ -368,13 +388,32 @@ TEST(HtmlViewReaders, RereadsChainOverManyEdits) {
     const std::string next = framed(body_of(entries));
     ReadPoints fresh_points;
     const Document fresh = parse_html(next, &fresh_points);
-    if (reread_html(doc, points, page, next)) {
+    Splice splice;
+    if (reread_html(doc, points, page, next, &splice)) {
       ++reread;
+      memo.follow(splice);
     } else {
       doc = parse_html(next, &points);
+      memo.forget();
     }
     ASSERT_EQ(differences(doc, fresh), "") << "step " << step;
     ASSERT_EQ(point_differences(points, fresh_points), "") << "step " << step;
+    // Now and then two rereads come before one layout.
+    if (step % 3 == 1) {
+      page = next;
+      continue;
+    }
+    lay = layout(doc, rules, Toolkit{}, memo, &lay);
+    Document fresh_laid = fresh;
+    const Layout whole = layout(fresh_laid, rules, Toolkit{});
+    ASSERT_EQ(layout_differences(lay, whole), "") << "step " << step;
+    for (std::size_t e = 0; e < doc.elements.size(); ++e) {
+      const Element& x = doc.elements[e];
+      const Element& y = fresh_laid.elements[e];
+      ASSERT_TRUE(x.start == y.start && x.end == y.end && x.block == y.block)
+          << "step " << step << " element " << e << " <" << x.tag << "> at " << x.start.line << "."
+          << x.start.col << " / " << y.start.line << "." << y.start.col;
+    }
     page = next;
   }
   // Most edits leave the open elements after them as they were, and are read again in part.
