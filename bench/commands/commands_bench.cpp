@@ -86,6 +86,12 @@ void write(const fs::path& p, const std::string& bytes) {
 // for another render at once, and which is not counted.
 // With BENCH_CLOCK set, each command's start and end on the monotonic clock go to standard
 // error, so that a profile recorded with that clock can be cut to one command.
+// The moments the command let the window redraw (each `update` it called), in ms from its
+// start, and the longest stretch of the last command without one.
+std::vector<double> redraws;
+clk::time_point command_start;
+double longest_frozen = 0;
+
 double timed(const std::function<void()>& fn) {
   auto stamp = [](const char* what) {
     if (!std::getenv("BENCH_CLOCK")) return;
@@ -95,10 +101,21 @@ double timed(const std::function<void()>& fn) {
   };
   stamp("start");
   const auto t0 = clk::now();
+  command_start = t0;
+  redraws.clear();
   fn();
+  const double done = ms_since(t0);
   preview_bench::wait_shown();
   const double ms = ms_since(t0);
   stamp("end");
+  longest_frozen = 0;
+  double last = 0;
+  for (double at : redraws) {
+    if (at > done) break;
+    longest_frozen = std::max(longest_frozen, at - last);
+    last = at;
+  }
+  longest_frozen = std::max(longest_frozen, done - last);
   // The lock's release and the idle work after the drawing, before the next command.
   preview_bench::wait_idle();
   return ms;
@@ -150,10 +167,18 @@ int main(int argc, char** argv) {
   // Boxes answer at once: a benchmark has nobody to press OK.
   tk::eval("proc tk_messageBox args {if {[dict exists $args -type] && [string match *no* "
            "[dict get $args -type]]} {return no}; return ok}");
-  std::printf("| operation | cards | ms | resident MB (peak) | result |\n|---|---|---|---|---|\n");
+  // Every `update` the commands call lets the window redraw: it is marked, to find the longest
+  // stretch a command keeps the window frozen.
+  tk::command("::bench_redraw", [](const tk::Args&) {
+    redraws.push_back(ms_since(command_start));
+    return std::string();
+  });
+  tk::eval("trace add execution update enter {apply {args ::bench_redraw}}");
+  std::printf("| operation | cards | ms | longest without a redraw, ms | resident MB (peak) | result |\n"
+              "|---|---|---|---|---|---|\n");
   auto row = [](const char* what, int n, double ms, const std::string& result) {
-    std::printf("| %s | %d | %.0f | %ld (%ld) | %s |\n", what, n, ms, status_mb("VmRSS:"),
-                status_mb("VmHWM:"), result.c_str());
+    std::printf("| %s | %d | %.0f | %.0f | %ld (%ld) | %s |\n", what, n, ms, longest_frozen,
+                status_mb("VmRSS:"), status_mb("VmHWM:"), result.c_str());
     std::fflush(stdout);
   };
   for (int n : sizes) {
