@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "corvane/model/entry.h"
+#include "corvane/preview/preview.h"
 
 namespace corvane::preview_detail {
 
@@ -17,8 +18,28 @@ std::string line_at(const std::string& linestart);
 bool window_exists(const std::optional<std::string>& path);
 // The page writers, appending to out: a preview page is megabytes, and one buffer kept from
 // render to render is not allocated and faulted in afresh each time.
-void append_indented_preview(const std::vector<Entry>& entries, bool by_locator, std::string& out);
-void append_runin_preview(const std::vector<Entry>& entries, std::string& out);
-void write_preview_page(const std::vector<Entry>& entries, bool by_locator, std::string& page);
+// With a cache, entries equal to ones of its page are copied from it and it is left holding this
+// page; a writer that throws leaves it empty.
+void append_indented_preview(const std::vector<Entry>& entries, bool by_locator, std::string& out,
+                             PageCache* cache = nullptr);
+void append_runin_preview(const std::vector<Entry>& entries, std::string& out,
+                          PageCache* cache = nullptr);
+void write_preview_page(const std::vector<Entry>& entries, bool by_locator, std::string& page,
+                        PageCache* cache = nullptr);
+
+// Finds, for the records of a new page in order, the items of the last page written from equal
+// records. The new list is mostly the old one with a few entries inserted, removed or changed,
+// so it looks a short way ahead of the last match and no further.
+class CacheMatch {
+ public:
+  explicit CacheMatch(std::vector<PageCache::Item>& old) : old_(old) {}
+  // The item for an equal record (and, for run-in, the same place at the list's end), or nullptr.
+  // Items before it are passed over for good.
+  PageCache::Item* find(const Entry& e, bool last = false);
+
+ private:
+  std::vector<PageCache::Item>& old_;
+  std::size_t next_ = 0;
+};
 
 }  // namespace corvane::preview_detail

@@ -89,10 +89,11 @@ void positioned_refs(const Entry& e, const Attrs& a, const char* position, std::
   }
 }
 
-void indented_entry(const Entry& e, bool by_locator, LetterGroups& letters, std::string& out) {
+// Everything an entry writes after its letter heading: a function of the record, by_locator and
+// the settings alone, which is what lets a page cache keep it.
+void indented_body(const Entry& e, bool by_locator, std::string& out) {
   const Attrs a = attrs_of(e, true);
   const Level level = level_of(e);
-  if (level == Level::main && !by_locator) out += letters.before(e);
   out += "<p class=\"preview\"><span\tid=" + a.value(a.id) + " find_text=" + a.value(a.find_text) +
          " find_ref_text=" + a.q + "null" + a.q + " type=" + a.value(a.type);
   if (!a.target.empty()) out += " target=" + a.value(a.target);
@@ -122,11 +123,45 @@ void indented_entry(const Entry& e, bool by_locator, LetterGroups& letters, std:
   positioned_refs(e, a, "end", out);
 }
 
+void indented_entry(const Entry& e, bool by_locator, LetterGroups& letters, std::string& out) {
+  if (level_of(e) == Level::main && !by_locator) out += letters.before(e);
+  indented_body(e, by_locator, out);
+}
+
 void indented_list(const std::vector<Entry>& entries, bool by_locator, std::string& out) {
   out += "<div>\n";
   LetterGroups letters;
   for (const Entry& e : entries) indented_entry(e, by_locator, letters, out);
   out += "</div>\n";
+}
+
+// The top-level list with each entry's body taken from the cache when it holds one for an equal
+// record. The letter headings are worked out afresh for every entry: they depend on the entries
+// above, not on the entry alone.
+void cached_indented_list(const std::vector<Entry>& entries, bool by_locator, PageCache& cache,
+                          std::string& out) {
+  out += "<div>\n";
+  LetterGroups letters;
+  std::vector<PageCache::Item> items;
+  items.reserve(entries.size());
+  preview_detail::CacheMatch match(cache.items);
+  std::size_t reused = 0;
+  for (const Entry& e : entries) {
+    if (level_of(e) == Level::main && !by_locator) out += letters.before(e);
+    if (PageCache::Item* old = match.find(e)) {
+      out += old->text;
+      items.push_back(std::move(*old));
+      ++reused;
+      continue;
+    }
+    PageCache::Item item{e, {}, false};
+    indented_body(e, by_locator, item.text);
+    out += item.text;
+    items.push_back(std::move(item));
+  }
+  out += "</div>\n";
+  cache.items = std::move(items);
+  cache.reused = reused;
 }
 
 // ---- Run-in -------------------------------------------------------------------------------
@@ -162,61 +197,147 @@ std::string terminator(const Entry& e, Level level, bool last) {
   return "";
 }
 
-void runin_list(const std::vector<Entry>& entries, LetterGroups& letters, std::string& out) {
-  if (entries.empty()) return;
+void runin_list_start(const std::vector<Entry>& entries, std::string& out) {
   const Level first = level_of(entries.front());
   if (first == Level::main) out += "\n<table>\n<tr>\n<td>\n\n<div>\n";
   if (first == Level::main || (num_levels == 3 && first == Level::sub)) out += "\n<div>\n";
+}
 
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    const Entry& e = entries[i];
-    const Attrs a = attrs_of(e, false);
-    const Level level = level_of(e);
-    const bool refs = has_seealso(e);
-    if (level == Level::main) {
-      out += letters.before(e);
-      num_levels = runin_levels(e);
-    }
-    if (level == Level::main) {
-      out += "<p class=\"preview\"><span id=" + a.value(a.id) + " find_text=" + a.value(a.find_text) +
-             " type=" + a.value(a.type) + " target=" + a.value(a.target) + ">\n";
-    } else {
-      if (level == Level::sub && num_levels == 3) out += "<p class=\"preview\">";
-      out += "<span id=" + a.value(a.id) + " find_text=" + a.value(a.find_text) + ">";
-    }
-    out += do_heading_html(e, true);
-    out += "</span>";
-    if (!hide_locs) {
-      if (also_pos == "afterheading" && refs) out += do_reference_html(e, true);
-      out += put_heading_sep(e, "html", "runin");
-      out += do_pages_html(e, true);
-      if ((also_pos == "afterpages" || also_pos == "subhead") && refs)
-        out += do_reference_html(e, true);
-    }
-    out += terminator(e, level, i + 1 == entries.size());
-    if (!e.subentries.empty() && ((level == Level::main && !hide_subs) ||
-                                  (level == Level::sub && !hide_subsubs)))
-      runin_list(e.subentries, letters, out);
-    if (!hide_locs && also_pos == "end" && refs) out += do_reference_html(e, true);
-    if (level == Level::main || (num_levels == 3 && level == Level::sub)) out += "</p>\n";
-  }
-
+void runin_list_end(const std::vector<Entry>& entries, std::string& out) {
   const Level last = level_of(entries.back());
   if (last == Level::main || (num_levels == 3 && last == Level::sub)) out += "</div>\n";
   if (last == Level::main) out += "</div></td>\n</tr>\n</table>\n";
+}
+
+void runin_list(const std::vector<Entry>& entries, LetterGroups& letters, std::string& out);
+
+// A record after its letter heading: its element, locators, references and nested list. For a
+// main entry whose nested lists hold no record of the main level, a function of the record,
+// `last` and the settings (num_levels set from the record) alone.
+void runin_body(const Entry& e, bool last, LetterGroups& letters, std::string& out) {
+  const Attrs a = attrs_of(e, false);
+  const Level level = level_of(e);
+  const bool refs = has_seealso(e);
+  if (level == Level::main) {
+    out += "<p class=\"preview\"><span id=" + a.value(a.id) + " find_text=" + a.value(a.find_text) +
+           " type=" + a.value(a.type) + " target=" + a.value(a.target) + ">\n";
+  } else {
+    if (level == Level::sub && num_levels == 3) out += "<p class=\"preview\">";
+    out += "<span id=" + a.value(a.id) + " find_text=" + a.value(a.find_text) + ">";
+  }
+  out += do_heading_html(e, true);
+  out += "</span>";
+  if (!hide_locs) {
+    if (also_pos == "afterheading" && refs) out += do_reference_html(e, true);
+    out += put_heading_sep(e, "html", "runin");
+    out += do_pages_html(e, true);
+    if ((also_pos == "afterpages" || also_pos == "subhead") && refs)
+      out += do_reference_html(e, true);
+  }
+  out += terminator(e, level, last);
+  if (!e.subentries.empty() && ((level == Level::main && !hide_subs) ||
+                                (level == Level::sub && !hide_subsubs)))
+    runin_list(e.subentries, letters, out);
+  if (!hide_locs && also_pos == "end" && refs) out += do_reference_html(e, true);
+  if (level == Level::main || (num_levels == 3 && level == Level::sub)) out += "</p>\n";
+}
+
+// A main entry first writes its letter heading and sets num_levels.
+void runin_record(const Entry& e, bool last, LetterGroups& letters, std::string& out) {
+  if (level_of(e) == Level::main) {
+    out += letters.before(e);
+    num_levels = runin_levels(e);
+  }
+  runin_body(e, last, letters, out);
+}
+
+void runin_list(const std::vector<Entry>& entries, LetterGroups& letters, std::string& out) {
+  if (entries.empty()) return;
+  runin_list_start(entries, out);
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    runin_record(entries[i], i + 1 == entries.size(), letters, out);
+  runin_list_end(entries, out);
+}
+
+// Whether a record of the main level stands anywhere in the nested lists: it would write a
+// letter heading and reset num_levels from inside its parent, state that runs on past the
+// parent, so such a parent is never cached.
+bool nests_main_level(const std::vector<Entry>& entries) {
+  for (const Entry& e : entries)
+    if (level_of(e) == Level::main || nests_main_level(e.subentries)) return true;
+  return false;
+}
+
+// The top-level list with the bodies of main entries taken from the cache when it holds one for
+// an equal record at the same place (last or not). Letter headings and num_levels are worked
+// out afresh for every entry; a top-level record below the main level, which reads the
+// num_levels of the entries above, is always written afresh.
+void cached_runin_list(const std::vector<Entry>& entries, PageCache& cache, std::string& out) {
+  std::vector<PageCache::Item> items;
+  std::size_t reused = 0;
+  if (!entries.empty()) {
+    LetterGroups letters;
+    items.reserve(entries.size());
+    preview_detail::CacheMatch match(cache.items);
+    runin_list_start(entries, out);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      const Entry& e = entries[i];
+      const bool last = i + 1 == entries.size();
+      if (level_of(e) != Level::main) {
+        runin_record(e, last, letters, out);
+        continue;
+      }
+      out += letters.before(e);
+      num_levels = runin_levels(e);
+      if (PageCache::Item* old = match.find(e, last)) {
+        out += old->text;
+        items.push_back(std::move(*old));
+        ++reused;
+        continue;
+      }
+      if (nests_main_level(e.subentries)) {
+        runin_body(e, last, letters, out);
+        continue;
+      }
+      PageCache::Item item{e, {}, last};
+      runin_body(e, last, letters, item.text);
+      out += item.text;
+      items.push_back(std::move(item));
+    }
+    runin_list_end(entries, out);
+  }
+  cache.items = std::move(items);
+  cache.reused = reused;
 }
 
 }  // namespace
 
 namespace preview_detail {
 
-void append_indented_preview(const std::vector<Entry>& entries, bool by_locator, std::string& out) {
-  indented_list(entries, by_locator, out);
+// A writer that throws has moved some items out already; the cache is dropped rather than left
+// with holes.
+void append_indented_preview(const std::vector<Entry>& entries, bool by_locator, std::string& out,
+                             PageCache* cache) {
+  if (!cache) return indented_list(entries, by_locator, out);
+  try {
+    cached_indented_list(entries, by_locator, *cache, out);
+  } catch (...) {
+    cache->clear();
+    throw;
+  }
 }
 
-void append_runin_preview(const std::vector<Entry>& entries, std::string& out) {
-  LetterGroups letters;
-  runin_list(entries, letters, out);
+void append_runin_preview(const std::vector<Entry>& entries, std::string& out, PageCache* cache) {
+  if (!cache) {
+    LetterGroups letters;
+    return runin_list(entries, letters, out);
+  }
+  try {
+    cached_runin_list(entries, *cache, out);
+  } catch (...) {
+    cache->clear();
+    throw;
+  }
 }
 
 }  // namespace preview_detail

@@ -71,7 +71,7 @@ std::string preview_page_url() {
 std::string blank_page_url() { return "file:///" + htmlview::url_path(appdata + "/Previews/blank.html"); }
 
 void preview_detail::write_preview_page(const std::vector<Entry>& entries, bool by_locator,
-                                        std::string& page) {
+                                        std::string& page, PageCache* cache) {
   page.assign(page_head);
   page += "span:active {background-color:" + css_text(preview_highlight) + ";}\n";
   page += "span:hover {background-color:" + css_text(preview_highlight) + " !important;}\n";
@@ -81,10 +81,21 @@ void preview_detail::write_preview_page(const std::vector<Entry>& entries, bool 
     page += rule + "\n";
   page += page_head_end;
   page.reserve(page.size() + entries.size() * 256);
+  // Taken before the body is written: the run-in layout changes num_levels as it goes.
+  if (cache) {
+    const std::optional<std::string> key = preview_settings_key(by_locator);
+    if (!key) {
+      cache->clear();
+      cache = nullptr;
+    } else if (*key != cache->key) {
+      cache->clear();
+      cache->key = *key;
+    }
+  }
   if (style == "indented" || by_locator)
-    preview_detail::append_indented_preview(entries, by_locator, page);
+    preview_detail::append_indented_preview(entries, by_locator, page, cache);
   else
-    preview_detail::append_runin_preview(entries, page);
+    preview_detail::append_runin_preview(entries, page, cache);
   page += "</body>\n</html>";
 }
 
@@ -94,11 +105,19 @@ std::string preview_page(const std::vector<Entry>& entries, bool by_locator) {
   return page;
 }
 
+std::string preview_page(const std::vector<Entry>& entries, bool by_locator, PageCache& cache) {
+  std::string page;
+  preview_detail::write_preview_page(entries, by_locator, page, &cache);
+  return page;
+}
+
 bool do_html_preview(const std::vector<Entry>& entries, bool by_locator) {
   const std::string path = preview_page_path();
   // Built before the file is touched: a failing layout leaves the old page as it was.
   static std::string page;
-  preview_detail::write_preview_page(entries, by_locator, page);
+  // After an edit most entries are as they were on the last page.
+  static PageCache cache;
+  preview_detail::write_preview_page(entries, by_locator, page, &cache);
   if (platform == "win32") page = with_platform_line_ends(page);
   const std::string& data = page;
   const std::string temp = path + ".tmp" + std::to_string(::getpid());

@@ -7,6 +7,7 @@
 // out). Everything marked "toolkit" works on the edit pane `input_text` and the HTML view
 // `html_frame` of the shell and runs on the event-loop thread.
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -42,6 +43,35 @@ std::string do_html_runin_preview(const std::vector<Entry>& entries);
 // The whole page text: head, style sheet (with preview_highlight and the user's preview styles)
 // and the body of the layout that `style` (or by_locator) chooses. Lines end in "\n".
 std::string preview_page(const std::vector<Entry>& entries, bool by_locator = false);
+// The text every top-level entry of the last page wrote, kept so that the next page writes
+// again only the entries that differ. An item is taken only for a record equal to the one it was
+// written from (a deep comparison) under settings whose key equals `key`; anything else is
+// written afresh. Run-in items carry whether their entry closed the list, which its
+// punctuation depends on.
+struct PageCache {
+  struct Item {
+    Entry entry;
+    std::string text;  // without the letter heading before it, which depends on the entries above
+    bool last = false;
+  };
+  std::string key;  // preview_settings_key() of the page the items come from; "" for none
+  std::vector<Item> items;
+  std::size_t reused = 0;  // how many entries the last page took from here
+  void clear() {
+    key.clear();
+    items.clear();
+    reused = 0;
+  }
+};
+// Every value the page writers read besides the tree, in one text: the whole settings table,
+// the derived separators, the word-list maps, the shell's hide switches and, for the indented
+// layout (which does not set it), num_levels. Read afresh at each call, so a value assigned
+// directly counts as much as one set through the table. No value when a map is in a state its
+// text could not describe; such a page is not cached.
+std::optional<std::string> preview_settings_key(bool by_locator);
+// preview_page through cache: the same text, byte for byte, with unchanged entries copied from
+// the last page the cache saw and the cache then holding this page.
+std::string preview_page(const std::vector<Entry>& entries, bool by_locator, PageCache& cache);
 // A setting's text as a CSS value: the characters that could end the value, the rule or the
 // style element (; { } < > quotes, backslash, control characters) become CSS escapes, so that a
 // value can at worst be an unknown value and never add rules or markup.

@@ -1,0 +1,109 @@
+// What a page's entry texts depend on besides the records, and the matching of a new page's
+// records against the items of the last one.
+#include <algorithm>
+#include <type_traits>
+
+#include "corvane/pipeline/pipeline.h"
+#include "corvane/preview/internal.h"
+#include "corvane/preview/preview.h"
+#include "corvane/settings/settings.h"
+#include "corvane/shell/shell.h"
+
+namespace corvane {
+namespace {
+
+// Every value goes in with its length or a marker of its kind, so that no two different sets
+// of values can give the same key.
+void put(std::string& key, std::string_view v) {
+  key += std::to_string(v.size());
+  key += ':';
+  key += v;
+}
+void put(std::string& key, const std::string& v) { put(key, std::string_view(v)); }
+void put(std::string& key, bool b) { key += b ? 'y' : 'n'; }
+void put(std::string& key, int n) { put(key, std::string_view(std::to_string(n))); }
+void put(std::string& key, const std::optional<std::string>& v) {
+  if (!v) {
+    key += '-';
+    return;
+  }
+  key += '+';
+  put(key, std::string_view(*v));
+}
+void put(std::string& key, const std::optional<bool>& v) {
+  if (!v) {
+    key += '-';
+    return;
+  }
+  key += '+';
+  put(key, *v);
+}
+
+// False when the map's key list and its records disagree: the records of keys the list lacks
+// could not go into the key.
+bool put(std::string& key, const std::optional<WordMap>& map) {
+  if (!map) {
+    key += '-';
+    return true;
+  }
+  if (map->keys.size() != map->items.size()) return false;
+  key += '[';
+  put(key, static_cast<int>(map->keys.size()));
+  for (const std::string& k : map->keys) {
+    const WordRecord* rec = map->find(k);
+    if (!rec) return false;
+    put(key, std::string_view(k));
+    put(key, std::string_view(rec->text));
+    put(key, rec->local);
+  }
+  key += ']';
+  return true;
+}
+
+// How far past the last match a record is looked for: more entries than one edit of the cards
+// usually inserts or removes, and few enough that a page of all-new records costs little.
+constexpr std::size_t look_ahead = 32;
+
+}  // namespace
+
+std::optional<std::string> preview_settings_key(bool by_locator) {
+  std::string key;
+  key.reserve(4096);
+  const bool indented = style == "indented" || by_locator;
+  put(key, by_locator);
+  put(key, indented);
+  for (const SettingInfo& s : setting_table()) {
+    put(key, s.key);
+    std::visit([&](auto* where) { put(key, *where); }, s.value);
+  }
+  // Outside the table: what set_range_seps derives, the word lists, the start-up platform and
+  // the preview's own switches.
+  for (const std::string* v :
+       {&input_range_sep, &range_sep_str, &range_sep_html, &range_sep_rtf, &range_sep_text,
+        &platform})
+    put(key, std::string_view(*v));
+  if (!put(key, abbrev_map) || !put(key, realpha_map) || !put(key, fw_map)) return std::nullopt;
+  put(key, fw_pat);
+  put(key, hide_locs);
+  put(key, hide_subs);
+  put(key, hide_subsubs);
+  // The run-in layout sets num_levels for every main entry before anything of it is written;
+  // the indented one only reads it (the see-also punctuation, when style is "runin" on the
+  // page-order preview).
+  if (indented) put(key, num_levels);
+  return key;
+}
+
+PageCache::Item* preview_detail::CacheMatch::find(const Entry& e, bool last) {
+  const std::size_t end = std::min(old_.size(), next_ + look_ahead);
+  for (std::size_t j = next_; j < end; ++j) {
+    PageCache::Item& item = old_[j];
+    if (item.last == last && item.entry == e) {
+      next_ = j + 1;
+      return &item;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace corvane
