@@ -1,5 +1,7 @@
 // Edit-to-preview time: a change in an edit pane of N cards until the preview shows the new page
-// (pipeline, page text, file write and the HTML view's load), with its parts.
+// (pipeline, page text, file write and the HTML view's load), with its parts. The page text is
+// timed written whole and through a page cache: "cold" with an empty cache, "cached" with the
+// cache of the page before the edit.
 // Usage: preview_bench [cards ...]   (default 10000 50000)
 #include <algorithm>
 #include <chrono>
@@ -12,6 +14,7 @@
 
 #include "bench/preview/app_setup.h"
 #include "corvane/pipeline/pipeline.h"
+#include "corvane/preview/preview.h"
 #include "corvane/settings/settings.h"
 #include "support/heap/heap.h"
 #include "support/htmlview/htmlview.h"
@@ -64,10 +67,12 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
   if (sizes.empty()) sizes = {10000, 50000};
   const auto dir = preview_bench::start_app();
-  std::printf("| cards | edit to preview | go | page text | write | load |\n|---|---|---|---|---|---|\n");
+  std::printf("| cards | edit to preview | go | page text | page text, cold | page text, cached "
+              "| write | load |\n|---|---|---|---|---|---|---|---|\n");
   for (int n : sizes) {
     const std::string cards = make_cards(n);
-    std::vector<double> total, t_go, t_page, t_write, t_load;
+    std::vector<double> total, t_go, t_page, t_cold, t_cached, t_write, t_load;
+    corvane::PageCache cache;
     for (int run = 0; run < 5; ++run) {
       preview_bench::set_cards(cards + "zebra " + std::to_string(run) + "#1\n");
       preview_bench::wait_idle();
@@ -85,6 +90,17 @@ int main(int argc, char** argv) {
       t0 = clk::now();
       const std::string page = corvane::preview_page(*tree);
       t_page.push_back(ms_since(t0));
+      corvane::PageCache cold;
+      t0 = clk::now();
+      const std::string cold_page = corvane::preview_page(*tree, false, cold);
+      t_cold.push_back(ms_since(t0));
+      t0 = clk::now();
+      const std::string cached_page = corvane::preview_page(*tree, false, cache);
+      t_cached.push_back(ms_since(t0));
+      if (cold_page != page || cached_page != page) {
+        std::fprintf(stderr, "the cached page differs from the page written whole\n");
+        return 1;
+      }
       t0 = clk::now();
       corvane::do_html_preview(*tree);
       t_write.push_back(ms_since(t0));
@@ -93,8 +109,11 @@ int main(int argc, char** argv) {
       t_load.push_back(ms_since(t0));
       preview_bench::wait_idle();
     }
-    std::printf("| %d | %.0f ms | %.0f ms | %.0f ms | %.0f ms | %.0f ms |\n", n, median(total),
-                median(t_go), median(t_page), median(t_write), median(t_load));
+    // The first run has no page before it in the cache.
+    t_cached.erase(t_cached.begin());
+    std::printf("| %d | %.0f ms | %.0f ms | %.0f ms | %.0f ms | %.1f ms | %.0f ms | %.0f ms |\n", n,
+                median(total), median(t_go), median(t_page), median(t_cold), median(t_cached),
+                median(t_write), median(t_load));
     std::fflush(stdout);
   }
   std::filesystem::remove_all(dir);
