@@ -29,7 +29,7 @@ void write_preview_page(const std::vector<Entry>& entries, bool by_locator, std:
 
 // Finds, for the records of a new page in order, the items of the last page written from equal
 // records. The new list is mostly the old one with a few entries inserted, removed or changed,
-// so it looks a short way ahead of the last match and no further.
+// so it looks a short way ahead of the last match, and only a few times a page further.
 class CacheMatch {
  public:
   explicit CacheMatch(std::vector<PageCache::Item>& old) : old_(old) {}
@@ -40,6 +40,7 @@ class CacheMatch {
  private:
   std::vector<PageCache::Item>& old_;
   std::size_t next_ = 0;
+  int far_searched_ = 0;
 };
 
 }  // namespace corvane::preview_detail

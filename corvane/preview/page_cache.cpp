@@ -60,9 +60,13 @@ bool put(std::string& key, const std::optional<WordMap>& map) {
   return true;
 }
 
-// How far past the last match a record is looked for: more entries than one edit of the cards
-// usually inserts or removes, and few enough that a page of all-new records costs little.
+// How far past the last match a record is looked for first: more entries than one edit of the
+// cards usually inserts or removes, and few enough that a page of all-new records costs little.
 constexpr std::size_t look_ahead = 32;
+// Beyond that, the rest of the old page is searched only this many times per page: enough to
+// find the way back after a block of removed entries, while a page of all-new records (another
+// index opened) costs a few passes of comparisons that fail on the first heading.
+constexpr int far_searches = 4;
 
 }  // namespace
 
@@ -95,15 +99,21 @@ std::optional<std::string> preview_settings_key(bool by_locator) {
 }
 
 PageCache::Item* preview_detail::CacheMatch::find(const Entry& e, bool last) {
-  const std::size_t end = std::min(old_.size(), next_ + look_ahead);
-  for (std::size_t j = next_; j < end; ++j) {
-    PageCache::Item& item = old_[j];
-    if (item.last == last && item.entry == e) {
-      next_ = j + 1;
-      return &item;
+  auto search = [&](std::size_t from, std::size_t to) -> PageCache::Item* {
+    for (std::size_t j = from; j < to; ++j) {
+      PageCache::Item& item = old_[j];
+      if (item.last == last && item.entry == e) {
+        next_ = j + 1;
+        return &item;
+      }
     }
-  }
-  return nullptr;
+    return nullptr;
+  };
+  const std::size_t near_end = std::min(old_.size(), next_ + look_ahead);
+  if (PageCache::Item* item = search(next_, near_end)) return item;
+  if (near_end == old_.size() || far_searched_ == far_searches) return nullptr;
+  ++far_searched_;
+  return search(near_end, old_.size());
 }
 
 }  // namespace corvane

@@ -88,6 +88,28 @@ TEST_F(Cache, UnchangedEntriesAreTakenFromTheLastPage) {
   }
 }
 
+// Blocks of entries larger than the look-ahead, removed and inserted at once.
+TEST_F(Cache, TheMatchFindsItsWayBackAfterABlockOfEntries) {
+  std::vector<Entry> tree;
+  for (int i = 0; i < 300; ++i) tree.push_back(rec("entry " + std::to_string(1000 + i), "", "", "1"));
+  Render render;
+  ASSERT_TRUE(render(tree));
+  tree.erase(tree.begin() + 50, tree.begin() + 150);
+  ASSERT_TRUE(render(tree));
+  EXPECT_EQ(render.cache.reused, tree.size());
+  std::vector<Entry> block;
+  for (int i = 0; i < 100; ++i) block.push_back(rec("new " + std::to_string(i), "", "", "2"));
+  tree.insert(tree.begin() + 120, block.begin(), block.end());
+  ASSERT_TRUE(render(tree));
+  EXPECT_EQ(render.cache.reused, 200u);
+  // A page of nothing but new records: every one written, each once.
+  for (Entry& e : tree) e.pages = "3";
+  ASSERT_TRUE(render(tree));
+  EXPECT_EQ(render.cache.reused, 0u);
+  ASSERT_TRUE(render(tree));
+  EXPECT_EQ(render.cache.reused, tree.size());
+}
+
 TEST_F(Cache, AChangeOfAnySettingDropsEveryEntry) {
   Render render;
   const std::vector<Entry> tree = small_tree();
