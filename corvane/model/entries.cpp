@@ -1,5 +1,7 @@
 // Entry records and the card reader that makes them from the edit pane's lines.
 #include <algorithm>
+#include <type_traits>
+#include <variant>
 
 #include "corvane/model/internal.h"
 #include "corvane/model/model.h"
@@ -132,18 +134,85 @@ Entry CardReading::entry(const CardRecord& r) {
   return e;
 }
 
-CardReading read_card_records(const std::vector<std::string>& cards) {
-  // The texts the records point into; none of them moves while the reading lasts.
-  struct Texts {
-    HeadingMemo headings;
-    struct Locator {
-      PagesTarget target;
-      bool placeholder = false, over_max = false;
-    };
-    MemoMap<Locator> locators;
-    std::deque<std::string> references;
+namespace {
+
+// The texts the records of a reading point into; none of them moves while it lasts, and nothing
+// is ever taken out, so a memo's texts serve every reading made with it.
+struct CardTexts {
+  HeadingMemo headings;
+  struct Locator {
+    PagesTarget target;
+    bool placeholder = false, over_max = false;
   };
-  auto texts = std::make_shared<Texts>();
+  MemoMap<Locator> locators;
+  std::deque<std::string> references;
+  // Only a memo's texts keep lines: a line's parse points into its own key, and a reference
+  // target, once a card has needed it, is the expanded text.
+  struct Line {
+    CardView view;
+    const std::string* reference = nullptr;
+  };
+  MemoMap<Line> lines;
+  std::size_t size() const { return lines.size() + locators.size() + headings.levels.size(); }
+};
+
+// Everything the reader's parse reads besides the line: every key of the setting table (more
+// than the parse needs, but a setting written directly is seen as surely as one written through
+// the table) and the separators derived from them.
+std::string reader_settings() {
+  std::string key;
+  key.reserve(2048);
+  auto put = [&](std::string_view s) {
+    key += std::to_string(s.size());
+    key += ':';
+    key += s;
+  };
+  for (const SettingInfo& s : setting_table()) {
+    put(s.key);
+    std::visit(
+        [&](auto* where) {
+          using T = std::remove_cvref_t<decltype(*where)>;
+          if constexpr (std::is_same_v<T, bool>) {
+            put(*where ? "y" : "n");
+          } else if constexpr (std::is_same_v<T, std::string>) {
+            put(*where);
+          } else if constexpr (std::is_same_v<T, std::optional<std::string>>) {
+            put(*where ? "+" + **where : std::string("-"));
+          } else {
+            put(!*where ? "-" : **where ? "y" : "n");
+          }
+        },
+        s.value);
+  }
+  for (const std::string* v :
+       {&input_range_sep, &range_sep_str, &range_sep_html, &range_sep_rtf, &range_sep_text})
+    put(*v);
+  return key;
+}
+
+// Above this many kept texts the memo starts afresh, which bounds its memory whatever is typed.
+constexpr std::size_t kMemoLimit = 400000;
+
+// The texts a reading is to use: a fresh set without a memo, else the memo's, made anew when a
+// setting has changed since it was last used.
+std::shared_ptr<CardTexts> texts_for(CardMemo* memo) {
+  if (!memo || (abbrev_map && !abbrev_map->empty())) return std::make_shared<CardTexts>();
+  std::string now = reader_settings();
+  auto kept = std::static_pointer_cast<CardTexts>(memo->texts);
+  if (!kept || memo->settings != now || kept->size() > kMemoLimit) {
+    kept = std::make_shared<CardTexts>();
+    memo->texts = kept;
+    memo->settings = std::move(now);
+  }
+  return kept;
+}
+
+}  // namespace
+
+CardReading read_card_records(const std::vector<std::string>& cards, CardMemo* memo) {
+  using Texts = CardTexts;
+  const bool keep_lines = memo && !(abbrev_map && !abbrev_map->empty());
+  std::shared_ptr<Texts> texts = texts_for(memo);
   CardReading reading;
   reading.texts = texts;
   std::vector<CardRecord>& result = reading.records;
@@ -184,7 +253,16 @@ CardReading read_card_records(const std::vector<std::string>& cards) {
     // The trimmed card is needed only for a message.
     auto card = [&line] { return trimmed(line); };
 
-    const CardView c = parse_card_memo(line, headings);
+    Texts::Line* kept = nullptr;
+    if (keep_lines) {
+      auto it = texts->lines.find(line);
+      if (it == texts->lines.end()) {
+        it = texts->lines.emplace(std::string(line), Texts::Line{}).first;
+        it->second.view = parse_card_memo(it->first, headings);
+      }
+      kept = &it->second;
+    }
+    const CardView c = kept ? kept->view : parse_card_memo(line, headings);
     const opt_text* main = c.main;
     const opt_text* sub = c.sub;
     const opt_text* subsub = c.subsub;
@@ -269,7 +347,9 @@ CardReading read_card_records(const std::vector<std::string>& cards) {
       skipping(card());
       continue;
     }
-    const std::string& target = texts->references.emplace_back(do_expand(c.target));
+    if (kept && !kept->reference) kept->reference = &texts->references.emplace_back(do_expand(c.target));
+    const std::string& target =
+        kept ? *kept->reference : texts->references.emplace_back(do_expand(c.target));
     result.push_back({main, sub, subsub, key, &target});
   }
   if (result.empty()) messages += "No valid entries found ...\n";

@@ -77,7 +77,24 @@ struct CardReading {
   // The record read_cards makes of one of these.
   static Entry entry(const CardRecord& r);
 };
-CardReading read_card_records(const std::vector<std::string>& cards);
+// What read_card_records keeps from one reading to the next for a caller that reads mostly the
+// same lines again (the preview, after every edit): the parse of each distinct line and the
+// verdict on each distinct locator, held by the memo itself and not by the lines read. Besides
+// its text, a parse depends only on keys of the setting table and the derived range separators;
+// when any of them differs from the last reading's, everything kept is dropped. While there is
+// an abbreviation list nothing is kept, as expansion writes to the log card by card. Readings
+// share the memo's texts, so each stays valid whatever later readings do.
+struct CardMemo {
+  std::shared_ptr<void> texts;
+  std::string settings;
+  void clear() {
+    texts.reset();
+    settings.clear();
+  }
+};
+// With a memo, what it holds for a line is taken instead of reading the line again, and what is
+// read is added to it; the records are the same as without one.
+CardReading read_card_records(const std::vector<std::string>& cards, CardMemo* memo = nullptr);
 
 // ---- Sort keys --------------------------------------------------------------------------------
 // Keys compare as plain text by code point. They are not cached here: a caller that sorts

@@ -1,5 +1,6 @@
 // The pipeline driver and the entry sort order.
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <numeric>
@@ -75,15 +76,18 @@ class KeptKeys {
 };
 KeptKeys kept_keys;
 
+std::atomic<bool> reuse{true};
+
 // Sort keys of one run, memoized by heading text: an index repeats its headings on many cards,
 // and the keys are the costly part of sorting. Only go's own sort takes them from the kept
 // keys; sort_entries works them out afresh.
 class KeyMaker {
  public:
   // With shared on, equal texts are passed as one object (card records of one reading), and
-  // their keys are found by place before any text is hashed; the keys come from kept_keys.
-  explicit KeyMaker(bool shared = false) : shared_(shared) {
-    if (shared_) kept_keys.check_settings();
+  // their keys are found by place before any text is hashed. With kept on the keys come from
+  // kept_keys.
+  explicit KeyMaker(bool shared = false, bool kept = false) : shared_(shared), kept_(kept) {
+    if (kept_) kept_keys.check_settings();
   }
 
   // A heading's key and, once rank() has run, its place among all keys of the run.
@@ -140,13 +144,13 @@ class KeyMaker {
   const Value& find(Cache& cache, const std::string& s, bool sub) {
     auto it = cache.map.find(s);
     if (it == cache.map.end())
-      it = cache.map.emplace(s, Value{shared_ ? kept_keys.key(s, sub)
+      it = cache.map.emplace(s, Value{kept_ ? kept_keys.key(s, sub)
                                               : sub ? do_alpha_sub(s) : do_alpha(s)}).first;
     cache.last_text = &it->first;
     cache.last_value = &it->second;
     return it->second;
   }
-  bool shared_;
+  bool shared_, kept_;
   Cache alpha_, alpha_sub_;
   Value empty_;
 };
@@ -217,9 +221,10 @@ SortFields fields_of(const CardRecord& r, std::optional<long long> rom = std::nu
 }
 
 // The order a stable sort by the records' keys gives: positions of the records, first to last.
-std::vector<std::uint32_t> sorted_order(const std::vector<SortFields>& fields, bool shared) {
+std::vector<std::uint32_t> sorted_order(const std::vector<SortFields>& fields, bool shared,
+                                        bool kept = false) {
   const std::size_t n = fields.size();
-  KeyMaker keys(shared);
+  KeyMaker keys(shared, kept);
   struct Heads {
     const KeyMaker::Value *main, *sub, *subsub, *also, *alsounder;
   };
@@ -286,6 +291,8 @@ std::vector<std::uint32_t> sorted_order(const std::vector<SortFields>& fields, b
 
 }  // namespace
 
+void set_go_reuse(bool on) { reuse = on; }
+
 std::vector<Entry> sort_entries(std::vector<Entry> entries) {
   const std::size_t n = entries.size();
   std::vector<SortFields> fields;
@@ -318,7 +325,10 @@ std::optional<Tree> go(const std::vector<std::string>& cards, bool stats_only, b
 
   // The cards are sorted and merged as card records, which refer to their texts; entry records
   // are made of the merged ones only.
-  const CardReading reading = read_card_records(cards);
+  // Each thread keeps its own lines: readings made with one memo add to its texts.
+  thread_local CardMemo memo;
+  const bool reusing = reuse.load();
+  const CardReading reading = read_card_records(cards, reusing ? &memo : nullptr);
   const std::vector<CardRecord>& records = reading.records;
   if (records.empty()) return std::nullopt;
 
@@ -348,7 +358,7 @@ std::optional<Tree> go(const std::vector<std::string>& cards, bool stats_only, b
     SortFields f = fields_of(r, at->second);
     fields.push_back(f);
   }
-  const std::vector<std::uint32_t> order = sorted_order(fields, true);
+  const std::vector<std::uint32_t> order = sorted_order(fields, true, reusing);
   fields = {};
   std::vector<Entry> combined_entries = std::move(spare);
   pipeline_detail::merge_records(records, order, combined_entries);

@@ -66,6 +66,10 @@ inline PipelineServices pipeline_services;
 // by do_stats). Empties final_messages always and messages when reset_messages is on.
 std::optional<Tree> go(const std::vector<std::string>& cards, bool stats_only = false,
                        bool check = true, bool reset_messages = true);
+// go keeps, from one run to the next, the parse of each card line and the sort key of each
+// heading it met, so that a run after a small edit works out only what changed. With reuse off
+// every run works everything out afresh and leaves what was kept alone; the result is the same.
+void set_go_reuse(bool on);
 
 // ---------------------------------------------------------------------------------------------
 // Entry sort order. The key is made once per record; texts compare by code point.
