@@ -146,11 +146,14 @@ struct CardTexts {
   };
   MemoMap<Locator> locators;
   std::deque<std::string> references;
-  // Only a memo's texts keep lines: a line's parse points into its own key, and a reference
-  // target, once a card has needed it, is the expanded text.
+  // Only a memo's texts keep lines: a line's parse points into its own key. Once a card has
+  // needed them, a reference card keeps its expanded target, and a locator card its pieces
+  // between commas with the verdict on each.
   struct Line {
     CardView view;
     const std::string* reference = nullptr;
+    bool split = false;
+    std::vector<std::pair<std::string_view, const Locator*>> pieces;
   };
   MemoMap<Line> lines;
   std::size_t size() const { return lines.size() + locators.size() + headings.levels.size(); }
@@ -311,16 +314,21 @@ CardReading read_card_records(const std::vector<std::string>& cards, CardMemo* m
     prev_subsub = subsub;
 
     if (c.sep == "#") {
-      const std::string_view targets = c.target;
       // The pieces between commas, as text::split gives them.
-      for (std::size_t b = 0;;) {
-        const std::size_t comma = targets.find(',', b);
-        const std::string_view piece =
-            targets.substr(b, comma == std::string_view::npos ? comma : comma - b);
-        const Locator& l = locator(piece);
+      auto split = [&](auto&& take) {
+        const std::string_view targets = c.target;
+        for (std::size_t b = 0;;) {
+          const std::size_t comma = targets.find(',', b);
+          const std::string_view piece =
+              targets.substr(b, comma == std::string_view::npos ? comma : comma - b);
+          if (!take(piece, locator(piece)) || comma == std::string_view::npos) return;
+          b = comma + 1;
+        }
+      };
+      auto record = [&](std::string_view piece, const Locator& l) {
         if (!l.target.ok) {
           skipping(card());
-          break;
+          return false;
         }
         result.push_back({main, present(*sub) ? sub : &absent,
                           present(*subsub) ? subsub : &absent,
@@ -332,9 +340,23 @@ CardReading read_card_records(const std::vector<std::string>& cards, CardMemo* m
           messages += "WARNING: page number(s) in locator \"" + std::string(piece) +
                       "\" in item \"" + std::string(line) + "\" higher than the maximum (" +
                       max_page + ").\n";
-        if (comma == std::string_view::npos) break;
-        b = comma + 1;
+        return true;
+      };
+      if (!kept) {
+        split(record);
+        continue;
       }
+      // Every piece gets its verdict, also those after one that is refused: judging a locator
+      // writes nothing.
+      if (!kept->split) {
+        split([&](std::string_view piece, const Locator& l) {
+          kept->pieces.emplace_back(piece, &l);
+          return true;
+        });
+        kept->split = true;
+      }
+      for (const auto& [piece, l] : kept->pieces)
+        if (!record(piece, *l)) break;
       continue;
     }
 
