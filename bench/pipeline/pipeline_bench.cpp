@@ -4,7 +4,7 @@
 //                                    for 1k, 10k, 50k and 100k cards
 //   pipeline_bench --sizes 5000,20000  the same for other sizes
 //   pipeline_bench --stages N        median time of each stage of go for N cards
-//   pipeline_bench --edit N          median time of go after a one-line edit, reuse off and on
+//   pipeline_bench --edit N [on|off]  median time of go after a one-line edit, reuse off and on
 //   pipeline_bench --once N on|off [R]  R runs (default 1) of go, checks on or off, for callgrind
 //   pipeline_bench --cards N FILE    writes the generated index of N cards (one card a line)
 //   pipeline_bench --idx N FILE      writes the same index as a makeindex .idx file
@@ -237,11 +237,11 @@ void measure(std::size_t n) {
 }
 
 // Median time of go, checks off, after a one-line edit (another line changed each time, as
-// the preview meets it), with go's reuse bypassed and on.
-void edits(std::size_t n) {
+// the preview meets it), with go's reuse bypassed and on, or only one of them.
+void edits(std::size_t n, std::vector<bool> modes) {
   std::vector<std::string> lines = lines_of(generate(n));
   Rng rng{7};
-  for (bool reuse : {false, true}) {
+  for (bool reuse : modes) {
     corvane::set_go_reuse(reuse);
     corvane::go(lines, false, false);
     std::vector<double> t;
@@ -344,8 +344,10 @@ int main(int argc, char** argv) {
   }
   if (argc == 5 && std::strcmp(argv[1], "--dump") == 0)
     return dump(std::stoul(argv[2]), std::strcmp(argv[3], "on") == 0, argv[4]);
-  if (argc == 3 && std::strcmp(argv[1], "--edit") == 0) {
-    edits(std::stoul(argv[2]));
+  if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "--edit") == 0) {
+    std::vector<bool> modes = {false, true};
+    if (argc == 4) modes = {std::strcmp(argv[3], "on") == 0};
+    edits(std::stoul(argv[2]), modes);
     return 0;
   }
   if (argc == 3 && std::strcmp(argv[1], "--stages") == 0) {
@@ -366,7 +368,7 @@ int main(int argc, char** argv) {
       at = comma == std::string::npos ? list.size() : comma + 1;
     }
   } else if (argc != 1) {
-    std::cerr << "usage: pipeline_bench [--sizes N,N,...] | --stages N | --edit N | --once N on|off [R] | --cards N FILE | "
+    std::cerr << "usage: pipeline_bench [--sizes N,N,...] | --stages N | --edit N [on|off] | --once N on|off [R] | --cards N FILE | "
                  "--idx N FILE | --dump N on|off FILE\n";
     return 2;
   }

@@ -46,14 +46,16 @@ struct KeySettings {
 
 class KeptKeys {
  public:
-  // Drops the keys when a setting they depend on differs from the last run's.
-  void check_settings() {
+  // Drops the keys when a setting they depend on differs from the last run's. Gives the number
+  // of the settings in use, which changes whenever the keys are dropped.
+  std::uint64_t check_settings() {
     std::lock_guard<std::mutex> hold(lock_);
     KeySettings now = KeySettings::now();
-    if (settings_ && *settings_ == now) return;
+    if (settings_ && *settings_ == now) return generation_;
     settings_ = std::move(now);
     alpha_.clear();
     alpha_sub_.clear();
+    return ++generation_;
   }
   std::string key(const std::string& text, bool sub) {
     std::unordered_map<std::string, std::string>& map = sub ? alpha_sub_ : alpha_;
@@ -72,11 +74,37 @@ class KeptKeys {
  private:
   std::mutex lock_;
   std::optional<KeySettings> settings_;
+  std::uint64_t generation_ = 0;
   std::unordered_map<std::string, std::string> alpha_, alpha_sub_;
 };
 KeptKeys kept_keys;
 
 std::atomic<bool> reuse{true};
+
+// A heading's key and, once a sort has ranked the keys, its place among them.
+struct HeadingKey {
+  std::string key;
+  std::uint32_t rank = 0;
+};
+using PlaceMap = std::unordered_map<const std::string*, HeadingKey>;
+
+// The keys of the texts of one card memo, by the place of the text, kept from run to run: a run
+// after an edit finds them without hashing a text or making a key. Holding the texts keeps each
+// place the place of one text, as a memo's texts never move, change or go while they are held.
+// The keys are dropped with those of kept_keys. Kept for one thread, as its memo is.
+struct PlaceKeys {
+  std::shared_ptr<const void> texts;
+  std::uint64_t generation = 0;
+  PlaceMap alpha, alpha_sub;
+
+  void use(const std::shared_ptr<const void>& now, std::uint64_t settings) {
+    if (texts == now && generation == settings) return;
+    texts = now;
+    generation = settings;
+    alpha.clear();
+    alpha_sub.clear();
+  }
+};
 
 // Sort keys of one run, memoized by heading text: an index repeats its headings on many cards,
 // and the keys are the costly part of sorting. Only go's own sort takes them from the kept
@@ -84,17 +112,22 @@ std::atomic<bool> reuse{true};
 class KeyMaker {
  public:
   // With shared on, equal texts are passed as one object (card records of one reading), and
-  // their keys are found by place before any text is hashed. With kept on the keys come from
-  // kept_keys.
-  explicit KeyMaker(bool shared = false, bool kept = false) : shared_(shared), kept_(kept) {
-    if (kept_) kept_keys.check_settings();
+  // their keys are found by place, a text's key being worked out once per place. With places
+  // (which implies shared) the keys by place are those of places, for the texts given, and new
+  // ones come from kept_keys.
+  explicit KeyMaker(bool shared = false, PlaceKeys* places = nullptr,
+                    const std::shared_ptr<const void>& texts = nullptr)
+      : shared_(shared || places), places_(places) {
+    alpha_.by_place = places ? &places->alpha : &alpha_.own_places;
+    alpha_sub_.by_place = places ? &places->alpha_sub : &alpha_sub_.own_places;
+    if (places_) places_->use(texts, kept_keys.check_settings());
   }
+  KeyMaker(const KeyMaker&) = delete;
+  KeyMaker& operator=(const KeyMaker&) = delete;
 
-  // A heading's key and, once rank() has run, its place among all keys of the run.
-  struct Value {
-    std::string key;
-    std::uint32_t rank = 0;
-  };
+  // A heading's key and, once rank() has run, its place among all keys ranked. Keys kept from
+  // earlier runs are ranked too: ranks of a larger set order the keys of the run all the same.
+  using Value = HeadingKey;
   // A null text is an absent one.
   const Value& alpha(const std::string* s) { return get(alpha_, s, false); }
   const Value& alpha_sub(const std::string* s) { return get(alpha_sub_, s, true); }
@@ -105,8 +138,10 @@ class KeyMaker {
   // distinct keys.
   std::uint32_t rank() {
     std::vector<Value*> all{&empty_};
-    for (Cache* c : {&alpha_, &alpha_sub_})
+    for (Cache* c : {&alpha_, &alpha_sub_}) {
       for (auto& [text, value] : c->map) all.push_back(&value);
+      for (auto& [place, value] : *c->by_place) all.push_back(&value);
+    }
     std::sort(all.begin(), all.end(), [](const Value* a, const Value* b) { return a->key < b->key; });
     std::uint32_t r = 0;
     for (std::size_t i = 0; i < all.size(); ++i) {
@@ -123,19 +158,20 @@ class KeyMaker {
     Map map;
     const std::string* last_text = nullptr;
     const Value* last_value = nullptr;
-    std::unordered_map<const std::string*, const Value*> by_place;
+    PlaceMap own_places;
+    PlaceMap* by_place = nullptr;  // own_places, or those kept from run to run
     const std::string* last_place = nullptr;
   };
   const Value& get(Cache& cache, const std::string* s, bool sub) {
     if (!s || s->empty()) return empty_;
     if (shared_) {
       if (s == cache.last_place) return *cache.last_value;
-      auto at = cache.by_place.find(s);
-      const Value& v = at != cache.by_place.end() ? *at->second : find(cache, *s, sub);
-      if (at == cache.by_place.end()) cache.by_place.emplace(s, &v);
+      auto [at, fresh] = cache.by_place->try_emplace(s);
+      if (fresh)
+        at->second.key = places_ ? kept_keys.key(*s, sub) : sub ? do_alpha_sub(*s) : do_alpha(*s);
       cache.last_place = s;
-      cache.last_value = &v;
-      return v;
+      cache.last_value = &at->second;
+      return at->second;
     }
     if (cache.last_text && *cache.last_text == *s) return *cache.last_value;
     const Value& v = find(cache, *s, sub);
@@ -144,13 +180,13 @@ class KeyMaker {
   const Value& find(Cache& cache, const std::string& s, bool sub) {
     auto it = cache.map.find(s);
     if (it == cache.map.end())
-      it = cache.map.emplace(s, Value{kept_ ? kept_keys.key(s, sub)
-                                              : sub ? do_alpha_sub(s) : do_alpha(s)}).first;
+      it = cache.map.emplace(s, Value{sub ? do_alpha_sub(s) : do_alpha(s)}).first;
     cache.last_text = &it->first;
     cache.last_value = &it->second;
     return it->second;
   }
-  bool shared_, kept_;
+  bool shared_;
+  PlaceKeys* places_;
   Cache alpha_, alpha_sub_;
   Value empty_;
 };
@@ -222,9 +258,10 @@ SortFields fields_of(const CardRecord& r, std::optional<long long> rom = std::nu
 
 // The order a stable sort by the records' keys gives: positions of the records, first to last.
 std::vector<std::uint32_t> sorted_order(const std::vector<SortFields>& fields, bool shared,
-                                        bool kept = false) {
+                                        PlaceKeys* places = nullptr,
+                                        const std::shared_ptr<const void>& texts = nullptr) {
   const std::size_t n = fields.size();
-  KeyMaker keys(shared, kept);
+  KeyMaker keys(shared, places, texts);
   struct Heads {
     const KeyMaker::Value *main, *sub, *subsub, *also, *alsounder;
   };
@@ -358,7 +395,9 @@ std::optional<Tree> go(const std::vector<std::string>& cards, bool stats_only, b
     SortFields f = fields_of(r, at->second);
     fields.push_back(f);
   }
-  const std::vector<std::uint32_t> order = sorted_order(fields, true, reusing);
+  thread_local PlaceKeys places;
+  const std::vector<std::uint32_t> order =
+      sorted_order(fields, true, reusing ? &places : nullptr, reading.texts);
   fields = {};
   std::vector<Entry> combined_entries = std::move(spare);
   pipeline_detail::merge_records(records, order, combined_entries);
