@@ -193,16 +193,22 @@ std::string reader_settings() {
   return key;
 }
 
-// Above this many kept texts the memo starts afresh, which bounds its memory whatever is typed.
-constexpr std::size_t kMemoLimit = 400000;
+// Every edit leaves the line it replaced in the memo. Once the memo holds more than twice the
+// lines read (or very many texts) it starts afresh, which bounds its memory by the index's size
+// whatever is typed, at the cost of one full reading now and then.
+constexpr std::size_t kMemoLimit = 1000000;
+
+bool memo_full(const CardTexts& kept, std::size_t lines) {
+  return kept.lines.size() > 2 * lines + 1000 || kept.size() > kMemoLimit;
+}
 
 // The texts a reading is to use: a fresh set without a memo, else the memo's, made anew when a
 // setting has changed since it was last used.
-std::shared_ptr<CardTexts> texts_for(CardMemo* memo) {
+std::shared_ptr<CardTexts> texts_for(CardMemo* memo, std::size_t lines) {
   if (!memo || (abbrev_map && !abbrev_map->empty())) return std::make_shared<CardTexts>();
   std::string now = reader_settings();
   auto kept = std::static_pointer_cast<CardTexts>(memo->texts);
-  if (!kept || memo->settings != now || kept->size() > kMemoLimit) {
+  if (!kept || memo->settings != now || memo_full(*kept, lines)) {
     kept = std::make_shared<CardTexts>();
     memo->texts = kept;
     memo->settings = std::move(now);
@@ -215,7 +221,7 @@ std::shared_ptr<CardTexts> texts_for(CardMemo* memo) {
 CardReading read_card_records(const std::vector<std::string>& cards, CardMemo* memo) {
   using Texts = CardTexts;
   const bool keep_lines = memo && !(abbrev_map && !abbrev_map->empty());
-  std::shared_ptr<Texts> texts = texts_for(memo);
+  std::shared_ptr<Texts> texts = texts_for(memo, cards.size());
   CardReading reading;
   reading.texts = texts;
   std::vector<CardRecord>& result = reading.records;

@@ -271,3 +271,15 @@ TEST_F(GoReuseTest, RepeatedLinesKeepTheirPlacesAndMessages) {
     std::rotate(cards.begin(), cards.begin() + 3, cards.end());
   }
 }
+
+TEST_F(GoReuseTest, EditsBeyondWhatTheMemoHoldsGiveWhatAFreshRunGives) {
+  // Every edit leaves a line behind in the memo; after enough of them it starts afresh, while
+  // the sort keys kept by the place of their texts still belong to the texts before.
+  Lines cards = {"Apples>red#1", "Pears+Apples", "Figs#ii", "Apples>red#2"};
+  for (int i = 0; i < 2500; ++i) {
+    cards[i % 3] = (i % 2 ? "Apples " : "Pears ") + std::to_string(i) + (i % 5 ? "#" : "=") +
+                   std::to_string(i % 17 + 1);
+    expect_same_as_afresh(cards, i % 2 == 0, "edit " + std::to_string(i));
+    if (HasFailure()) return;
+  }
+}
