@@ -1,7 +1,5 @@
 // Entry records and the card reader that makes them from the edit pane's lines.
 #include <algorithm>
-#include <type_traits>
-#include <variant>
 
 #include "corvane/model/internal.h"
 #include "corvane/model/model.h"
@@ -159,40 +157,6 @@ struct CardTexts {
   std::size_t size() const { return lines.size() + locators.size() + headings.levels.size(); }
 };
 
-// Everything the reader's parse reads besides the line: every key of the setting table (more
-// than the parse needs, but a setting written directly is seen as surely as one written through
-// the table) and the separators derived from them.
-std::string reader_settings() {
-  std::string key;
-  key.reserve(2048);
-  auto put = [&](std::string_view s) {
-    key += std::to_string(s.size());
-    key += ':';
-    key += s;
-  };
-  for (const SettingInfo& s : setting_table()) {
-    put(s.key);
-    std::visit(
-        [&](auto* where) {
-          using T = std::remove_cvref_t<decltype(*where)>;
-          if constexpr (std::is_same_v<T, bool>) {
-            put(*where ? "y" : "n");
-          } else if constexpr (std::is_same_v<T, std::string>) {
-            put(*where);
-          } else if constexpr (std::is_same_v<T, std::optional<std::string>>) {
-            put(*where ? "+" + **where : std::string("-"));
-          } else {
-            put(!*where ? "-" : **where ? "y" : "n");
-          }
-        },
-        s.value);
-  }
-  for (const std::string* v :
-       {&input_range_sep, &range_sep_str, &range_sep_html, &range_sep_rtf, &range_sep_text})
-    put(*v);
-  return key;
-}
-
 // Every edit leaves the line it replaced in the memo. Once the memo holds more than twice the
 // lines read (or very many texts) it starts afresh, which bounds its memory by the index's size
 // whatever is typed, at the cost of one full reading now and then.
@@ -206,7 +170,10 @@ bool memo_full(const CardTexts& kept, std::size_t lines) {
 // setting has changed since it was last used.
 std::shared_ptr<CardTexts> texts_for(CardMemo* memo, std::size_t lines) {
   if (!memo || (abbrev_map && !abbrev_map->empty())) return std::make_shared<CardTexts>();
-  std::string now = reader_settings();
+  // Everything the reader's parse reads besides the line is in the settings (more than the
+  // parse needs, but a setting written directly is seen as surely as one written through the
+  // table) and the separators derived from them.
+  std::string now = settings_fingerprint();
   auto kept = std::static_pointer_cast<CardTexts>(memo->texts);
   if (!kept || memo->settings != now || memo_full(*kept, lines)) {
     kept = std::make_shared<CardTexts>();

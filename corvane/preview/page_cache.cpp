@@ -1,7 +1,6 @@
 // What a page's entry texts depend on besides the records, and the matching of a new page's
 // records against the items of the last one.
 #include <algorithm>
-#include <type_traits>
 
 #include "corvane/pipeline/pipeline.h"
 #include "corvane/preview/internal.h"
@@ -14,11 +13,7 @@ namespace {
 
 // Every value goes in with its length or a marker of its kind, so that no two different sets
 // of values can give the same key.
-void put(std::string& key, std::string_view v) {
-  key += std::to_string(v.size());
-  key += ':';
-  key += v;
-}
+void put(std::string& key, std::string_view v) { fingerprint_put(key, v); }
 void put(std::string& key, const std::string& v) { put(key, std::string_view(v)); }
 void put(std::string& key, bool b) { key += b ? 'y' : 'n'; }
 void put(std::string& key, int n) { put(key, std::string_view(std::to_string(n))); }
@@ -29,14 +24,6 @@ void put(std::string& key, const std::optional<std::string>& v) {
   }
   key += '+';
   put(key, std::string_view(*v));
-}
-void put(std::string& key, const std::optional<bool>& v) {
-  if (!v) {
-    key += '-';
-    return;
-  }
-  key += '+';
-  put(key, *v);
 }
 
 // False when the map's key list and its records disagree: the records of keys the list lacks
@@ -76,16 +63,10 @@ std::optional<std::string> preview_settings_key(bool by_locator) {
   const bool indented = style == "indented" || by_locator;
   put(key, by_locator);
   put(key, indented);
-  for (const SettingInfo& s : setting_table()) {
-    put(key, s.key);
-    std::visit([&](auto* where) { put(key, *where); }, s.value);
-  }
-  // Outside the table: what set_range_seps derives, the word lists, the start-up platform and
-  // the preview's own switches.
-  for (const std::string* v :
-       {&input_range_sep, &range_sep_str, &range_sep_html, &range_sep_rtf, &range_sep_text,
-        &platform})
-    put(key, std::string_view(*v));
+  key += settings_fingerprint();
+  // Outside the table and its derived separators: the word lists, the start-up platform and the
+  // preview's own switches.
+  put(key, std::string_view(platform));
   if (!put(key, abbrev_map) || !put(key, realpha_map) || !put(key, fw_map)) return std::nullopt;
   put(key, fw_pat);
   put(key, hide_locs);

@@ -293,6 +293,37 @@ std::optional<std::string> setting_text(std::string_view key) {
       s->value);
 }
 
+void fingerprint_put(std::string& key, std::string_view text) {
+  key += std::to_string(text.size());
+  key += ':';
+  key += text;
+}
+
+std::string settings_fingerprint() {
+  std::string key;
+  key.reserve(4096);
+  for (const SettingInfo& s : setting_table()) {
+    fingerprint_put(key, s.key);
+    std::visit(
+        [&](auto* where) {
+          using T = std::remove_pointer_t<decltype(where)>;
+          if constexpr (std::is_same_v<T, bool>)
+            fingerprint_put(key, *where ? "y" : "n");
+          else if constexpr (std::is_same_v<T, std::string>)
+            fingerprint_put(key, *where);
+          else if constexpr (std::is_same_v<T, std::optional<std::string>>)
+            fingerprint_put(key, *where ? "+" + **where : std::string("-"));
+          else
+            fingerprint_put(key, !*where ? "-" : **where ? "y" : "n");
+        },
+        s.value);
+  }
+  for (const std::string* v :
+       {&input_range_sep, &range_sep_str, &range_sep_html, &range_sep_rtf, &range_sep_text})
+    fingerprint_put(key, *v);
+  return key;
+}
+
 void def_configs() {
   config_names.clear();
   style_names.clear();

@@ -187,6 +187,14 @@ bool setting_accepts(std::string_view key, std::string_view value);
 // The value of a key in file form ("yes"/"no" for flags); absent for an absent value or an
 // unknown key.
 std::optional<std::string> setting_text(std::string_view key);
+// Every setting of the table, read by value, and the range separators derived from them, as one
+// text: two equal texts mean equal settings. Read afresh each time, so that a value assigned
+// directly is seen as surely as one stored through the table; what is kept from one run to the
+// next under the settings it was made with checks them by this.
+std::string settings_fingerprint();
+// Appends a text to a fingerprint with its length, so that no two different lists of texts can
+// give the same fingerprint.
+void fingerprint_put(std::string& key, std::string_view text);
 
 // Records that an index's own configuration file carries for other parts of the program. The
 // highlight, date-mark and group code own what these mean; read_config only collects them.
