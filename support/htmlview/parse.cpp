@@ -91,6 +91,14 @@ bool paragraph_scope_boundary(std::string_view t) {
          t == "button" || t == "object" || t == "applet" || t == "marquee" || t == "template";
 }
 
+// The open entries of a state, outermost first.
+std::vector<int> open_chain(const std::vector<OpenEntry>& log, int top) {
+  std::vector<int> chain;
+  for (int n = top; n >= 0; n = log[n].below) chain.push_back(n);
+  std::reverse(chain.begin(), chain.end());
+  return chain;
+}
+
 // Builds the tree straight from the parser's SAX events: no libxml2 tree is made and freed,
 // which halves the time of a big preview page. The HTML parser reports every element it
 // closes implicitly, so start and end events always pair; an element that a block ended early
@@ -161,20 +169,12 @@ class Converter {
   std::size_t open_count() const { return stack_.size(); }
   int element_count() const { return static_cast<int>(doc_.elements.size()); }
   int text_count() const { return static_cast<int>(doc_.texts.size()); }
-  // The open elements as (element, holder), outermost first.
-  std::vector<std::pair<int, int>> open_elements() const {
-    std::vector<std::pair<int, int>> out;
-    for (const Open& o : stack_) out.emplace_back(o.element, o.holder);
-    return out;
-  }
   // Takes up a read inside the body in the state of log entry `top` (its chain down, none
   // flattened away).
   void resume(int top) {
     stack_.clear();
-    node_of_.clear();
     flattened_ = 0;
-    for (int n = top; n >= 0; n = (*log_)[n].below) node_of_.push_back(n);
-    std::reverse(node_of_.begin(), node_of_.end());
+    node_of_ = open_chain(*log_, top);
     for (int n : node_of_) stack_.push_back({(*log_)[n].element, (*log_)[n].holder});
     // An element's depth is that of the element it went into, plus one.
     depth_.assign(doc_.elements.size(), 0);
@@ -956,14 +956,6 @@ int common_holder(const Document& doc, int a, int b) {
   return -1;
 }
 
-// The open entries of a state, outermost first.
-std::vector<int> open_chain(const std::vector<OpenEntry>& log, int top) {
-  std::vector<int> chain;
-  for (int n = top; n >= 0; n = log[n].below) chain.push_back(n);
-  std::reverse(chain.begin(), chain.end());
-  return chain;
-}
-
 // The two read points between which a changed page is read again: a start tag at or before
 // the first change and one after the last, both children of the element that holds the change.
 // Without a point after it, the page is read from a point before it to the end.
@@ -1094,7 +1086,6 @@ bool reread_html(Document& doc, ReadPoints& rp, std::string_view old_html, std::
   pts.erase(pts.begin() + static_cast<long>(*a), pts.end());
 
   const std::size_t title_size = doc.title.size(), style_size = doc.style_text.size();
-  std::vector<std::pair<int, int>> arrived;
   int arrived_entry = -1;
   {
     Converter conv(doc);
@@ -1104,10 +1095,7 @@ bool reread_html(Document& doc, ReadPoints& rp, std::string_view old_html, std::
     for (int n : start_chain) tags.push_back(doc.elements[log[n].element].tag);
     DirectReader reader(new_html, conv, &rp);
     if (!reader.run_from(from.at, tags, stop)) return false;
-    if (b) {
-      arrived = conv.open_elements();
-      arrived_entry = conv.top_entry();
-    }
+    if (b) arrived_entry = conv.top_entry();
   }
   if (doc.title.size() != title_size || doc.style_text.size() != style_size) return false;
 
@@ -1118,17 +1106,18 @@ bool reread_html(Document& doc, ReadPoints& rp, std::string_view old_html, std::
   // read's ones in the same place.
   std::unordered_map<int, int> element_for, entry_for;
   if (b) {
+    // The log holds the open elements' states as the converter's stack does.
+    const std::vector<int> arrived = open_chain(log, arrived_entry);
     if (arrived.size() != arrival.size()) return false;
-    std::vector<int> new_entries = open_chain(log, arrived_entry);
     for (std::size_t k = 0; k < arrival.size(); ++k) {
       const Arrival& was = arrival[k];
-      const auto [element, holder] = arrived[k];
+      const int element = log[arrived[k]].element, holder = log[arrived[k]].holder;
       if (holder != was.holder) return false;
       if (was.element < ea ? element != was.element
                            : element < ea || doc.elements[element].tag != was.tag)
         return false;
       if (was.element >= ea) element_for[was.element] = element;
-      if (was.entry >= na) entry_for[was.entry] = new_entries[k];
+      if (was.entry >= na) entry_for[was.entry] = arrived[k];
     }
   }
   // An index of the old page as it stands on the new one; false for a reread element that did
