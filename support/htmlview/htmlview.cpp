@@ -443,9 +443,10 @@ void set_page(View& v, std::string_view html, const std::string& file, const std
   page::Splice splice;
   const bool reread = !file.empty() && file == v.file &&
                       page::reread_html(v.doc, v.read_points, v.source, html, &splice);
-  if (reread) v.memo.follow(splice);
-  else v.memo.forget();
-  if (!reread) {
+  if (reread) {
+    v.memo.follow(splice);
+  } else {
+    v.memo.forget();
     page::Document fresh = page::parse_html(html, &v.read_points);
     std::swap(v.doc, fresh);
     retire(std::move(fresh));
