@@ -216,9 +216,13 @@ TEST_F(Preview, ErrorReportShowsMessages) {
   EXPECT_EQ(gui::text(*error_text), messages);
   EXPECT_EQ(gui::option(*error_text, "-state"), "disabled");
   EXPECT_EQ(tk::split_list(tk::call({"wm", "geometry", *error_dlog})).size(), 1u);
-  // 700x500, or wider where the report's hundred columns need more in the running font.
+  // 700x500, or larger where the report's hundred columns and thirty lines need more in the
+  // running font.
   const int wide = std::max(700, std::stoi(tk::call({"winfo", "reqwidth", *error_dlog})));
-  EXPECT_EQ(tk::call({"wm", "geometry", *error_dlog}).rfind(std::to_string(wide) + "x500+", 0), 0u);
+  const int high = std::max(500, std::stoi(tk::call({"winfo", "reqheight", *error_dlog})));
+  EXPECT_EQ(tk::call({"wm", "geometry", *error_dlog})
+                .rfind(std::to_string(wide) + "x" + std::to_string(high) + "+", 0),
+            0u);
 
   messages = "shorter\n";
   update_error_report();
