@@ -107,7 +107,7 @@ std::vector<std::string> matches_in(std::string_view text, const std::string& wo
 }
 
 std::vector<std::string> get_matches(const std::string& word) {
-  return matches_in(tk::call({input_text, "get", "1.0", "end-1c"}), word);
+  return matches_in(tk::text_content(input_text), word);
 }
 
 void autocomplete(const KeyEvent& event, int match_no) {

@@ -87,7 +87,9 @@ void mark_errors(const std::vector<std::pair<Entry, std::string>>& faulty) {
     std::vector<std::string> lines = svc.serialize({entry});
     problems.push_back({lines.empty() ? std::string() : lines[0], text});
   }
-  std::vector<std::string> lines = text::split(tk::call({input_text, "get", "1.0", "end"}), "\n");
+  // "end" lies after the final line break: the last item is the widget's closing empty line.
+  std::vector<std::string> lines = tk::text_lines(input_text);
+  lines.emplace_back();
   std::vector<std::optional<std::string>> completed;
   if (svc.interpolate_all) {
     completed = svc.interpolate_all(lines);

@@ -1,6 +1,7 @@
 // The preview driver: the alphabetical and page-order renders, the load lock that keeps a render
 // from handing the view a page while it still loads the previous one, the one deferred render,
 // and following an edit.
+#include <algorithm>
 #include <filesystem>
 
 #include "corvane/model/model.h"
@@ -22,7 +23,12 @@ constexpr int later_retry_ms = 500;
 
 unsigned long requests = 0;
 
-std::string pane_text() { return tk::call({input_text, "get", "1.0", "end -1c"}); }
+// The pane's lines; a copy, since reading the pane again can move the mirror's own.
+std::vector<std::string> pane_lines() { return tk::text_lines(input_text); }
+
+bool blank(const std::vector<std::string>& lines) {
+  return std::all_of(lines.begin(), lines.end(), [](const std::string& l) { return text::is_blank(l); });
+}
 
 void warn(const std::string& title, const std::string& message) {
   tk::call({"tk_messageBox", "-parent", root, "-title", title, "-icon", "warning", "-message",
@@ -40,15 +46,15 @@ void load_page(bool force) {
 
 // The body of an alphabetical render, after the lock test.
 void render_alpha(bool load) {
-  const std::string text = pane_text();
-  if (text::is_blank(text)) {
+  const std::vector<std::string> lines = pane_lines();
+  if (blank(lines)) {
     if (uses_lock()) html_lock = false;
     warn("Preview",
          "The input is blank. Please open an index input file or\nenter one or more items in the "
          "edit pane and try again.");
     return;
   }
-  std::optional<Tree> tree = go(text::split(text, "\n"), false, false);
+  std::optional<Tree> tree = go(lines, false, false);
   if (!tree || tree->empty()) {
     // This load's finished report releases the lock.
     htmlview::load(html_frame, blank_page_url(), false);
@@ -154,14 +160,14 @@ void reload_test(const opt_str&) {
 void sort_by_locator(const opt_str&, bool suppress) {
   preview_style = "page";
   if (suppress) return;
-  const std::string text = pane_text();
-  if (text::is_blank(text)) {
+  const std::vector<std::string> lines = pane_lines();
+  if (blank(lines)) {
     warn("Preview",
          "The input is blank. Please open an index input file or\nenter one or more lines in the "
          "edit pane and try again.");
     return;
   }
-  std::optional<std::vector<Entry>> tree = page_order_tree(text::split(text, "\n"));
+  std::optional<std::vector<Entry>> tree = page_order_tree(lines);
   if (!tree) return;
   do_html_preview(*tree, true);
   htmlview::load(html_frame, preview_page_url(), true);

@@ -165,8 +165,7 @@ void jump_to_input(const opt_str&, bool focus) {
             "black"});
   // The pane's lines are matched here rather than by the widget's own search, whose dialect
   // differs; every pattern is anchored at a line start, so line by line gives the same matches.
-  const std::vector<std::string> lines =
-      text::split(tk::call({input_text, "get", "1.0", "end -1c"}), "\n");
+  const std::vector<std::string> lines = tk::text_lines(input_text);
   bool found = false, first = true, fallback_taken = false;
   for (std::size_t p = 0; p < patterns.size(); ++p) {
     const bool is_fallback = p + 1 == patterns.size();

@@ -23,7 +23,8 @@ void info_box(const std::string& title, const std::string& message) {
 
 // The pane's lines, line 1 first, up to and including the line of its end index.
 std::vector<std::string> pane_lines() {
-  std::vector<std::string> lines = text::split(tk::call({input_text, "get", "1.0", "end"}), "\n");
+  std::vector<std::string> lines = tk::text_lines(input_text);
+  lines.emplace_back();
   return lines;
 }
 

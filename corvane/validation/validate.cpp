@@ -105,8 +105,8 @@ void do_validate(const opt_str&) {
   error_num = 0;
   // The pane is read once; "end" lies after the final line break, so the last item is the empty
   // line that the widget always keeps.
-  const std::vector<std::string> lines =
-      text::split(tk::call({input_text, "get", "1.0", "end"}), "\n");
+  std::vector<std::string> lines = tk::text_lines(input_text);
+  lines.emplace_back();
   const std::vector<std::optional<std::string>> completed = interpolate_all(lines);
   RunMarks run;
   std::vector<LineMark> page_marks = line_pass(lines, completed);

@@ -71,6 +71,14 @@ std::string make_list(const std::vector<std::string>& items);
 // there. This takes the window's binding of the press of Return.
 void bind_return_release(const std::string& window, const std::string& script);
 
+// The lines of a text widget, as `get 1.0 "end -1c"` split at its line breaks gives them, from a
+// copy that follows the widget's edits: only the lines an edit touched since the last read are
+// read again (a whole read walks every tag toggle and mark of the text). The first call for a
+// widget wraps its command; a widget made again under the same name is wrapped again.
+const std::vector<std::string>& text_lines(const std::string& widget);
+// The same lines joined by line breaks.
+std::string text_content(const std::string& widget);
+
 // Toolkit variables (global).
 void set_var(const std::string& name, const std::string& value);
 std::optional<std::string> get_var(const std::string& name);
