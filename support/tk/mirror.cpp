@@ -28,6 +28,7 @@ struct Mirror {
   bool peered = false;    // a peer edits the same text behind our back: always read it whole
   int depth = 0;          // edits running (more than one: a binding fired by an edit edits)
   bool inner_edit = false;  // an edit ran inside another one
+  std::size_t splices = 0;  // edits followed since the last read
 };
 
 std::map<std::string, std::unique_ptr<Mirror>>& mirrors() {
@@ -86,13 +87,23 @@ int line_of(Mirror& m, Tcl_Interp* in, Tcl_Obj* widget, Tcl_Obj* index) {
 
 void forget(Mirror& m) {
   m.all_stale = true;
+  m.splices = 0;
   m.lines.clear();
   m.stale.clear();
   m.stale_count = 0;
 }
 
+// Past this many stale stretches one read of the whole text is cheaper than a read per stretch.
+constexpr std::size_t max_stretches = 200;
+
 // Old lines [first, last] (from 1) now stand as count lines from first.
 void splice(Mirror& m, int first, int last, int count) {
+  // Past this many edits the next read takes the whole text anyway: a command that edits
+  // thousands of places (Replace All, renumbering) then pays nothing for the following.
+  if (++m.splices > max_stretches) {
+    forget(m);
+    return;
+  }
   const auto a = static_cast<std::size_t>(first - 1), old_n = static_cast<std::size_t>(last - first + 1);
   for (std::size_t i = a; i < a + old_n; ++i) m.stale_count -= m.stale[i] ? 1 : 0;
   const auto new_n = static_cast<std::size_t>(count);
@@ -201,10 +212,8 @@ void read_whole(Mirror& m, const std::string& widget) {
   m.stale.assign(m.lines.size(), 0);
   m.stale_count = 0;
   m.all_stale = false;
+  m.splices = 0;
 }
-
-// Past this many stale stretches one read of the whole text is cheaper than a read per stretch.
-constexpr std::size_t max_stretches = 200;
 
 }  // namespace
 
@@ -216,7 +225,10 @@ const std::vector<std::string>& text_lines(const std::string& widget) {
     if (m.peered || m.depth > 0) m.all_stale = true;
     return m.lines;
   }
-  if (m.stale_count == 0) return m.lines;
+  if (m.stale_count == 0) {
+    m.splices = 0;
+    return m.lines;
+  }
   std::vector<std::pair<std::size_t, std::size_t>> stretches;
   for (std::size_t i = 0; i < m.stale.size();) {
     if (!m.stale[i]) {
@@ -247,6 +259,7 @@ const std::vector<std::string>& text_lines(const std::string& widget) {
     std::fill(m.stale.begin() + static_cast<long>(a), m.stale.begin() + static_cast<long>(b), 0);
   }
   m.stale_count = 0;
+  m.splices = 0;
   return m.lines;
 }
 

@@ -76,6 +76,9 @@ TEST_F(MirrorTest, FollowsEveryKindOfEditAsTheWidgetReadsIt) {
     if (std::uniform_int_distribution<int>(0, 2)(rng) == 0)
       ASSERT_EQ(tk::text_lines(w), widget_lines(w)) << "after step " << step << " kind " << kind;
   }
+  // A burst of edits with no read between them, as a Replace All makes.
+  for (int i = 0; i < 500; ++i) tk::call({w, "insert", some_index(w, rng), i % 50 ? "r" : "r\n"});
+  EXPECT_EQ(tk::text_lines(w), widget_lines(w));
   EXPECT_EQ(tk::text_content(w), tk::call({w, "get", "1.0", "end -1c"}));
   tk::call({w, "delete", "1.0", "end"});
   EXPECT_EQ(tk::text_lines(w), std::vector<std::string>{""});
