@@ -91,7 +91,7 @@ struct Document {
   std::vector<std::string> texts;
   std::string title;
   std::string style_text;  // the contents of every <style> element, in order
-  std::unordered_multimap<std::string, int> by_id;
+  IdTable by_id;
 };
 
 // Where a straight read of a page can be taken up again: every start tag inside the body, with
