@@ -109,39 +109,35 @@ std::vector<int> IdTable::elements() const {
 }
 
 void IdTable::hold_after(int first, int end) {
-  for (Slot& s : slots_) {
-    if (s.element < first) continue;  // before the reread part, or no entry
-    if (s.element < end) {
+  // A dead slot just before an empty one ends no probe that would go past it, so it can be
+  // empty too. At the table's load most dropped ids have an empty slot after them, and kept
+  // dead they would pile up edit after edit until a rehash. Going backwards, each slot's
+  // successor is already what it will be, so whole runs of dead slots clear in this one pass.
+  const std::size_t n = slots_.size();
+  for (std::size_t i = n; i-- > 0;) {
+    Slot& s = slots_[i];
+    if (s.element >= end) {
+      s.element = held_base - s.element;
+    } else if (s.element >= first) {
       s.element = dead_slot;
       --size_;
-    } else {
-      s.element = held_base - s.element;
+    }
+    if (s.element == dead_slot && i + 1 < n && slots_[i + 1].element == empty_slot) {
+      s.element = empty_slot;
+      --used_;
     }
   }
-  clear_dead_ends();
+  // The last slots probe on into the first ones.
+  if (n > 0 && slots_[0].element == empty_slot)
+    for (std::size_t i = n; i-- > 0 && slots_[i].element == dead_slot;) {
+      slots_[i].element = empty_slot;
+      --used_;
+    }
 }
 
 void IdTable::release_held(int by) {
   for (Slot& s : slots_)
     if (is_held(s.element)) s.element = held_base - s.element + by;
-}
-
-void IdTable::clear_dead_ends() {
-  // A dead slot just before an empty one ends no probe that would go past it, so it can be
-  // empty too; walking backwards from an empty slot clears whole runs of them. At the table's
-  // load most dropped ids have an empty slot after them, and kept dead they would pile up
-  // edit after edit until a rehash.
-  if (slots_.empty()) return;
-  const std::size_t mask = slots_.size() - 1;
-  std::size_t z = 0;
-  while (slots_[z].element != empty_slot) ++z;  // the load bound leaves one
-  for (std::size_t k = 1; k < slots_.size(); ++k) {
-    const std::size_t i = (z - k) & mask;
-    if (slots_[i].element == dead_slot && slots_[(i + 1) & mask].element == empty_slot) {
-      slots_[i].element = empty_slot;
-      --used_;
-    }
-  }
 }
 
 }  // namespace htmlview::page

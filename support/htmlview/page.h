@@ -81,7 +81,6 @@ class IdTable {
   std::size_t home(std::uint32_t hash) const;
   void rehash(std::size_t capacity);
   void place(Slot s);
-  void clear_dead_ends();
   template <class F>
   void each_with(const Elements& els, std::string_view id, F&& f) const;
 };
