@@ -1,5 +1,5 @@
-// The id table of a page: flat slots probed linearly, so that a reread renumbers the ids after
-// the changed part in one pass over memory instead of moving map nodes one by one.
+// The id table of a page: flat slots probed linearly, so that a reread drops and renumbers ids
+// in passes over memory instead of moving map nodes one by one.
 #include <algorithm>
 #include <bit>
 #include <functional>
@@ -31,8 +31,8 @@ std::size_t capacity_for(std::size_t ids) {
 }  // namespace
 
 std::size_t IdTable::home(std::uint32_t hash) const {
-  // The stored hash is all a rehash has, so the slot comes from it; the multiply spreads
-  // hashes that differ in their high bits only.
+  // The stored hash is all a rehash has, so the slot comes from it; the multiply brings every
+  // bit of it into the top bits that pick the slot.
   return static_cast<std::size_t>((std::uint64_t{hash} * 0x9E3779B97F4A7C15ull) >> shift_);
 }
 

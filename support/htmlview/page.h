@@ -46,7 +46,7 @@ struct Element {
 // id and the element; the id text stays in the element alone, so lookups are given the
 // elements to compare with. Flat slots let a reread drop the ids of the part it reads again and
 // renumber those after it in passes over memory: a preview page has tens of thousands of ids,
-// and taking each out of a node-based map and putting it back was a good part of a reread.
+// and a node-based map would take out and put back every one after the change.
 class IdTable {
  public:
   using Elements = std::vector<Element>;
