@@ -60,6 +60,41 @@ struct Clock {
 };
 double since(Clock t0) { return double(std::clock() - t0.t) / CLOCKS_PER_SEC; }
 
+// The page with one entry's id changed, as an edit of one card changes the preview.
+std::string one_renamed(std::string html, int entry) {
+  const std::string id = "id=\"entry" + std::to_string(entry) + "\"";
+  return html.replace(html.find(id), id.size(), "id=\"item" + std::to_string(entry) + "\"");
+}
+
+// The page with the ids of count entries from first on changed, as a replace-all does.
+std::string many_renamed(std::string html, int first, int count) {
+  const std::size_t from = html.find("id=\"entry" + std::to_string(first) + "\"");
+  const std::size_t to = html.find("id=\"entry" + std::to_string(first + count) + "\"");
+  std::string out = html.substr(0, from);
+  for (std::size_t at = from; at < to;) {
+    std::size_t next = std::min(html.find("id=\"entry", at + 1), to);
+    out += "id=\"item" + html.substr(at + 9, next - at - 9);
+    at = next;
+  }
+  return out + html.substr(to);
+}
+
+// Processor seconds of one reread of the changed page, the reads going back and forth.
+double reread_time(const std::string& html, const std::string& changed) {
+  htmlview::page::ReadPoints points;
+  htmlview::page::Document doc = htmlview::page::parse_html(html, &points);
+  const int rounds = 20;
+  auto t0 = Clock::now();
+  for (int i = 0; i < rounds; ++i) {
+    const bool there = i % 2 == 0;
+    if (!htmlview::page::reread_html(doc, points, there ? html : changed, there ? changed : html)) {
+      std::fprintf(stderr, "the changed page was not read again in part\n");
+      return -1;
+    }
+  }
+  return since(t0) / rounds;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -77,6 +112,8 @@ int main(int argc, char** argv) {
   htmlview::page::Layout lay =
       htmlview::page::layout(doc, htmlview::page::parse_css(doc.style_text), {});
   double t_layout = since(t0);
+  const double t_reread_one = reread_time(html, one_renamed(html, entries / 2));
+  const double t_reread_many = reread_time(html, many_renamed(html, entries / 2, entries / 10));
 
   tk::init();
   tk::call({"wm", "geometry", ".", "600x650"});
@@ -137,6 +174,8 @@ int main(int argc, char** argv) {
               html.size() / 1e6, doc.elements.size(), lay.looks.size(), lay.runs.size());
   std::printf("parse (libxml2 + tree)   %7.3f s\n", t_parse);
   std::printf("cascade + layout         %7.3f s\n", t_layout);
+  std::printf("reread, one id changed   %7.4f s\n", t_reread_one);
+  std::printf("reread, a tenth changed  %7.4f s\n", t_reread_many);
   std::printf("text widget insert only  %7.3f s\n", t_insert);
   std::printf("text widget delete only  %7.3f s\n", t_delete);
   std::printf("load() into Tk, total    %7.3f s\n", t_load);

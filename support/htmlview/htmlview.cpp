@@ -258,10 +258,8 @@ std::vector<Node> select_nodes(const View& v, const page::Selector& sel) {
   for (const page::AttrTest& t : last.attrs)
     if (!id && t.name == "id" && t.op == '=' && t.value) id = &*t.value;
   if (id) {
-    auto [b, e] = v.doc.by_id.equal_range(*id);
-    for (auto it = b; it != e; ++it)
-      if (page::matches(v.doc, it->second, sel)) out.push_back(it->second);
-    std::sort(out.begin(), out.end());
+    for (int e : v.doc.by_id.all(v.doc.elements, *id))
+      if (page::matches(v.doc, e, sel)) out.push_back(e);
     return out;
   }
   for (int i = 0; i < static_cast<int>(v.doc.elements.size()); ++i)

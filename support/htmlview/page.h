@@ -2,6 +2,7 @@
 // cascade and the layout into runs of text with shared styles. Nothing here touches Tk, so the
 // parser and the layout are tested without a display.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -41,12 +42,55 @@ struct Element {
   const std::string* attr(std::string_view name) const;
 };
 
+// The elements that carry an id, by id (several may share one). The slots hold a hash of the
+// id and the element; the id text stays in the element alone, so lookups are given the
+// elements to compare with. Flat slots let a reread drop the ids of the part it reads again and
+// renumber those after it in passes over memory: a preview page has tens of thousands of ids,
+// and a node-based map would take out and put back every one after the change.
+class IdTable {
+ public:
+  using Elements = std::vector<Element>;
+  void reserve(std::size_t ids);
+  // Several elements may share an id; an element's id must be elements[element].id by the time
+  // it is looked up.
+  void add(std::string_view id, int element);
+  // The first element with id in document order, or -1.
+  int find(const Elements& els, std::string_view id) const;
+  // Every element with id, in document order.
+  std::vector<int> all(const Elements& els, std::string_view id) const;
+  std::size_t count(const Elements& els, std::string_view id) const;
+  std::size_t size() const { return size_; }
+  // Every element the table holds, in no order.
+  std::vector<int> elements() const;
+  // A reread of the elements [first, end): their ids go, and those of the elements after them
+  // are held apart, out of every lookup, while the reread adds the ids of what it reads (with
+  // numbers that the held ones may have now) ...
+  void hold_after(int first, int end);
+  // ... then the held ones come back, renumbered by the reread's change in the element count.
+  void release_held(int by);
+
+ private:
+  struct Slot {
+    std::uint32_t hash;
+    std::int32_t element;  // or a mark: empty, dead, held
+  };
+  std::vector<Slot> slots_;  // a power of two of them, or none
+  int shift_ = 64;           // 64 less the log of the slot count
+  std::size_t size_ = 0;     // entries, held ones too
+  std::size_t used_ = 0;     // slots not empty, dead ones too
+  std::size_t home(std::uint32_t hash) const;
+  void rehash(std::size_t capacity);
+  void place(Slot s);
+  template <class F>
+  void each_with(const Elements& els, std::string_view id, F&& f) const;
+};
+
 struct Document {
   std::vector<Element> elements;  // document order; 0 is <html> when the page has any element
   std::vector<std::string> texts;
   std::string title;
   std::string style_text;  // the contents of every <style> element, in order
-  std::unordered_multimap<std::string, int> by_id;
+  IdTable by_id;
 };
 
 // Where a straight read of a page can be taken up again: every start tag inside the body, with

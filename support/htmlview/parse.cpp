@@ -129,7 +129,7 @@ class Converter {
     for (const char** a = atts; a && a[0]; a += 2) el.attrs.emplace_back(a[0], a[1] ? a[1] : "");
     if (const std::string* id = el.attr("id")) {
       el.id = *id;
-      if (!el.id.empty()) doc_.by_id.emplace(el.id, me);
+      if (!el.id.empty()) doc_.by_id.add(el.id, me);
     }
     if (const std::string* cls = el.attr("class")) split_classes(*cls, el.classes);
     if (parent >= 0) doc_.elements[parent].children.push_back({false, me});
@@ -1060,19 +1060,7 @@ bool reread_html(Document& doc, ReadPoints& rp, std::string_view old_html, std::
     kids.resize(keep);
     later_children.push_back(std::move(later));
   }
-  using IdNode = std::unordered_multimap<std::string, int>::node_type;
-  std::vector<IdNode> later_ids;
-  for (auto it = doc.by_id.begin(); it != doc.by_id.end();) {
-    if (it->second < ea) {
-      ++it;
-    } else if (it->second < eb) {
-      it = doc.by_id.erase(it);
-    } else {
-      auto next = std::next(it);
-      later_ids.push_back(doc.by_id.extract(it));
-      it = next;
-    }
-  }
+  doc.by_id.hold_after(ea, eb);
   std::vector<Element> later_elements(std::make_move_iterator(doc.elements.begin() + eb),
                                       std::make_move_iterator(doc.elements.end()));
   std::vector<std::string> later_texts(std::make_move_iterator(doc.texts.begin() + tb),
@@ -1145,10 +1133,7 @@ bool reread_html(Document& doc, ReadPoints& rp, std::string_view old_html, std::
   for (std::string& t : later_texts) doc.texts.push_back(std::move(t));
   for (std::size_t k = 0; k < holders.size(); ++k)
     for (Child c : later_children[k]) doc.elements[holders[k]].children.push_back(moved(c));
-  for (IdNode& node : later_ids) {
-    node.mapped() += de;
-    doc.by_id.insert(std::move(node));
-  }
+  doc.by_id.release_held(de);
   for (OpenEntry o : later_log) {
     o.element = element_now(o.element);
     o.holder = element_now(o.holder);

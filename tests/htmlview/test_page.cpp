@@ -67,7 +67,8 @@ TEST(HtmlViewSelectors, HoverAndActiveMatchOnlyInThatState) {
   std::optional<Selector> sel = parse_selector("span:hover");
   ASSERT_TRUE(sel);
   EXPECT_TRUE(sel->dynamic());
-  int span = doc.by_id.find("s")->second, bold = doc.by_id.find("b")->second;
+  int span = doc.by_id.find(doc.elements, "s"), bold = doc.by_id.find(doc.elements, "b");
+  ASSERT_TRUE(span >= 0 && bold >= 0);
   EXPECT_FALSE(matches(doc, span, *sel));
   EXPECT_TRUE(matches(doc, span, *sel, bold));  // hovering a child hovers the span
   EXPECT_FALSE(matches(doc, span, *parse_selector("span:active"), bold));
@@ -133,7 +134,7 @@ TEST(HtmlViewLayout, BlocksLinesAndWhiteSpace) {
 TEST(HtmlViewLayout, ElementRangesNestInDocumentOrder) {
   Document doc = parse_html("<p id=p>ab <span id=s>cd <b id=b>ef</b></span> gh</p><p id=q>ij</p>");
   lay(doc);
-  auto el = [&](const char* id) { return doc.elements[doc.by_id.find(id)->second]; };
+  auto el = [&](const char* id) { return doc.elements.at(doc.by_id.find(doc.elements, id)); };
   EXPECT_EQ(el("p").start, (Pos{1, 0}));
   EXPECT_EQ(el("p").end, (Pos{2, 0}));  // a block holds its line end
   EXPECT_EQ(el("s").start, (Pos{1, 3}));
@@ -159,7 +160,7 @@ TEST(HtmlViewLayout, StylesAreSharedNotOnePerElement) {
 TEST(HtmlViewLayout, HangingIndentAndCascade) {
   Document doc = parse_html(fixture("preview.html"));
   Layout l = lay(doc);
-  const Element& apple = doc.elements[doc.by_id.find("apple")->second];
+  const Element& apple = doc.elements.at(doc.by_id.find(doc.elements, "apple"));
   // The run that starts the apple entry's line.
   std::size_t b = l.line_starts[apple.start.line - 1];
   std::size_t off = 0;

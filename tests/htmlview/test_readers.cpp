@@ -46,12 +46,28 @@ std::string differences(const Document& a, const Document& b) {
       break;
     }
   }
+  // The id tables: every element with an id, held once and found by its id.
   auto ids = [](const Document& d) {
-    std::vector<std::pair<std::string, int>> v(d.by_id.begin(), d.by_id.end());
+    std::vector<std::pair<std::string, int>> v;
+    for (int e : d.by_id.elements()) v.emplace_back(d.elements.at(e).id, e);
     std::sort(v.begin(), v.end());
     return v;
   };
   if (ids(a) != ids(b)) out << "ids differ\n";
+  for (const Document* d : {&a, &b}) {
+    std::vector<std::pair<std::string, int>> with_id;
+    for (std::size_t e = 0; e < d->elements.size(); ++e)
+      if (!d->elements[e].id.empty()) with_id.emplace_back(d->elements[e].id, static_cast<int>(e));
+    std::sort(with_id.begin(), with_id.end());
+    if (ids(*d) != with_id) out << "the id table is not the elements with ids\n";
+    for (const auto& [id, e] : with_id) {
+      const std::vector<int> found = d->by_id.all(d->elements, id);
+      if (!std::binary_search(found.begin(), found.end(), e)) {
+        out << "id '" << id << "' does not find element " << e << "\n";
+        break;
+      }
+    }
+  }
   return out.str();
 }
 
@@ -152,16 +168,16 @@ TEST(HtmlViewReaders, BlocksEndOpenParagraphs) {
   body += "</div>\n";
   const std::string page = framed(body);
   for (const Document& doc : {parse_html(page), parse_html_forgiving(page)}) {
-    ASSERT_EQ(doc.by_id.count("e399"), 1u);
-    ASSERT_EQ(doc.by_id.count("e399_s"), 1u);
-    const Element& main = doc.elements[doc.by_id.find("e399")->second];
+    ASSERT_EQ(doc.by_id.count(doc.elements, "e399"), 1u);
+    ASSERT_EQ(doc.by_id.count(doc.elements, "e399_s"), 1u);
+    const Element& main = doc.elements[doc.by_id.find(doc.elements, "e399")];
     EXPECT_EQ(main.attr("find_text") ? *main.attr("find_text") : "", "e399");
     // The span holds its heading and locator only; the sub-entries' block follows its paragraph.
     ASSERT_EQ(main.children.size(), 1u);
     EXPECT_TRUE(main.children[0].is_text);
     const Element& para = doc.elements[main.parent];
     EXPECT_EQ(para.tag, "p");
-    const Element& sub = doc.elements[doc.by_id.find("e399_s")->second];
+    const Element& sub = doc.elements[doc.by_id.find(doc.elements, "e399_s")];
     const Element& sub_block = doc.elements[doc.elements[sub.parent].parent];
     EXPECT_EQ(sub_block.tag, "div");
     EXPECT_EQ(sub_block.parent, para.parent);
@@ -172,8 +188,9 @@ TEST(HtmlViewReaders, BlocksEndOpenParagraphs) {
   const std::string cell =
       framed("<table><tr><td><p id=\"p\"><span>x<div id=\"d\">y</div></td></tr></table>");
   const Document doc = parse_html(cell);
-  const int d = doc.by_id.find("d")->second;
-  const int p = doc.by_id.find("p")->second;
+  const int d = doc.by_id.find(doc.elements, "d");
+  const int p = doc.by_id.find(doc.elements, "p");
+  ASSERT_TRUE(d >= 0 && p >= 0);
   EXPECT_EQ(doc.elements[d].parent, doc.elements[p].parent);
   EXPECT_EQ(doc.elements[doc.elements[d].parent].tag, "td");
 }
@@ -418,4 +435,65 @@ TEST(HtmlViewReaders, RereadsChainOverManyEdits) {
   }
   // Most edits leave the open elements after them as they were, and are read again in part.
   EXPECT_GT(reread, 150);
+}
+
+// A page changed in its middle and read again: every id before, inside and after the change
+// finds what a whole read of the new page finds, shared ids all their elements, and an id the
+// change took away none.
+TEST(HtmlViewReaders, RereadKeepsIdLookups) {
+  std::vector<Entry> base;
+  for (int i = 0; i < 120; ++i) {
+    Entry e{std::string(1, static_cast<char>('a' + i / 10)) + "entry" + std::to_string(i), {},
+            i % 3 == 0};
+    if (i % 4 == 1) e.subs = {"one", "two"};
+    base.push_back(e);
+  }
+  struct Case {
+    const char* what;
+    std::function<void(std::vector<Entry>&)> change;
+  };
+  const Case cases[] = {
+      {"a heading renamed", [](auto& v) { v[60].heading = "g-renamed"; }},
+      {"entries added", [](auto& v) {
+         for (int k = 0; k < 30; ++k) v.insert(v.begin() + 60, {"g-new" + std::to_string(k), {"s"}});
+       }},
+      {"entries removed", [](auto& v) { v.erase(v.begin() + 62, v.begin() + 68); }},
+      {"sub-entries added", [](auto& v) { v[62].subs = {"x", "y", "z"}; }},
+      {"an id a later entry has", [](auto& v) {
+         const Entry later = v[100];
+         v.insert(v.begin() + 60, later);
+       }},
+      {"an id an earlier entry has", [](auto& v) { v[61].heading = v[3].heading; }},
+  };
+  for (const Case& c : cases) {
+    std::vector<Entry> changed = base;
+    c.change(changed);
+    const std::string old_page = framed(body_of(base)), new_page = framed(body_of(changed));
+    ReadPoints points;
+    Document doc = parse_html(old_page, &points);
+    ASSERT_TRUE(reread_html(doc, points, old_page, new_page)) << c.what;
+    const Document fresh = parse_html(new_page);
+    EXPECT_EQ(differences(doc, fresh), "") << c.what;
+    std::vector<std::string> ids = {"top", "no-such-id"};
+    for (const std::vector<Entry>* v : {&base, &changed})
+      for (const Entry& e : *v) {
+        ids.push_back(e.heading);
+        for (const std::string& s : e.subs) ids.push_back(e.heading + "_" + s);
+      }
+    for (const std::string& id : ids) {
+      const std::vector<int> found = doc.by_id.all(doc.elements, id);
+      EXPECT_EQ(found, fresh.by_id.all(fresh.elements, id)) << c.what << ": " << id;
+      EXPECT_EQ(doc.by_id.count(doc.elements, id), found.size()) << c.what << ": " << id;
+      EXPECT_EQ(doc.by_id.find(doc.elements, id), found.empty() ? -1 : found.front())
+          << c.what << ": " << id;
+      for (int e : found) EXPECT_EQ(doc.elements[e].id, id) << c.what;
+    }
+    // Before and after the change the entries stand where the new page has them.
+    for (const std::string& id : {base.front().heading, base[50].heading, base.back().heading,
+                                  base[113].heading + "_one"}) {
+      const int e = doc.by_id.find(doc.elements, id);
+      ASSERT_GE(e, 0) << c.what << ": " << id;
+      EXPECT_EQ(e, fresh.by_id.find(fresh.elements, id)) << c.what << ": " << id;
+    }
+  }
 }
