@@ -24,6 +24,8 @@ int main(int argc, char** argv) {
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   lines.emplace_back();
   corvane::set_range_seps();
+  // One run: what go keeps for the next run would never be used.
+  corvane::set_go_reuse(false);
   const std::optional<corvane::Tree> tree = corvane::go(lines, false, false);
   std::ofstream out(argv[2], std::ios::binary);
   out << (tree ? corvane::text_document(*tree) : std::string());
