@@ -27,7 +27,8 @@ unsigned long requests = 0;
 std::vector<std::string> pane_lines() { return tk::text_lines(input_text); }
 
 bool blank(const std::vector<std::string>& lines) {
-  return std::all_of(lines.begin(), lines.end(), [](const std::string& l) { return text::is_blank(l); });
+  return std::all_of(lines.begin(), lines.end(),
+                     [](const std::string& l) { return text::is_blank(l); });
 }
 
 void warn(const std::string& title, const std::string& message) {

@@ -104,18 +104,17 @@ void splice(Mirror& m, int first, int last, int count) {
     forget(m);
     return;
   }
-  const auto a = static_cast<std::size_t>(first - 1), old_n = static_cast<std::size_t>(last - first + 1);
-  for (std::size_t i = a; i < a + old_n; ++i) m.stale_count -= m.stale[i] ? 1 : 0;
-  const auto new_n = static_cast<std::size_t>(count);
-  if (new_n == old_n) {
-    std::fill(m.stale.begin() + static_cast<long>(a), m.stale.begin() + static_cast<long>(a + new_n), 1);
-  } else {
-    m.lines.erase(m.lines.begin() + static_cast<long>(a), m.lines.begin() + static_cast<long>(a + old_n));
-    m.stale.erase(m.stale.begin() + static_cast<long>(a), m.stale.begin() + static_cast<long>(a + old_n));
-    m.lines.insert(m.lines.begin() + static_cast<long>(a), new_n, std::string());
-    m.stale.insert(m.stale.begin() + static_cast<long>(a), new_n, 1);
+  const long a = first - 1, old_n = last - first + 1, new_n = count;
+  m.stale_count -= static_cast<std::size_t>(
+      std::count(m.stale.begin() + a, m.stale.begin() + a + old_n, 1));
+  if (new_n != old_n) {
+    m.lines.erase(m.lines.begin() + a, m.lines.begin() + a + old_n);
+    m.stale.erase(m.stale.begin() + a, m.stale.begin() + a + old_n);
+    m.lines.insert(m.lines.begin() + a, static_cast<std::size_t>(new_n), std::string());
+    m.stale.insert(m.stale.begin() + a, static_cast<std::size_t>(new_n), 0);
   }
-  m.stale_count += new_n;
+  std::fill(m.stale.begin() + a, m.stale.begin() + a + new_n, 1);
+  m.stale_count += static_cast<std::size_t>(new_n);
 }
 
 int wrapped(ClientData data, Tcl_Interp* in, int objc, Tcl_Obj* const objv[]) {
@@ -175,7 +174,8 @@ Mirror& mirror_of(const std::string& widget) {
   Tcl_Interp* in = interp();
   if (!in) throw error("text_lines: no interpreter");
   Tcl_CmdInfo info;
-  if (!Tcl_GetCommandInfo(in, widget.c_str(), &info)) throw error("text_lines: no widget " + widget);
+  if (!Tcl_GetCommandInfo(in, widget.c_str(), &info))
+    throw error("text_lines: no widget " + widget);
   auto& slot = mirrors()[widget];
   if (slot && info.objProc == wrapped && info.objClientData == slot.get()) return *slot;
   // A new widget (or one made again under the same name): wrap its command.

@@ -20,8 +20,8 @@ std::vector<std::string> widget_lines(const std::string& w) {
 }
 
 std::string make_text(std::mt19937& rng) {
-  static const char* const pieces[] = {"a",  "apple>core", "#12", "\n", "\n\n", "é", "\xF0\x9F\x98\x80",
-                                       " ", "x\ny", "{", "$v", "[z]"};
+  static const char* const pieces[] = {"a", "apple>core", "#12", "\n",  "\n\n", "é",
+                                       "\xF0\x9F\x98\x80", " ", "x\ny", "{", "$v", "[z]"};
   std::string s;
   const int n = std::uniform_int_distribution<int>(1, 4)(rng);
   for (int i = 0; i < n; ++i) s += pieces[std::uniform_int_distribution<int>(0, 11)(rng)];
@@ -73,8 +73,9 @@ TEST_F(MirrorTest, FollowsEveryKindOfEditAsTheWidgetReadsIt) {
     // An edit Tk refuses (ranges that overlap, an image on no line) leaves the text as it was.
     // Reads come between some edits and not others, so edits land on a copy that is partly
     // known, wholly known and wholly stale.
-    if (std::uniform_int_distribution<int>(0, 2)(rng) == 0)
+    if (std::uniform_int_distribution<int>(0, 2)(rng) == 0) {
       ASSERT_EQ(tk::text_lines(w), widget_lines(w)) << "after step " << step << " kind " << kind;
+    }
   }
   // A burst of edits with no read between them, as a Replace All makes.
   for (int i = 0; i < 500; ++i) tk::call({w, "insert", some_index(w, rng), i % 50 ? "r" : "r\n"});
@@ -94,9 +95,13 @@ TEST_F(MirrorTest, EditsFromBindingsPeersAndANewWidgetOfTheSameName) {
 
   // A binding that edits while the widget reports its edit: the edit inside must not be lost.
   tk::call({w, "edit", "modified", "0"});
-  tk::eval("bind .mirror2 <<Modified>> {.mirror2 insert 1.0 \"A\\nB\\n\"; bind .mirror2 <<Modified>> {}}");
+  tk::eval(R"(bind .mirror2 <<Modified>> {
+    .mirror2 insert 1.0 "A\nB\n"
+    bind .mirror2 <<Modified>> {}
+  })");
   tk::call({w, "insert", "3.0", "x\n"});
   tk::update();
+  ASSERT_EQ(widget_lines(w)[0], "A");
   EXPECT_EQ(tk::text_lines(w), widget_lines(w));
 
   // Keys typed into the widget go through its class bindings and its command.
