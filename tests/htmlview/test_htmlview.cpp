@@ -635,6 +635,46 @@ std::string entries_page(const std::vector<std::string>& entries) {
 
 }  // namespace
 
+// Every character carries the look of its own element: where looks alternate within a line, where
+// paragraphs of one look follow each other, and after a reload that changed some of them.
+TEST_F(HtmlView, EachCharacterKeepsTheLookOfItsElement) {
+  // Bold as 'b', italic as 'i', plain as '-': the letters of the text say what each one is.
+  auto page = [](const std::string& body) {
+    return "<html><head><style>p {margin:0} div {margin-left:0.25in}</style></head><body>" + body +
+           "</body></html>";
+  };
+  auto looks = [&]() {
+    std::string out;
+    const std::string text = tk::call({txt(), "get", "1.0", "end -1c"});
+    const int chars = std::stoi(tk::call({txt(), "count", "-chars", "1.0", "end -1c"}));
+    for (int k = 0; k < chars; ++k) {
+      const std::string at = "1.0 + " + std::to_string(k) + " chars";
+      const std::string ch = tk::call({txt(), "get", at});
+      if (ch == "\n") continue;
+      std::string font;
+      for (const std::string& t : tk::split_list(tk::call({txt(), "tag", "names", at})))
+        if (t.rfind("hv", 0) == 0) font += tk::call({txt(), "tag", "cget", t, "-font"});
+      out += font.find("bold") != std::string::npos     ? 'b'
+             : font.find("italic") != std::string::npos ? 'i'
+                                                        : '-';
+    }
+    return out;
+  };
+  const std::string first = page(
+      "<p>--<b>bb</b>--<i>ii</i></p><p>--</p><p>---</p><p><b>bbb</b></p><p><b>b</b></p>"
+      "<div><p>--<b>b</b></p><p>-</p></div><p><i>i</i><b>b</b><i>i</i></p>");
+  htmlview::load(v, write("looks.html", first), true);
+  gui::pump();
+  EXPECT_EQ(looks(), "--bb--ii" "--" "---" "bbb" "b" "--b" "-" "ibi");
+  // The same file changed in its middle and reloaded, as the preview does.
+  const std::string second = page(
+      "<p>--<b>bb</b>--<i>ii</i></p><p><b>bb</b></p><p>---</p><p>---</p><p><b>b</b></p>"
+      "<div><p>--<b>b</b></p><p>-</p></div><p><i>i</i><b>b</b><i>i</i></p>");
+  htmlview::load(v, write("looks.html", second), true);
+  gui::pump();
+  EXPECT_EQ(looks(), "--bb--ii" "bb" "---" "---" "b" "--b" "-" "ibi");
+}
+
 // A load over a page shown before puts into the widget only what changed; what the widget then
 // shows must be exactly what a view that never showed the first page shows.
 TEST_F(HtmlView, ALoadOverAnotherPageShowsWhatAFreshLoadShows) {
