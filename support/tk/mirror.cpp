@@ -23,7 +23,6 @@ struct Mirror {
   ClientData data = nullptr;
   std::vector<std::string> lines;
   std::vector<char> stale;  // per line
-  std::size_t stale_count = 0;
   bool all_stale = true;  // nothing is known: the next read takes the whole text
   bool peered = false;    // a peer edits the same text behind our back: always read it whole
   int depth = 0;          // edits running (more than one: a binding fired by an edit edits)
@@ -66,6 +65,7 @@ std::string full_name(Tcl_Obj* obj, const char* const (&names)[N]) {
   return found ? found : std::string();
 }
 
+// The bridge is a shared library of its own and takes nothing of the static text library.
 std::vector<std::string> split_lines(const std::string& s) {
   std::vector<std::string> out;
   std::size_t from = 0;
@@ -90,7 +90,6 @@ void forget(Mirror& m) {
   m.splices = 0;
   m.lines.clear();
   m.stale.clear();
-  m.stale_count = 0;
 }
 
 // Past this many stale stretches one read of the whole text is cheaper than a read per stretch.
@@ -105,8 +104,6 @@ void splice(Mirror& m, int first, int last, int count) {
     return;
   }
   const long a = first - 1, old_n = last - first + 1, new_n = count;
-  m.stale_count -= static_cast<std::size_t>(
-      std::count(m.stale.begin() + a, m.stale.begin() + a + old_n, 1));
   if (new_n != old_n) {
     m.lines.erase(m.lines.begin() + a, m.lines.begin() + a + old_n);
     m.stale.erase(m.stale.begin() + a, m.stale.begin() + a + old_n);
@@ -114,7 +111,6 @@ void splice(Mirror& m, int first, int last, int count) {
     m.stale.insert(m.stale.begin() + a, static_cast<std::size_t>(new_n), 0);
   }
   std::fill(m.stale.begin() + a, m.stale.begin() + a + new_n, 1);
-  m.stale_count += static_cast<std::size_t>(new_n);
 }
 
 int wrapped(ClientData data, Tcl_Interp* in, int objc, Tcl_Obj* const objv[]) {
@@ -142,7 +138,6 @@ int wrapped(ClientData data, Tcl_Interp* in, int objc, Tcl_Obj* const objv[]) {
     // One character deleted may be a line break, which joins the next line to this one.
     else if (sub == "delete") last = first + 1;
     if (first > last) std::swap(first, last);
-    if (std::min(first, last) <= 0) first = 0;
   }
   ++m.depth;
   const int code = m.proc(m.data, in, objc, objv);
@@ -210,7 +205,6 @@ void read_whole(Mirror& m, const std::string& widget) {
   if (!ok) throw error("text_lines: cannot read " + widget);
   m.lines = split_lines(all);
   m.stale.assign(m.lines.size(), 0);
-  m.stale_count = 0;
   m.all_stale = false;
   m.splices = 0;
 }
@@ -223,10 +217,6 @@ const std::vector<std::string>& text_lines(const std::string& widget) {
     read_whole(m, widget);
     // Read inside an edit, the copy may already be behind the widget: read again next time.
     if (m.peered || m.depth > 0) m.all_stale = true;
-    return m.lines;
-  }
-  if (m.stale_count == 0) {
-    m.splices = 0;
     return m.lines;
   }
   std::vector<std::pair<std::size_t, std::size_t>> stretches;
@@ -258,7 +248,6 @@ const std::vector<std::string>& text_lines(const std::string& widget) {
     for (std::size_t k = 0; k < got.size(); ++k) m.lines[a + k] = std::move(got[k]);
     std::fill(m.stale.begin() + static_cast<long>(a), m.stale.begin() + static_cast<long>(b), 0);
   }
-  m.stale_count = 0;
   m.splices = 0;
   return m.lines;
 }
