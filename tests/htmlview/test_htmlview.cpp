@@ -643,9 +643,11 @@ TEST_F(HtmlView, EachCharacterKeepsTheLookOfItsElement) {
     return "<html><head><style>p {margin:0} div {margin-left:0.25in}</style></head><body>" + body +
            "</body></html>";
   };
-  auto looks = [&]() {
+  // The page written to one file and loaded over what the view shows, as the preview reloads.
+  auto looks_of = [&](const std::string& body) {
+    htmlview::load(v, write("looks.html", page(body)), true);
+    gui::pump();
     std::string out;
-    const std::string text = tk::call({txt(), "get", "1.0", "end -1c"});
     const int chars = std::stoi(tk::call({txt(), "count", "-chars", "1.0", "end -1c"}));
     for (int k = 0; k < chars; ++k) {
       const std::string at = "1.0 + " + std::to_string(k) + " chars";
@@ -660,19 +662,15 @@ TEST_F(HtmlView, EachCharacterKeepsTheLookOfItsElement) {
     }
     return out;
   };
-  const std::string first = page(
-      "<p>--<b>bb</b>--<i>ii</i></p><p>--</p><p>---</p><p><b>bbb</b></p><p><b>b</b></p>"
-      "<div><p>--<b>b</b></p><p>-</p></div><p><i>i</i><b>b</b><i>i</i></p>");
-  htmlview::load(v, write("looks.html", first), true);
-  gui::pump();
-  EXPECT_EQ(looks(), "--bb--ii" "--" "---" "bbb" "b" "--b" "-" "ibi");
-  // The same file changed in its middle and reloaded, as the preview does.
-  const std::string second = page(
-      "<p>--<b>bb</b>--<i>ii</i></p><p><b>bb</b></p><p>---</p><p>---</p><p><b>b</b></p>"
-      "<div><p>--<b>b</b></p><p>-</p></div><p><i>i</i><b>b</b><i>i</i></p>");
-  htmlview::load(v, write("looks.html", second), true);
-  gui::pump();
-  EXPECT_EQ(looks(), "--bb--ii" "bb" "---" "---" "b" "--b" "-" "ibi");
+  EXPECT_EQ(looks_of("<p>--<b>bb</b>--<i>ii</i></p><p>--</p><p>---</p><p><b>bbb</b></p>"
+                     "<p><b>b</b></p><div><p>--<b>b</b></p><p>-</p></div>"
+                     "<p><i>i</i><b>b</b><i>i</i></p>"),
+            "--bb--ii" "--" "---" "bbb" "b" "--b" "-" "ibi");
+  // The same file changed in its middle.
+  EXPECT_EQ(looks_of("<p>--<b>bb</b>--<i>ii</i></p><p><b>bb</b></p><p>---</p><p>---</p>"
+                     "<p><b>b</b></p><div><p>--<b>b</b></p><p>-</p></div>"
+                     "<p><i>i</i><b>b</b><i>i</i></p>"),
+            "--bb--ii" "bb" "---" "---" "b" "--b" "-" "ibi");
 }
 
 // A load over a page shown before puts into the widget only what changed; what the widget then
