@@ -2,6 +2,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "corvane/model/entry.h"
@@ -29,7 +30,9 @@ void write_preview_page(const std::vector<Entry>& entries, bool by_locator, std:
 
 // Finds, for the records of a new page in order, the items of the last page written from equal
 // records. The new list is mostly the old one with a few entries inserted, removed or changed,
-// so it looks a short way ahead of the last match, and only a few times a page further.
+// so it looks a short way ahead of the last match, and a few times a page further; past those,
+// through the old records' hashes, so that a long block of changed entries (a Replace All that
+// changed every heading of one word) does not leave the rest of the page unmatched.
 class CacheMatch {
  public:
   explicit CacheMatch(std::vector<PageCache::Item>& old) : old_(old) {}
@@ -38,9 +41,13 @@ class CacheMatch {
   PageCache::Item* find(const Entry& e, bool last = false);
 
  private:
+  PageCache::Item* find_hashed(const Entry& e, bool last);
   std::vector<PageCache::Item>& old_;
   std::size_t next_ = 0;
   int far_searched_ = 0;
+  // (hash of the record, index) of every old item, sorted; made at the first search past the
+  // few linear ones.
+  std::vector<std::pair<std::size_t, std::size_t>> hashed_;
 };
 
 }  // namespace corvane::preview_detail

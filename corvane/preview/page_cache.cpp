@@ -1,6 +1,8 @@
 // What a page's entry texts depend on besides the records, and the matching of a new page's
 // records against the items of the last one.
 #include <algorithm>
+#include <functional>
+#include <string_view>
 
 #include "corvane/pipeline/pipeline.h"
 #include "corvane/preview/internal.h"
@@ -50,10 +52,24 @@ bool put(std::string& key, const std::optional<WordMap>& map) {
 // How far past the last match a record is looked for first: more entries than one edit of the
 // cards usually inserts or removes, and few enough that a page of all-new records costs little.
 constexpr std::size_t look_ahead = 32;
-// Beyond that, the rest of the old page is searched only this many times per page: enough to
-// find the way back after a block of removed entries, while a page of all-new records (another
-// index opened) costs a few passes of comparisons that fail on the first heading.
+// Beyond that, the rest of the old page is searched in full this many times per page: enough to
+// find the way back after a block of removed entries without hashing the page; later searches go
+// through the old records' hashes, so that a page of all-new records (another index opened) costs
+// one hash per record.
 constexpr int far_searches = 4;
+
+std::size_t entry_hash(const Entry& e) {
+  std::size_t h = e.subentries.size();
+  auto mix = [&h](const std::optional<std::string>& v) {
+    const std::size_t x = v ? std::hash<std::string_view>{}(*v) : 0x9e3779b97f4a7c15ULL;
+    h ^= x + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+  };
+  for (const auto* v : {&e.main, &e.sub, &e.subsub, &e.pages, &e.rom, &e.see, &e.also, &e.under,
+                        &e.alsounder})
+    mix(*v);
+  for (const Entry& sub : e.subentries) h = h * 31 + entry_hash(sub);
+  return h;
+}
 
 }  // namespace
 
@@ -92,9 +108,31 @@ PageCache::Item* preview_detail::CacheMatch::find(const Entry& e, bool last) {
   };
   const std::size_t near_end = std::min(old_.size(), next_ + look_ahead);
   if (PageCache::Item* item = search(next_, near_end)) return item;
-  if (near_end == old_.size() || far_searched_ == far_searches) return nullptr;
-  ++far_searched_;
-  return search(near_end, old_.size());
+  if (near_end == old_.size()) return nullptr;
+  if (far_searched_ < far_searches) {
+    ++far_searched_;
+    return search(near_end, old_.size());
+  }
+  return find_hashed(e, last);
+}
+
+PageCache::Item* preview_detail::CacheMatch::find_hashed(const Entry& e, bool last) {
+  if (hashed_.empty()) {
+    hashed_.reserve(old_.size());
+    // Items already taken are behind next_ and never looked at.
+    for (std::size_t j = next_; j < old_.size(); ++j) hashed_.emplace_back(entry_hash(old_[j].entry), j);
+    std::sort(hashed_.begin(), hashed_.end());
+  }
+  const std::size_t h = entry_hash(e);
+  for (auto it = std::lower_bound(hashed_.begin(), hashed_.end(), std::make_pair(h, next_));
+       it != hashed_.end() && it->first == h; ++it) {
+    PageCache::Item& item = old_[it->second];
+    if (item.last == last && item.entry == e) {
+      next_ = it->second + 1;
+      return &item;
+    }
+  }
+  return nullptr;
 }
 
 }  // namespace corvane

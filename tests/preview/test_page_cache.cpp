@@ -110,6 +110,28 @@ TEST_F(Cache, TheMatchFindsItsWayBackAfterABlockOfEntries) {
   EXPECT_EQ(render.cache.reused, tree.size());
 }
 
+// Blocks of changed entries, each longer than the look-ahead and more of them than the full
+// searches of the old page: every unchanged entry between and after them is still taken.
+TEST_F(Cache, ManyLongBlocksOfChangedEntriesLoseNoUnchangedOne) {
+  for (const char* layout : {"indented", "runin"}) {
+    style = layout;
+    std::vector<Entry> tree;
+    for (int i = 0; i < 1000; ++i)
+      tree.push_back(rec("entry " + std::to_string(1000 + i), "", "", std::to_string(i % 50 + 1)));
+    Render render;
+    ASSERT_TRUE(render(tree));
+    std::size_t changed = 0;
+    for (int block = 0; block < 8; ++block)
+      for (int i = 0; i < 60; ++i, ++changed) tree[std::size_t(block * 120 + 10 + i)].pages = "999";
+    ASSERT_TRUE(render(tree));
+    // Run-in lists close each main entry's line by what follows it: the entry before a changed
+    // one may be written again.
+    EXPECT_GE(render.cache.reused, tree.size() - changed - 8) << layout;
+    ASSERT_TRUE(render(tree));
+    EXPECT_EQ(render.cache.reused, tree.size()) << layout;
+  }
+}
+
 TEST_F(Cache, AChangeOfAnySettingDropsEveryEntry) {
   Render render;
   const std::vector<Entry> tree = small_tree();
