@@ -18,7 +18,7 @@ namespace {
 
 // Every `bold`-th entry has a bold locator and every fifth an italic heading; 1 gives every
 // entry three runs of text, the heaviest case.
-std::string preview_page(int entries, int bold) {
+std::string preview_page(int entries, int bold, bool thirds_changed = false) {
   std::string h =
       "<html>\n<head>\n<title>Index</title>\n<style>\nbody {font-family: serif;}\n"
       ".list-none {list-style-type:none;}\n.list-indent {margin-left:1em;}\n"
@@ -32,6 +32,8 @@ std::string preview_page(int entries, int bold) {
   for (int i = 0; i < entries; ++i) {
     bool sub = i % 3 != 0;
     std::string name = "entry" + std::to_string(i);
+    // As a replace-all changes a word part in every third entry's heading.
+    const std::string shown = thirds_changed && i % 3 == 0 ? "ENTRY" + std::to_string(i) : name;
     char first = static_cast<char>('A' + (i * 26 / entries));
     if (first != letter) {
       letter = first;
@@ -42,7 +44,7 @@ std::string preview_page(int entries, int bold) {
     if (sub) h += "<div>\n";
     h += "<p class=\"preview\"><span id=\"" + name + "\" find_text=\"" + name +
          "\" find_ref_text=\"null\" type=\"pages\" target=\"" + std::to_string(i % 300) + ", " +
-         std::to_string(i % 7 + 300) + "\">" + (i % 5 == 0 ? "<i>" + name + "</i>" : name) +
+         std::to_string(i % 7 + 300) + "\">" + (i % 5 == 0 ? "<i>" + shown + "</i>" : shown) +
          ", " + (i % bold == 0 ? "<b>" + std::to_string(i % 300) + "</b>" : std::to_string(i % 300)) +
          ", " + std::to_string(i % 7 + 300) +
          "</span></p>\n";
@@ -151,6 +153,17 @@ int main(int argc, char** argv) {
   tk::update();
   double t_reload = since(t0);
 
+  // The same file changed in every third entry and back, as after a replace-all.
+  const std::string thirds = preview_page(entries, bold, true);
+  const int rounds = 6;
+  t0 = Clock::now();
+  for (int i = 0; i < rounds; ++i) {
+    std::ofstream(file, std::ios::binary) << (i % 2 == 0 ? thirds : html);
+    htmlview::load(v, file.string(), true);
+    tk::update();
+  }
+  double t_thirds = since(t0) / rounds;
+
   std::string mid = "entry" + std::to_string(entries / 2);
   t0 = Clock::now();
   for (int i = 0; i < 20; ++i) {
@@ -181,6 +194,7 @@ int main(int argc, char** argv) {
   std::printf("load() into Tk, total    %7.3f s\n", t_load);
   std::printf("first update (display)   %7.3f s\n", t_update);
   std::printf("forced reload + update   %7.3f s\n", t_reload);
+  std::printf("reload, a third changed  %7.3f s\n", t_thirds);
   std::printf("jump mark (add_css)      %7.4f s\n", t_mark);
   std::printf("scroll_to + update       %7.4f s\n", t_scroll);
   std::printf("find (%d hits)           %7.4f s\n", hits, t_find);

@@ -54,7 +54,7 @@ struct View {
   int next_handle = 1;
   page::Layout lay;
   // What the text widget holds: the end (byte offset in lay.content) and style tag of each run.
-  std::vector<std::pair<std::size_t, std::string>> shown;
+  page::StyledRuns shown;
   std::unordered_map<std::string, std::string> look_tags;  // Look::key -> tag
   int next_tag = 0;
   LoadFinished on_loaded;
@@ -297,38 +297,16 @@ Pos pos_of(const page::Layout& lay, std::size_t off) {
           page::tcl_positions(std::string_view(lay.content).substr(ls[li], off - ls[li]))};
 }
 
-// The longest start (or, with from_end, end) that two texts with their runs' tags share, in
-// bytes: the same characters with the same style tag.
-std::size_t shared_length(const std::string& a, const std::vector<std::pair<std::size_t, std::string>>& ra,
-                          const std::string& b, const std::vector<std::pair<std::size_t, std::string>>& rb,
-                          bool from_end, std::size_t limit) {
-  // Runs as [begin, end) ranges, walked from the chosen side.
-  auto begin_of = [](const auto& runs, std::size_t k) { return k == 0 ? 0 : runs[k - 1].first; };
-  std::size_t done = 0;
-  std::size_t i = 0, j = 0;
-  while (i < ra.size() && j < rb.size() && done < limit) {
-    std::size_t ki = from_end ? ra.size() - 1 - i : i;
-    std::size_t kj = from_end ? rb.size() - 1 - j : j;
-    if (ra[ki].second != rb[kj].second) break;
-    // The part of both runs that lies `done` bytes or more from the chosen side.
-    std::size_t left_a = from_end ? a.size() - done - begin_of(ra, ki) : ra[ki].first - done;
-    std::size_t left_b = from_end ? b.size() - done - begin_of(rb, kj) : rb[kj].first - done;
-    std::size_t len = std::min({left_a, left_b, limit - done});
-    const char* pa = from_end ? a.data() + a.size() - done - len : a.data() + done;
-    const char* pb = from_end ? b.data() + b.size() - done - len : b.data() + done;
-    if (std::memcmp(pa, pb, len) != 0) for (std::size_t k = 0; k < len; ++k) {
-      char ca = from_end ? a[a.size() - 1 - done - k] : a[done + k];
-      char cb = from_end ? b[b.size() - 1 - done - k] : b[done + k];
-      if (ca != cb) return done + k;
-    }
-    done += len;
-    if (len == left_a) ++i;
-    if (len == left_b) ++j;
+// The position of byte offset off of a layout's content, where off starts a line or ends the
+// content: lines are counted by the lines before, never searched for.
+Pos line_start_pos(const std::string& content, std::size_t off, const page::Layout& lay) {
+  if (off == 0 || content[off - 1] == '\n') {
+    const auto& ls = lay.line_starts;
+    const std::size_t li = std::lower_bound(ls.begin(), ls.end(), off) - ls.begin();
+    if (li < ls.size() && ls[li] == off) return {static_cast<int>(li) + 1, 0};
   }
-  return done;
+  return pos_of(lay, off);
 }
-
-bool continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 void render(View& v) {
   std::vector<page::Rule> rules = v.page_rules;
@@ -347,60 +325,67 @@ void render(View& v) {
     end += r.text.size();
     shown.emplace_back(end, tags[r.look]);
   }
-  // Only what changed goes into the widget again: the text both pages begin and end with, in
-  // the same styles, stays. Taking a big page out and putting it in again is most of a load.
+  // Only the changed lines go into the widget again; the lines between them keep their text and
+  // tags. Taking a big page out and putting it in again is most of a load. Each stretch costs
+  // the widget about as much as putting a few dozen lines in again, so changes closer than that
+  // go in as one.
+  constexpr std::size_t join_within = 24;
   const std::string& old_text = v.lay.content;
   const std::string& new_text = lay.content;
-  std::size_t head = shared_length(old_text, v.shown, new_text, shown, false,
-                                   std::min(old_text.size(), new_text.size()));
-  while (head > 0 && head < new_text.size() && continuation(new_text[head])) --head;
-  std::size_t tail = shared_length(old_text, v.shown, new_text, shown, true,
-                                   std::min(old_text.size(), new_text.size()) - head);
-  while (tail > 0 && continuation(new_text[new_text.size() - tail])) --tail;
-  const Pos from = pos_of(lay, head);
-  const Pos old_to = pos_of(v.lay, old_text.size() - tail);
-  const std::size_t new_to = new_text.size() - tail;
+  const std::vector<page::Stretch> changed =
+      page::changed_stretches(old_text, v.shown, new_text, shown, join_within);
 
-  // The changed text goes in untagged in one piece, and each style tag is then laid over all
-  // its stretches of it at once: the text widget takes that in a fraction of the time it needs
-  // for the text in pieces, each with its tag.
-  std::vector<std::vector<std::string>> ranges(tags.size());
-  Pos at = from;
-  auto advance = [&at](std::string_view s) {
-    for (std::size_t nl; (nl = s.find('\n')) != std::string_view::npos; s.remove_prefix(nl + 1)) {
-      ++at.line;
-      at.col = 0;
-    }
-    at.col += page::tcl_positions(s);
-  };
-  std::size_t run_begin = 0;
-  for (const page::Run& r : lay.runs) {
-    const std::size_t run_end = run_begin + r.text.size();
-    if (run_end > head && run_begin < new_to) {
-      const std::size_t b = std::max(run_begin, head), e = std::min(run_end, new_to);
-      std::vector<std::string>& stretches = ranges[r.look];
-      stretches.push_back(index_of(at));
-      advance(std::string_view(new_text).substr(b, e - b));
-      stretches.push_back(index_of(at));
-    }
-    run_begin = run_end;
-  }
+  // Each stretch's text goes in untagged in one piece, and each style tag is then laid over all
+  // its stretches at once: the text widget takes that in a fraction of the time it needs for
+  // the text in pieces, each with its tag. The stretches go in from the last, so that the lines
+  // before each one are still numbered as the old text numbers them.
   tk::call({v.text, "configure", "-state", "normal"});
-  if (from < old_to) tk::call({v.text, "delete", index_of(from), index_of(old_to)});
+  for (std::size_t k = changed.size(); k-- > 0;) {
+    const page::Stretch& c = changed[k];
+    const Pos from = line_start_pos(old_text, c.old_begin, v.lay);
+    if (c.old_end > c.old_begin)
+      tk::call({v.text, "delete", index_of(from), index_of(line_start_pos(old_text, c.old_end, v.lay))});
+    if (c.new_end > c.new_begin)
+      tk::call({v.text, "insert", index_of(from), new_text.substr(c.new_begin, c.new_end - c.new_begin), ""});
+  }
   // The marks over the kept text go, as they would with the text.
   for (const char* t : {"hover", "active", "find", "findcur", "sel"})
     tk::call({v.text, "tag", "remove", t, "1.0", "end"});
   for (const Added& a : v.added)
     if (a.overlay && !a.dormant) tk::call({v.text, "tag", "remove", a.tag, "1.0", "end"});
-  if (new_to > head) {
-    tk::call({v.text, "insert", index_of(from), new_text.substr(head, new_to - head), ""});
-    for (std::size_t k = 0; k < tags.size(); ++k) {
-      if (ranges[k].empty()) continue;
-      std::vector<std::string> add = {v.text, "tag", "add", tags[k]};
-      add.insert(add.end(), std::make_move_iterator(ranges[k].begin()),
-                 std::make_move_iterator(ranges[k].end()));
-      tk::call(add);
+  std::vector<std::vector<std::string>> ranges(tags.size());
+  std::size_t run = 0, run_begin = 0;
+  for (const page::Stretch& c : changed) {
+    if (c.new_end == c.new_begin) continue;
+    Pos at = line_start_pos(new_text, c.new_begin, lay);
+    auto advance = [&at](std::string_view s) {
+      for (std::size_t nl; (nl = s.find('\n')) != std::string_view::npos; s.remove_prefix(nl + 1)) {
+        ++at.line;
+        at.col = 0;
+      }
+      at.col += page::tcl_positions(s);
+    };
+    for (; run < lay.runs.size(); ++run) {
+      const std::size_t run_end = run_begin + lay.runs[run].text.size();
+      if (run_end > c.new_begin) {
+        const std::size_t b = std::max(run_begin, c.new_begin), e = std::min(run_end, c.new_end);
+        if (e > b) {
+          std::vector<std::string>& stretches = ranges[lay.runs[run].look];
+          stretches.push_back(index_of(at));
+          advance(std::string_view(new_text).substr(b, e - b));
+          stretches.push_back(index_of(at));
+        }
+        if (run_end > c.new_end) break;  // goes on into the next stretch
+      }
+      run_begin = run_end;
     }
+  }
+  for (std::size_t k = 0; k < tags.size(); ++k) {
+    if (ranges[k].empty()) continue;
+    std::vector<std::string> add = {v.text, "tag", "add", tags[k]};
+    add.insert(add.end(), std::make_move_iterator(ranges[k].begin()),
+               std::make_move_iterator(ranges[k].end()));
+    tk::call(add);
   }
   tk::call({v.text, "mark", "set", "insert", "end - 1 chars"});
   tk::call({v.text, "configure", "-state", "disabled"});

@@ -241,6 +241,22 @@ class LayoutMemo {
 Layout layout(Document& doc, const std::vector<Rule>& rules, const Toolkit& tk, LayoutMemo& memo,
               const Layout* previous);
 
+// ---- Changes between two renderings ----
+// Text as the text widget holds it: for each run of the text, its end (byte offset) and its
+// style tag.
+using StyledRuns = std::vector<std::pair<std::size_t, std::string>>;
+// A changed stretch: bytes [old_begin, old_end) of the old text became [new_begin, new_end) of
+// the new one. Each bound is a line start or the text's end.
+struct Stretch {
+  std::size_t old_begin, old_end, new_begin, new_end;
+  friend bool operator==(const Stretch&, const Stretch&) = default;
+};
+// The stretches, in order, outside which both texts hold the same lines in the same styles.
+// Two stretches with fewer than join_within equal lines between them are one.
+std::vector<Stretch> changed_stretches(std::string_view old_text, const StyledRuns& old_runs,
+                                       std::string_view new_text, const StyledRuns& new_runs,
+                                       std::size_t join_within = 0);
+
 // Parses a CSS colour ("red", "#abc", "rgb(1,2,3)") into what Tk takes, or "" when unknown or
 // transparent.
 std::string css_color(std::string_view v);

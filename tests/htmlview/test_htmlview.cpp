@@ -685,6 +685,12 @@ TEST_F(HtmlView, ALoadOverAnotherPageShowsWhatAFreshLoadShows) {
   };
   std::vector<std::string> removed = base, added_first = base, added_last = base;
   removed.erase(removed.begin() + 20);
+  // Changes far apart go into the widget one by one, the lines between them kept.
+  std::vector<std::string> far_apart = with(1, "entry 1, <b>3</b>");
+  far_apart[38] = "entry 38, 115";
+  std::vector<std::string> moved = base;
+  moved.erase(moved.begin() + 2);
+  moved.insert(moved.begin() + 37, "entry 2, 6");
   added_first.insert(added_first.begin(), "aardvark, 1");
   added_last.push_back("zebra, 99");
   struct Case {
@@ -696,6 +702,8 @@ TEST_F(HtmlView, ALoadOverAnotherPageShowsWhatAFreshLoadShows) {
       {"an entry taken out", entries_page(base), entries_page(removed)},
       {"an entry before all", entries_page(base), entries_page(added_first)},
       {"an entry after all", entries_page(base), entries_page(added_last)},
+      {"two changes far apart", entries_page(base), entries_page(far_apart)},
+      {"an entry moved far down", entries_page(base), entries_page(moved)},
       {"characters of several bytes", entries_page(with(20, "caf\xC3\xA9 \xF0\x9D\x84\x9E, 1")),
        entries_page(with(20, "caf\xC3\xA8 \xF0\x9D\x84\x9F, 1"))},
       {"an indent", entries_page(base),

@@ -2,7 +2,9 @@
 // that survives whatever bytes a page holds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "support/htmlview/page.h"
@@ -209,4 +211,107 @@ TEST(HtmlViewLayout, MalformedPagesRenderWhatTheyCan) {
   Layout l = lay(doc);
   for (const char* word : {"one", "two", "unclosed", "bold", "both", "item", "next"})
     EXPECT_NE(l.content.find(word), std::string::npos) << word;
+}
+
+namespace {
+
+// Lines of one style each, written "text/style"; the texts joined, and their runs.
+struct Styled {
+  std::string text;
+  StyledRuns runs;
+};
+Styled styled(const std::vector<std::string>& lines) {
+  Styled s;
+  for (const std::string& l : lines) {
+    const std::size_t slash = l.find('/');
+    s.text += l.substr(0, slash) + "\n";
+    s.runs.emplace_back(s.text.size(), l.substr(slash + 1));
+  }
+  return s;
+}
+
+// The stretches as line numbers from 0: "old begin-end > new begin-end", one per stretch.
+std::vector<std::string> stretch_lines(const Styled& a, const Styled& b, std::size_t join = 0) {
+  auto line_of = [](const std::string& t, std::size_t off) {
+    return std::to_string(std::count(t.begin(), t.begin() + static_cast<long>(off), '\n'));
+  };
+  std::vector<std::string> out;
+  for (const Stretch& s : changed_stretches(a.text, a.runs, b.text, b.runs, join))
+    out.push_back(line_of(a.text, s.old_begin) + "-" + line_of(a.text, s.old_end) + " > " +
+                  line_of(b.text, s.new_begin) + "-" + line_of(b.text, s.new_end));
+  return out;
+}
+
+}  // namespace
+
+TEST(HtmlViewChanges, StretchesHoldEveryChangedLineAndNoMore) {
+  const std::vector<std::string> base = {"a/p", "b/p", "c/p", "d/p", "e/p", "f/p", "g/p", "h/p"};
+  auto with = [&](std::size_t at, const std::string& l) {
+    std::vector<std::string> v = base;
+    v[at] = l;
+    return v;
+  };
+  std::vector<std::string> removed = base, inserted = base, moved = base;
+  removed.erase(removed.begin() + 3);
+  inserted.insert(inserted.begin() + 5, "x/p");
+  moved.erase(moved.begin() + 1);
+  moved.insert(moved.begin() + 6, "b/p");
+  std::vector<std::string> two = with(1, "B/p");
+  two[6] = "G/p";
+  std::vector<std::string> blanks = {"/p", "a/p", "/p", "b/p", "/p", "c/p", "/p"};
+  std::vector<std::string> blanks_changed = blanks;
+  blanks_changed[1] = "A/p";
+  blanks_changed[3] = "B/p";
+  struct Case {
+    const char* what;
+    std::vector<std::string> old_lines, new_lines;
+    std::vector<std::string> stretches;
+    std::size_t join = 0;
+  } cases[] = {
+      {"the same", base, base, {}},
+      {"one line's text", base, with(4, "E/p"), {"4-5 > 4-5"}},
+      {"one line's style only", base, with(4, "e/b"), {"4-5 > 4-5"}},
+      {"a line taken out", base, removed, {"3-4 > 3-3"}},
+      {"a line put in", base, inserted, {"5-5 > 5-6"}},
+      {"two changes apart", base, two, {"1-2 > 1-2", "6-7 > 6-7"}},
+      {"two changes joined", base, two, {"1-7 > 1-7"}, 5},
+      {"a line moved down", base, moved, {"1-2 > 1-1", "7-7 > 6-7"}},
+      {"from nothing", {}, base, {"0-0 > 0-8"}},
+      {"to nothing", base, {}, {"0-8 > 0-0"}},
+      {"every line", base, {"s/p", "t/p"}, {"0-8 > 0-2"}},
+      // A lone equal line between changes is no place where the texts meet again.
+      {"changes around a blank line", blanks, blanks_changed, {"1-4 > 1-4"}},
+      {"the last line", base, with(7, "H/p"), {"7-8 > 7-8"}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(stretch_lines(styled(c.old_lines), styled(c.new_lines), c.join), c.stretches) << c.what;
+}
+
+// Whatever the change, the old text with its stretches replaced is the new one.
+TEST(HtmlViewChanges, ReplacingTheStretchesGivesTheNewText) {
+  std::vector<std::string> base;
+  for (int i = 0; i < 300; ++i) base.push_back("line " + std::to_string(i % 40) + "/" + (i % 7 ? "p" : "b"));
+  std::mt19937 rng(3);
+  for (int round = 0; round < 40; ++round) {
+    std::vector<std::string> changed = base;
+    for (int k = 0; k < 12; ++k) {
+      const std::size_t at = rng() % changed.size();
+      switch (rng() % 3) {
+        case 0: changed[at] = "new " + std::to_string(rng() % 50) + "/p"; break;
+        case 1: changed.erase(changed.begin() + static_cast<long>(at)); break;
+        default: changed.insert(changed.begin() + static_cast<long>(at), changed[rng() % changed.size()]);
+      }
+    }
+    const Styled a = styled(base), b = styled(changed);
+    std::string rebuilt;
+    std::size_t kept = 0;
+    for (const Stretch& s : changed_stretches(a.text, a.runs, b.text, b.runs, round % 3)) {
+      ASSERT_LE(kept, s.old_begin);
+      rebuilt += a.text.substr(kept, s.old_begin - kept);
+      rebuilt += b.text.substr(s.new_begin, s.new_end - s.new_begin);
+      kept = s.old_end;
+    }
+    rebuilt += a.text.substr(kept);
+    EXPECT_EQ(rebuilt, b.text) << round;
+  }
 }

@@ -1,0 +1,155 @@
+// Where two renderings of a page differ, line by line, so that the text widget is given only
+// the changed lines: a preview page after Replace All differs in every third entry, and its
+// unchanged lines between them keep their text and tags.
+#include <algorithm>
+#include <cstring>
+#include <functional>
+
+#include "support/htmlview/page.h"
+
+namespace htmlview::page {
+namespace {
+
+struct Lines {
+  std::vector<std::size_t> starts;  // one per line, then the text's size
+  std::vector<std::uint64_t> hash;  // of the line's bytes and of the style of each
+};
+
+std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
+  return (h ^ (v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2))) * 0xff51afd7ed558ccdULL;
+}
+
+// The longest start (or, with from_end, end) that two texts with their runs' tags share, in
+// bytes: the same characters with the same style tag.
+std::size_t shared_length(std::string_view a, const StyledRuns& ra, std::string_view b,
+                          const StyledRuns& rb, bool from_end, std::size_t limit) {
+  // Runs as [begin, end) ranges, walked from the chosen side.
+  auto begin_of = [](const auto& runs, std::size_t k) { return k == 0 ? 0 : runs[k - 1].first; };
+  std::size_t done = 0;
+  std::size_t i = 0, j = 0;
+  while (i < ra.size() && j < rb.size() && done < limit) {
+    const std::size_t ki = from_end ? ra.size() - 1 - i : i;
+    const std::size_t kj = from_end ? rb.size() - 1 - j : j;
+    if (ra[ki].second != rb[kj].second) break;
+    // The part of both runs that lies `done` bytes or more from the chosen side.
+    const std::size_t left_a = from_end ? a.size() - done - begin_of(ra, ki) : ra[ki].first - done;
+    const std::size_t left_b = from_end ? b.size() - done - begin_of(rb, kj) : rb[kj].first - done;
+    const std::size_t len = std::min({left_a, left_b, limit - done});
+    const char* pa = from_end ? a.data() + a.size() - done - len : a.data() + done;
+    const char* pb = from_end ? b.data() + b.size() - done - len : b.data() + done;
+    if (std::memcmp(pa, pb, len) != 0)
+      for (std::size_t k = 0; k < len; ++k) {
+        const char ca = from_end ? a[a.size() - 1 - done - k] : a[done + k];
+        const char cb = from_end ? b[b.size() - 1 - done - k] : b[done + k];
+        if (ca != cb) return done + k;
+      }
+    done += len;
+    if (len == left_a) ++i;
+    if (len == left_b) ++j;
+  }
+  return done;
+}
+
+// The lines of [begin, end) of a text, both line starts. A line runs to its newline, which it
+// holds; the last one may end without.
+Lines hashed_lines(std::string_view text, const StyledRuns& runs, std::size_t begin,
+                   std::size_t end) {
+  Lines l;
+  std::size_t run = static_cast<std::size_t>(
+      std::upper_bound(runs.begin(), runs.end(), begin,
+                       [](std::size_t at, const auto& r) { return at < r.first; }) -
+      runs.begin());
+  for (std::size_t s = begin; s < end;) {
+    const std::size_t nl = text.find('\n', s);
+    const std::size_t e = nl == std::string_view::npos ? text.size() : nl + 1;
+    std::uint64_t h = std::hash<std::string_view>{}(text.substr(s, e - s));
+    while (run < runs.size() && runs[run].first <= s) ++run;
+    for (std::size_t r = run; r < runs.size(); ++r) {
+      h = mix(mix(h, std::min(runs[r].first, e) - s), std::hash<std::string>{}(runs[r].second));
+      if (runs[r].first >= e) break;
+    }
+    l.starts.push_back(s);
+    l.hash.push_back(h);
+    s = e;
+  }
+  l.starts.push_back(end);
+  return l;
+}
+
+}  // namespace
+
+std::vector<Stretch> changed_stretches(std::string_view old_text, const StyledRuns& old_runs,
+                                       std::string_view new_text, const StyledRuns& new_runs,
+                                       std::size_t join_within) {
+  // The lines both begin and end with, found by bytes, are not looked at line by line.
+  const std::size_t shorter = std::min(old_text.size(), new_text.size());
+  std::size_t head = shared_length(old_text, old_runs, new_text, new_runs, false, shorter);
+  while (head > 0 && old_text[head - 1] != '\n') --head;
+  std::size_t tail = shared_length(old_text, old_runs, new_text, new_runs, true, shorter - head);
+  // The shared end must begin a line in both texts: after a newline that both share.
+  std::size_t t = 0;
+  for (std::size_t k = tail; k-- > 0;)
+    if (old_text[old_text.size() - k - 1] == '\n') {
+      t = k;
+      break;
+    }
+  tail = t;
+  const Lines a = hashed_lines(old_text, old_runs, head, old_text.size() - tail),
+              b = hashed_lines(new_text, new_runs, head, new_text.size() - tail);
+  const std::size_t na = a.hash.size(), nb = b.hash.size();
+  auto same = [&](std::size_t i, std::size_t j) {
+    if (a.hash[i] != b.hash[j]) return false;
+    const std::size_t len = a.starts[i + 1] - a.starts[i];
+    return len == b.starts[j + 1] - b.starts[j] &&
+           std::memcmp(old_text.data() + a.starts[i], new_text.data() + b.starts[j], len) == 0;
+  };
+  // The old lines by hash, to find where a new line stands in the old text.
+  std::vector<std::pair<std::uint64_t, std::size_t>> by_hash(na);
+  for (std::size_t i = 0; i < na; ++i) by_hash[i] = {a.hash[i], i};
+  std::sort(by_hash.begin(), by_hash.end());
+
+  // Two lines in a row must match for the texts to meet again: a lone equal line between two
+  // changes (a blank, a repeated heading) goes with them rather than splitting the stretch.
+  constexpr std::size_t again = 2;
+  auto meet = [&](std::size_t i, std::size_t j) {
+    for (std::size_t k = 0; k < again; ++k) {
+      const bool a_in = i + k < na, b_in = j + k < nb;
+      if (!a_in || !b_in) return !a_in && !b_in;
+      if (!same(i + k, j + k)) return false;
+    }
+    return true;
+  };
+  std::vector<Stretch> out;
+  std::size_t i = 0, j = 0, last_i = 0;  // last_i: where the last stretch ended
+  while (i < na || j < nb) {
+    if (i < na && j < nb && same(i, j)) {
+      ++i, ++j;
+      continue;
+    }
+    // The nearest place where the texts meet again, by the lines it leaves out on both sides.
+    std::size_t best_i = na, best_j = nb, best = (na - i) + (nb - j);
+    for (std::size_t bj = j; bj < nb && bj - j < best; ++bj) {
+      auto it = std::lower_bound(by_hash.begin(), by_hash.end(), std::make_pair(b.hash[bj], i));
+      for (int tries = 0; tries < 4 && it != by_hash.end() && it->first == b.hash[bj]; ++tries, ++it) {
+        const std::size_t ai = it->second;
+        const std::size_t cost = (ai - i) + (bj - j);
+        if (cost >= best) break;
+        if (meet(ai, bj)) {
+          best = cost, best_i = ai, best_j = bj;
+          break;
+        }
+      }
+    }
+    if (!out.empty() && i - last_i < join_within) {
+      out.back().old_end = a.starts[best_i];
+      out.back().new_end = b.starts[best_j];
+    } else {
+      out.push_back({a.starts[i], a.starts[best_i], b.starts[j], b.starts[best_j]});
+    }
+    i = best_i, j = best_j;
+    last_i = i;
+  }
+  return out;
+}
+
+}  // namespace htmlview::page
