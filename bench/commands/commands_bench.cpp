@@ -1,6 +1,6 @@
 // The commands of a large book, timed in the running application: Validate Index, the imports
 // of indented text and Cindex XML to a shown preview, Replace All, a word-list window, opening
-// an index to a shown preview, edit to preview, Insert Pages over the whole index and the spell
+// an index to a shown preview, edit to preview (in place, and moving its entry), Insert Pages over the whole index and the spell
 // check of the whole index. Each is timed from its call until the window has redrawn.
 // Usage: commands_bench [cards ...]   (default 10000 50000), under a virtual display;
 //        commands_bench --shot OUT.png  a picture of a word-list window of 10,000 rows.
@@ -224,6 +224,13 @@ int main(int argc, char** argv) {
     tk::call({corvane::input_text, "insert", "insert", "x"});
     ms = timed([&] { corvane::do_preview(); });
     row("edit to preview", n, ms, "one card changed");
+
+    // A main heading near the start of the alphabet given another first letter: its entry leaves
+    // its place near the top of the preview for one at the end.
+    const std::string early = tk::call({corvane::input_text, "search", "-regexp", "--", "^apple", "1.0"});
+    tk::call({corvane::input_text, "insert", early, "z"});
+    ms = timed([&] { corvane::do_preview(); });
+    row("edit to preview, entry moved", n, ms, "one heading to the end");
 
     ms = timed([&] { corvane::do_replace_all("apple", 0, false, false, "pear", std::nullopt); });
     row("Replace All, marks on the pane", n, ms, std::to_string(count("apple")) + " hits, apple to pear");

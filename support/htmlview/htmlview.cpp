@@ -423,11 +423,11 @@ void retire(page::Document&& doc) {
 }
 
 void set_page(View& v, std::string_view html, const std::string& file, const std::string& base) {
-  page::Splice splice;
+  std::vector<page::Splice> splices;
   const bool reread = !file.empty() && file == v.file &&
-                      page::reread_html(v.doc, v.read_points, v.source, html, &splice);
+                      page::reread_html(v.doc, v.read_points, v.source, html, splices);
   if (reread) {
-    v.memo.follow(splice);
+    for (const page::Splice& s : splices) v.memo.follow(s);
   } else {
     v.memo.forget();
     page::Document fresh = page::parse_html(html, &v.read_points);

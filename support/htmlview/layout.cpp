@@ -502,8 +502,9 @@ struct LayoutMemo::Impl {
   std::unique_ptr<Cascade> cascade;
   std::vector<int> state_of;  // per element: its entry in states, -1 for none
   std::vector<BlockState> states;
-  // The elements that changed since the layout the states are of.
-  int changed_first = 0, changed_end = 0;
+  // The elements that changed since the layout the states are of: [first, end) ranges, in
+  // order, apart; an empty one where elements were taken out.
+  std::vector<std::pair<int, int>> changed;
   bool ok = false;
 };
 
@@ -526,20 +527,29 @@ void LayoutMemo::follow(const Splice& s) {
     forget();
     return;
   }
-  const int size_before = static_cast<int>(of.size());
   of.erase(of.begin() + s.first, of.begin() + s.old_end);
   of.insert(of.begin() + s.first, static_cast<std::size_t>(s.new_end - s.first), -1);
-  int& first = impl_->changed_first;
-  int& end = impl_->changed_end;
-  if (first >= end || first >= size_before) {
-    first = s.first;
-    end = s.new_end;
-    return;
+  // The changes not yet laid out, and this one, in the new numbering: those it overlaps become
+  // one with it, those after it move. A change that only took elements out stays as an empty
+  // range where they were, which the blocks around it still touch.
+  const int by = s.new_end - s.old_end;
+  std::vector<std::pair<int, int>> now;
+  std::pair<int, int> merged = {s.first, s.new_end};
+  bool placed = false;
+  for (auto [first, end] : impl_->changed) {
+    if (end <= s.first) {
+      now.emplace_back(first, end);
+    } else if (first >= s.old_end) {
+      if (!placed) now.push_back(merged);
+      placed = true;
+      now.emplace_back(first + by, end + by);
+    } else {
+      merged.first = std::min(merged.first, first);
+      merged.second = std::max(merged.second, end >= s.old_end ? end + by : s.new_end);
+    }
   }
-  // A change not yet laid out, and this one: what both cover, in the new numbering.
-  const int moved_end = end >= s.old_end ? end + (s.new_end - s.old_end) : end > s.first ? s.new_end : end;
-  first = std::min(first, s.first);
-  end = std::max(moved_end, s.new_end);
+  if (!placed) now.push_back(merged);
+  impl_->changed = std::move(now);
 }
 
 namespace {
@@ -551,12 +561,12 @@ class Builder {
   // Copies unchanged blocks from previous, whose block states memo holds; records the block
   // states of this layout into states.
   void take_from(const Layout& previous, const std::vector<int>& state_of,
-                 const std::vector<BlockState>& states, int changed_first, int changed_end) {
+                 const std::vector<BlockState>& states,
+                 const std::vector<std::pair<int, int>>& changed) {
     prev_ = &previous;
     prev_state_of_ = &state_of;
     prev_states_ = &states;
-    changed_first_ = changed_first;
-    changed_end_ = changed_end;
+    changed_ = &changed;
     out_.looks = previous.looks;
     if (out_.looks.size() > 32)
       for (std::size_t i = 0; i < out_.looks.size(); ++i)
@@ -906,10 +916,18 @@ class Builder {
     s.counter_out = s.has_counter ? counters_.back().second : 0;
   }
 
+  // Whether element e or one inside it changed, or lost elements.
+  bool touches_change(int e) const {
+    // The first change that ends after e starts (an empty one: that lies after it).
+    auto it = std::upper_bound(changed_->begin(), changed_->end(), e,
+                               [](int at, const std::pair<int, int>& c) { return at < c.second; });
+    return it != changed_->end() && it->first <= subtree_end_[e];
+  }
+
   // An unchanged block reached in the state it was reached in before gives what it gave: its
   // text and runs are copied, its elements and lines moved to where it now stands.
   bool copy_block(int e, const Computed& parent, int list_depth) {
-    if (!(subtree_end_[e] < changed_first_ || e >= changed_end_)) return false;
+    if (touches_change(e)) return false;
     const int id = (*prev_state_of_)[e];
     if (id < 0) return false;
     const BlockState& was = (*prev_states_)[id];
@@ -979,7 +997,7 @@ class Builder {
   const std::vector<int>* prev_state_of_ = nullptr;
   const std::vector<BlockState>* prev_states_ = nullptr;
   std::vector<std::size_t> run_starts_;
-  int changed_first_ = 0, changed_end_ = 0;
+  const std::vector<std::pair<int, int>>* changed_ = nullptr;
   std::vector<int> subtree_end_;
   // Recording this layout's block states.
   std::vector<int>* state_of_ = nullptr;
@@ -1040,20 +1058,19 @@ Layout layout(Document& doc, const std::vector<Rule>& rules, const Toolkit& tk, 
     m.rule_texts = std::move(texts);
     m.tk = tk;
     m.cascade = std::make_unique<Cascade>(m.rules, m.tk);
-    m.changed_first = 0;
-    m.changed_end = static_cast<int>(doc.elements.size());
+    m.changed = {{0, static_cast<int>(doc.elements.size())}};
   }
   std::vector<int> state_of;
   std::vector<BlockState> states;
   states.reserve(m.states.size());
   Builder b(doc, *m.cascade, m.tk);
-  if (reuse) b.take_from(*previous, m.state_of, m.states, m.changed_first, m.changed_end);
+  if (reuse) b.take_from(*previous, m.state_of, m.states, m.changed);
   b.record_into(state_of, states);
   Layout out = b.run();
   m.state_of = std::move(state_of);
   m.states = std::move(states);
   // Until the next change, nothing changed.
-  m.changed_first = m.changed_end = static_cast<int>(doc.elements.size());
+  m.changed.clear();
   m.ok = true;
   return out;
 }

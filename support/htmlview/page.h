@@ -130,6 +130,14 @@ struct Splice {
 };
 bool reread_html(Document& doc, ReadPoints& points, std::string_view old_html,
                  std::string_view new_html, Splice* splice = nullptr);
+// The same for a page changed in a few places far apart, which are read again one by one:
+// splices gets a splice for each, in the order they were made, each in the numbering the one
+// before left. Places fewer than join_within lines apart are read as one: each place read on
+// its own takes about as long as reading a few thousand lines again, as the elements after it
+// are renumbered.
+bool reread_html(Document& doc, ReadPoints& points, std::string_view old_html,
+                 std::string_view new_html, std::vector<Splice>& splices,
+                 std::size_t join_within = 2000);
 // The two ways parse_html reads a page: straight, for the plain forms our own pages use
 // (nullopt for a page outside them), and through libxml2's forgiving HTML parser, for every
 // page. Both give the same tree for a page the first one reads.

@@ -1155,4 +1155,35 @@ bool reread_html(Document& doc, ReadPoints& rp, std::string_view old_html, std::
   return true;
 }
 
+bool reread_html(Document& doc, ReadPoints& rp, std::string_view old_html, std::string_view new_html,
+                 std::vector<Splice>& splices, std::size_t join_within) {
+  splices.clear();
+  // The page's lines, the whole page as one run of one style.
+  const StyledRuns old_run = {{old_html.size(), ""}}, new_run = {{new_html.size(), ""}};
+  // A page changed in many places is read from its first change to its last.
+  constexpr std::size_t most_places = 6;
+  const std::vector<Stretch> places =
+      changed_stretches(old_html, old_run, new_html, new_run, join_within);
+  Splice splice;
+  if (places.size() <= 1 || places.size() > most_places) {
+    if (!reread_html(doc, rp, old_html, new_html, &splice)) return false;
+    splices.push_back(splice);
+    return true;
+  }
+  // From the last place to the first, so that the places before each one stand where the old
+  // page has them: each read goes from the page as it stands to the page with one more place
+  // as the new page has it.
+  std::string was(old_html), now;
+  for (std::size_t k = places.size(); k-- > 0;) {
+    const Stretch& p = places[k];
+    now.assign(was, 0, p.old_begin);
+    now.append(new_html.substr(p.new_begin, p.new_end - p.new_begin));
+    now.append(was, p.old_end);
+    if (!reread_html(doc, rp, was, now, &splice)) return false;
+    splices.push_back(splice);
+    was.swap(now);
+  }
+  return true;
+}
+
 }  // namespace htmlview::page

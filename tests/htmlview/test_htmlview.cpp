@@ -691,6 +691,13 @@ TEST_F(HtmlView, ALoadOverAnotherPageShowsWhatAFreshLoadShows) {
   std::vector<std::string> moved = base;
   moved.erase(moved.begin() + 2);
   moved.insert(moved.begin() + 37, "entry 2, 6");
+  // A page long enough that places thousands of lines apart are read again one by one.
+  std::vector<std::string> long_base;
+  for (int i = 0; i < 2400; ++i) long_base.push_back("item " + std::to_string(i) + ", " + std::to_string(i));
+  std::vector<std::string> long_changed = long_base;
+  long_changed[3] = "item 3, <b>3</b>";
+  long_changed[2398] = "item 2398, 2399";
+  long_changed.push_back("item 2400, 2400");
   added_first.insert(added_first.begin(), "aardvark, 1");
   added_last.push_back("zebra, 99");
   struct Case {
@@ -704,6 +711,7 @@ TEST_F(HtmlView, ALoadOverAnotherPageShowsWhatAFreshLoadShows) {
       {"an entry after all", entries_page(base), entries_page(added_last)},
       {"two changes far apart", entries_page(base), entries_page(far_apart)},
       {"an entry moved far down", entries_page(base), entries_page(moved)},
+      {"a long page changed in places far apart", entries_page(long_base), entries_page(long_changed)},
       {"characters of several bytes", entries_page(with(20, "caf\xC3\xA9 \xF0\x9D\x84\x9E, 1")),
        entries_page(with(20, "caf\xC3\xA8 \xF0\x9D\x84\x9F, 1"))},
       {"an indent", entries_page(base),

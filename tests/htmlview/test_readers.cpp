@@ -390,25 +390,30 @@ TEST(HtmlViewReaders, RereadsChainOverManyEdits) {
   LayoutMemo memo;
   Layout lay = layout(doc, rules, Toolkit{}, memo, nullptr);
   int reread = 0;
+  int in_places = 0;
   for (int step = 0; step < 300; ++step) {
-    const std::size_t at = rng() % entries.size();
-    switch (rng() % 7) {
-      case 5: entries[at].pages = !entries[at].pages; break;
-      case 6: entries[at].refs = !entries[at].refs; break;
-      case 0: entries[at].heading = word() + std::to_string(step); break;
-      case 1: entries.insert(entries.begin() + at, {word() + "x" + std::to_string(step), {}}); break;
-      case 2: if (entries.size() > 1) entries.erase(entries.begin() + at); break;
-      case 3: entries[at].subs.push_back(word()); break;
-      case 4: entries[at].subs.clear(); break;
+    // Now and then several edits at once, which the page shows in places apart.
+    for (unsigned edits = step % 4 == 0 ? 1 + rng() % 3 : 1; edits > 0; --edits) {
+      const std::size_t at = rng() % entries.size();
+      switch (rng() % 7) {
+        case 5: entries[at].pages = !entries[at].pages; break;
+        case 6: entries[at].refs = !entries[at].refs; break;
+        case 0: entries[at].heading = word() + std::to_string(step); break;
+        case 1: entries.insert(entries.begin() + at, {word() + "x" + std::to_string(step), {}}); break;
+        case 2: if (entries.size() > 1) entries.erase(entries.begin() + at); break;
+        case 3: entries[at].subs.push_back(word()); break;
+        case 4: entries[at].subs.clear(); break;
+      }
     }
     sort();
     const std::string next = framed(body_of(entries));
     ReadPoints fresh_points;
     const Document fresh = parse_html(next, &fresh_points);
-    Splice splice;
-    if (reread_html(doc, points, page, next, &splice)) {
+    std::vector<Splice> splices;
+    if (reread_html(doc, points, page, next, splices, 2)) {
       ++reread;
-      memo.follow(splice);
+      if (splices.size() > 1) ++in_places;
+      for (const Splice& s : splices) memo.follow(s);
     } else {
       doc = parse_html(next, &points);
       memo.forget();
@@ -435,6 +440,7 @@ TEST(HtmlViewReaders, RereadsChainOverManyEdits) {
   }
   // Most edits leave the open elements after them as they were, and are read again in part.
   EXPECT_GT(reread, 150);
+  EXPECT_GT(in_places, 20);
 }
 
 // A page changed in its middle and read again: every id before, inside and after the change
