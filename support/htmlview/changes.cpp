@@ -103,10 +103,14 @@ std::vector<Stretch> changed_stretches(std::string_view old_text, const StyledRu
     return len == b.starts[j + 1] - b.starts[j] &&
            std::memcmp(old_text.data() + a.starts[i], new_text.data() + b.starts[j], len) == 0;
   };
-  // The old lines by hash, to find where a new line stands in the old text.
-  std::vector<std::pair<std::uint64_t, std::size_t>> by_hash(na);
-  for (std::size_t i = 0; i < na; ++i) by_hash[i] = {a.hash[i], i};
-  std::sort(by_hash.begin(), by_hash.end());
+  // The old lines by hash, to find where a new line stands in the old text: made only when a
+  // change is too long for the near search below.
+  std::vector<std::pair<std::uint64_t, std::size_t>> by_hash;
+  auto index_old_lines = [&] {
+    by_hash.resize(na);
+    for (std::size_t i = 0; i < na; ++i) by_hash[i] = {a.hash[i], i};
+    std::sort(by_hash.begin(), by_hash.end());
+  };
 
   // Two lines in a row must match for the texts to meet again: a lone equal line between two
   // changes (a blank, a repeated heading) goes with them rather than splitting the stretch.
@@ -126,17 +130,31 @@ std::vector<Stretch> changed_stretches(std::string_view old_text, const StyledRu
       ++i, ++j;
       continue;
     }
-    // The nearest place where the texts meet again, by the lines it leaves out on both sides.
+    // The nearest place where the texts meet again, by the lines it leaves out on both sides:
+    // first among the next few lines of both, where almost every change ends.
+    constexpr std::size_t near = 48;
     std::size_t best_i = na, best_j = nb, best = (na - i) + (nb - j);
-    for (std::size_t bj = j; bj < nb && bj - j < best; ++bj) {
-      auto it = std::lower_bound(by_hash.begin(), by_hash.end(), std::make_pair(b.hash[bj], i));
-      for (int tries = 0; tries < 4 && it != by_hash.end() && it->first == b.hash[bj]; ++tries, ++it) {
-        const std::size_t ai = it->second;
-        const std::size_t cost = (ai - i) + (bj - j);
-        if (cost >= best) break;
-        if (meet(ai, bj)) {
+    for (std::size_t cost = 1; cost <= near && cost < best; ++cost)
+      for (std::size_t da = 0; da <= cost; ++da) {
+        const std::size_t ai = i + da, bj = j + (cost - da);
+        if (ai <= na && bj <= nb && meet(ai, bj)) {
           best = cost, best_i = ai, best_j = bj;
           break;
+        }
+      }
+    if (best > near) {
+      if (by_hash.empty() && na > 0) index_old_lines();
+      for (std::size_t bj = j; bj < nb && bj - j < best; ++bj) {
+        auto it = std::lower_bound(by_hash.begin(), by_hash.end(), std::make_pair(b.hash[bj], i));
+        for (int tries = 0; tries < 4 && it != by_hash.end() && it->first == b.hash[bj];
+             ++tries, ++it) {
+          const std::size_t ai = it->second;
+          const std::size_t cost = (ai - i) + (bj - j);
+          if (cost >= best) break;
+          if (meet(ai, bj)) {
+            best = cost, best_i = ai, best_j = bj;
+            break;
+          }
         }
       }
     }
