@@ -123,6 +123,10 @@ std::vector<Stretch> changed_stretches(std::string_view old_text, const StyledRu
     }
     return true;
   };
+  // The searches may look at a few lines for each line of the texts; past that the rest is one
+  // stretch, so that texts changed all through (where lines meet by chance now and then) cost
+  // no more than a straight pass.
+  std::size_t budget = 8 * (na + nb) + 4096;
   std::vector<Stretch> out;
   std::size_t i = 0, j = 0, last_i = 0;  // last_i: where the last stretch ended
   while (i < na || j < nb) {
@@ -137,14 +141,22 @@ std::vector<Stretch> changed_stretches(std::string_view old_text, const StyledRu
     for (std::size_t cost = 1; cost <= near && cost < best; ++cost)
       for (std::size_t da = 0; da <= cost; ++da) {
         const std::size_t ai = i + da, bj = j + (cost - da);
-        if (ai <= na && bj <= nb && meet(ai, bj)) {
+        if (budget > 0) --budget;
+        if (ai <= na && bj <= nb && budget > 0 && meet(ai, bj)) {
           best = cost, best_i = ai, best_j = bj;
           break;
         }
       }
-    if (best > near) {
+    // A long block of lines changed in place (a word replaced all through a letter), as far
+    // as both texts keep in step.
+    constexpr std::size_t in_step = 4096;
+    for (std::size_t d = near + 1; best > near && d <= in_step && i + d <= na && j + d <= nb &&
+                                   budget > 0;
+         ++d, --budget)
+      if (meet(i + d, j + d)) best = 2 * d, best_i = i + d, best_j = j + d;
+    if (best > near && best_i == na && best_j == nb && budget > 0) {
       if (by_hash.empty() && na > 0) index_old_lines();
-      for (std::size_t bj = j; bj < nb && bj - j < best; ++bj) {
+      for (std::size_t bj = j; bj < nb && bj - j < best && budget > 0; ++bj, --budget) {
         auto it = std::lower_bound(by_hash.begin(), by_hash.end(), std::make_pair(b.hash[bj], i));
         for (int tries = 0; tries < 4 && it != by_hash.end() && it->first == b.hash[bj];
              ++tries, ++it) {

@@ -262,12 +262,20 @@ TEST(HtmlViewChanges, StretchesHoldEveryChangedLineAndNoMore) {
   std::vector<std::string> blanks_changed = blanks;
   blanks_changed[1] = "A/p";
   blanks_changed[3] = "B/p";
+  // Changes longer than the near search: a block changed in place, a block put in.
+  std::vector<std::string> long_base;
+  for (int i = 0; i < 200; ++i) long_base.push_back("line " + std::to_string(i) + "/p");
+  std::vector<std::string> block_changed = long_base, block_added = long_base;
+  for (int i = 50; i < 150; ++i) block_changed[i] = "LINE " + std::to_string(i) + "/p";
+  for (int i = 0; i < 150; ++i) block_added.insert(block_added.begin() + 20 + i, "new " + std::to_string(i) + "/p");
   struct Case {
     const char* what;
     std::vector<std::string> old_lines, new_lines;
     std::vector<std::string> stretches;
     std::size_t join = 0;
   } cases[] = {
+      {"a long block changed in place", long_base, block_changed, {"50-150 > 50-150"}},
+      {"a long block put in", long_base, block_added, {"20-20 > 20-170"}},
       {"the same", base, base, {}},
       {"one line's text", base, with(4, "E/p"), {"4-5 > 4-5"}},
       {"one line's style only", base, with(4, "e/b"), {"4-5 > 4-5"}},
