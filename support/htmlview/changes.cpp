@@ -103,12 +103,15 @@ std::vector<Stretch> changed_stretches(std::string_view old_text, const StyledRu
     return len == b.starts[j + 1] - b.starts[j] &&
            std::memcmp(old_text.data() + a.starts[i], new_text.data() + b.starts[j], len) == 0;
   };
-  // The old lines by hash, to find where a new line stands in the old text: made only when a
-  // change is too long for the near search below.
+  // The old lines ahead by hash, to find where a new line stands in the old text: made only
+  // for a change too long for the searches below, a few times at most, and a stretch of the
+  // old text long.
+  constexpr std::size_t far = 16384;
+  int far_searches = 4;
   std::vector<std::pair<std::uint64_t, std::size_t>> by_hash;
-  auto index_old_lines = [&] {
-    by_hash.resize(na);
-    for (std::size_t i = 0; i < na; ++i) by_hash[i] = {a.hash[i], i};
+  auto index_old_lines = [&](std::size_t from) {
+    by_hash.clear();
+    for (std::size_t i = from; i < std::min(na, from + far); ++i) by_hash.emplace_back(a.hash[i], i);
     std::sort(by_hash.begin(), by_hash.end());
   };
 
@@ -126,7 +129,7 @@ std::vector<Stretch> changed_stretches(std::string_view old_text, const StyledRu
   // The searches may look at a few lines for each line of the texts; past that the rest is one
   // stretch, so that texts changed all through (where lines meet by chance now and then) cost
   // no more than a straight pass.
-  std::size_t budget = 8 * (na + nb) + 4096;
+  std::size_t budget = 2 * (na + nb) + 4096;
   std::vector<Stretch> out;
   std::size_t i = 0, j = 0, last_i = 0;  // last_i: where the last stretch ended
   while (i < na || j < nb) {
@@ -154,9 +157,10 @@ std::vector<Stretch> changed_stretches(std::string_view old_text, const StyledRu
                                    budget > 0;
          ++d, --budget)
       if (meet(i + d, j + d)) best = 2 * d, best_i = i + d, best_j = j + d;
-    if (best > near && best_i == na && best_j == nb && budget > 0) {
-      if (by_hash.empty() && na > 0) index_old_lines();
-      for (std::size_t bj = j; bj < nb && bj - j < best && budget > 0; ++bj, --budget) {
+    if (best > near && best_i == na && best_j == nb && budget > 0 && far_searches > 0) {
+      --far_searches;
+      index_old_lines(i);
+      for (std::size_t bj = j; bj < nb && bj - j < std::min(best, far) && budget > 0; ++bj, --budget) {
         auto it = std::lower_bound(by_hash.begin(), by_hash.end(), std::make_pair(b.hash[bj], i));
         for (int tries = 0; tries < 4 && it != by_hash.end() && it->first == b.hash[bj];
              ++tries, ++it) {
