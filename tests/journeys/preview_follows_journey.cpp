@@ -12,6 +12,7 @@
 namespace {
 
 using journey::Journey;
+namespace fs = std::filesystem;
 
 class PreviewFollows : public Journey {
  protected:
@@ -77,6 +78,44 @@ TEST_F(PreviewFollows, EveryChangeOfThePaneReachesThePreview) {
   press("End");
   press("Return");
   expect_preview({"Opples"}, {"Apples"});
+}
+
+// A heading given another first letter moves its entry from the top of a longer preview to its
+// end, and back: the preview shows the entry in its new place only, with every other entry once.
+TEST_F(PreviewFollows, AnEntryMovedFarShowsInItsNewPlaceOnly) {
+  std::string cards = "!lexmora\nApricot#1\n";
+  for (int i = 10; i < 70; ++i) cards += "Item " + std::to_string(i) + "#" + std::to_string(i) + "\n";
+  const fs::path index = dir / "long.lmx";
+  write(index, cards);
+  start({index.string()});
+  ASSERT_TRUE(preview_idle());
+  auto order_ok = [&](const std::string& first, const std::string& last) {
+    const std::string p = preview_text();
+    const std::size_t f = p.find(first), l = p.rfind(last);
+    if (f == std::string::npos || l == std::string::npos || f > p.find("Item 10") ||
+        l < p.rfind("Item 69"))
+      return false;
+    for (int i = 10; i < 70; ++i) {
+      const std::string item = "Item " + std::to_string(i) + ", " + std::to_string(i);
+      if (p.find(item) == std::string::npos || p.find(item) != p.rfind(item)) return false;
+    }
+    return true;
+  };
+  ASSERT_TRUE(wait_for([&] { return order_ok("Apricot", "Item 69"); })) << preview_text();
+
+  click_text(corvane::input_text, "1.0");
+  type("Z");
+  EXPECT_TRUE(wait_for([&] {
+    return preview_idle(2000) && order_ok("Item 10", "ZApricot") &&
+           preview_text().find("\nApricot") == std::string::npos &&
+           preview_text().rfind("Apricot") == preview_text().find("Apricot");
+  })) << preview_text();
+
+  press("BackSpace");
+  EXPECT_TRUE(wait_for([&] {
+    return preview_idle(2000) && order_ok("Apricot", "Item 69") &&
+           preview_text().find("ZApricot") == std::string::npos;
+  })) << preview_text();
 }
 
 }  // namespace
