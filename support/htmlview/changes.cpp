@@ -1,6 +1,6 @@
-// Where two renderings of a page differ, line by line, so that the text widget is given only
-// the changed lines: a preview page after Replace All differs in every third entry, and its
-// unchanged lines between them keep their text and tags.
+// Where two texts differ, line by line. Two renderings of a page: the text widget is given only
+// the changed lines, and the unchanged ones between them keep their text and tags. Two versions
+// of a page's HTML: a page changed in a few places far apart is read again place by place.
 #include <algorithm>
 #include <cstring>
 #include <functional>
