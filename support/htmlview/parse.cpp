@@ -1172,16 +1172,23 @@ bool reread_html(Document& doc, ReadPoints& rp, std::string_view old_html, std::
   }
   // From the last place to the first, so that the places before each one stand where the old
   // page has them: each read goes from the page as it stands to the page with one more place
-  // as the new page has it.
-  std::string was(old_html), now;
+  // as the new page has it. The pages between are written into buffers kept from read to read:
+  // a page is megabytes, faulted in afresh when allocated anew.
+  thread_local std::string buffers[2];
+  std::string_view was = old_html;
   for (std::size_t k = places.size(); k-- > 0;) {
     const Stretch& p = places[k];
-    now.assign(was, 0, p.old_begin);
-    now.append(new_html.substr(p.new_begin, p.new_end - p.new_begin));
-    now.append(was, p.old_end);
+    std::string_view now = new_html;
+    if (k > 0) {
+      std::string& into = buffers[k % 2];
+      into.assign(was.substr(0, p.old_begin));
+      into.append(new_html.substr(p.new_begin, p.new_end - p.new_begin));
+      into.append(was.substr(p.old_end));
+      now = into;
+    }
     if (!reread_html(doc, rp, was, now, &splice)) return false;
     splices.push_back(splice);
-    was.swap(now);
+    was = now;
   }
   return true;
 }
