@@ -1061,15 +1061,21 @@ bool reread_html(Document& doc, ReadPoints& rp, std::string_view old_html, std::
     later_children.push_back(std::move(later));
   }
   doc.by_id.hold_after(ea, eb);
-  std::vector<Element> later_elements(std::make_move_iterator(doc.elements.begin() + eb),
-                                      std::make_move_iterator(doc.elements.end()));
-  std::vector<std::string> later_texts(std::make_move_iterator(doc.texts.begin() + tb),
-                                       std::make_move_iterator(doc.texts.end()));
+  // The part after, held in lists kept from read to read: after a change near its start a
+  // preview page's part after is tens of megabytes, faulted in afresh when allocated anew.
+  thread_local std::vector<Element> later_elements;
+  thread_local std::vector<std::string> later_texts;
+  thread_local std::vector<OpenEntry> later_log;
+  thread_local std::vector<ReadPoint> later_points;
+  later_elements.assign(std::make_move_iterator(doc.elements.begin() + eb),
+                        std::make_move_iterator(doc.elements.end()));
+  later_texts.assign(std::make_move_iterator(doc.texts.begin() + tb),
+                     std::make_move_iterator(doc.texts.end()));
   doc.elements.erase(doc.elements.begin() + ea, doc.elements.end());
   doc.texts.erase(doc.texts.begin() + ta, doc.texts.end());
-  std::vector<OpenEntry> later_log(log.begin() + nb, log.end());
+  later_log.assign(log.begin() + nb, log.end());
   log.erase(log.begin() + na, log.end());
-  std::vector<ReadPoint> later_points;
+  later_points.clear();
   if (b) later_points.assign(pts.begin() + static_cast<long>(*b), pts.end());
   pts.erase(pts.begin() + static_cast<long>(*a), pts.end());
 
@@ -1125,7 +1131,11 @@ bool reread_html(Document& doc, ReadPoints& rp, std::string_view old_html, std::
     c.index = c.is_text ? (c.index >= tb ? c.index + dt : c.index) : element_now(c.index);
     return c;
   };
-  for (Element& el : later_elements) {
+  for (std::size_t k = 0; k < later_elements.size(); ++k) {
+    // The children lists lie apart in memory: asked for a few elements ahead, they are there
+    // by the time they are renumbered.
+    if (k + 8 < later_elements.size()) __builtin_prefetch(later_elements[k + 8].children.data(), 1);
+    Element& el = later_elements[k];
     el.parent = element_now(el.parent);
     for (Child& c : el.children) c = moved(c);
     doc.elements.push_back(std::move(el));
