@@ -297,17 +297,6 @@ Pos pos_of(const page::Layout& lay, std::size_t off) {
           page::tcl_positions(std::string_view(lay.content).substr(ls[li], off - ls[li]))};
 }
 
-// The position of byte offset off of a layout's content, where off starts a line or ends the
-// content: lines are counted by the lines before, never searched for.
-Pos line_start_pos(const std::string& content, std::size_t off, const page::Layout& lay) {
-  if (off == 0 || content[off - 1] == '\n') {
-    const auto& ls = lay.line_starts;
-    const std::size_t li = std::lower_bound(ls.begin(), ls.end(), off) - ls.begin();
-    if (li < ls.size() && ls[li] == off) return {static_cast<int>(li) + 1, 0};
-  }
-  return pos_of(lay, off);
-}
-
 void render(View& v) {
   std::vector<page::Rule> rules = v.page_rules;
   for (const Added& a : v.added)
@@ -342,9 +331,9 @@ void render(View& v) {
   tk::call({v.text, "configure", "-state", "normal"});
   for (std::size_t k = changed.size(); k-- > 0;) {
     const page::Stretch& c = changed[k];
-    const Pos from = line_start_pos(old_text, c.old_begin, v.lay);
+    const Pos from = pos_of(v.lay, c.old_begin);
     if (c.old_end > c.old_begin)
-      tk::call({v.text, "delete", index_of(from), index_of(line_start_pos(old_text, c.old_end, v.lay))});
+      tk::call({v.text, "delete", index_of(from), index_of(pos_of(v.lay, c.old_end))});
     if (c.new_end > c.new_begin)
       tk::call({v.text, "insert", index_of(from), new_text.substr(c.new_begin, c.new_end - c.new_begin), ""});
   }
@@ -357,7 +346,7 @@ void render(View& v) {
   std::size_t run = 0, run_begin = 0;
   for (const page::Stretch& c : changed) {
     if (c.new_end == c.new_begin) continue;
-    Pos at = line_start_pos(new_text, c.new_begin, lay);
+    Pos at = pos_of(lay, c.new_begin);
     auto advance = [&at](std::string_view s) {
       for (std::size_t nl; (nl = s.find('\n')) != std::string_view::npos; s.remove_prefix(nl + 1)) {
         ++at.line;
