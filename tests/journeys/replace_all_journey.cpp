@@ -89,6 +89,29 @@ TEST_F(ReplaceAllJourney, EveryHitIsReplacedAndUntouchedCardsKeepMarksAndGroup) 
   EXPECT_TRUE(line_has(2, "invalid_xyzzy"));
 }
 
+// The preview follows Replace All however the hits lie on their lines: several on one line,
+// after a character the widget counts twice, and at a line's end.
+TEST_F(ReplaceAllJourney, ThePreviewShowsThePaneAsTheReplacementsLeftIt) {
+  start();
+  click_edit_pane();
+  // The first card comes from the clipboard: its first character is not typed on a keyboard.
+  tk::call({"clipboard", "clear"});
+  tk::call({"clipboard", "append", "\U0001F600 ab>ab#1\n"});
+  press("Control-v");
+  type("xab#2\nzz ab#3");
+  ASSERT_EQ(edit_text(), "\U0001F600 ab>ab#1\nxab#2\nzz ab#3");
+  // The preview has caught up with the typing, so Replace All's own render runs at once.
+  ASSERT_TRUE(preview_idle());
+  fill("ab", "Quince");
+  push(*corvane::find_dlog + ".button_frame.repl_all_btn");
+  ASSERT_TRUE(preview_idle());
+  EXPECT_EQ(edit_text(), "\U0001F600 Quince>Quince#1\nxQuince#2\nzz Quince#3");
+  const std::string shown = preview_text();
+  for (const char* entry : {"\U0001F600 Quince", "Quince, 1", "xQuince, 2", "zz Quince, 3"})
+    EXPECT_NE(shown.find(entry), std::string::npos) << entry << " in " << shown;
+  EXPECT_EQ(shown.find("ab"), std::string::npos) << shown;
+}
+
 TEST_F(ReplaceAllJourney, RegularExpressionsAndTheCasesAtTheEdges) {
   start();
   click_edit_pane();
