@@ -6,6 +6,7 @@
 #include "corvane/pipeline/pipeline.h"
 #include "corvane/preview/preview.h"
 #include "corvane/shell/shell.h"
+#include "support/text/text.h"
 #include "support/tk/tk.h"
 
 namespace corvane {
@@ -47,6 +48,18 @@ void install_editpane() {
     return std::string();
   });
   tk::call({"bind", input_text, "<KeyRelease>", "::corvane::make_dirty %W"});
+  // The toolkit puts a typed character above U+FFFF (an emoji from an input method) into the
+  // pane in a form that its own case-blind search overruns, which ended the program at a Find
+  // with "Match case" off. Such a character goes in as all text the program inserts does; every
+  // other key goes on to the text widget's own binding (keys whose character takes at most
+  // three bytes do not even reach the command).
+  tk::command("::corvane::type_wide_char", [](const tk::Args& a) {
+    if (a.size() < 3 || text::tcl_length(a[2]) == text::length(a[2])) return std::string();
+    tk::call({"tk::TextInsert", a[1], a[2]});
+    throw tk::break_event{};
+  });
+  tk::call({"bind", input_text, "<KeyPress>",
+            "if {[string bytelength %A] > 3} {::corvane::type_wide_char %W %A}"});
   pipeline_services.interpolate = &interpolate;
   pipeline_services.interpolate_all = &interpolate_all;
   preview_services.interpolate = &interpolate;

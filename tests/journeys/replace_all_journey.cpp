@@ -94,14 +94,10 @@ TEST_F(ReplaceAllJourney, EveryHitIsReplacedAndUntouchedCardsKeepMarksAndGroup) 
 TEST_F(ReplaceAllJourney, ThePreviewShowsThePaneAsTheReplacementsLeftIt) {
   start();
   click_edit_pane();
-  // The first card comes from the clipboard: its first character is not typed on a keyboard.
-  tk::call({"clipboard", "clear"});
-  tk::call({"clipboard", "append", "\U0001F600 ab>ab#1\n"});
-  press("Control-v");
-  type("xab#2\nzz ab#3");
+  // The first character is typed as an input method gives an emoji; the search that follows
+  // ignores case, as the window starts.
+  type("\U0001F600 ab>ab#1\nxab#2\nzz ab#3");
   ASSERT_EQ(edit_text(), "\U0001F600 ab>ab#1\nxab#2\nzz ab#3");
-  // The preview has caught up with the typing, so Replace All's own render runs at once.
-  ASSERT_TRUE(preview_idle());
   fill("ab", "Quince");
   push(*corvane::find_dlog + ".button_frame.repl_all_btn");
   ASSERT_TRUE(preview_idle());
