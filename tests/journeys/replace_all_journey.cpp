@@ -90,7 +90,7 @@ TEST_F(ReplaceAllJourney, EveryHitIsReplacedAndUntouchedCardsKeepMarksAndGroup) 
 }
 
 // The preview follows Replace All however the hits lie on their lines: several on one line,
-// after a character the widget counts twice, and at a line's end.
+// after a character the widget counts twice, and alone on a line.
 TEST_F(ReplaceAllJourney, ThePreviewShowsThePaneAsTheReplacementsLeftIt) {
   start();
   click_edit_pane();
