@@ -416,7 +416,7 @@ void set_page(View& v, std::string_view html, const std::string& file, const std
   const bool reread = !file.empty() && file == v.file &&
                       page::reread_html(v.doc, v.read_points, v.source, html, splices);
   if (reread) {
-    for (const page::Splice& s : splices) v.memo.follow(s);
+    v.memo.follow(splices);
   } else {
     v.memo.forget();
     page::Document fresh = page::parse_html(html, &v.read_points);

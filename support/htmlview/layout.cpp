@@ -552,6 +552,40 @@ void LayoutMemo::follow(const Splice& s) {
   impl_->changed = std::move(now);
 }
 
+void LayoutMemo::follow(const std::vector<Splice>& splices) {
+  if (!impl_->ok) return;
+  std::vector<int>& of = impl_->state_of;
+  // One splice at a time costs a pass over the memo each: a reread of thousands of places
+  // would take seconds so.
+  bool one_pass = splices.size() > 1 && impl_->changed.empty() &&
+                  splices.front().old_end <= static_cast<int>(of.size());
+  for (std::size_t k = 0; one_pass && k < splices.size(); ++k) {
+    const Splice& s = splices[k];
+    if (s.first > s.old_end || s.first > s.new_end || (k > 0 && s.old_end > splices[k - 1].first))
+      one_pass = false;
+  }
+  if (!one_pass) {
+    for (const Splice& s : splices) follow(s);
+    return;
+  }
+  std::vector<int> now;
+  now.reserve(of.size());
+  std::vector<std::pair<int, int>> changed;
+  changed.reserve(splices.size());
+  int at = 0, by = 0;
+  for (std::size_t k = splices.size(); k-- > 0;) {
+    const Splice& s = splices[k];
+    now.insert(now.end(), of.begin() + at, of.begin() + s.first);
+    now.insert(now.end(), static_cast<std::size_t>(s.new_end - s.first), -1);
+    changed.emplace_back(s.first + by, s.new_end + by);
+    by += s.new_end - s.old_end;
+    at = s.old_end;
+  }
+  now.insert(now.end(), of.begin() + at, of.end());
+  of.swap(now);
+  impl_->changed = std::move(changed);
+}
+
 namespace {
 
 class Builder {

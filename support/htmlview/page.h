@@ -234,6 +234,9 @@ class LayoutMemo {
   LayoutMemo& operator=(LayoutMemo&&) noexcept;
   // The tree was read again in part (reread_html): the elements of the splice changed.
   void follow(const Splice& splice);
+  // The splices of one reread, as reread_html gives them, in one pass where they come from the
+  // last place to the first.
+  void follow(const std::vector<Splice>& splices);
   // The tree is another one: the next layout starts afresh.
   void forget();
 

@@ -171,13 +171,25 @@ class Converter {
   int text_count() const { return static_cast<int>(doc_.texts.size()); }
   // Takes up a read inside the body in the state of log entry `top` (its chain down, none
   // flattened away).
-  void resume(int top) {
-    stack_.clear();
+  void resume(int top) { resume_keeping(0, top); }
+  // The same, keeping the `keep` outermost open elements of the read before, which are the
+  // outermost of that state too. Returns the log entries opened above them, outermost first.
+  std::vector<int> resume_keeping(std::size_t keep, int top) {
+    std::vector<int> added;
+    for (int n = top; n >= 0 && (keep == 0 || n != node_of_[keep - 1]); n = (*log_)[n].below)
+      added.push_back(n);
+    std::reverse(added.begin(), added.end());
+    stack_.resize(keep);
+    node_of_.resize(keep);
     flattened_ = 0;
-    node_of_ = open_chain(*log_, top);
-    for (int n : node_of_) stack_.push_back({(*log_)[n].element, (*log_)[n].holder});
-    // An element's depth is that of the element it went into, plus one.
-    depth_.assign(doc_.elements.size(), 0);
+    for (int n : added) {
+      node_of_.push_back(n);
+      stack_.push_back({(*log_)[n].element, (*log_)[n].holder});
+    }
+    // An element's depth is that of the element it went into, plus one. Depths this converter
+    // gave before stand (a read of several places appends to one tree); the rest are found
+    // from the elements' parents when asked for.
+    depth_.resize(doc_.elements.size(), 0);
     auto depth_of = [&](int e) {
       if (e < 0 || depth_[e] > 0) return;
       std::vector<int> up;
@@ -187,13 +199,25 @@ class Converter {
         depth_[up[k]] = parent >= 0 ? depth_[parent] + 1 : 1;
       }
     };
-    for (const Open& o : stack_) {
-      depth_of(o.element);
-      depth_of(o.holder);
+    for (std::size_t k = keep; k < stack_.size(); ++k) {
+      depth_of(stack_[k].element);
+      depth_of(stack_[k].holder);
     }
     last_text_ = -1;
     mode_ = Mode::normal;
     title_done_ = true;
+    return added;
+  }
+  // How many of the open elements stand where the log's state `top` has them, counted from the
+  // outermost: the entries of this read's state down from its top that are also in `top`'s
+  // chain. Both chains share all below their first shared entry.
+  std::size_t shared_open(int top) const {
+    for (int n = top; n >= 0; n = (*log_)[n].below) {
+      auto at = std::lower_bound(node_of_.begin(), node_of_.end(), n);
+      if (at != node_of_.end() && *at == n) return static_cast<std::size_t>(at - node_of_.begin()) + 1;
+      if (!node_of_.empty() && n < node_of_.front()) break;
+    }
+    return 0;
   }
 
   void characters(const char* ch, int len) {
@@ -486,8 +510,21 @@ class DirectReader {
   // otherwise. Without one, reads to the end.
   bool run_from(std::size_t from, const std::vector<std::string>& chain_tags,
                 std::optional<std::size_t> stop) {
+    return run_from(from, 0, chain_tags, stop);
+  }
+  // The same, keeping the `keep` outermost open elements of the read before; chain_tags are
+  // those opened above them.
+  bool run_from(std::size_t from, std::size_t keep, const std::vector<std::string>& chain_tags,
+                std::optional<std::size_t> stop) {
     const std::size_t end = stop ? *stop : s_.size();
-    if (end > s_.size() || from > end || !readable(s_.substr(from, end - from))) return false;
+    if (end > s_.size() || from > end || keep > open_.size() ||
+        !readable(s_.substr(from, end - from)))
+      return false;
+    // A reader may read several places of one page, one after another.
+    open_.resize(keep);
+    text_.clear();
+    had_entity_ = stopped_ = false;
+    stop_at_ = std::string_view::npos;
     for (const std::string& t : chain_tags) open_.push_back(id_of(t));
     seen_html_ = seen_head_ = seen_body_ = true;
     i_ = from;
@@ -1165,17 +1202,284 @@ bool reread_html(Document& doc, ReadPoints& rp, std::string_view old_html, std::
   return true;
 }
 
+namespace {
+
+// Whether s holds fewer than n line breaks; it stops counting at n.
+bool fewer_lines_than(std::string_view s, std::size_t n) {
+  std::size_t lines = 0;
+  for (const char* p = s.data(); lines < n; ++lines, ++p) {
+    p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(s.data() + s.size() - p)));
+    if (!p) return true;
+  }
+  return false;
+}
+
+// Old indices [old_begin, old_end) that stand at old_begin + by and on in the new numbering.
+struct Shifted {
+  int old_begin, old_end, by;
+};
+
+// The number old index i has now: through the stretch that holds it, else through kept (the
+// elements and log entries of a part read again that stayed open past it); lost when neither.
+int renumbered(const std::vector<Shifted>& moves, const std::unordered_map<int, int>& kept, int i,
+               bool& lost) {
+  if (i < 0) return i;
+  auto after = std::upper_bound(moves.begin(), moves.end(), i,
+                                [](int v, const Shifted& m) { return v < m.old_begin; });
+  if (after != moves.begin() && i < std::prev(after)->old_end) return i + std::prev(after)->by;
+  auto it = kept.find(i);
+  if (it != kept.end()) return it->second;
+  lost = true;
+  return i;
+}
+
+// A page changed in many places all through (a replacement in every third entry) is read in
+// one pass: the parts between the places are taken over from the old tree, renumbered once,
+// and only the places are read again. Read one by one, each place would renumber everything
+// after it; read as one stretch, the whole page would be read again.
+bool reread_places(Document& doc, ReadPoints& rp, std::string_view new_html,
+                   const std::vector<Stretch>& places,
+                   std::vector<Splice>& splices) {
+  if (!rp.ok) return false;
+  rp.ok = false;
+  const std::vector<ReadPoint>& pts = rp.points;
+  const std::vector<OpenEntry>& log = rp.open;
+  // The read points each read goes between, places whose reads would meet read as one. in and
+  // out: how far the new page stands from the old one before and after the read.
+  struct Span {
+    std::size_t a;
+    std::optional<std::size_t> b;
+    long in, out;
+  };
+  std::vector<Span> spans;
+  for (const Stretch& p : places) {
+    auto [a, b] = reread_span(doc, pts, p.old_begin, p.old_end);
+    if (!a) return false;
+    Span span{*a, b, static_cast<long>(p.new_begin) - static_cast<long>(p.old_begin),
+              static_cast<long>(p.new_end) - static_cast<long>(p.old_end)};
+    while (!spans.empty() && (!spans.back().b || span.a < *spans.back().b)) {
+      const Span& before = spans.back();
+      span.a = std::min(span.a, before.a);
+      span.in = before.in;
+      if (!before.b) span.b.reset();
+      else if (span.b) span.b = std::max(*span.b, *before.b);
+      spans.pop_back();
+    }
+    spans.push_back(span);
+  }
+  if (spans.empty()) return false;
+
+  // The new tree is built apart and takes the old one's place at the end.
+  Document fresh;
+  fresh.elements.reserve(doc.elements.size() + 1024);
+  fresh.texts.reserve(doc.texts.size() + 1024);
+  fresh.title = doc.title;
+  fresh.style_text = doc.style_text;
+  fresh.by_id.reserve(doc.by_id.size());
+  ReadPoints fresh_rp;
+  fresh_rp.points.reserve(pts.size() + 1024);
+  fresh_rp.open.reserve(log.size() + 1024);
+
+  std::vector<Shifted> element_moves, entry_moves;
+  std::unordered_map<int, int> element_for, entry_for;
+  bool lost = false;
+  auto element_now = [&](int e) { return renumbered(element_moves, element_for, e, lost); };
+  auto entry_now = [&](int n) { return renumbered(entry_moves, entry_for, n, lost); };
+  // The element each old text stands in: a part taken over finds so the elements before it
+  // that take its texts.
+  std::vector<int> text_parent(doc.texts.size(), -1);
+  for (std::size_t e = 0; e < doc.elements.size(); ++e)
+    for (const Child& c : doc.elements[e].children)
+      if (c.is_text) text_parent[static_cast<std::size_t>(c.index)] = static_cast<int>(e);
+  // The children of old elements past the part they were taken over in, and how many of them
+  // are placed or passed over (a page's body holds tens of thousands, met at every place).
+  struct Later {
+    std::vector<Child> kids;
+    std::size_t next = 0;
+  };
+  std::unordered_map<int, Later> pending;
+
+  // Takes over the old elements [e0, e1), texts [t0, t1), log entries [n0, n1) and read points
+  // [p0, p1), the page bytes there standing `delta` further on.
+  auto take_over = [&](int e0, int e1, int t0, int t1, int n0, int n1, std::size_t p0,
+                       std::size_t p1, long delta) {
+    const int eby = static_cast<int>(fresh.elements.size()) - e0;
+    const int tby = static_cast<int>(fresh.texts.size()) - t0;
+    const int nby = static_cast<int>(fresh_rp.open.size()) - n0;
+    auto inside = [&](const Child& c) { return c.is_text ? c.index < t1 : c.index < e1; };
+    auto before = [&](const Child& c) { return c.is_text ? c.index < t0 : c.index < e0; };
+    auto now = [&](Child c) {
+      c.index += c.is_text ? tby : eby;
+      return c;
+    };
+    // The elements before the part that hold some of it: they take it in their old order.
+    std::vector<int> holders;
+    auto held_by = [&](int h) {
+      if (h >= 0 && h < e0 && std::find(holders.begin(), holders.end(), h) == holders.end())
+        holders.push_back(h);
+    };
+    for (int e = e0; e < e1; ++e) held_by(doc.elements[e].parent);
+    for (int t = t0; t < t1; ++t) held_by(text_parent[static_cast<std::size_t>(t)]);
+    for (int h : holders) {
+      auto it = pending.find(h);
+      if (it == pending.end()) {
+        // An element of a part read again that stayed open past it: its old children.
+        if (!element_for.count(h)) {
+          lost = true;
+          return;
+        }
+        it = pending.emplace(h, Later{doc.elements[h].children}).first;
+      }
+      Later& later = it->second;
+      const int to = element_now(h);
+      if (lost) return;
+      std::size_t k = later.next;
+      while (k < later.kids.size() && before(later.kids[k])) ++k;
+      std::vector<Child>& into = fresh.elements[to].children;
+      for (; k < later.kids.size() && inside(later.kids[k]); ++k) into.push_back(now(later.kids[k]));
+      later.next = k;
+    }
+    element_moves.push_back({e0, e1, eby});
+    entry_moves.push_back({n0, n1, nby});
+    for (int e = e0; e < e1; ++e) {
+      if (e + 8 < e1) __builtin_prefetch(doc.elements[e + 8].children.data(), 1);
+      Element& el = fresh.elements.emplace_back(std::move(doc.elements[e]));
+      el.parent = el.parent >= e0 ? el.parent + eby : element_now(el.parent);
+      // Children past the part belong to an element still open where it ends.
+      auto cut = std::find_if_not(el.children.begin(), el.children.end(), inside);
+      if (cut != el.children.end()) {
+        pending[e] = Later{std::vector<Child>(cut, el.children.end())};
+        el.children.erase(cut, el.children.end());
+      }
+      for (Child& c : el.children) c = now(c);
+      if (!el.id.empty()) fresh.by_id.add(el.id, e + eby);
+    }
+    for (int t = t0; t < t1; ++t) fresh.texts.push_back(std::move(doc.texts[t]));
+    for (int n = n0; n < n1; ++n) {
+      OpenEntry o = log[n];
+      o.element = o.element >= e0 ? o.element + eby : element_now(o.element);
+      o.holder = o.holder >= e0 ? o.holder + eby : element_now(o.holder);
+      o.below = o.below >= n0 ? o.below + nby : entry_now(o.below);
+      fresh_rp.open.push_back(o);
+    }
+    for (std::size_t k = p0; k < p1; ++k) {
+      ReadPoint p = pts[k];
+      p.at = static_cast<std::size_t>(static_cast<long>(p.at) + delta);
+      p.elements += eby;
+      p.texts += tby;
+      p.parent = p.parent >= e0 ? p.parent + eby : element_now(p.parent);
+      p.open = p.open >= n0 ? p.open + nby : entry_now(p.open);
+      p.opened += nby;
+      fresh_rp.points.push_back(p);
+    }
+  };
+
+  Converter conv(fresh);
+  conv.keep_open_log(&fresh_rp.open);
+  DirectReader reader(new_html, conv, &fresh_rp);
+  int e0 = 0, t0 = 0, n0 = 0;
+  std::size_t p0 = 0;
+  long delta = 0;
+  std::vector<Splice> made;
+  for (const Span& span : spans) {
+    const ReadPoint& from = pts[span.a];
+    take_over(e0, from.elements, t0, from.texts, n0, from.opened, p0, span.a, delta);
+    if (lost) return false;
+    const int ea = from.elements, na = from.opened;
+    const int eb = span.b ? pts[*span.b].elements : static_cast<int>(doc.elements.size());
+    const int new_ea = static_cast<int>(fresh.elements.size());
+    const int top = entry_now(from.open);
+    if (lost) return false;
+    // The open elements below the change are mostly those the last read ended with: a page's
+    // open elements can be thousands (every entry that keeps its paragraph open).
+    const std::size_t keep = made.empty() ? 0 : conv.shared_open(top);
+    std::vector<std::string> tags;
+    for (int n : conv.resume_keeping(keep, top))
+      tags.push_back(fresh.elements[fresh_rp.open[n].element].tag);
+    std::optional<std::size_t> stop;
+    if (span.b) stop = static_cast<std::size_t>(static_cast<long>(pts[*span.b].at) + span.out);
+    if (!reader.run_from(static_cast<std::size_t>(static_cast<long>(from.at) + span.in), keep, tags,
+                         stop))
+      return false;
+    const int read = static_cast<int>(fresh.elements.size()) - new_ea;
+    made.push_back({ea, eb, ea + read});
+    if (!span.b) {
+      e0 = -1;
+      break;
+    }
+    // The read must arrive where the old one was, with the same elements open: compared from
+    // the innermost down to the first state both share, below which they are one.
+    const ReadPoint& to = pts[*span.b];
+    int was = to.open, arrived = conv.top_entry();
+    for (; was >= 0 && arrived >= 0; was = log[was].below, arrived = fresh_rp.open[arrived].below) {
+      if (was < na && arrived == entry_now(was)) break;
+      const OpenEntry& o = log[was];
+      const OpenEntry& n = fresh_rp.open[arrived];
+      if (o.holder >= ea || n.holder != element_now(o.holder)) return false;
+      if (o.element < ea) {
+        if (n.element != element_now(o.element)) return false;
+      } else {
+        if (n.element < new_ea || fresh.elements[n.element].tag != doc.elements[o.element].tag)
+          return false;
+        element_for[o.element] = n.element;
+      }
+      if (was >= na) entry_for[was] = arrived;
+    }
+    if ((was < 0) != (arrived < 0) || lost) return false;
+    e0 = eb;
+    t0 = to.texts;
+    n0 = to.opened;
+    p0 = *span.b;
+    delta = span.out;
+  }
+  if (e0 >= 0)
+    take_over(e0, static_cast<int>(doc.elements.size()), t0, static_cast<int>(doc.texts.size()), n0,
+              static_cast<int>(log.size()), p0, pts.size(), delta);
+  if (lost) return false;
+  if (fresh.title.size() != doc.title.size() || fresh.style_text.size() != doc.style_text.size())
+    return false;
+  std::swap(doc.elements, fresh.elements);
+  std::swap(doc.texts, fresh.texts);
+  doc.by_id = std::move(fresh.by_id);
+  rp.points = std::move(fresh_rp.points);
+  rp.open = std::move(fresh_rp.open);
+  // Last place first, each in the numbering the ones after it left: the places before it are
+  // numbered as on the old page.
+  splices.assign(made.rbegin(), made.rend());
+  rp.ok = true;
+  return true;
+}
+
+}  // namespace
+
 bool reread_html(Document& doc, ReadPoints& rp, std::string_view old_html, std::string_view new_html,
                  std::vector<Splice>& splices, std::size_t join_within) {
   splices.clear();
   // The page's lines, the whole page as one run of one style.
   const StyledRuns old_run = {{old_html.size(), ""}}, new_run = {{new_html.size(), ""}};
-  // A page changed in many places is read from its first change to its last.
+  // The changed lines, apart where a few unchanged ones stand between them; then the places,
+  // those that join_within lines or more keep apart.
+  constexpr std::size_t fine_join = 8;
+  const std::vector<Stretch> changes =
+      changed_stretches(old_html, old_run, new_html, new_run, std::min(join_within, fine_join));
+  // A few places far apart are read one by one; many, each on its own in one pass.
   constexpr std::size_t most_places = 6;
-  const std::vector<Stretch> places =
-      changed_stretches(old_html, old_run, new_html, new_run, join_within);
+  std::vector<Stretch> places;
+  for (const Stretch& c : changes) {
+    if (places.size() > most_places) break;  // many, however they join
+    if (!places.empty() &&
+        fewer_lines_than(old_html.substr(places.back().old_end, c.old_begin - places.back().old_end),
+                         join_within)) {
+      places.back().old_end = c.old_end;
+      places.back().new_end = c.new_end;
+      continue;
+    }
+    places.push_back(c);
+  }
+  if (places.size() > most_places || (places.size() <= 1 && changes.size() > most_places))
+    return reread_places(doc, rp, new_html, changes, splices);
   Splice splice;
-  if (places.size() <= 1 || places.size() > most_places) {
+  if (places.size() <= 1) {
     if (!reread_html(doc, rp, old_html, new_html, &splice)) return false;
     splices.push_back(splice);
     return true;

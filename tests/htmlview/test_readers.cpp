@@ -390,8 +390,21 @@ TEST(HtmlViewReaders, RereadsChainOverManyEdits) {
   LayoutMemo memo;
   Layout lay = layout(doc, rules, Toolkit{}, memo, nullptr);
   int reread = 0;
-  int in_places = 0;
+  int in_places = 0, in_one_pass = 0;
   for (int step = 0; step < 300; ++step) {
+    // Now and then an edit of many entries all through the page (a Replace All), read in one
+    // pass place by place.
+    if (step % 10 == 5) {
+      for (std::size_t at = rng() % 3; at < entries.size(); at += 2 + rng() % 3) {
+        Entry& e = entries[at];
+        switch (rng() % 4) {
+          case 0: e.heading += "er"; break;
+          case 1: e.subs.push_back(word()); break;
+          case 2: if (e.subs.empty()) e.pages = !e.pages; break;
+          case 3: if (!e.subs.empty()) e.subs[0] += "er"; break;
+        }
+      }
+    }
     // Now and then several edits at once, which the page shows in places apart.
     for (unsigned edits = step % 4 == 0 ? 1 + rng() % 3 : 1; edits > 0; --edits) {
       const std::size_t at = rng() % entries.size();
@@ -413,6 +426,7 @@ TEST(HtmlViewReaders, RereadsChainOverManyEdits) {
     if (reread_html(doc, points, page, next, splices, 2)) {
       ++reread;
       if (splices.size() > 1) ++in_places;
+      if (splices.size() > 6) ++in_one_pass;
       for (const Splice& s : splices) memo.follow(s);
     } else {
       doc = parse_html(next, &points);
@@ -441,6 +455,7 @@ TEST(HtmlViewReaders, RereadsChainOverManyEdits) {
   // Most edits leave the open elements after them as they were, and are read again in part.
   EXPECT_GT(reread, 150);
   EXPECT_GT(in_places, 20);
+  EXPECT_GT(in_one_pass, 10);
 }
 
 // A page changed in its middle and read again: every id before, inside and after the change
@@ -457,6 +472,7 @@ TEST(HtmlViewReaders, RereadKeepsIdLookups) {
   struct Case {
     const char* what;
     std::function<void(std::vector<Entry>&)> change;
+    bool in_places = false;  // read place by place
   };
   const Case cases[] = {
       {"a heading renamed", [](auto& v) { v[60].heading = "g-renamed"; }},
@@ -470,6 +486,12 @@ TEST(HtmlViewReaders, RereadKeepsIdLookups) {
          v.insert(v.begin() + 60, later);
        }},
       {"an id an earlier entry has", [](auto& v) { v[61].heading = v[3].heading; }},
+      {"every third heading renamed, in many places", [](auto& v) {
+         for (std::size_t k = 1; k < v.size(); k += 3) v[k].heading += "er";
+       }, true},
+      {"ids of other entries in many places", [](auto& v) {
+         for (std::size_t k = 10; k + 2 < v.size(); k += 9) v[k].heading = v[k + 2].heading;
+       }, true},
   };
   for (const Case& c : cases) {
     std::vector<Entry> changed = base;
@@ -477,7 +499,9 @@ TEST(HtmlViewReaders, RereadKeepsIdLookups) {
     const std::string old_page = framed(body_of(base)), new_page = framed(body_of(changed));
     ReadPoints points;
     Document doc = parse_html(old_page, &points);
-    ASSERT_TRUE(reread_html(doc, points, old_page, new_page)) << c.what;
+    std::vector<Splice> splices;
+    ASSERT_TRUE(reread_html(doc, points, old_page, new_page, splices)) << c.what;
+    EXPECT_EQ(splices.size() > 1, c.in_places) << c.what;
     const Document fresh = parse_html(new_page);
     EXPECT_EQ(differences(doc, fresh), "") << c.what;
     std::vector<std::string> ids = {"top", "no-such-id"};
