@@ -1476,10 +1476,15 @@ bool reread_html(Document& doc, ReadPoints& rp, std::string_view old_html, std::
     }
     places.push_back(c);
   }
-  if (places.size() > most_places || (places.size() <= 1 && changes.size() > most_places))
+  // Changes over most of the page (every page number shifted) are read as one stretch: taking
+  // the little between them over would cost more than reading it.
+  std::size_t changed_bytes = 0;
+  for (const Stretch& c : changes) changed_bytes += c.old_end - c.old_begin;
+  const bool many = places.size() > most_places || (places.size() <= 1 && changes.size() > most_places);
+  if (many && changed_bytes * 2 < old_html.size())
     return reread_places(doc, rp, new_html, changes, splices);
   Splice splice;
-  if (places.size() <= 1) {
+  if (places.size() <= 1 || many) {
     if (!reread_html(doc, rp, old_html, new_html, &splice)) return false;
     splices.push_back(splice);
     return true;

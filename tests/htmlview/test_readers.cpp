@@ -486,8 +486,8 @@ TEST(HtmlViewReaders, RereadKeepsIdLookups) {
          v.insert(v.begin() + 60, later);
        }},
       {"an id an earlier entry has", [](auto& v) { v[61].heading = v[3].heading; }},
-      {"every third heading renamed, in many places", [](auto& v) {
-         for (std::size_t k = 1; k < v.size(); k += 3) v[k].heading += "er";
+      {"every fifth heading renamed, in many places", [](auto& v) {
+         for (std::size_t k = 1; k < v.size(); k += 5) v[k].heading += "er";
        }, true},
       {"ids of other entries in many places", [](auto& v) {
          for (std::size_t k = 10; k + 2 < v.size(); k += 9) v[k].heading = v[k + 2].heading;
