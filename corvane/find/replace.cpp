@@ -168,6 +168,16 @@ void do_replace_all(const std::string& find_str, int case_val, bool bwd_val, boo
   // text back between tagged neighbours; the whole run is one undo step.
   const std::size_t n = texts.size();
   auto text_order = [&](std::size_t k) { return bwd_val ? k : n - 1 - k; };
+  // A hit and its replacement inside one line: a position some characters on is the same line's
+  // column plus them, which the toolkit reads at once, where an offset is an expression it works
+  // out character by character.
+  const bool plain_hits = !regex_val && find_str.find('\n') == std::string::npos;
+  auto plus = [&](const std::string& at, std::size_t chars, bool in_line) {
+    const std::size_t dot = at.find('.');
+    if (in_line && dot != std::string::npos)
+      return at.substr(0, dot + 1) + std::to_string(std::stoul(at.substr(dot + 1)) + chars);
+    return at + " + " + std::to_string(chars) + " chars";
+  };
   tk::call({input_text, "mark", "set", "corvane_replace_last", hits.starts[bwd_val ? 0 : n - 1]});
   tk::call({input_text, "mark", "gravity", "corvane_replace_last", "left"});
   as_one_edit([&] {
@@ -178,8 +188,8 @@ void do_replace_all(const std::string& find_str, int case_val, bool bwd_val, boo
       if (length > 0)
         tk::call({input_text, "insert", at, texts[i], tk::make_list(carried_tags(at))});
       const std::size_t old = std::stoul(hits.counts[i]);
-      tk::call({input_text, "delete", at + " + " + std::to_string(length) + " chars",
-                at + " + " + std::to_string(length + old) + " chars"});
+      const bool in_line = plain_hits && texts[i].find('\n') == std::string::npos;
+      tk::call({input_text, "delete", plus(at, length, in_line), plus(at, length + old, in_line)});
     }
   });
   const std::string last = tk::call({input_text, "index", "corvane_replace_last"});
