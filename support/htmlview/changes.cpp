@@ -10,14 +10,89 @@
 namespace htmlview::page {
 namespace {
 
-struct Lines {
-  std::vector<std::size_t> starts;  // one per line, then the text's size
-  std::vector<std::uint64_t> hash;  // of the line's bytes and of the style of each
-};
-
 std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
   return (h ^ (v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2))) * 0xff51afd7ed558ccdULL;
 }
+
+// The lines of [begin, end) of a text, both line starts: a line runs to its newline, which it
+// holds; the last one may end without. Their hashes (of the line's bytes and the style of each
+// of its runs) are made when first asked for: texts that are mostly the same are compared line
+// by line with their bytes, and only where they part do the searches ask for hashes.
+class Lines {
+ public:
+  Lines(std::string_view text, const StyledRuns& runs, std::size_t begin, std::size_t end)
+      : text_(text), runs_(runs) {
+    for (std::size_t s = begin; s < end;) {
+      const void* nl = std::memchr(text.data() + s, '\n', text.size() - s);
+      const std::size_t e = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - text.data()) + 1
+                               : text.size();
+      starts.push_back(s);
+      s = e;
+    }
+    starts.push_back(end);
+    hash_.assign(starts.size() - 1, 0);
+    known_.assign(starts.size() - 1, 0);
+  }
+  std::size_t size() const { return starts.size() - 1; }
+  std::uint64_t hash(std::size_t i) {
+    if (!known_[i]) {
+      hash_[i] = hash_of(i);
+      known_[i] = 1;
+    }
+    return hash_[i];
+  }
+  // Whether line i of this text and line j of other are the same bytes in the same styles. The
+  // searches for where two texts meet again ask of the same lines many times: they compare
+  // the lines' hashes first.
+  bool same(std::size_t i, Lines& other, std::size_t j, bool by_hash) {
+    const std::size_t len = starts[i + 1] - starts[i];
+    if (len != other.starts[j + 1] - other.starts[j]) return false;
+    if (by_hash && hash(i) != other.hash(j)) return false;
+    if (std::memcmp(text_.data() + starts[i], other.text_.data() + other.starts[j], len) != 0)
+      return false;
+    // The runs over both lines end at the same places and carry the same tags.
+    const std::size_t s = starts[i], e = starts[i + 1], os = other.starts[j];
+    for (std::size_t r = run_at(s), q = other.run_at(os);; ++r, ++q) {
+      const bool done = r >= runs_.size(), other_done = q >= other.runs_.size();
+      if (done || other_done) return done == other_done;
+      if (std::min(runs_[r].first, e) - s != std::min(other.runs_[q].first, e - s + os) - os ||
+          runs_[r].second != other.runs_[q].second)
+        return false;
+      if (runs_[r].first >= e) return true;
+    }
+  }
+  std::vector<std::size_t> starts;  // one per line, then the end
+
+ private:
+  // The run a line starting at byte s starts in: mostly the lines are asked for in order, and
+  // the run is found from the one found last.
+  std::size_t run_at(std::size_t s) {
+    if (s < run_for_) {
+      run_ = static_cast<std::size_t>(
+          std::upper_bound(runs_.begin(), runs_.end(), s,
+                           [](std::size_t at, const auto& r) { return at < r.first; }) -
+          runs_.begin());
+    } else {
+      while (run_ < runs_.size() && runs_[run_].first <= s) ++run_;
+    }
+    run_for_ = s;
+    return run_;
+  }
+  std::uint64_t hash_of(std::size_t i) {
+    const std::size_t s = starts[i], e = starts[i + 1];
+    std::uint64_t h = std::hash<std::string_view>{}(text_.substr(s, e - s));
+    for (std::size_t r = run_at(s); r < runs_.size(); ++r) {
+      h = mix(mix(h, std::min(runs_[r].first, e) - s), std::hash<std::string_view>{}(runs_[r].second));
+      if (runs_[r].first >= e) break;
+    }
+    return h;
+  }
+  std::string_view text_;
+  const StyledRuns& runs_;
+  std::vector<std::uint64_t> hash_;
+  std::vector<char> known_;
+  std::size_t run_ = 0, run_for_ = 0;
+};
 
 // The longest start (or, with from_end, end) that two texts with their runs' tags share, in
 // bytes: the same characters with the same style tag.
@@ -50,32 +125,6 @@ std::size_t shared_length(std::string_view a, const StyledRuns& ra, std::string_
   return done;
 }
 
-// The lines of [begin, end) of a text, both line starts. A line runs to its newline, which it
-// holds; the last one may end without.
-Lines hashed_lines(std::string_view text, const StyledRuns& runs, std::size_t begin,
-                   std::size_t end) {
-  Lines l;
-  std::size_t run = static_cast<std::size_t>(
-      std::upper_bound(runs.begin(), runs.end(), begin,
-                       [](std::size_t at, const auto& r) { return at < r.first; }) -
-      runs.begin());
-  for (std::size_t s = begin; s < end;) {
-    const std::size_t nl = text.find('\n', s);
-    const std::size_t e = nl == std::string_view::npos ? text.size() : nl + 1;
-    std::uint64_t h = std::hash<std::string_view>{}(text.substr(s, e - s));
-    while (run < runs.size() && runs[run].first <= s) ++run;
-    for (std::size_t r = run; r < runs.size(); ++r) {
-      h = mix(mix(h, std::min(runs[r].first, e) - s), std::hash<std::string>{}(runs[r].second));
-      if (runs[r].first >= e) break;
-    }
-    l.starts.push_back(s);
-    l.hash.push_back(h);
-    s = e;
-  }
-  l.starts.push_back(end);
-  return l;
-}
-
 }  // namespace
 
 std::vector<Stretch> changed_stretches(std::string_view old_text, const StyledRuns& old_runs,
@@ -94,15 +143,10 @@ std::vector<Stretch> changed_stretches(std::string_view old_text, const StyledRu
       break;
     }
   tail = t;
-  const Lines a = hashed_lines(old_text, old_runs, head, old_text.size() - tail),
-              b = hashed_lines(new_text, new_runs, head, new_text.size() - tail);
-  const std::size_t na = a.hash.size(), nb = b.hash.size();
-  auto same = [&](std::size_t i, std::size_t j) {
-    if (a.hash[i] != b.hash[j]) return false;
-    const std::size_t len = a.starts[i + 1] - a.starts[i];
-    return len == b.starts[j + 1] - b.starts[j] &&
-           std::memcmp(old_text.data() + a.starts[i], new_text.data() + b.starts[j], len) == 0;
-  };
+  Lines a(old_text, old_runs, head, old_text.size() - tail),
+      b(new_text, new_runs, head, new_text.size() - tail);
+  const std::size_t na = a.size(), nb = b.size();
+  auto same = [&](std::size_t i, std::size_t j, bool by_hash = true) { return a.same(i, b, j, by_hash); };
   // The old lines ahead by hash, to find where a new line stands in the old text: made only
   // for a change too long for the searches below, a few times at most, and a stretch of the
   // old text long.
@@ -111,7 +155,7 @@ std::vector<Stretch> changed_stretches(std::string_view old_text, const StyledRu
   std::vector<std::pair<std::uint64_t, std::size_t>> by_hash;
   auto index_old_lines = [&](std::size_t from) {
     by_hash.clear();
-    for (std::size_t i = from; i < std::min(na, from + far); ++i) by_hash.emplace_back(a.hash[i], i);
+    for (std::size_t i = from; i < std::min(na, from + far); ++i) by_hash.emplace_back(a.hash(i), i);
     std::sort(by_hash.begin(), by_hash.end());
   };
 
@@ -133,7 +177,7 @@ std::vector<Stretch> changed_stretches(std::string_view old_text, const StyledRu
   std::vector<Stretch> out;
   std::size_t i = 0, j = 0, last_i = 0;  // last_i: where the last stretch ended
   while (i < na || j < nb) {
-    if (i < na && j < nb && same(i, j)) {
+    if (i < na && j < nb && same(i, j, false)) {
       ++i, ++j;
       continue;
     }
@@ -161,8 +205,9 @@ std::vector<Stretch> changed_stretches(std::string_view old_text, const StyledRu
       --far_searches;
       index_old_lines(i);
       for (std::size_t bj = j; bj < nb && bj - j < std::min(best, far) && budget > 0; ++bj, --budget) {
-        auto it = std::lower_bound(by_hash.begin(), by_hash.end(), std::make_pair(b.hash[bj], i));
-        for (int tries = 0; tries < 4 && it != by_hash.end() && it->first == b.hash[bj];
+        const std::uint64_t h = b.hash(bj);
+        auto it = std::lower_bound(by_hash.begin(), by_hash.end(), std::make_pair(h, i));
+        for (int tries = 0; tries < 4 && it != by_hash.end() && it->first == h;
              ++tries, ++it) {
           const std::size_t ai = it->second;
           const std::size_t cost = (ai - i) + (bj - j);

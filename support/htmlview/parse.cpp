@@ -117,8 +117,20 @@ class Converter {
       return;
     }
     int me = static_cast<int>(doc_.elements.size());
-    doc_.elements.emplace_back();
     depth_.push_back(depth);
+    if (spare_ && !spare_->elements.empty()) {
+      // An element of the part read before, its strings and lists kept for their room.
+      doc_.elements.push_back(std::move(spare_->elements.back()));
+      spare_->elements.pop_back();
+      Element& el = doc_.elements.back();
+      el.id.clear();
+      el.classes.clear();
+      el.children.clear();
+      el.start = el.end = Pos{};
+      el.block = false;
+    } else {
+      doc_.elements.emplace_back();
+    }
     Element& el = doc_.elements.back();
     el.parent = parent;
     // The HTML parser gives element and attribute names in lower case already.
@@ -126,7 +138,17 @@ class Converter {
     std::size_t count = 0;
     for (const char** a = atts; a && a[0]; a += 2) ++count;
     el.attrs.reserve(count);
-    for (const char** a = atts; a && a[0]; a += 2) el.attrs.emplace_back(a[0], a[1] ? a[1] : "");
+    count = 0;
+    for (const char** a = atts; a && a[0]; a += 2, ++count) {
+      const char* value = a[1] ? a[1] : "";
+      if (count < el.attrs.size()) {
+        el.attrs[count].first.assign(a[0]);
+        el.attrs[count].second.assign(value);
+      } else {
+        el.attrs.emplace_back(a[0], value);
+      }
+    }
+    el.attrs.resize(count);
     if (const std::string* id = el.attr("id")) {
       el.id = *id;
       if (!el.id.empty()) doc_.by_id.add(el.id, me);
@@ -157,6 +179,10 @@ class Converter {
     }
   }
 
+  // Elements and texts no longer wanted (those of a part read again), which new ones take the
+  // place of: their strings and lists keep their room, and neither they nor the new ones go to
+  // the heap and back.
+  void recycle(Document* spare) { spare_ = spare; }
   // Keeps every state of the open elements in log, so that a read point can name its state by
   // one entry of it.
   void keep_open_log(std::vector<OpenEntry>* log) { log_ = log; }
@@ -237,7 +263,13 @@ class Converter {
       return;
     }
     last_text_ = static_cast<int>(doc_.texts.size());
-    doc_.texts.emplace_back(ch, len);
+    if (spare_ && !spare_->texts.empty()) {
+      doc_.texts.push_back(std::move(spare_->texts.back()));
+      spare_->texts.pop_back();
+      doc_.texts.back().assign(ch, static_cast<std::size_t>(len));
+    } else {
+      doc_.texts.emplace_back(ch, len);
+    }
     doc_.elements[me].children.push_back({true, last_text_});
   }
 
@@ -295,6 +327,7 @@ class Converter {
     }
   }
   Document& doc_;
+  Document* spare_ = nullptr;
   std::vector<Open> stack_;  // the parser's open elements
   std::vector<OpenEntry>* log_ = nullptr;
   std::vector<int> node_of_;  // with a log: the log entry of each open element's state
@@ -1298,6 +1331,13 @@ bool reread_places(Document& doc, ReadPoints& rp, std::string_view new_html,
     std::size_t next = 0;
   };
   std::unordered_map<int, Later> pending;
+  // The elements of each part read again go to the reads after it, to be taken over by new
+  // ones; of those still open past the part, what the arrival and the parts after it ask for.
+  struct Old {
+    std::string tag;
+    std::vector<Child> children;
+  };
+  std::unordered_map<int, Old> open_past;
 
   // Takes over the old elements [e0, e1), texts [t0, t1), log entries [n0, n1) and read points
   // [p0, p1), the page bytes there standing `delta` further on.
@@ -1324,11 +1364,12 @@ bool reread_places(Document& doc, ReadPoints& rp, std::string_view new_html,
       auto it = pending.find(h);
       if (it == pending.end()) {
         // An element of a part read again that stayed open past it: its old children.
-        if (!element_for.count(h)) {
+        auto old = open_past.find(h);
+        if (old == open_past.end() || !element_for.count(h)) {
           lost = true;
           return;
         }
-        it = pending.emplace(h, Later{doc.elements[h].children}).first;
+        it = pending.emplace(h, Later{std::move(old->second.children)}).first;
       }
       Later& later = it->second;
       const int to = element_now(h);
@@ -1374,8 +1415,10 @@ bool reread_places(Document& doc, ReadPoints& rp, std::string_view new_html,
     }
   };
 
+  Document spare;
   Converter conv(fresh);
   conv.keep_open_log(&fresh_rp.open);
+  conv.recycle(&spare);
   DirectReader reader(new_html, conv, &fresh_rp);
   int e0 = 0, t0 = 0, n0 = 0;
   std::size_t p0 = 0;
@@ -1392,6 +1435,16 @@ bool reread_places(Document& doc, ReadPoints& rp, std::string_view new_html,
     if (lost) return false;
     // The open elements below the change are mostly those the last read ended with: a page's
     // open elements can be thousands (every entry that keeps its paragraph open).
+    if (span.b)
+      for (int n = pts[*span.b].open; n >= 0 && log[n].element >= ea; n = log[n].below) {
+        const Element& el = doc.elements[log[n].element];
+        open_past.emplace(log[n].element, Old{el.tag, el.children});
+      }
+    const int ta = from.texts, tb = span.b ? pts[*span.b].texts : static_cast<int>(doc.texts.size());
+    spare.elements.insert(spare.elements.end(), std::make_move_iterator(doc.elements.begin() + ea),
+                          std::make_move_iterator(doc.elements.begin() + eb));
+    spare.texts.insert(spare.texts.end(), std::make_move_iterator(doc.texts.begin() + ta),
+                       std::make_move_iterator(doc.texts.begin() + tb));
     const std::size_t keep = made.empty() ? 0 : conv.shared_open(top);
     std::vector<std::string> tags;
     for (int n : conv.resume_keeping(keep, top))
@@ -1419,7 +1472,8 @@ bool reread_places(Document& doc, ReadPoints& rp, std::string_view new_html,
       if (o.element < ea) {
         if (n.element != element_now(o.element)) return false;
       } else {
-        if (n.element < new_ea || fresh.elements[n.element].tag != doc.elements[o.element].tag)
+        auto old = open_past.find(o.element);
+        if (n.element < new_ea || old == open_past.end() || fresh.elements[n.element].tag != old->second.tag)
           return false;
         element_for[o.element] = n.element;
       }
