@@ -3,6 +3,7 @@
 #include <libxml/tree.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdint>
 #include <cstring>
@@ -1252,19 +1253,44 @@ struct Shifted {
   int old_begin, old_end, by;
 };
 
-// The number old index i has now: through the stretch that holds it, else through kept (the
-// elements and log entries of a part read again that stayed open past it); lost when neither.
-int renumbered(const std::vector<Shifted>& moves, const std::unordered_map<int, int>& kept, int i,
-               bool& lost) {
-  if (i < 0) return i;
-  auto after = std::upper_bound(moves.begin(), moves.end(), i,
-                                [](int v, const Shifted& m) { return v < m.old_begin; });
-  if (after != moves.begin() && i < std::prev(after)->old_end) return i + std::prev(after)->by;
-  auto it = kept.find(i);
-  if (it != kept.end()) return it->second;
-  lost = true;
-  return i;
-}
+// How old indices stand in the new numbering: the stretches taken over, each moved by its own
+// amount, and kept, the elements and log entries of a part read again that stayed open past
+// it. An answer once found stays; the few elements that hold most of a page (its body, a
+// list) are asked for again at every place, and their answers are kept at hand.
+class Renumbering {
+ public:
+  std::vector<Shifted> moves;  // in order
+  std::unordered_map<int, int> kept;
+  // The number old index i has now; lost when it has none.
+  int operator()(int i, bool& lost) {
+    if (i < 0) return i;
+    std::pair<int, int>& recent = recent_[static_cast<unsigned>(i) % recent_.size()];
+    if (recent.first == i) return recent.second;
+    auto after = std::upper_bound(moves.begin(), moves.end(), i,
+                                  [](int v, const Shifted& m) { return v < m.old_begin; });
+    int now;
+    if (after != moves.begin() && i < std::prev(after)->old_end) {
+      now = i + std::prev(after)->by;
+    } else {
+      auto it = kept.find(i);
+      if (it == kept.end()) {
+        lost = true;
+        return i;
+      }
+      now = it->second;
+    }
+    recent = {i, now};
+    return now;
+  }
+
+ private:
+  std::array<std::pair<int, int>, 64> recent_ = filled();
+  static std::array<std::pair<int, int>, 64> filled() {
+    std::array<std::pair<int, int>, 64> a;
+    a.fill({-1, 0});
+    return a;
+  }
+};
 
 // A page changed in many places all through (a replacement in every third entry) is read in
 // one pass: the parts between the places are taken over from the old tree, renumbered once,
@@ -1313,11 +1339,14 @@ bool reread_places(Document& doc, ReadPoints& rp, std::string_view new_html,
   fresh_rp.points.reserve(pts.size() + 1024);
   fresh_rp.open.reserve(log.size() + 1024);
 
-  std::vector<Shifted> element_moves, entry_moves;
-  std::unordered_map<int, int> element_for, entry_for;
+  Renumbering elements_now, entries_now;
+  std::vector<Shifted>& element_moves = elements_now.moves;
+  std::vector<Shifted>& entry_moves = entries_now.moves;
+  std::unordered_map<int, int>& element_for = elements_now.kept;
+  std::unordered_map<int, int>& entry_for = entries_now.kept;
   bool lost = false;
-  auto element_now = [&](int e) { return renumbered(element_moves, element_for, e, lost); };
-  auto entry_now = [&](int n) { return renumbered(entry_moves, entry_for, n, lost); };
+  auto element_now = [&](int e) { return elements_now(e, lost); };
+  auto entry_now = [&](int n) { return entries_now(n, lost); };
   // The element each old text stands in: a part taken over finds so the elements before it
   // that take its texts.
   std::vector<int> text_parent(doc.texts.size(), -1);
