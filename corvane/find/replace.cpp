@@ -170,9 +170,10 @@ void do_replace_all(const std::string& find_str, int case_val, bool bwd_val, boo
   auto text_order = [&](std::size_t k) { return bwd_val ? k : n - 1 - k; };
   // A hit and its replacement inside one line: a position some characters on is the same line's
   // column plus them, which the toolkit reads at once, where an offset is an expression it works
-  // out character by character.
-  const bool plain_hits = !regex_val && find_str.find('\n') == std::string::npos;
-  auto plus = [&](const std::string& at, std::size_t chars, bool in_line) {
+  // out character by character. Without regular expressions every replacement is replace_str.
+  const bool in_line = !regex_val && find_str.find('\n') == std::string::npos &&
+                       replace_str.find('\n') == std::string::npos;
+  auto plus = [&](const std::string& at, std::size_t chars) {
     const std::size_t dot = at.find('.');
     if (in_line && dot != std::string::npos)
       return at.substr(0, dot + 1) + std::to_string(std::stoul(at.substr(dot + 1)) + chars);
@@ -188,8 +189,7 @@ void do_replace_all(const std::string& find_str, int case_val, bool bwd_val, boo
       if (length > 0)
         tk::call({input_text, "insert", at, texts[i], tk::make_list(carried_tags(at))});
       const std::size_t old = std::stoul(hits.counts[i]);
-      const bool in_line = plain_hits && texts[i].find('\n') == std::string::npos;
-      tk::call({input_text, "delete", plus(at, length, in_line), plus(at, length + old, in_line)});
+      tk::call({input_text, "delete", plus(at, length), plus(at, length + old)});
     }
   });
   const std::string last = tk::call({input_text, "index", "corvane_replace_last"});
