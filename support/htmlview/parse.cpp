@@ -1462,18 +1462,20 @@ bool reread_places(Document& doc, ReadPoints& rp, std::string_view new_html,
     const int new_ea = static_cast<int>(fresh.elements.size());
     const int top = entry_now(from.open);
     if (lost) return false;
-    // The open elements below the change are mostly those the last read ended with: a page's
-    // open elements can be thousands (every entry that keeps its paragraph open).
+    // The old part's elements still open where the read stops, before the part goes to the
+    // converter to be taken over.
     if (span.b)
       for (int n = pts[*span.b].open; n >= 0 && log[n].element >= ea; n = log[n].below) {
-        const Element& el = doc.elements[log[n].element];
-        open_past.emplace(log[n].element, Old{el.tag, el.children});
+        Element& el = doc.elements[log[n].element];
+        open_past.emplace(log[n].element, Old{el.tag, std::move(el.children)});
       }
     const int ta = from.texts, tb = span.b ? pts[*span.b].texts : static_cast<int>(doc.texts.size());
     spare.elements.insert(spare.elements.end(), std::make_move_iterator(doc.elements.begin() + ea),
                           std::make_move_iterator(doc.elements.begin() + eb));
     spare.texts.insert(spare.texts.end(), std::make_move_iterator(doc.texts.begin() + ta),
                        std::make_move_iterator(doc.texts.begin() + tb));
+    // The open elements below the change are mostly those the last read ended with: a page's
+    // open elements can be thousands (every entry that keeps its paragraph open).
     const std::size_t keep = made.empty() ? 0 : conv.shared_open(top);
     std::vector<std::string> tags;
     for (int n : conv.resume_keeping(keep, top))
