@@ -146,4 +146,37 @@ TEST_F(ReplaceAllJourney, RegularExpressionsAndTheCasesAtTheEdges) {
   EXPECT_EQ(edit_text(), "John Smith#1\nbaanaanaa#2\nAnn Jones#3");
 }
 
+// A Replace All that changes entries all through the preview (a word part in every sixth card,
+// the cards' headings spread over the alphabet): every entry shows its new heading once, no old
+// heading stays, and the preview keeps its lines.
+TEST_F(ReplaceAllJourney, ThePreviewFollowsAReplacementInEntriesAllThroughIt) {
+  start();
+  click_edit_pane();
+  auto heading = [](int k, const char* part) {
+    return std::string(1, static_cast<char>('a' + k * 7 % 26)) + (k % 6 == 0 ? part : "vat") + " " +
+           std::to_string(k);
+  };
+  std::string cards;
+  for (int k = 1; k <= 90; ++k)
+    cards += heading(k, "ver") + ">sub" + std::to_string(k) + "#" + std::to_string(k) + "\n";
+  cards.pop_back();
+  type(cards);
+  ASSERT_TRUE(preview_idle());
+  const std::string before = preview_text();
+  fill("er", "ER");
+  push(*corvane::find_dlog + ".button_frame.repl_all_btn");
+  ASSERT_TRUE(preview_idle());
+  const std::string shown = preview_text();
+  auto count = [&](const std::string& what) {
+    int n = 0;
+    for (std::size_t at = shown.find(what); at != std::string::npos; at = shown.find(what, at + 1))
+      ++n;
+    return n;
+  };
+  for (int k = 1; k <= 90; ++k)
+    EXPECT_EQ(count(heading(k, "vER") + "\n"), 1) << k << " in " << shown;
+  EXPECT_EQ(count("ver"), 0) << shown;
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n'), std::count(before.begin(), before.end(), '\n'));
+}
+
 }  // namespace
