@@ -190,20 +190,38 @@ int main(int argc, char** argv) {
     double ms = timed([&] { corvane::open_file(std::nullopt, file.string()); });
     row("open to shown preview", n, ms, std::to_string(n) + " cards");
 
+    // Hits in the pane as it stands: earlier rows change its text.
     auto count = [&](const char* word) {
+      const std::string now = tk::call({corvane::input_text, "get", "1.0", "end"});
       int hits = 0;
-      for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
+      for (std::size_t at = now.find(word); at != std::string::npos; at = now.find(word, at + 1))
         ++hits;
       return hits;
     };
+    const int river_hits = count("river");
     ms = timed([&] { corvane::do_replace_all("river", 0, false, false, "stream", std::nullopt); });
-    row("Replace All, no marks", n, ms, std::to_string(count("river")) + " hits, river to stream");
+    row("Replace All, no marks", n, ms, std::to_string(river_hits) + " hits, river to stream");
 
     // The target's case: a word part with about 20,000 hits at 50,000 cards (four in ten cards).
-    std::string common = "an";
-    for (const char* part : {"an", "er", "ar", "en", "or", "on", "in", "st", "ea"})
-      if (std::abs(count(part) - n * 2 / 5) < std::abs(count(common.c_str()) - n * 2 / 5))
-        common = part;
+    // Of the pairs of two different small letters, the one whose hits come nearest; not one of
+    // "apple", which the rows below look for.
+    std::string common;
+    {
+      const std::string now = tk::call({corvane::input_text, "get", "1.0", "end"});
+      std::vector<int> pairs(26 * 26);
+      for (std::size_t i = 0; i + 1 < now.size(); ++i)
+        if (std::islower(static_cast<unsigned char>(now[i])) &&
+            std::islower(static_cast<unsigned char>(now[i + 1])) && now[i] != now[i + 1])
+          ++pairs[std::size_t(now[i] - 'a') * 26 + std::size_t(now[i + 1] - 'a')];
+      int best_off = -1;
+      for (std::size_t k = 0; k < pairs.size(); ++k) {
+        const std::string part{char('a' + k / 26), char('a' + k % 26)};
+        const int off = std::abs(pairs[k] - n * 2 / 5);
+        if (std::string_view("apple").find(part) == std::string_view::npos &&
+            (best_off < 0 || off < best_off))
+          best_off = off, common = part;
+      }
+    }
     std::string upper = common;
     for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
     const int common_hits = count(common.c_str());
@@ -232,8 +250,9 @@ int main(int argc, char** argv) {
     ms = timed([&] { corvane::do_preview(); });
     row("edit to preview, entry moved", n, ms, "one heading to the end");
 
+    const int apple_hits = count("apple");
     ms = timed([&] { corvane::do_replace_all("apple", 0, false, false, "pear", std::nullopt); });
-    row("Replace All, marks on the pane", n, ms, std::to_string(count("apple")) + " hits, apple to pear");
+    row("Replace All, marks on the pane", n, ms, std::to_string(apple_hits) + " hits, apple to pear");
 
     // Indented text: a main heading, its sub-headings indented below it.
     std::string indented;
