@@ -1,6 +1,7 @@
 // Where two texts differ, line by line. Two renderings of a page: the text widget is given only
-// the changed lines, and the unchanged ones between them keep their text and tags. Two versions
-// of a page's HTML: a page changed in a few places far apart is read again place by place.
+// the changed lines (or only the changed characters of each), and the unchanged ones between
+// them keep their text and tags. Two versions of a page's HTML: a page changed in a few places
+// far apart is read again place by place.
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -125,7 +126,87 @@ std::size_t shared_length(std::string_view a, const StyledRuns& ra, std::string_
   return done;
 }
 
+// The style at byte offsets of a text, asked for near the last one asked for.
+class StyleAt {
+ public:
+  explicit StyleAt(const StyledRuns& runs) : runs_(runs) {}
+  // The style of the byte at, or nullptr past the last run.
+  const std::string* operator()(std::size_t at) {
+    while (k_ < runs_.size() && runs_[k_].first <= at) ++k_;
+    while (k_ > 0 && runs_[k_ - 1].first > at) --k_;
+    return k_ < runs_.size() ? &runs_[k_].second : nullptr;
+  }
+  // The runs over [begin, end).
+  std::size_t runs_over(std::size_t begin, std::size_t end) {
+    if (end <= begin) return 0;
+    (*this)(begin);
+    const std::size_t first = k_;
+    (*this)(end - 1);
+    return k_ - first + 1;
+  }
+
+ private:
+  const StyledRuns& runs_;
+  std::size_t k_ = 0;
+};
+
+bool continues_character(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
 }  // namespace
+
+std::vector<Stretch> narrowed_stretches(std::string_view old_text, const StyledRuns& old_runs,
+                                        std::string_view new_text, const StyledRuns& new_runs,
+                                        const std::vector<Stretch>& stretches,
+                                        std::size_t edit_cost) {
+  StyleAt old_style(old_runs), new_style(new_runs), runs(new_runs);
+  auto cost = [&](std::size_t begin, std::size_t end) {
+    return runs.runs_over(begin, end) + (end - begin) / 30;
+  };
+  auto newlines = [](std::string_view t, std::size_t b, std::size_t e) {
+    return std::count(t.begin() + static_cast<long>(b), t.begin() + static_cast<long>(e), '\n');
+  };
+  std::vector<Stretch> out, pieces;
+  for (const Stretch& c : stretches) {
+    if (c.old_begin == c.old_end || c.new_begin == c.new_end ||
+        newlines(old_text, c.old_begin, c.old_end) != newlines(new_text, c.new_begin, c.new_end)) {
+      out.push_back(c);
+      continue;
+    }
+    pieces.clear();
+    std::size_t narrowed = 0;
+    for (std::size_t ob = c.old_begin, nb = c.new_begin; ob < c.old_end || nb < c.new_end;) {
+      const std::size_t oe = std::min(old_text.find('\n', ob), c.old_end - 1) + 1;
+      const std::size_t ne = std::min(new_text.find('\n', nb), c.new_end - 1) + 1;
+      auto same = [&](std::size_t o, std::size_t n) {
+        if (old_text[o] != new_text[n]) return false;
+        const std::string *a = old_style(o), *b = new_style(n);
+        return a && b && *a == *b;
+      };
+      // Whether a piece bound at these offsets would fall inside a character.
+      auto inside = [&](std::size_t o, std::size_t n) {
+        return (o < oe && continues_character(old_text[o])) ||
+               (n < ne && continues_character(new_text[n]));
+      };
+      std::size_t head = 0;
+      while (ob + head < oe && nb + head < ne && same(ob + head, nb + head)) ++head;
+      if (ob + head < oe || nb + head < ne) {
+        while (head > 0 && inside(ob + head, nb + head)) --head;
+        std::size_t tail = 0;
+        while (ob + head + tail < oe && nb + head + tail < ne && same(oe - tail - 1, ne - tail - 1))
+          ++tail;
+        while (tail > 0 && inside(oe - tail, ne - tail)) --tail;
+        pieces.push_back({ob + head, oe - tail, nb + head, ne - tail});
+        narrowed += edit_cost + cost(nb + head, ne - tail);
+      }
+      ob = oe, nb = ne;
+    }
+    if (narrowed < cost(c.new_begin, c.new_end))
+      out.insert(out.end(), pieces.begin(), pieces.end());
+    else
+      out.push_back(c);
+  }
+  return out;
+}
 
 std::vector<Stretch> changed_stretches(std::string_view old_text, const StyledRuns& old_runs,
                                        std::string_view new_text, const StyledRuns& new_runs,

@@ -317,12 +317,17 @@ void render(View& v) {
   // Only the changed lines go into the widget again; the lines between them keep their text and
   // tags. Taking a big page out and putting it in again is most of a load. Each stretch costs
   // the widget about as much as putting a few dozen lines in again, so changes closer than that
-  // go in as one.
+  // go in as one. Where only a few characters of each line changed (a word replaced all through
+  // the index), only they go in, if that comes cheaper: each edit costs the widget about four
+  // style runs put in (it looks for every style it uses at the edit), but a run of lines of
+  // entries holds several styles a line.
   constexpr std::size_t join_within = 24;
+  constexpr std::size_t edit_cost = 4;
   const std::string& old_text = v.lay.content;
   const std::string& new_text = lay.content;
-  const std::vector<page::Stretch> changed =
-      page::changed_stretches(old_text, v.shown, new_text, shown, join_within);
+  const std::vector<page::Stretch> changed = page::narrowed_stretches(
+      old_text, v.shown, new_text, shown,
+      page::changed_stretches(old_text, v.shown, new_text, shown, join_within), edit_cost);
 
   // Each stretch's text goes in untagged in one piece, and each style tag is then laid over all
   // its stretches at once: the text widget takes that in a fraction of the time it needs for
@@ -331,11 +336,15 @@ void render(View& v) {
   tk::call({v.text, "configure", "-state", "normal"});
   for (std::size_t k = changed.size(); k-- > 0;) {
     const page::Stretch& c = changed[k];
-    const Pos from = pos_of(v.lay, c.old_begin);
-    if (c.old_end > c.old_begin)
-      tk::call({v.text, "delete", index_of(from), index_of(pos_of(v.lay, c.old_end))});
-    if (c.new_end > c.new_begin)
-      tk::call({v.text, "insert", index_of(from), new_text.substr(c.new_begin, c.new_end - c.new_begin), ""});
+    const std::string from = index_of(pos_of(v.lay, c.old_begin));
+    const std::string_view text =
+        std::string_view(new_text).substr(c.new_begin, c.new_end - c.new_begin);
+    if (c.old_end == c.old_begin)
+      tk::call({v.text, "insert", from, text, ""});
+    else if (text.empty())
+      tk::call({v.text, "delete", from, index_of(pos_of(v.lay, c.old_end))});
+    else
+      tk::call({v.text, "replace", from, index_of(pos_of(v.lay, c.old_end)), text, ""});
   }
   // The marks over the kept text go, as they would with the text.
   for (const char* t : {"hover", "active", "find", "findcur", "sel"})

@@ -257,7 +257,8 @@ Layout layout(Document& doc, const std::vector<Rule>& rules, const Toolkit& tk, 
 // style tag.
 using StyledRuns = std::vector<std::pair<std::size_t, std::string>>;
 // A changed stretch: bytes [old_begin, old_end) of the old text became [new_begin, new_end) of
-// the new one. Each bound is a line start or the text's end.
+// the new one. Each bound of a changed stretch is a line start or the text's end; those of a
+// narrowed one may lie within lines.
 struct Stretch {
   std::size_t old_begin, old_end, new_begin, new_end;
   friend bool operator==(const Stretch&, const Stretch&) = default;
@@ -267,6 +268,16 @@ struct Stretch {
 std::vector<Stretch> changed_stretches(std::string_view old_text, const StyledRuns& old_runs,
                                        std::string_view new_text, const StyledRuns& new_runs,
                                        std::size_t join_within = 0);
+// The stretches narrowed to what changed within their lines, where the widget takes that for
+// less: a stretch that keeps its number of lines becomes, for each line that changed, the part
+// between what the old and the new line share at their start and at their end (the same bytes
+// in the same styles). The widget's cost is weighed in style runs to tag: a stretch costs its
+// runs and a run for every 30 bytes, each narrowed piece the same for itself and edit_cost more.
+// The bounds of a piece may lie inside lines, never inside a character.
+std::vector<Stretch> narrowed_stretches(std::string_view old_text, const StyledRuns& old_runs,
+                                        std::string_view new_text, const StyledRuns& new_runs,
+                                        const std::vector<Stretch>& stretches,
+                                        std::size_t edit_cost);
 
 // Parses a CSS colour ("red", "#abc", "rgb(1,2,3)") into what Tk takes, or "" when unknown or
 // transparent.

@@ -323,3 +323,113 @@ TEST(HtmlViewChanges, ReplacingTheStretchesGivesTheNewText) {
     EXPECT_EQ(rebuilt, b.text) << round;
   }
 }
+
+namespace {
+
+// Lines of several runs, written "text/style|text/style"; the texts joined, and their runs.
+Styled runs_of(const std::vector<std::string>& lines) {
+  Styled s;
+  for (const std::string& l : lines) {
+    std::size_t from = 0;
+    for (std::size_t bar; from <= l.size(); from = bar + 1) {
+      bar = std::min(l.find('|', from), l.size());
+      const std::string part = l.substr(from, bar - from);
+      const std::size_t slash = part.find('/');
+      s.text += part.substr(0, slash);
+      if (bar == l.size()) s.text += "\n";
+      s.runs.emplace_back(s.text.size(), part.substr(slash + 1));
+    }
+  }
+  return s;
+}
+
+// The style of every byte.
+std::vector<std::string> byte_styles(const Styled& s) {
+  std::vector<std::string> out;
+  std::size_t from = 0;
+  for (const auto& [end, style] : s.runs) {
+    out.insert(out.end(), end - from, style);
+    from = end;
+  }
+  return out;
+}
+
+// The old text and its byte styles with the pieces put in: the kept bytes keep their old style.
+Styled apply_pieces(const Styled& a, const Styled& b, const std::vector<Stretch>& pieces) {
+  const std::vector<std::string> sa = byte_styles(a), sb = byte_styles(b);
+  std::string text;
+  std::vector<std::string> styles;
+  std::size_t kept = 0;
+  for (const Stretch& p : pieces) {
+    EXPECT_LE(kept, p.old_begin);
+    text += a.text.substr(kept, p.old_begin - kept);
+    styles.insert(styles.end(), sa.begin() + long(kept), sa.begin() + long(p.old_begin));
+    text += b.text.substr(p.new_begin, p.new_end - p.new_begin);
+    styles.insert(styles.end(), sb.begin() + long(p.new_begin), sb.begin() + long(p.new_end));
+    kept = p.old_end;
+  }
+  text += a.text.substr(kept);
+  styles.insert(styles.end(), sa.begin() + long(kept), sa.end());
+  Styled out{text, {}};
+  for (std::size_t i = 0; i < styles.size(); ++i)
+    if (i + 1 == styles.size() || styles[i + 1] != styles[i]) out.runs.emplace_back(i + 1, styles[i]);
+  return out;
+}
+
+}  // namespace
+
+// A word changed in entries of several styles a line goes in as the changed characters only;
+// lines changed all through go in whole; and whatever is narrowed, the old text with its pieces
+// put in is the new one, in the new styles, and no piece splits a character.
+TEST(HtmlViewChanges, NarrowedPiecesHoldOnlyWhatChanged) {
+  std::vector<std::string> base;
+  for (int i = 0; i < 60; ++i)
+    base.push_back("river " + std::to_string(i) + "/h|, /p|" + std::to_string(i * 3) + "/a|, /p|" +
+                   std::to_string(i + 100) + "/a");
+  auto piece_texts = [](const Styled& b, const std::vector<Stretch>& pieces) {
+    std::vector<std::string> out;
+    for (const Stretch& p : pieces) out.push_back(b.text.substr(p.new_begin, p.new_end - p.new_begin));
+    return out;
+  };
+  {
+    std::vector<std::string> word = base;
+    for (int i = 0; i < 60; i += 3) word[i].replace(0, 5, "riVER");
+    const Styled a = runs_of(base), b = runs_of(word);
+    const auto pieces = narrowed_stretches(a.text, a.runs, b.text, b.runs,
+                                           changed_stretches(a.text, a.runs, b.text, b.runs, 24), 4);
+    EXPECT_EQ(pieces.size(), 20u);
+    EXPECT_EQ(piece_texts(b, pieces), std::vector<std::string>(20, "VER"));
+  }
+  {
+    std::vector<std::string> all = base;
+    for (int i = 0; i < 60; ++i) all[i] = "x/h|" + std::to_string(i) + "/a";
+    const Styled a = runs_of(base), b = runs_of(all);
+    const auto stretches = changed_stretches(a.text, a.runs, b.text, b.runs, 24);
+    EXPECT_EQ(narrowed_stretches(a.text, a.runs, b.text, b.runs, stretches, 4), stretches);
+  }
+  std::mt19937 rng(5);
+  const std::vector<std::string> words = {"caf\u00e9", "Zo\u00eb", "\U0001F600", "ab", "", "a\u00e9b"};
+  for (int round = 0; round < 60; ++round) {
+    std::vector<std::string> changed = base;
+    for (int k = 0; k < 15; ++k) {
+      std::string& l = changed[rng() % changed.size()];
+      switch (rng() % 4) {
+        case 0: l.insert(rng() % 5, words[rng() % words.size()]); break;
+        case 1: l.replace(l.find("/a"), 2, "/b"); break;
+        case 2: l = words[rng() % words.size()] + l; break;
+        default: l.insert(l.find('/'), words[rng() % words.size()]);
+      }
+    }
+    if (round % 5 == 0) changed.insert(changed.begin() + long(rng() % changed.size()), "new/p");
+    const Styled a = runs_of(base), b = runs_of(changed);
+    const auto pieces = narrowed_stretches(a.text, a.runs, b.text, b.runs,
+                                           changed_stretches(a.text, a.runs, b.text, b.runs, round % 30),
+                                           round % 7);
+    const Styled rebuilt = apply_pieces(a, b, pieces);
+    EXPECT_EQ(rebuilt.text, b.text) << round;
+    EXPECT_EQ(rebuilt.runs, b.runs) << round;
+    for (const Stretch& p : pieces)
+      for (std::size_t at : {p.old_begin, p.old_end})
+        EXPECT_FALSE(at < a.text.size() && (static_cast<unsigned char>(a.text[at]) & 0xC0) == 0x80) << round;
+  }
+}

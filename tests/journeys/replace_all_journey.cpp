@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "corvane/find/find.h"
 #include "corvane/shell/shell.h"
 #include "corvane/validation/validation.h"
+#include "support/htmlview/htmlview.h"
+#include "support/tk/tk.h"
 #include "tests/journeys/journey.h"
 
 namespace {
@@ -177,6 +180,23 @@ TEST_F(ReplaceAllJourney, ThePreviewFollowsAReplacementInEntriesAllThroughIt) {
     EXPECT_EQ(count(heading(k, "vER") + "\n"), 1) << k << " in " << shown;
   EXPECT_EQ(count("ver"), 0) << shown;
   EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n'), std::count(before.begin(), before.end(), '\n'));
+  // Each heading is in one style, the replaced characters as the others.
+  const std::string w = htmlview::text_path(corvane::html_frame);
+  auto styles = [&](const std::string& index) {
+    std::vector<std::string> t = tk::split_list(tk::call({w, "tag", "names", index}));
+    std::erase_if(t, [](const std::string& n) { return n.rfind("hv", 0) != 0; });
+    return t;
+  };
+  for (int k = 1; k <= 90; ++k) {
+    const std::string h = heading(k, "vER");
+    const std::string at = tk::call({w, "search", "-regexp", "--", "^" + h + "$", "1.0"});
+    ASSERT_FALSE(at.empty()) << h;
+    const std::string line = at.substr(0, at.find('.'));
+    const std::vector<std::string> heading_style = styles(at);
+    EXPECT_FALSE(heading_style.empty()) << h;
+    for (std::size_t c = 1; c < h.size(); ++c)
+      EXPECT_EQ(styles(line + "." + std::to_string(c)), heading_style) << h << " at " << c;
+  }
 }
 
 }  // namespace
