@@ -189,6 +189,7 @@ CardReading read_card_records(const std::vector<std::string>& cards, CardMemo* m
   using Texts = CardTexts;
   const bool keep_lines = memo && !(abbrev_map && !abbrev_map->empty());
   std::shared_ptr<Texts> texts = texts_for(memo, cards.size());
+  const std::size_t lines_before = texts->lines.size(), messages_before = messages.size();
   CardReading reading;
   reading.texts = texts;
   std::vector<CardRecord>& result = reading.records;
@@ -348,6 +349,15 @@ CardReading read_card_records(const std::vector<std::string>& cards, CardMemo* m
     result.push_back({main, sub, subsub, key, &target});
   }
   if (result.empty()) messages += "No valid entries found ...\n";
+  // A reading that changed much of the index (pages inserted, a word replaced all through it)
+  // and so filled the memo starts it afresh now, reading the cards again: otherwise the next
+  // reading would, and that is the one of the next small edit.
+  if (keep_lines && memo_full(*texts, cards.size()) &&
+      texts->lines.size() - lines_before > cards.size() / 4) {
+    messages.resize(messages_before);
+    memo->clear();
+    return read_card_records(cards, memo);
+  }
   return reading;
 }
 

@@ -283,3 +283,37 @@ TEST_F(GoReuseTest, EditsBeyondWhatTheMemoHoldsGiveWhatAFreshRunGives) {
     if (HasFailure()) return;
   }
 }
+
+TEST_F(GoReuseTest, AReadingThatChangesMostCardsStartsTheMemoAfresh) {
+  // Readings of wholly different cards (pages inserted all through, a word replaced in every
+  // card): the one that fills the memo reads its cards again into a fresh one, with the
+  // messages of one reading, so that the next small edit finds them kept.
+  auto cards_of = [](int round) {
+    Lines c = {">sub#1"};  // a sub-heading with no heading above it: a message
+    for (int i = 0; i < 2000; ++i)
+      c.push_back("Word " + std::to_string(round) + " " + std::to_string(i) + "#" + std::to_string(i % 50 + 1));
+    return c;
+  };
+  auto entries = [](const corvane::CardReading& r) {
+    std::vector<corvane::Entry> out;
+    for (const corvane::CardRecord& c : r.records) out.push_back(corvane::CardReading::entry(c));
+    return out;
+  };
+  corvane::CardMemo memo;
+  corvane::read_card_records(cards_of(0), &memo);
+  corvane::read_card_records(cards_of(1), &memo);
+  const auto before = memo.texts;
+  Lines cards = cards_of(2);
+  corvane::messages.clear();
+  const corvane::CardReading read = corvane::read_card_records(cards, &memo);
+  const std::string messages = corvane::messages;
+  EXPECT_NE(memo.texts, before);
+  corvane::messages.clear();
+  EXPECT_EQ(entries(read), entries(corvane::read_card_records(cards)));
+  EXPECT_EQ(messages, corvane::messages);
+  EXPECT_FALSE(messages.empty());
+  const auto fresh = memo.texts;
+  cards[5] = "Word edited#3";
+  corvane::read_card_records(cards, &memo);
+  EXPECT_EQ(memo.texts, fresh);
+}
