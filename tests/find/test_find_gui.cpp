@@ -156,6 +156,14 @@ TEST_F(Find, ReplaceAllKeepsTheTagsOfWhatItReplaces) {
   EXPECT_EQ(gui::text(input_text), "apple#1\npear#2\napple pie#3\n");
   EXPECT_EQ(gui::tag_ranges(input_text, "fruit"),
             (std::vector<std::string>{"1.0", "1.7", "3.0", "3.11"}));
+  // A tag ending where a hit starts stays off its replacement; one starting there goes over it.
+  set_cards("xapple#1 apple#2\n");
+  tk::call({input_text, "tag", "add", "before", "1.0", "1.1"});
+  tk::call({input_text, "tag", "add", "from", "1.1", "1.3", "1.9", "1.10"});
+  do_replace_all("apple", 0, false, false, "fig", std::nullopt);
+  EXPECT_EQ(gui::text(input_text), "xfig#1 fig#2\n");
+  EXPECT_EQ(gui::tag_ranges(input_text, "before"), (std::vector<std::string>{"1.0", "1.1"}));
+  EXPECT_EQ(gui::tag_ranges(input_text, "from"), (std::vector<std::string>{"1.1", "1.4", "1.7", "1.10"}));
 }
 
 TEST_F(Find, ReplaceAllWithLineBreaksAndWithoutHits) {
