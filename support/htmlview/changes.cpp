@@ -95,60 +95,49 @@ class Lines {
   std::size_t run_ = 0, run_for_ = 0;
 };
 
-// The longest start (or, with from_end, end) that two texts with their runs' tags share, in
-// bytes: the same characters with the same style tag.
-std::size_t shared_length(std::string_view a, const StyledRuns& ra, std::string_view b,
-                          const StyledRuns& rb, bool from_end, std::size_t limit) {
-  // Runs as [begin, end) ranges, walked from the chosen side.
+// The run holding byte at: the first whose end lies past it.
+std::size_t run_of(const StyledRuns& runs, std::size_t at) {
+  return static_cast<std::size_t>(
+      std::upper_bound(runs.begin(), runs.end(), at,
+                       [](std::size_t x, const auto& r) { return x < r.first; }) -
+      runs.begin());
+}
+
+// The longest start (or, with from_end, end) that bytes [a_begin, a_end) of a and [b_begin,
+// b_end) of b share, in bytes: the same characters with the same style tag.
+std::size_t shared_length(std::string_view a, const StyledRuns& ra, std::size_t a_begin,
+                          std::size_t a_end, std::string_view b, const StyledRuns& rb,
+                          std::size_t b_begin, std::size_t b_end, bool from_end) {
+  const std::size_t limit = std::min(a_end - a_begin, b_end - b_begin);
+  if (limit == 0) return 0;
+  // Runs as [begin, end) ranges, walked from the chosen side; walking back past the first run
+  // wraps its index past the last, which ends the walk as running out does.
   auto begin_of = [](const auto& runs, std::size_t k) { return k == 0 ? 0 : runs[k - 1].first; };
+  std::size_t ki = run_of(ra, from_end ? a_end - 1 : a_begin);
+  std::size_t kj = run_of(rb, from_end ? b_end - 1 : b_begin);
   std::size_t done = 0;
-  std::size_t i = 0, j = 0;
-  while (i < ra.size() && j < rb.size() && done < limit) {
-    const std::size_t ki = from_end ? ra.size() - 1 - i : i;
-    const std::size_t kj = from_end ? rb.size() - 1 - j : j;
+  while (ki < ra.size() && kj < rb.size() && done < limit) {
     if (ra[ki].second != rb[kj].second) break;
     // The part of both runs that lies `done` bytes or more from the chosen side.
-    const std::size_t left_a = from_end ? a.size() - done - begin_of(ra, ki) : ra[ki].first - done;
-    const std::size_t left_b = from_end ? b.size() - done - begin_of(rb, kj) : rb[kj].first - done;
+    const std::size_t left_a =
+        from_end ? a_end - done - begin_of(ra, ki) : ra[ki].first - (a_begin + done);
+    const std::size_t left_b =
+        from_end ? b_end - done - begin_of(rb, kj) : rb[kj].first - (b_begin + done);
     const std::size_t len = std::min({left_a, left_b, limit - done});
-    const char* pa = from_end ? a.data() + a.size() - done - len : a.data() + done;
-    const char* pb = from_end ? b.data() + b.size() - done - len : b.data() + done;
+    const char* pa = from_end ? a.data() + a_end - done - len : a.data() + a_begin + done;
+    const char* pb = from_end ? b.data() + b_end - done - len : b.data() + b_begin + done;
     if (std::memcmp(pa, pb, len) != 0)
       for (std::size_t k = 0; k < len; ++k) {
-        const char ca = from_end ? a[a.size() - 1 - done - k] : a[done + k];
-        const char cb = from_end ? b[b.size() - 1 - done - k] : b[done + k];
+        const char ca = from_end ? a[a_end - 1 - done - k] : a[a_begin + done + k];
+        const char cb = from_end ? b[b_end - 1 - done - k] : b[b_begin + done + k];
         if (ca != cb) return done + k;
       }
     done += len;
-    if (len == left_a) ++i;
-    if (len == left_b) ++j;
+    if (len == left_a) from_end ? --ki : ++ki;
+    if (len == left_b) from_end ? --kj : ++kj;
   }
   return done;
 }
-
-// The style at byte offsets of a text, asked for near the last one asked for.
-class StyleAt {
- public:
-  explicit StyleAt(const StyledRuns& runs) : runs_(runs) {}
-  // The style of the byte at, or nullptr past the last run.
-  const std::string* operator()(std::size_t at) {
-    while (k_ < runs_.size() && runs_[k_].first <= at) ++k_;
-    while (k_ > 0 && runs_[k_ - 1].first > at) --k_;
-    return k_ < runs_.size() ? &runs_[k_].second : nullptr;
-  }
-  // The runs over [begin, end).
-  std::size_t runs_over(std::size_t begin, std::size_t end) {
-    if (end <= begin) return 0;
-    (*this)(begin);
-    const std::size_t first = k_;
-    (*this)(end - 1);
-    return k_ - first + 1;
-  }
-
- private:
-  const StyledRuns& runs_;
-  std::size_t k_ = 0;
-};
 
 bool continues_character(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
@@ -158,9 +147,9 @@ std::vector<Stretch> narrowed_stretches(std::string_view old_text, const StyledR
                                         std::string_view new_text, const StyledRuns& new_runs,
                                         const std::vector<Stretch>& stretches,
                                         std::size_t edit_cost) {
-  StyleAt old_style(old_runs), new_style(new_runs), runs(new_runs);
   auto cost = [&](std::size_t begin, std::size_t end) {
-    return runs.runs_over(begin, end) + (end - begin) / 30;
+    if (end <= begin) return std::size_t{0};
+    return run_of(new_runs, end - 1) - run_of(new_runs, begin) + 1 + (end - begin) / 30;
   };
   auto newlines = [](std::string_view t, std::size_t b, std::size_t e) {
     return std::count(t.begin() + static_cast<long>(b), t.begin() + static_cast<long>(e), '\n');
@@ -177,23 +166,17 @@ std::vector<Stretch> narrowed_stretches(std::string_view old_text, const StyledR
     for (std::size_t ob = c.old_begin, nb = c.new_begin; ob < c.old_end || nb < c.new_end;) {
       const std::size_t oe = std::min(old_text.find('\n', ob), c.old_end - 1) + 1;
       const std::size_t ne = std::min(new_text.find('\n', nb), c.new_end - 1) + 1;
-      auto same = [&](std::size_t o, std::size_t n) {
-        if (old_text[o] != new_text[n]) return false;
-        const std::string *a = old_style(o), *b = new_style(n);
-        return a && b && *a == *b;
-      };
       // Whether a piece bound at these offsets would fall inside a character.
       auto inside = [&](std::size_t o, std::size_t n) {
         return (o < oe && continues_character(old_text[o])) ||
                (n < ne && continues_character(new_text[n]));
       };
-      std::size_t head = 0;
-      while (ob + head < oe && nb + head < ne && same(ob + head, nb + head)) ++head;
+      std::size_t head =
+          shared_length(old_text, old_runs, ob, oe, new_text, new_runs, nb, ne, false);
       if (ob + head < oe || nb + head < ne) {
         while (head > 0 && inside(ob + head, nb + head)) --head;
-        std::size_t tail = 0;
-        while (ob + head + tail < oe && nb + head + tail < ne && same(oe - tail - 1, ne - tail - 1))
-          ++tail;
+        std::size_t tail =
+            shared_length(old_text, old_runs, ob + head, oe, new_text, new_runs, nb + head, ne, true);
         while (tail > 0 && inside(oe - tail, ne - tail)) --tail;
         pieces.push_back({ob + head, oe - tail, nb + head, ne - tail});
         narrowed += edit_cost + cost(nb + head, ne - tail);
@@ -212,10 +195,11 @@ std::vector<Stretch> changed_stretches(std::string_view old_text, const StyledRu
                                        std::string_view new_text, const StyledRuns& new_runs,
                                        std::size_t join_within) {
   // The lines both begin and end with, found by bytes, are not looked at line by line.
-  const std::size_t shorter = std::min(old_text.size(), new_text.size());
-  std::size_t head = shared_length(old_text, old_runs, new_text, new_runs, false, shorter);
+  std::size_t head = shared_length(old_text, old_runs, 0, old_text.size(), new_text, new_runs, 0,
+                                   new_text.size(), false);
   while (head > 0 && old_text[head - 1] != '\n') --head;
-  std::size_t tail = shared_length(old_text, old_runs, new_text, new_runs, true, shorter - head);
+  std::size_t tail = shared_length(old_text, old_runs, head, old_text.size(), new_text, new_runs,
+                                   head, new_text.size(), true);
   // The shared end must begin a line in both texts: after a newline that both share.
   std::size_t t = 0;
   for (std::size_t k = tail; k-- > 0;)
