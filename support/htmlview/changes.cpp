@@ -15,6 +15,14 @@ std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
   return (h ^ (v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2))) * 0xff51afd7ed558ccdULL;
 }
 
+// The run holding byte at: the first whose end lies past it.
+std::size_t run_of(const StyledRuns& runs, std::size_t at) {
+  return static_cast<std::size_t>(
+      std::upper_bound(runs.begin(), runs.end(), at,
+                       [](std::size_t x, const auto& r) { return x < r.first; }) -
+      runs.begin());
+}
+
 // The lines of [begin, end) of a text, both line starts: a line runs to its newline, which it
 // holds; the last one may end without. Their hashes (of the line's bytes and the style of each
 // of its runs) are made when first asked for: texts that are mostly the same are compared line
@@ -69,10 +77,7 @@ class Lines {
   // the run is found from the one found last.
   std::size_t run_at(std::size_t s) {
     if (s < run_for_) {
-      run_ = static_cast<std::size_t>(
-          std::upper_bound(runs_.begin(), runs_.end(), s,
-                           [](std::size_t at, const auto& r) { return at < r.first; }) -
-          runs_.begin());
+      run_ = run_of(runs_, s);
     } else {
       while (run_ < runs_.size() && runs_[run_].first <= s) ++run_;
     }
@@ -94,14 +99,6 @@ class Lines {
   std::vector<char> known_;
   std::size_t run_ = 0, run_for_ = 0;
 };
-
-// The run holding byte at: the first whose end lies past it.
-std::size_t run_of(const StyledRuns& runs, std::size_t at) {
-  return static_cast<std::size_t>(
-      std::upper_bound(runs.begin(), runs.end(), at,
-                       [](std::size_t x, const auto& r) { return x < r.first; }) -
-      runs.begin());
-}
 
 // The longest start (or, with from_end, end) that bytes [a_begin, a_end) of a and [b_begin,
 // b_end) of b share, in bytes: the same characters with the same style tag.
