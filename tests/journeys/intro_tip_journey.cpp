@@ -64,4 +64,25 @@ TEST_F(IntroTip, ShowsOnlyOverABlankPane) {
   EXPECT_TRUE(wait_for([] { return !tip().empty(); }, 400));
 }
 
+// Read as shown: a line the label has to wrap ends its paragraph, so that no stub of a sentence
+// stands on a line of its own; the examples each fit on one line.
+TEST_F(IntroTip, ReadsWithoutStubLinesOrWrappedExamples) {
+  default_cfg = "open_last = no\nshow_tip = yes\n";
+  start();
+  pointer_into_pane();
+  ASSERT_TRUE(wait_for([] { return !tip().empty(); }, 400));
+  const std::string label = tip() + ".text";
+  const std::string font = tk::call({label, "cget", "-font"});
+  const int room = std::stoi(tk::call({label, "cget", "-wraplength"}));
+  const std::vector<std::string> lines = tk::split_list(
+      tk::call({"split", tk::call({label, "cget", "-text"}), "\n"}));
+  ASSERT_GT(lines.size(), 5u);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (std::stoi(tk::call({"font", "measure", font, lines[i]})) <= room) continue;
+    EXPECT_NE(lines[i].rfind("  ", 0), 0u) << "an example wraps: " << lines[i];
+    EXPECT_TRUE(i + 1 == lines.size() || lines[i + 1].empty())
+        << "the wrapped line goes on in the next one: " << lines[i] << " / " << lines[i + 1];
+  }
+}
+
 }  // namespace
