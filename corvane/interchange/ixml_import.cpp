@@ -6,6 +6,7 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
+#include <libxml/xmlreader.h>
 
 #include "corvane/interchange/interchange.h"
 #include "support/re/re.h"
@@ -15,11 +16,8 @@ namespace corvane {
 
 namespace {
 
-struct DocFree {
-  void operator()(xmlDoc* d) const { xmlFreeDoc(d); }
-};
-struct CtxtFree {
-  void operator()(xmlParserCtxt* c) const { xmlFreeParserCtxt(c); }
+struct ReaderFree {
+  void operator()(xmlTextReader* r) const { xmlFreeTextReader(r); }
 };
 
 std::string node_text(const xmlChar* s) { return s ? reinterpret_cast<const char*>(s) : ""; }
@@ -152,11 +150,25 @@ std::string card_line(const xmlNode* record) {
   return line + "\n";
 }
 
-std::string parse_error_text(const xmlParserCtxt* ctxt) {
-  const xmlError* err = &ctxt->lastError;
-  std::string msg = err->message ? text::trim(err->message) : "unknown error";
-  if (err->line > 0) msg += ": line " + std::to_string(err->line) + ", column " + std::to_string(err->int2);
+std::string parse_error_text(const xmlError* err) {
+  std::string msg = err && err->message ? text::trim(err->message) : "unknown error";
+  if (err && err->line > 0)
+    msg += ": line " + std::to_string(err->line) + ", column " + std::to_string(err->int2);
   return msg;
+}
+
+// The errors that make the document not well-formed, the last one's text kept. Warnings and
+// namespace errors leave a document well-formed.
+struct ParseErrors {
+  bool failed = false;
+  std::string last;
+};
+
+void note_error(void* arg, xmlErrorPtr err) {
+  if (!err || err->level < XML_ERR_ERROR || err->domain == XML_FROM_NAMESPACE) return;
+  auto* errors = static_cast<ParseErrors*>(arg);
+  errors->failed = true;
+  errors->last = parse_error_text(err);
 }
 
 }  // namespace
@@ -193,23 +205,35 @@ std::optional<std::string> import_ixml(const Lines& lines, const ImportUi& ui) {
               "is a Cindex (.ixml) file.");
     return std::nullopt;
   }
-  std::unique_ptr<xmlParserCtxt, CtxtFree> ctxt(xmlNewParserCtxt());
-  if (!ctxt) throw std::bad_alloc();
-  std::unique_ptr<xmlDoc, DocFree> doc(
-      xmlCtxtReadMemory(ctxt.get(), doc_text.data(), static_cast<int>(doc_text.size()), nullptr,
-                        "UTF-8", XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
-  if (!doc || ctxt->wellFormed == 0) {
+  // Read as a stream, one record's tree at a time: the tree of a whole large file is hundreds
+  // of thousands of nodes, and freeing them at once took longer than reading them.
+  std::unique_ptr<xmlTextReader, ReaderFree> reader(
+      xmlReaderForMemory(doc_text.data(), static_cast<int>(doc_text.size()), nullptr, "UTF-8",
+                         XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+  if (!reader) throw std::bad_alloc();
+  ParseErrors errors;
+  xmlTextReaderSetStructuredErrorHandler(reader.get(), note_error, &errors);
+  xmlResetLastError();
+  std::string cards;
+  int rc = xmlTextReaderRead(reader.get());
+  while (rc == 1) {
+    // A record counts where the whole tree would hold it: a child of a <records> element that
+    // is a child of the root.
+    if (xmlTextReaderNodeType(reader.get()) == XML_READER_TYPE_ELEMENT &&
+        xmlTextReaderDepth(reader.get()) == 2) {
+      const xmlNode* r = xmlTextReaderExpand(reader.get());
+      if (r && is_named(r, "record") && r->parent && is_named(r->parent, "records"))
+        cards += card_line(r);
+      rc = xmlTextReaderNext(reader.get());
+      continue;
+    }
+    rc = xmlTextReaderRead(reader.get());
+  }
+  if (rc < 0 || errors.failed) {
     if (ui.warning)
       ui.warning("Import", "The selected file could not be opened as an XML file.\nError: " +
-                               parse_error_text(ctxt.get()));
+                               (errors.failed ? errors.last : parse_error_text(xmlGetLastError())));
     return std::nullopt;
-  }
-  std::string cards;
-  const xmlNode* root = xmlDocGetRootElement(doc.get());
-  for (const xmlNode* rs = root ? root->children : nullptr; rs; rs = rs->next) {
-    if (!is_named(rs, "records")) continue;
-    for (const xmlNode* r = rs->children; r; r = r->next)
-      if (is_named(r, "record")) cards += card_line(r);
   }
   if (cards.empty()) {
     if (ui.info)

@@ -155,6 +155,42 @@ TEST_F(IxmlImport, Refusals) {
   }
 }
 
+// Records count only as children of a <records> element under the root, wherever the file
+// puts other elements; a namespace prefix nobody declared leaves the file readable, as it is
+// well-formed XML.
+TEST_F(IxmlImport, WhichRecordsCount) {
+  const std::string apples = record(heading("Apples") + locator("1"));
+  struct Case {
+    std::string text;
+    std::optional<std::string> cards;
+  };
+  const std::vector<Case> cases = {
+      {"<indexdata>\n<other>" + apples + "</other>\n<records>" + record(heading("Pears")) +
+           "</records>\n</indexdata>",
+       "Pears\n"},
+      {"<indexdata>\n<records><group>" + apples + "</group></records>\n</indexdata>", std::nullopt},
+      {"<indexdata>\n<records>" + apples + "</records>\n<records>" + apples +
+           "</records>\n</indexdata>",
+       "Apples#1\nApples#1\n"},
+      {"<indexdata>\n<records><record/>" + apples + "</records>\n</indexdata>", "\nApples#1\n"},
+      {"<indexdata>\n<records>" + record("<p:note/>" + heading("Apples") + locator("1")) +
+           "</records>\n</indexdata>",
+       "Apples#1\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(import(c.text), c.cards) << c.text;
+}
+
+// A fault after the last record still refuses the whole file: nothing read before it goes in.
+TEST_F(IxmlImport, AFaultAfterTheRecordsRefusesTheFile) {
+  std::string many;
+  for (int i = 0; i < 2000; ++i) many += record(heading("Entry " + std::to_string(i)) + locator("1"));
+  ScriptedUi ui;
+  EXPECT_EQ(import(doc_with(many) + "<extra>", &ui), std::nullopt);
+  ASSERT_EQ(ui.shown.size(), 1u);
+  EXPECT_NE(ui.shown[0].find("could not be opened as an XML file.\nError: "), std::string::npos);
+  EXPECT_NE(ui.shown[0].find("line "), std::string::npos) << ui.shown[0];
+}
+
 TEST_F(IxmlImport, OutsideEntitiesAreNeverFetched) {
   // An external entity inside the document cannot be declared (the document type is dropped
   // unread), so a reference to it is a parse failure, never a read of the file system.

@@ -1,0 +1,62 @@
+// File > Import of a Cindex XML file, as an indexer reaches it: the cards of its records fill the
+// edit pane and the preview shows them; a file with a fault anywhere leaves the pane as it was.
+#include <gtest/gtest.h>
+
+#include "tests/journeys/journey.h"
+
+namespace {
+
+using journey::Journey;
+namespace fs = std::filesystem;
+
+class CindexImport : public Journey {};
+
+std::string record(const std::string& heading, const std::string& locator) {
+  return "<record><field>" + heading + "</field><field class=\"locator\">" + locator +
+         "</field></record>\n";
+}
+
+std::string ixml(const std::string& records) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<indexdata>\n<records>\n" + records +
+         "</records>\n</indexdata>\n";
+}
+
+bool contains(const std::string& s, const std::string& part) {
+  return s.find(part) != std::string::npos;
+}
+
+TEST_F(CindexImport, FillsThePaneAndThePreview) {
+  start();
+  const fs::path file = dir / "received.ixml";
+  write(file, ixml(record("Apples", "12") + record("Bananas", "see also Apples") +
+                   record("Cherries", "3\u20135")));
+  answer("tk_getOpenFile", file.string());
+  menu({"File", "Import..."});
+  ASSERT_TRUE(wait_for([this] { return !edit_text().empty(); }));
+  EXPECT_EQ(edit_text(), "Apples#12\nBananas+Apples\nCherries#3-5\n");
+  ASSERT_TRUE(preview_idle());
+  const std::string shown = preview_text();
+  EXPECT_TRUE(contains(shown, "Apples, 12")) << shown;
+  EXPECT_TRUE(contains(shown, "Cherries, 3\u20135")) << shown;
+}
+
+TEST_F(CindexImport, AFileCutShortLeavesThePaneAsItWas) {
+  start_with_cards();
+  const std::string before = edit_text();
+  std::string records;
+  for (int i = 0; i < 500; ++i) records += record("Entry " + std::to_string(i), "1");
+  const fs::path file = dir / "cut.ixml";
+  // Every record is whole; the end of the file is missing.
+  const std::string whole = ixml(records);
+  write(file, whole.substr(0, whole.size() - std::string("</indexdata>\n").size()));
+  const std::size_t boxes_before = messages().size();
+  // The typed cards are not saved: the import asks first, and they are kept unsaved.
+  answer("tk_messageBox", "no");
+  answer("tk_getOpenFile", file.string());
+  menu({"File", "Import..."});
+  ASSERT_TRUE(wait_for([&] { return messages().size() > boxes_before + 1; }));
+  EXPECT_TRUE(contains(messages().back(), "could not be opened as an XML file")) << messages().back();
+  EXPECT_EQ(edit_text(), before);
+}
+
+}  // namespace
