@@ -16,14 +16,11 @@
 
 namespace {
 
+using journey::contains;
 using journey::Journey;
 namespace fs = std::filesystem;
 
 std::string index_text(const std::string& cards) { return "!lexmora\n" + cards + "\n"; }
-
-bool contains(const std::string& haystack, const std::string& needle) {
-  return haystack.find(needle) != std::string::npos;
-}
 
 class HostileFiles : public Journey {
  protected:

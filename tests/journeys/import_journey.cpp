@@ -6,6 +6,7 @@
 
 namespace {
 
+using journey::contains;
 using journey::Journey;
 namespace fs = std::filesystem;
 
@@ -19,10 +20,6 @@ std::string record(const std::string& heading, const std::string& locator) {
 std::string ixml(const std::string& records) {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<indexdata>\n<records>\n" + records +
          "</records>\n</indexdata>\n";
-}
-
-bool contains(const std::string& s, const std::string& part) {
-  return s.find(part) != std::string::npos;
 }
 
 TEST_F(CindexImport, FillsThePaneAndThePreview) {

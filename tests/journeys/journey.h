@@ -26,6 +26,11 @@ namespace journey {
 
 namespace fs = std::filesystem;
 
+// Whether a text the user sees (a message, the preview) holds part.
+inline bool contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
 // One message box or chooser as the user saw it.
 struct Box {
   std::string command;  // "tk_messageBox", "tk_getSaveFile", ...
