@@ -152,7 +152,10 @@ std::optional<PRange> parse_one(const std::string& page, bool multi) {
     r.annot = (x && !x->empty()) ? get_annot(*x) : get_annot(y.value_or(""));
   } else if (is_annot_rom(page)) {
     r.start = roman(get_page(first));
-    r.annot = get_annot(first);
+    // A range carries its annotation after its last page ("xii-xvn"), where the first page
+    // would give its own last letter; a marker opens the range it wraps ("*_xv-xii_*").
+    const bool wrapped = first[0] == '_' || first[0] == '*' || first[0] == '%';
+    r.annot = get_annot(p.size() == 2 && !wrapped ? p[1] : first);
   } else {
     r.start = roman(first);
   }

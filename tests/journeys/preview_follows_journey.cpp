@@ -118,4 +118,15 @@ TEST_F(PreviewFollows, AnEntryMovedFarShowsInItsNewPlaceOnly) {
   })) << preview_text();
 }
 
+// Front-matter ranges typed with an annotation after their last page show both their pages and
+// the annotation, not the first page's last letter.
+TEST_F(PreviewFollows, AnnotatedRomanRangesKeepTheirPagesAndAnnotation) {
+  start();
+  click_edit_pane();
+  type("Preface#xii-xvn\nFront matter#ix-xi (fig.)\nForeword#ii-iv passim\n");
+  expect_preview({"Preface, xii\u2013xvn", "Front matter, ix\u2013xi (fig.)",
+                  "Foreword, ii\u2013iv passim"},
+                 {"xvi", "xix", "ivi"});
+}
+
 }  // namespace

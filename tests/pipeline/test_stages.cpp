@@ -179,6 +179,12 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"single", "xii", {{0, "12", "12", none}}},
         ParseCase{"single", "xii-xv", {{0, "12", "15", none}}},
         ParseCase{"single", "xiin", {{0, "12", "12", "n"}}},
+        // A roman range's annotation follows its last page; a marker wraps the whole range.
+        ParseCase{"single", "xii-xvn", {{0, "12", "15", "n"}}},
+        ParseCase{"single", "ix-xi (fig.)", {{0, "9", "11", " (fig.)"}}},
+        ParseCase{"single", "ii-iv passim", {{0, "2", "4", " passim"}}},
+        ParseCase{"single", "_xv-xii_", {{0, "15", "12", "_"}}},
+        ParseCase{"single", "*_xii-xv_*", {{0, "12", "15", "*_"}}},
         ParseCase{"single", "0", {}}, ParseCase{"single", "5,,", {{1, "5", "5", none}}},
         ParseCase{"single",
                   "12-15,12,xii-xv,iv",
