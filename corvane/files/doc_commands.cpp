@@ -14,17 +14,16 @@ constexpr int tools_insert_delete_pages = 16, view_preview_by_page = 1;
 
 }  // namespace
 
-void switch_save_off() {
-  switch_save(false);
-  // macOS keeps Command+S bound while the pane has content.
-  if (platform != "darwin") switch_save_key(false);
-}
+// The key stays bound: an edit that changes no title (a Return alone) must still be saved by
+// it, and on a clean index the save finds nothing to write.
+void switch_save_off() { switch_save(false); }
 
 void enable_document_commands(bool from_backup) {
   switch_new_index(true);
   // A backup is never written over, so Save (which then asks for a new name) is offered at once.
   switch_save(from_backup);
-  switch_save_key(from_backup || platform == "darwin");
+  // Otherwise the key stays as it was; the first edit binds it.
+  if (from_backup || platform == "darwin") switch_save_key(true);
   switch_export(true);
   switch_preview(true);
   switch_preview_by_page_key(true);

@@ -88,6 +88,25 @@ TEST_F(DocumentJourney, AnOpenedIndexEditedAndSavedWithCtrlS) {
   EXPECT_FALSE(fs::is_empty(program / "Backups"));
 }
 
+// Return alone changes the pane without marking the title; Ctrl+S after a save still writes it.
+TEST_F(DocumentJourney, CtrlSAfterASaveWritesTheNextEditEvenWithoutAStar) {
+  const fs::path path = index("garden.lmx", "Roses#4\n");
+  start();
+  open_with_keys(path);
+  click_edit_pane();
+  press("End");
+  type("\nTulips#9");
+  press("Control-s");
+  settle(50);
+  ASSERT_EQ(read(path), "!lexmora\nRoses#4\nTulips#9\n");
+  press("Home");
+  press("Return");
+  ASSERT_EQ(edit_text(), "Roses#4\n\nTulips#9");
+  press("Control-s");
+  settle(50);
+  EXPECT_EQ(read(path), "!lexmora\nRoses#4\n\nTulips#9\n");
+}
+
 TEST_F(DocumentJourney, CloseFileOnAModifiedIndexAsksFirst) {
   const fs::path path = index("garden.lmx", "Roses#4\n");
   start();

@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <functional>
+#include <optional>
 
 #include "corvane/preview/preview.h"
 #include "corvane/shell/shell.h"
@@ -23,6 +24,9 @@ struct Commands {
   bool close;      // File "Close File"
   bool output;     // File "Export...", View "Preview" and "Preview By Page Number", the Export
                    // and Preview tools, the Ctrl+P and Ctrl+Shift+P keys
+  // The Ctrl+S key where it differs from Save: a save leaves it bound, so that an edit that
+  // marks nothing (a Return alone) is still saved by it.
+  std::optional<bool> save_key = std::nullopt;
 };
 
 class DocumentStates;
@@ -109,7 +113,7 @@ class DocumentStates : public Journey, public ::testing::WithParamInterface<Stat
     EXPECT_EQ(key_on("<Control-n>"), want.new_index);
     EXPECT_EQ(entry_on("File", "Save"), want.save);
     EXPECT_EQ(tool_on(corvane::save_tool), want.save);
-    EXPECT_EQ(key_on("<Control-s>"), want.save);
+    EXPECT_EQ(key_on("<Control-s>"), want.save_key.value_or(want.save));
     EXPECT_EQ(entry_on("File", "Save As..."), want.save_as);
     EXPECT_EQ(entry_on("File", "Close File"), want.close);
     EXPECT_EQ(entry_on("File", "Export..."), want.output);
@@ -146,7 +150,7 @@ const StateCase cases[] = {
          t.type_at_end("Apples#3");
          t.save_untitled();
        },
-       {true, false, true, true, true}},
+       {true, false, true, true, true, true}},
       {"saved modified",
        [](DocumentStates& t) {
          t.type_at_end("Apples#3");
@@ -154,7 +158,8 @@ const StateCase cases[] = {
          t.type("\nPears#8");
        },
        {true, true, true, true, true}},
-      {"opened clean", [](DocumentStates& t) { t.open_index(); }, {true, false, true, true, true}},
+      {"opened clean", [](DocumentStates& t) { t.open_index(); },
+       {true, false, true, true, true, true}},
       {"opened, edited",
        [](DocumentStates& t) {
          t.open_index();
