@@ -17,6 +17,9 @@ class InfoStrip {
   InfoStrip& operator=(const InfoStrip&) = delete;
 
   void update_status();
+  // Wraps the label at the strip's width and gives the strip the height the wrapped text needs,
+  // one line's height at least.
+  void fit();
   void set_style(const std::string& text);
   void set_alpha(const std::string& text);
   void set_group(const std::optional<std::string>& text);

@@ -42,6 +42,9 @@ void layout_main_window() {
   tk::call({"pack", panel_frame, "-expand", "1", "-fill", "both"});
   // The status bar packs itself below what its parent already holds.
   status_bar = std::make_shared<InfoStrip>(root_frame);
+  // Placed before the panes in the packing order, so that a window shorter than they ask for
+  // takes its height from them and never from the status bar.
+  tk::call({"pack", "configure", status_bar->path(), "-side", "bottom", "-before", panel_frame});
   set_status();
   tk::call({"pack", root_frame, "-expand", "1", "-fill", "both"});
 }

@@ -14,6 +14,7 @@
 #include "corvane/settings/settings.h"
 #include "corvane/shell/shell.h"
 #include "tests/journeys/journey.h"
+#include "widgets/infostrip.h"
 
 namespace {
 
@@ -379,6 +380,29 @@ TEST_F(WindowsFit, Statistics) {
   }, 300);
   menu({"Tools", "Statistics"});
   EXPECT_EQ(seen, "");
+}
+
+// Every export format switched on makes the status line longer than the window is wide, and a
+// window shorter than the panes ask for must still show it: the line wraps, and the bar keeps
+// its place under the panes.
+TEST_F(WindowsFit, TheStatusBarShowsItsWholeLineUnderThePanes) {
+  for (const char* format : {"text", "html", "rtf", "rtfp", "cin", "sky8", "epub", "mbk", "tabbed",
+                             "ind", "idxmgr", "quark"})
+    default_cfg += std::string("export_") + format + " = yes\n";
+  start_with_cards();
+  tk::call({"wm", "geometry", corvane::root, "900x500"});
+  settle(100);
+  const std::string strip = corvane::status_bar->path();
+  const std::string label = corvane::status_bar->status_lab;
+  ASSERT_EQ(tk::call({"winfo", "ismapped", label}), "1");
+  EXPECT_NE(gui::option(label, "-text").find("Export: Text, HTML, RTF"), std::string::npos);
+  EXPECT_GE(winfo("height", label), winfo("reqheight", label)) << "the line is cut";
+  EXPECT_GT(winfo("height", strip), 28) << "the long line wraps onto a second row";
+  const int strip_top = winfo("rooty", strip);
+  EXPECT_LE(winfo("rooty", corvane::panel_frame) + winfo("height", corvane::panel_frame), strip_top);
+  EXPECT_LE(strip_top + winfo("height", strip),
+            winfo("rooty", corvane::root) + winfo("height", corvane::root));
+  picture(corvane::root, "status_bar");
 }
 
 }  // namespace
