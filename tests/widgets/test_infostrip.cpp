@@ -96,7 +96,7 @@ TEST_F(InfoStripTest, EachSetterReconfiguresTheLabelOnce) {
 
 TEST_F(InfoStripTest, SitsBelowWhatWasPackedBeforeAcrossTheWidth) {
   tk::call({"toplevel", ".main"});
-  tk::call({"wm", "geometry", ".main", "400x300+0+0"});
+  tk::call({"wm", "geometry", ".main", "600x300+0+0"});
   tk::call({"frame", ".main.root"});
   tk::call({"pack", ".main.root", "-fill", "both", "-expand", "1"});
   tk::call({"frame", ".main.root.panes", "-height", "100"});
@@ -107,8 +107,15 @@ TEST_F(InfoStripTest, SitsBelowWhatWasPackedBeforeAcrossTheWidth) {
   EXPECT_EQ(tk::call({"winfo", "parent", s.path()}), ".main.root");
   EXPECT_EQ(tk::call({"winfo", "height", s.path()}), "28");
   EXPECT_EQ(tk::call({"winfo", "x", s.path()}), "2");
-  EXPECT_EQ(tk::call({"winfo", "width", s.path()}), "396");
+  EXPECT_EQ(tk::call({"winfo", "width", s.path()}), "596");
   EXPECT_EQ(tk::call({"winfo", "y", s.path()}), "102");
+  // Narrower than its line, the strip wraps the line and grows to show it whole.
+  tk::call({"wm", "geometry", ".main", "300x300+0+0"});
+  gui::pump();
+  const int height = std::stoi(tk::call({"winfo", "height", s.path()}));
+  EXPECT_GT(height, 28);
+  EXPECT_GE(std::stoi(tk::call({"winfo", "height", s.status_lab})),
+            std::stoi(tk::call({"winfo", "reqheight", s.status_lab})));
 }
 
 }  // namespace
