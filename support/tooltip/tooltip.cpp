@@ -1,5 +1,7 @@
 #include "support/tooltip/tooltip.h"
 
+#include <algorithm>
+
 #include "support/tk/tk.h"
 
 namespace tooltip {
@@ -90,10 +92,18 @@ void ToolTip::show() {
   int y = std::stoi(tk::call({"winfo", "pointery", widget_})) + offset_y;
   tk::call({"toplevel", w, "-background", "black", "-borderwidth", "1"});
   tk::call({"wm", "overrideredirect", w, "1"});
-  tk::call({"wm", "geometry", w, "+" + std::to_string(x) + "+" + std::to_string(y)});
   tk::call({"label", w + ".text", "-text", text_, "-justify", "left", "-background", "#ffffe0",
             "-foreground", "black", "-padx", "6", "-pady", "4", "-wraplength", "520"});
   tk::call({"pack", w + ".text"});
+  // Kept on the screen: a tip shown near its right or bottom edge would be cut there. One that
+  // would run off the bottom goes above the pointer instead.
+  const int width = std::stoi(tk::call({"winfo", "reqwidth", w + ".text"})) + 2;
+  const int height = std::stoi(tk::call({"winfo", "reqheight", w + ".text"})) + 2;
+  const int screen_w = std::stoi(tk::call({"winfo", "screenwidth", widget_}));
+  const int screen_h = std::stoi(tk::call({"winfo", "screenheight", widget_}));
+  if (x + width > screen_w) x = std::max(0, screen_w - width);
+  if (y + height > screen_h) y = std::max(0, y - offset_y - height - offset_y);
+  tk::call({"wm", "geometry", w, "+" + std::to_string(x) + "+" + std::to_string(y)});
   tip_window_ = w;
   showing = this;
   watch_ = tk::call({"after", watch_ms, id_ + "_watch"});

@@ -45,6 +45,32 @@ TEST_F(Tooltips, ShowsTheTextWhileThePointerRestsAndHidesOnLeave) {
   EXPECT_EQ(tk::call({"winfo", "exists", shown}), "0");
 }
 
+// A long tip shown with the pointer near the screen's bottom right corner stays on the screen.
+TEST_F(Tooltips, ATipNearTheScreensCornerStaysOnTheScreen) {
+  const int sw = std::stoi(tk::call({"winfo", "screenwidth", "."}));
+  const int sh = std::stoi(tk::call({"winfo", "screenheight", "."}));
+  tk::call({"toplevel", ".corner"});
+  tk::call({"wm", "geometry", ".corner", "200x150+" + std::to_string(sw - 220) + "+" +
+                                            std::to_string(sh - 170)});
+  tk::call({"frame", ".corner.f", "-width", "200", "-height", "150"});
+  tk::call({"pack", ".corner.f"});
+  gui::pump();
+  tk::call({"event", "generate", ".corner.f", "<Motion>", "-warp", "1", "-x", "190", "-y", "140"});
+  gui::pump();
+  auto* tip = tooltip::ToolTip::attach(".corner.f", intro_tip::tip, 0);
+  tk::call({"event", "generate", ".corner.f", "<Enter>"});
+  gui::pump();
+  ASSERT_FALSE(tip->window().empty());
+  const std::string t = tip->window();
+  auto num = [&](const char* what) { return std::stoi(tk::call({"winfo", what, t})); };
+  EXPECT_GE(num("rootx"), 0);
+  EXPECT_GE(num("rooty"), 0);
+  EXPECT_LE(num("rootx") + num("width"), sw);
+  EXPECT_LE(num("rooty") + num("height"), sh);
+  // Above the pointer, not under it: a tip under the pointer would take its Enter away.
+  EXPECT_LT(num("rooty") + num("height"), std::stoi(tk::call({"winfo", "pointery", "."})));
+}
+
 TEST_F(Tooltips, TheShowConditionIsAskedEachTime) {
   bool blank = true;
   int asked = 0;
