@@ -57,7 +57,11 @@ int cursor_column() {
 // sorted views; gives the new line's number.
 int add_line_after_current(const std::string& text) {
   if (other_view()) {
-    tk::call({input_text, "insert", "end", "\n" + text});
+    // A view that ends with an empty line gives it to the copy: a line break before the copy
+    // would leave that empty line above it, and in the index after the view.
+    const bool last_empty =
+        index2line("end-1c") > 1 && tk::call({input_text, "get", "end-1c linestart", "end-1c"}).empty();
+    tk::call({input_text, "insert", "end", (last_empty ? "" : "\n") + text});
     return index2line("end-1c");
   }
   const int line = index2line("insert linestart");

@@ -59,6 +59,24 @@ TEST_F(SortedViewJourney, ACardCorrectedInTheViewGoesBackToItsPlace) {
   EXPECT_NE(window_title().find('*'), std::string::npos) << window_title();
 }
 
+// A card duplicated in the view becomes its new last line, with no empty line before it, and
+// stays so in the index after the view.
+TEST_F(SortedViewJourney, ACardDuplicatedInTheViewLeavesNoEmptyLine) {
+  start();
+  open_index("Pears#4\nApples#2\nCherries#9\n");
+  menu({"View", "Sort Edit Pane"});
+  ASSERT_EQ(edit_text(), "Apples#2\nCherries#9\nPears#4\n");
+  click_text(corvane::input_text, "1.3");
+  press("Control-2");
+  EXPECT_EQ(edit_text(), "Apples#2\nCherries#9\nPears#4\nApples#2");
+  press("Control-7");
+  EXPECT_EQ(edit_text(), "Apples#2\nCherries#9\nPears#4\nApples#2\n#2");
+  menu({"View", "Revert Edit Pane"});
+  const std::string reverted = edit_text();
+  EXPECT_EQ(reverted.find("\n\n"), std::string::npos) << reverted;
+  EXPECT_EQ(std::count(reverted.begin(), reverted.end(), '\n'), 4) << reverted;
+}
+
 TEST_F(SortedViewJourney, SavedInSortedFormTheIndexHasNoEmptyLineAndNoMovedMarks) {
   start();
   // Pears is highlighted and in the group Fruit.
