@@ -174,7 +174,8 @@ LineEdits page_preview_lines(std::vector<std::string>& lines, const std::string&
       else if (!m.group(9).empty())
         now = m.group(1) + m.group(7) + m.group(8) + new_loc + m.group(10) + rest;
       lines[i - 1] = now;
-      out.edits.push_back({LineEdit::replace, i, now, false, false});
+      // Written in place, the line loses its separators' colour with its old text.
+      out.edits.push_back({LineEdit::replace, i, now, true, false});
       continue;
     }
     out.found = true;
@@ -185,7 +186,7 @@ LineEdits page_preview_lines(std::vector<std::string>& lines, const std::string&
     bool moved_up = false;
     if (remaining) {
       lines[i - 1] = *remaining;
-      out.edits.push_back({LineEdit::replace, i, *remaining, false, false});
+      out.edits.push_back({LineEdit::replace, i, *remaining, true, false});
     } else {
       moved_up = i < static_cast<int>(lines.size());
       remove_line(lines, i);

@@ -2,6 +2,7 @@
 // card of the edit pane, refilled the other way, rewrites only the cards it was filled from.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -186,6 +187,34 @@ TEST_F(CardDialogJourney, APickOfThePageOrderPreviewIsSavedIntoEveryCopyAndNever
   settle(100);
   EXPECT_EQ(edit_text(), "kiwi#1\npome#12\npome#12");
   EXPECT_EQ(corvane::preview_style, "page");
+}
+
+// A locator changed in a card picked from the page-order preview is written into its line in
+// place; the line keeps its separators' colour.
+TEST_F(CardDialogJourney, ALocatorChangedFromThePageOrderPreviewKeepsItsLineColoured) {
+  const std::filesystem::path file = dir / "fruit.txt";
+  write(file, std::string(corvane::input_header) + "\napples>storage#15-17\nkiwi#1\n");
+  start();
+  answer("tk_getOpenFile", file.string());
+  menu({"File", "Open..."});
+  settle(100);
+  click_text(corvane::input_text, "2.0");
+  press("Control-Shift-P");
+  point_at(in_preview("storage"));
+  press("Control-Shift-E");
+  settle(100);
+  ASSERT_TRUE(corvane::edit_dlog_open());
+  EXPECT_EQ(field(corvane::locator_str), "15-17");
+  click(corvane::locator_entry);
+  press("Control-slash");
+  type("16-18");
+  press("Return");
+  settle(100);
+  ASSERT_EQ(edit_text(), "apples>storage#16-18\nkiwi#1");
+  const std::vector<std::string> coloured =
+      tk::split_list(tk::call({corvane::input_text, "tag", "ranges", "syntax"}));
+  for (const char* at : {"1.6", "1.14"})
+    EXPECT_NE(std::find(coloured.begin(), coloured.end(), at), coloured.end()) << at;
 }
 
 }  // namespace
