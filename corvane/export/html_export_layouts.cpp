@@ -173,7 +173,12 @@ void do_html_runin(const std::vector<Entry>& entries, TextSink& ifile) {
       terminator = "; ";
     ifile.write(terminator);
 
-    if (also_pos == "subhead" && seealso) ifile.write(do_reference_html(e));
+    if (also_pos == "subhead" && seealso) {
+      ifile.write(do_reference_html(e));
+      // As in the text and RTF run-in layouts: without it the reference runs into the first
+      // subheading ("(see also fruit)green").
+      if (children) ifile.write("; ");
+    }
     if (children) do_html_runin(e.subentries, ifile);
     if (also_pos == "end" && seealso) ifile.write(do_reference_html(e) + " ");
     const bool own_item = main_level || (num_levels == 3 && sub_level);

@@ -228,10 +228,11 @@ TEST_F(HtmlLayouts, RuninLayout) {
   also_pos = "end";
   const Entry nuts = E("Nuts").pages("4").also("Seeds");
   EXPECT_EQ(runin({nuts}), open + runin_item + H(nuts) + ", " + P(nuts) + R(nuts) + " </li>\n" + close);
-  // With an also reference but no alsounder under "subhead", the terminator is "; ".
+  // With an also reference but no alsounder under "subhead", the terminator is "; "; the
+  // reference is set off from the first subheading by "; " as well.
   also_pos = "subhead";
   const Entry bare_also = E("Apples").also("Fruit").kids({red(), green()});
-  EXPECT_EQ(runin({bare_also}), open + runin_item + H(bare_also) + "; " + R(bare_also) + H(red()) +
+  EXPECT_EQ(runin({bare_also}), open + runin_item + H(bare_also) + "; " + R(bare_also) + "; " + H(red()) +
                                     ", " + P(red()) + "; " + H(green()) + ", " + P(green()) +
                                     "</li>\n" + close);
 

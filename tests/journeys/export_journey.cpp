@@ -64,4 +64,30 @@ TEST_F(ExportJourney, AnUntitledIndexIsSavedBeforeItIsExported) {
   EXPECT_EQ(messages().back(), "Please save the input and try again.");
 }
 
+// Run in, with see-also references set before the subheadings: the HTML keeps the reference
+// apart from the first subheading, as the text does.
+TEST_F(ExportJourney, ARunInSeeAlsoBeforeTheSubheadingsStaysApartFromThem) {
+  default_cfg += "style = runin\nalso_pos = subhead\n";
+  start();
+  click_edit_pane();
+  type("apples#3, 5\napples+fruit\napples>red#7\napples>green#9\nfruit#1");
+  answer("tk_getSaveFile", (dir / "fruit.lmx").string());
+  press("Control-s");
+  settle(50);
+  const fs::path out = dir / "out";
+  fs::create_directories(out);
+  answer("tk_chooseDirectory", out.string());
+  menu({"File", "Export..."});
+  settle(100);
+  const std::string html = read(out / "fruit.html");
+  const std::size_t also = html.find("fruit</a>)");
+  ASSERT_NE(also, std::string::npos) << html;
+  const std::size_t green = html.find("green", also);
+  ASSERT_NE(green, std::string::npos) << html;
+  EXPECT_NE(html.substr(also, green - also).find("; "), std::string::npos)
+      << html.substr(also, green - also + 5);
+  EXPECT_NE(read(out / "fruit.txt").find("(see also fruit); green"), std::string::npos)
+      << read(out / "fruit.txt");
+}
+
 }  // namespace
