@@ -65,7 +65,10 @@ std::string do_pages_idxmgr(const Entry& entry) {
   std::string out;
   if (has(entry.pages)) {
     const std::string pages = text::replace_all(*entry.pages, "-", range_sep_text);
-    for (const std::string& piece : text::split(pages, ",")) out += do_page_idxmgr(piece);
+    // Section-page locators are joined with ", ": the blank would stand inside the element and
+    // hide the locator's own mark-up from the format test.
+    for (const std::string& piece : text::split(pages, ","))
+      out += do_page_idxmgr(text::trim(piece));
     return out;
   }
   if (has(entry.see)) out += element(do_see_idxmgr(entry));

@@ -391,6 +391,10 @@ TEST_F(TaggedFiles, IndexManager) {
             "<s>nato</s> <idx>1</idx> \n"
             "O\u2018Brien \n"
             "\u2013 Flann <idx>2</idx> \n");
+  // Section-page locators come joined with ", ": each element holds its locator alone, with its
+  // format.
+  EXPECT_EQ(do_pages_idxmgr(E("War").pages("*1.12*, _2.3-2.5_, 3.2-4.4")),
+            "<idx format='b'>1.12</idx> <idx format='i'>2.3\u20132.5</idx> <idx>3.2\u20134.4</idx> ");
   see_cap = "uc";
   EXPECT_EQ(do_pages_idxmgr(E("Pears").see("Fruit")), "<idx>See Fruit</idx> ");
   // The tool takes the text as it stands: nothing is escaped, so it shows "AT&T", not "AT&amp;T".
