@@ -1,9 +1,11 @@
 // The document commands that opening, saving and starting an index switch on and off.
 #include <string>
+#include <vector>
 
 #include "corvane/editpane/editpane.h"
 #include "corvane/files/internal.h"
 #include "corvane/shell/shell.h"
+#include "support/text/text.h"
 #include "support/tk/tk.h"
 
 namespace corvane::files_detail {
@@ -48,6 +50,21 @@ void set_locator_style_entries(bool unbind_key) {
 
 void apply_index_groups() {
   if (file_services.apply_groups) file_services.apply_groups();
+}
+
+void forget_index_marks() {
+  // Deleting the text leaves its tags defined, with their colours and their places among the
+  // pane's tags: the next index's group of the same id would show in the old current group's
+  // colour over its highlights, and the Group on Highlights list would offer the old colours.
+  std::vector<std::string> words = {input_text, "tag", "delete"};
+  for (const std::string& id : groups.keys) words.push_back(id);
+  for (const std::string& tag : tk::split_list(tk::call({input_text, "tag", "names"})))
+    if (text::starts_with(tag, "highlight")) words.push_back(tag);
+  if (words.size() > 3) tk::call(words);
+  groups.clear();
+  group_ranges.clear();
+  current_group.reset();
+  highlight_groups.clear();
 }
 
 void apply_document_marks() {

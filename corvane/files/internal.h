@@ -53,5 +53,9 @@ void set_locator_style_entries(bool unbind_key);
 void apply_document_marks();
 // The groups of the index: menus and tags.
 void apply_index_groups();
+// Drops the groups and highlights of the index being left: their tags, the group registry with
+// its ranges, current group and colour bindings. Call it after the pane's text is gone and
+// before the next index's configuration is read.
+void forget_index_marks();
 
 }  // namespace corvane::files_detail

@@ -27,9 +27,7 @@ void show_blank_preview() {
 void reset_groups() {
   // A new index has no file of its own whose reading could have gone wrong.
   file_problems.erase("index");
-  groups.clear();
-  group_ranges.clear();
-  current_group.reset();
+  forget_index_marks();
   apply_index_groups();
 }
 

@@ -179,9 +179,7 @@ std::string open_file(const opt_str&, const opt_str& filepath_in, bool from_back
   tk::call({"focus", input_text});
   set_title(filepath);
   cur_path = filepath;
-  groups.clear();
-  group_ranges.clear();
-  current_group.reset();
+  forget_index_marks();
   highlights.clear();
   // Date marks belong to the index whose configuration named them; one without a configuration
   // file must not show the previous index's.

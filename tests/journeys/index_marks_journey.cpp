@@ -1,0 +1,134 @@
+// Journey of the groups and highlights that belong to one index: after another index is opened,
+// or the index is closed, and the first one is opened again, the pane shows that index's own
+// marks in their own look, and nothing of the index left before.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "corvane/shell/shell.h"
+#include "tests/journeys/journey.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using journey::Journey;
+
+class IndexMarksJourney : public Journey {
+ protected:
+  fs::path grp_path, md_path;
+  std::string grp_cfg =
+      "group_name = My_fruit^My fruit\n"
+      "group_range = My_fruit 1.0 1.8\n"
+      "group_range = My_fruit 3.0 3.10\n"
+      "group_name = Cyan_names^Cyan names\n"
+      "group_range = Cyan_names 2.0 2.9\n"
+      "highlight0 = 2.0 2.7 #00ffff\n"
+      "group_highlights = #00ffff Cyan_names\n";
+
+  void SetUp() override {
+    Journey::SetUp();
+    grp_path = dir / "grp.lmx";
+    write(grp_path, "!lexmora\nApples#3\nBananas#5\nCherries#7\n");
+    write(dir / "grp_configs" / "grp.cfg", grp_cfg);
+    md_path = dir / "md.lmx";
+    write(md_path, "!lexmora\nMelons#1\nLemons#2\n");
+    write(dir / "md_configs" / "md.cfg", "\n");
+  }
+
+  void open_index(const fs::path& path) {
+    answer("tk_getOpenFile", path.string());
+    press("Control-o");
+    settle(50);
+  }
+
+  // The colour the user sees behind the character at index: the background of the highest tag
+  // there that has one, else the pane's own.
+  static std::string shown_background(const std::string& index) {
+    const std::string& pane = corvane::input_text;
+    std::string shown = tk::call({pane, "cget", "-background"});
+    for (const std::string& tag : tk::split_list(tk::call({pane, "tag", "names", index}))) {
+      const std::string bg = tk::call({pane, "tag", "cget", tag, "-background"});
+      if (!bg.empty()) shown = bg;
+    }
+    return shown;
+  }
+
+  static std::string pane_background() {
+    return tk::call({corvane::input_text, "cget", "-background"});
+  }
+
+  static std::vector<std::string> entries(const std::string& menu, const std::string& option) {
+    std::vector<std::string> out;
+    const std::string last = tk::call({menu, "index", "end"});
+    if (last == "none") return out;
+    for (int k = 0; k <= std::stoi(last); ++k)
+      out.push_back(tk::call({menu, "entrycget", std::to_string(k), option}));
+    return out;
+  }
+
+  static bool pane_has_tag(const std::string& tag) {
+    for (const std::string& t : tk::split_list(tk::call({corvane::input_text, "tag", "names"})))
+      if (t == tag) return true;
+    return false;
+  }
+
+  // grp.lmx as it was stored: both groups listed, none current nor shown, its one highlight in
+  // its colour and the only colour under Group on Highlights.
+  void expect_grp_as_stored() {
+    EXPECT_EQ(edit_text(), "Apples#3\nBananas#5\nCherries#7");
+    EXPECT_EQ(entries(corvane::group_list_menu, "-label"),
+              (std::vector<std::string>{"My fruit", "Cyan names"}));
+    EXPECT_EQ(menu_state({"Groups", "Edit Group"}), "disabled");
+    EXPECT_EQ(shown_background("3.2"), pane_background()) << "a group that is not current shows";
+    EXPECT_EQ(shown_background("2.2"), "#00ffff");
+    EXPECT_EQ(shown_background("2.8"), pane_background());
+    EXPECT_EQ(entries(corvane::group_highlights_menu, "-background"),
+              std::vector<std::string>{"#00ffff"});
+  }
+};
+
+TEST_F(IndexMarksJourney, AReopenedIndexShowsOnlyItsOwnGroupsAndHighlights) {
+  start();
+  open_index(grp_path);
+  expect_grp_as_stored();
+  menu({"Groups", "Show/Hide Group", "My fruit"});
+  ASSERT_EQ(shown_background("3.2"), "#ffbbff");
+
+  // Another index: none of grp.lmx's marks is left on the pane or in the menus.
+  open_index(md_path);
+  ASSERT_EQ(edit_text(), "Melons#1\nLemons#2");
+  EXPECT_FALSE(pane_has_tag("My_fruit"));
+  EXPECT_FALSE(pane_has_tag("highlight0"));
+  EXPECT_EQ(shown_background("2.2"), pane_background());
+  EXPECT_EQ(entries(corvane::group_highlights_menu, "-label"),
+            std::vector<std::string>{"(No highlights)"});
+  EXPECT_EQ(entries(corvane::group_list_menu, "-label"),
+            std::vector<std::string>{"(No groups defined)"});
+  // Nor does grp.lmx's colour binding reach md.lmx's file with the next save.
+  click_edit_pane();
+  type("\nPlums#3");
+  press("Control-s");
+  settle(50);
+  EXPECT_EQ(read(md_path), "!lexmora\nMelons#1\nLemons#2\nPlums#3\n");
+  EXPECT_EQ(read(dir / "md_configs" / "md.cfg").find("group_highlights"), std::string::npos)
+      << read(dir / "md_configs" / "md.cfg");
+
+  open_index(grp_path);
+  expect_grp_as_stored();
+
+  // Closing the index instead of opening another leaves nothing behind either.
+  menu({"Groups", "Show/Hide Group", "My fruit"});
+  ASSERT_EQ(shown_background("3.2"), "#ffbbff");
+  menu({"File", "Close File"});
+  ASSERT_EQ(edit_text(), "");
+  EXPECT_FALSE(pane_has_tag("My_fruit"));
+  open_index(grp_path);
+  expect_grp_as_stored();
+
+  // The opens changed nothing grp.lmx keeps on disk.
+  EXPECT_EQ(read(grp_path), "!lexmora\nApples#3\nBananas#5\nCherries#7\n");
+  EXPECT_EQ(read(dir / "grp_configs" / "grp.cfg"), grp_cfg);
+}
+
+}  // namespace
