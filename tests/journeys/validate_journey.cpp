@@ -1,5 +1,6 @@
-// Validate Index on an index with many faulty cards: every fault is marked with its own message,
-// full and abbreviated cards alike, from the key and from the Tools menu.
+// Validate Index on an index with many faulty cards: every fault is marked with its own message
+// and painted on the screen, full and abbreviated cards alike, from the key and from the Tools
+// menu.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -27,6 +28,32 @@ class ValidateJourney : public Journey {
         if (tk::call({corvane::input_text, "tag", "names", std::to_string(l) + ".0"})
                 .find("invalid") != std::string::npos)
           lines.insert(l);
+    }
+    return lines;
+  }
+
+  // Lines (1 for the first) that the edit pane shows pink, read from the screen: a shot of the
+  // pane's window, and of each line shown whether most of its text's pixels are pink. The tag on
+  // a character does not say that the widget painted it. The pointer first leaves the marks, so
+  // that no message window covers the pane.
+  std::set<int> pink_lines() {
+    const std::string& pane = corvane::input_text;
+    gui::move(pane, std::stoi(tk::call({"winfo", "width", pane})) - 5,
+              std::stoi(tk::call({"winfo", "height", pane})) - 5);
+    settle(100);
+    const std::string shot = (dir / "pane.png").string();
+    tk::call({"exec", "import", "-window", tk::call({"winfo", "id", pane}), shot});
+    std::set<int> lines;
+    const int count = std::stoi(tk::call({pane, "index", "end - 1 chars"}));
+    for (int l = 1; l <= count; ++l) {
+      const auto box = tk::split_list(tk::call({pane, "dlineinfo", std::to_string(l) + ".0"}));
+      if (box.size() < 4 || box[2] == "0") continue;
+      const std::string crop = box[2] + "x" + box[3] + "+" + box[0] + "+" + box[1];
+      const std::string share =
+          tk::call({"exec", "convert", shot, "-crop", crop, "+repage", "-fill", "black",
+                    "+opaque", "Pink", "-fill", "white", "-opaque", "Pink", "-format",
+                    "%[fx:mean]", "info:"});
+      if (std::stod(share) > 0.5) lines.insert(l);
     }
     return lines;
   }
@@ -97,6 +124,34 @@ TEST_F(ValidateJourney, ACardFaultyInBothPassesKeepsTheCrossCardMessage) {
   EXPECT_EQ(message_of(3), "Heading \"Lone\" has no pages and a single subheading");
   // The upper of the first page mark and the first cross-card mark: line 1.
   EXPECT_EQ(tk::call({corvane::input_text, "index", "insert"}), "1.11");
+}
+
+// A card that the cross-card pass marks between cards that the line pass marked, its line longer
+// than the one below, and then a card that the check while typing marks between marked cards:
+// every marked line is painted, not only tagged.
+TEST_F(ValidateJourney, EveryMarkedCardIsPaintedPink) {
+  start();
+  open_index("apple#*12\napple>orphan>deep#4\nbad line\n*  *#spaced\n");
+  click_edit_pane();
+  press("Control-l");
+  EXPECT_EQ(marked_lines(), (std::set<int>{1, 2, 3, 4}));
+  EXPECT_EQ(pink_lines(), (std::set<int>{1, 2, 3, 4}));
+  EXPECT_EQ(message_of(3), "Syntax problem");
+
+  // Typed into the card between two marked ones, a fault the check while typing catches.
+  click_text(corvane::input_text, "3.0");
+  type("a>b>c>");
+  EXPECT_EQ(message_of(3), "Syntax problem");
+  EXPECT_EQ(marked_lines(), (std::set<int>{1, 2, 3, 4}));
+  EXPECT_EQ(pink_lines(), (std::set<int>{1, 2, 3, 4}));
+
+  // A new faulty card under the last marked one.
+  click_text(corvane::input_text, "4.end");
+  press("Return");
+  type("pear>red>ripe>sweet#1");
+  EXPECT_EQ(message_of(5), "Syntax problem");
+  EXPECT_EQ(marked_lines(), (std::set<int>{1, 2, 3, 4, 5}));
+  EXPECT_EQ(pink_lines(), (std::set<int>{1, 2, 3, 4, 5}));
 }
 
 }  // namespace
