@@ -41,20 +41,24 @@ class ValidateJourney : public Journey {
     gui::move(pane, std::stoi(tk::call({"winfo", "width", pane})) - 5,
               std::stoi(tk::call({"winfo", "height", pane})) - 5);
     settle(100);
-    const std::string shot = (dir / "pane.png").string();
-    tk::call({"exec", "import", "-window", tk::call({"winfo", "id", pane}), shot});
+    tk::eval("package require img::window");
+    const std::string shot = tk::call({"image", "create", "photo", "-format", "window", "-data", pane});
     std::set<int> lines;
     const int count = std::stoi(tk::call({pane, "index", "end - 1 chars"}));
     for (int l = 1; l <= count; ++l) {
       const auto box = tk::split_list(tk::call({pane, "dlineinfo", std::to_string(l) + ".0"}));
       if (box.size() < 4 || box[2] == "0") continue;
-      const std::string crop = box[2] + "x" + box[3] + "+" + box[0] + "+" + box[1];
-      const std::string share =
-          tk::call({"exec", "convert", shot, "-crop", crop, "+repage", "-fill", "black",
-                    "+opaque", "Pink", "-fill", "white", "-opaque", "Pink", "-format",
-                    "%[fx:mean]", "info:"});
-      if (std::stod(share) > 0.5) lines.insert(l);
+      const int x = std::stoi(box[0]), y = std::stoi(box[1]), w = std::stoi(box[2]),
+                h = std::stoi(box[3]);
+      // Rows a quarter and three quarters down the line, where the letters cover least.
+      int pink = 0, seen = 0;
+      for (int row : {y + h / 4, y + 3 * h / 4})
+        for (int px = x; px < x + w; px += 2, ++seen)
+          if (tk::call({shot, "get", std::to_string(px), std::to_string(row)}) == "255 192 203")
+            ++pink;
+      if (seen > 0 && pink * 2 > seen) lines.insert(l);
     }
+    tk::call({"image", "delete", shot});
     return lines;
   }
 
