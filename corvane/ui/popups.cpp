@@ -46,8 +46,12 @@ opt_str help_document(const std::string& focus) {
 }
 
 // The four keys differ only in what they do to a document; End also reaches the edit pane.
-void scroll_key(const std::vector<std::string>& view_words, bool end_key) {
-  if (preview_has_focus(focus_widget())) {
+// A document that has the focus itself takes Page Up and Page Down from its text class's own
+// bindings, which have scrolled it by then: scrolling it here as well would skip a page.
+void scroll_key(const std::vector<std::string>& view_words, bool end_key, bool by_page = false) {
+  const std::string focus = focus_widget();
+  if (preview_has_focus(focus)) {
+    if (by_page && focus == document_of(html_frame)) return;
     std::vector<std::string> words = {document_of(html_frame), "yview"};
     words.insert(words.end(), view_words.begin(), view_words.end());
     tk::call(words);
@@ -60,6 +64,7 @@ void scroll_key(const std::vector<std::string>& view_words, bool end_key) {
   // The help window may never have been opened, or no widget may have the focus.
   try {
     if (const opt_str doc = help_document(focus_widget())) {
+      if (by_page && *doc == focus) return;
       std::vector<std::string> words = {*doc, "yview"};
       words.insert(words.end(), view_words.begin(), view_words.end());
       tk::call(words);
@@ -186,7 +191,7 @@ void html_menu_popup(int x_root, int y_root) {
 
 void do_end(const opt_str&) { scroll_key({"moveto", "1"}, true); }
 void do_home(const opt_str&) { scroll_key({"moveto", "0"}, false); }
-void do_page_up(const opt_str&) { scroll_key({"scroll", "-1", "pages"}, false); }
-void do_page_down(const opt_str&) { scroll_key({"scroll", "1", "pages"}, false); }
+void do_page_up(const opt_str&) { scroll_key({"scroll", "-1", "pages"}, false, true); }
+void do_page_down(const opt_str&) { scroll_key({"scroll", "1", "pages"}, false, true); }
 
 }  // namespace corvane

@@ -7,6 +7,7 @@
 
 #include "corvane/find/find.h"
 #include "corvane/shell/shell.h"
+#include "support/htmlview/htmlview.h"
 #include "tests/journeys/journey.h"
 
 namespace {
@@ -127,6 +128,36 @@ TEST_F(PreviewFollows, AnnotatedRomanRangesKeepTheirPagesAndAnnotation) {
   expect_preview({"Preface, xii\u2013xvn", "Front matter, ix\u2013xi (fig.)",
                   "Foreword, ii\u2013iv passim"},
                  {"xvi", "xix", "ivi"});
+}
+
+// Page Down and Page Up in the preview move it by one page: every line of the index comes into
+// view on the way down.
+TEST_F(PreviewFollows, PageKeysInThePreviewMoveItOnePage) {
+  std::string cards = "!lexmora\n";
+  for (int i = 100; i < 250; ++i) cards += "term" + std::to_string(i) + "#" + std::to_string(i) + "\n";
+  const fs::path index = dir / "terms.lmx";
+  write(index, cards);
+  start({index.string()});
+  ASSERT_TRUE(wait_for([&] {
+    return preview_idle(2000) && preview_text().find("term249") != std::string::npos;
+  }));
+  const std::string doc = htmlview::text_path(corvane::html_frame);
+  auto line_at = [&](const std::string& y) {
+    return std::stoi(tk::call({doc, "index", "@0," + y}));
+  };
+  click(doc);
+  press("Home");
+  settle(50);
+  const int height = std::stoi(tk::call({"winfo", "height", doc}));
+  const int first = line_at("0"), last = line_at(std::to_string(height - 1));
+  ASSERT_LT(last - first, 60) << "the page is longer than the window";
+  press("Next");
+  settle(50);
+  EXPECT_LE(line_at("0"), last + 1) << "Page Down skipped lines";
+  EXPECT_GT(line_at("0"), first);
+  press("Prior");
+  settle(50);
+  EXPECT_EQ(line_at("0"), first);
 }
 
 }  // namespace

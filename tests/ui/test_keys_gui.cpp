@@ -227,6 +227,12 @@ TEST_F(Keys, ScrollKeysMoveTheFocusedView) {
   EXPECT_EQ(tk::split_list(tk::call({doc, "yview"}))[1], "1.0");
   tk::call({"::corvane::do_home"});
   EXPECT_EQ(tk::split_list(tk::call({doc, "yview"}))[0], "0.0");
+  // The page keys leave the focused document to its text class's own page scrolling, which
+  // has run by then; with the focus on the view around it they scroll it themselves.
+  tk::call({"::corvane::do_page_down"});
+  EXPECT_EQ(tk::split_list(tk::call({doc, "yview"}))[0], "0.0");
+  tk::call({"focus", "-force", corvane::html_frame});
+  gui::pump();
   tk::call({"::corvane::do_page_down"});
   EXPECT_NE(tk::split_list(tk::call({doc, "yview"}))[0], "0.0");
   // With the focus in the edit pane, End reaches the pane's line-end command; Home does nothing.
