@@ -689,6 +689,10 @@ void register_commands() {
   tk::command("::htmlview::leave", [](const tk::Args& a) {
     View* v = by_id(int_arg(a, 1));
     if (!v) return std::string();
+    // A window manager that grabs the mouse button sends a Leave of the grab's kind at every
+    // click, while the pointer stays where it is: the entry under it stays the one pointed at,
+    // for the context menu the click opens.
+    if (a.size() > 2 && a[2] == "NotifyGrab") return std::string();
     v->hovered = no_node;
     show_dynamic(*v, "hover", no_node, true, v->hover_styled);
     return std::string();
@@ -788,7 +792,7 @@ std::string create(const std::string& view, int width, int height) {
   tk::call({"bindtags", v.text, tk::make_list({v.text, view, "Text", top, "all"})});
   std::string id = std::to_string(v.id);
   tk::call({"bind", v.text, "<Motion>", "::htmlview::motion " + id + " %x %y"});
-  tk::call({"bind", v.text, "<Leave>", "::htmlview::leave " + id});
+  tk::call({"bind", v.text, "<Leave>", "::htmlview::leave " + id + " %m"});
   tk::call({"bind", v.text, "<ButtonPress-1>", "::htmlview::press " + id + " %x %y"});
   tk::call({"bind", v.text, "<ButtonRelease-1>", "::htmlview::release " + id + " %x %y"});
   // The view's state goes with its frame, through a bind tag of its own, so that the caller's

@@ -9,6 +9,7 @@
 #include "corvane/cards/cards.h"
 #include "corvane/files/files.h"
 #include "corvane/shell/shell.h"
+#include "corvane/ui/ui.h"
 #include "support/htmlview/htmlview.h"
 #include "tests/gui_fixture/gui_fixture.h"
 #include "tests/journeys/journey.h"
@@ -215,6 +216,34 @@ TEST_F(CardDialogJourney, ALocatorChangedFromThePageOrderPreviewKeepsItsLineColo
       tk::split_list(tk::call({corvane::input_text, "tag", "ranges", "syntax"}));
   for (const char* at : {"1.6", "1.14"})
     EXPECT_NE(std::find(coloured.begin(), coloured.end(), at), coloured.end()) << at;
+}
+
+// The preview's context menu edits the entry the right click was on, also where the window
+// manager grabs the button: its grab's Leave comes before the click.
+TEST_F(CardDialogJourney, TheContextMenusEditTakesTheEntryUnderTheRightClick) {
+  start();
+  click_edit_pane();
+  type(four_cards);
+  const std::string w = preview_widget();
+  point_at(in_preview("Bananas"));
+  const auto box = tk::split_list(tk::call({w, "bbox", in_preview("Bananas")}));
+  const std::string x = std::to_string(std::stoi(box[0]) + 2);
+  const std::string y = std::to_string(std::stoi(box[1]) + std::stoi(box[3]) / 2);
+  tk::call({"event", "generate", w, "<Leave>", "-mode", "NotifyGrab", "-x", x, "-y", y});
+  tk::call({"event", "generate", w, "<ButtonPress-3>", "-x", x, "-y", y});
+  tk::call({"event", "generate", w, "<ButtonRelease-3>", "-x", x, "-y", y});
+  settle(50);
+  const std::string menu = corvane::preview_popup;
+  std::string edit;
+  for (int i = 0; i <= std::stoi(tk::call({menu, "index", "end"})); ++i)
+    if (tk::call({menu, "entrycget", std::to_string(i), "-label"}) == "Edit") edit = std::to_string(i);
+  ASSERT_FALSE(edit.empty());
+  tk::call({menu, "unpost"});
+  tk::call({menu, "invoke", edit});
+  settle(100);
+  ASSERT_TRUE(corvane::edit_dlog_open());
+  EXPECT_EQ(field(corvane::main_str), "Bananas");
+  EXPECT_EQ(field(corvane::locator_str), "5");
 }
 
 }  // namespace
