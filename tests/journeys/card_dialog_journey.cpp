@@ -45,6 +45,22 @@ class CardDialogJourney : public Journey {
 
   std::string field(const std::string& var) const { return tk::get_var(var).value_or(""); }
 
+  // Opens an index of these cards from the File menu, shows the preview by page number with the
+  // cursor on the last card, and picks the entry showing `text` with Ctrl+Shift+E.
+  void pick_from_page_order(const std::string& cards, const std::string& text) {
+    const std::filesystem::path file = dir / "fruit.txt";
+    write(file, std::string(corvane::input_header) + "\n" + cards);
+    start();
+    answer("tk_getOpenFile", file.string());
+    menu({"File", "Open..."});
+    settle(100);
+    click_text(corvane::input_text, "end - 1 lines linestart");
+    press("Control-Shift-P");
+    point_at(in_preview(text));
+    press("Control-Shift-E");
+    settle(100);
+  }
+
   // Replaces the locator field's text from the keyboard: End takes the focus there and selects
   // what it shows, the typed text replaces it.
   void retype_locator(const std::string& text) {
@@ -154,18 +170,8 @@ TEST_F(CardDialogJourney, ACardInsertedAfterTheLastCardShowsInThePreview) {
 }
 
 TEST_F(CardDialogJourney, APickOfThePageOrderPreviewIsSavedIntoEveryCopyAndNeverSplit) {
-  const std::filesystem::path file = dir / "fruit.txt";
-  write(file, std::string(corvane::input_header) + "\napple#12\napple#12\nkiwi#1\n");
-  start();
-  answer("tk_getOpenFile", file.string());
-  menu({"File", "Open..."});
-  settle(100);
+  pick_from_page_order("apple#12\napple#12\nkiwi#1\n", "apple");
   ASSERT_EQ(edit_text(), "apple#12\napple#12\nkiwi#1");
-  click_text(corvane::input_text, "3.0");
-  press("Control-Shift-P");
-  point_at(in_preview("apple"));
-  press("Control-Shift-E");
-  settle(100);
   ASSERT_TRUE(corvane::edit_dlog_open());
   EXPECT_EQ(field(corvane::main_str), "apple");
   EXPECT_EQ(field(corvane::locator_str), "12");
@@ -193,17 +199,7 @@ TEST_F(CardDialogJourney, APickOfThePageOrderPreviewIsSavedIntoEveryCopyAndNever
 // A locator changed in a card picked from the page-order preview is written into its line in
 // place; the line keeps its separators' colour.
 TEST_F(CardDialogJourney, ALocatorChangedFromThePageOrderPreviewKeepsItsLineColoured) {
-  const std::filesystem::path file = dir / "fruit.txt";
-  write(file, std::string(corvane::input_header) + "\napples>storage#15-17\nkiwi#1\n");
-  start();
-  answer("tk_getOpenFile", file.string());
-  menu({"File", "Open..."});
-  settle(100);
-  click_text(corvane::input_text, "2.0");
-  press("Control-Shift-P");
-  point_at(in_preview("storage"));
-  press("Control-Shift-E");
-  settle(100);
+  pick_from_page_order("apples>storage#15-17\nkiwi#1\n", "storage");
   ASSERT_TRUE(corvane::edit_dlog_open());
   EXPECT_EQ(field(corvane::locator_str), "15-17");
   click(corvane::locator_entry);
