@@ -106,7 +106,7 @@ const std::vector<KeyRow>& shortcut_rows() {
       {"^", input, {"handle_sortchars", "%W"}, both},
       {"<Control-Key-;>", input, {"type_semicolon", "%W"}, on_win32},
       // Replaces the start-up's key-release binding to make_dirty: the typing aids call it.
-      {"<Any-KeyRelease>", input, {"handle_keyrelease", "%W", "%K", "%A", "%s"}, both},
+      {"<Any-KeyRelease>", input, {"handle_keyrelease", "%W", "%K", "%A", "%s", "%k"}, both},
       {"<Tab>", input, {"handle_tab", "%W", "%K", "%A", "%s"}, both},
       {"<Escape>", input, {"handle_esc", "%W", "%K", "%A", "%s"}, both},
       {"<KeyPress-Return>", input, {"handle_return", "%W"}, both},
@@ -208,7 +208,7 @@ const std::vector<KeyRow>& mac_rows() {
       {"}", input, {"handle_sortchars", "%W"}, mac},
       {"^", input, {"handle_sortchars", "%W"}, mac},
       {"<Command-Key-;>", input, {"type_semicolon", "%W"}, mac},
-      {"<Any-KeyRelease>", input, {"handle_keyrelease", "%W", "%K", "%A", "%s"}, mac},
+      {"<Any-KeyRelease>", input, {"handle_keyrelease", "%W", "%K", "%A", "%s", "%k"}, mac},
       {"<Tab>", input, {"handle_tab", "%W", "%K", "%A", "%s"}, mac},
       {"<Escape>", input, {"handle_esc", "%W", "%K", "%A", "%s"}, mac},
       {"<KeyPress-Return>", input, {"handle_return", "%W"}, mac},

@@ -60,8 +60,10 @@ namespace eval ::keys {
     foreach tag $tags {
       foreach seq [bind $tag] {
         foreach word [regexp -all -inline {::corvane::[A-Za-z0-9_]+} [bind $tag $seq]] {
-          # claimed_key is the class's own test of a key, no command.
-          if {$word ne "::corvane::claimed_key" && [info commands $word] ne ""} {dict set names $word 1}
+          # claimed_key is the class's own test of a key, and remember_key_press keeps the
+          # press for its release: no commands.
+          if {$word in {::corvane::claimed_key ::corvane::remember_key_press}} continue
+          if {[info commands $word] ne ""} {dict set names $word 1}
         }
       }
     }

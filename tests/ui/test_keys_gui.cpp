@@ -147,9 +147,10 @@ TEST_F(Keys, SwallowedKeysChangeNothing) {
 
 TEST_F(Keys, KeyReleaseGoesToTheTypingAids) {
   build("linux");
-  // The typing aids read the key's name, its character and the modifier state.
+  // The typing aids read the key's name, its character, the modifier state and the key code.
   EXPECT_EQ(tk::split_list(tk::call({"bind", corvane::input_text, "<KeyRelease>"})),
-            (std::vector<std::string>{"::corvane::handle_keyrelease", "%W", "%K", "%A", "%s"}));
+            (std::vector<std::string>{"::corvane::handle_keyrelease", "%W", "%K", "%A", "%s",
+                                      "%k"}));
 }
 
 TEST_F(Keys, PlatformRows) {
