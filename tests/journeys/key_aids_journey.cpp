@@ -1,8 +1,8 @@
 // The keys beside the tables, pressed as a user presses them: shortcut chords leave the typing
 // aids alone, also when their modifiers are let go before the key, a separator typed so is
-// coloured, the Edit Item dialog completes nothing and its Escape, Tab and Return keep working,
-// Find & Replace answers Return and keeps its key check, and the error marks' tooltips show
-// their messages as written, one at a time.
+// coloured, the Linux quote key also shows today's created cards, the Edit Item dialog completes
+// nothing and its Escape, Tab and Return keep working, Find & Replace answers Return and keeps
+// its key check, and the error marks' tooltips show their messages as written, one at a time.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -198,6 +198,20 @@ TEST_F(KeyAids, RefusedFlipWithModifiersLetGoFirstLeavesTheCard) {
     EXPECT_EQ(edit_text(), text) << chord;
     EXPECT_EQ(window_title(), title) << chord;
   }
+}
+
+// On Linux the edit pane's double-quote key is also every widget's key for today's created cards:
+// it quotes the clipboard, then shows them.
+TEST_F(KeyAids, QuoteKeyQuotesAndShowsTodaysCreatedCards) {
+  start();
+  cards("fish>salmon#12");
+  tk::call({"clipboard", "clear"});
+  tk::call({"clipboard", "append", "Moby Dick"});
+  press("Control-Shift-Q");
+  settle(50);
+  EXPECT_EQ(edit_text(), "fish>salmon#12\n\"Moby Dick\"#");
+  const std::string created = "created" + corvane::today_stamp();
+  EXPECT_EQ(tk::call({corvane::input_text, "tag", "cget", created, "-background"}), "#4df4f0");
 }
 
 TEST_F(KeyAids, NewItemJoinKeyOffersNoCompletion) {

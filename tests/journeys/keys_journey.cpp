@@ -158,8 +158,8 @@ const std::vector<Row>& linux_rows() {
       {"Control-F8", {"paste_rtl"}},
       {"Control-F9", {"split_on_commas_ask_page"}},
       {"Control-F10", {"split_on_commas_invert_ask_page"}},
-      // The edit pane's quote command, not also every widget's show_hide_created.
-      {"Control-Shift-Q", {"do_double_quote"}},
+      // The edit pane's quote command, then every widget's show_hide_created.
+      {"Control-Shift-Q", {"do_double_quote", "show_hide_created"}},
       {"Control-Shift-U", {"do_single_quote"}},
       {"Control-Shift-I", {"do_italicize"}},
       {"Control-Shift-B", {"do_embolden"}},
