@@ -5,6 +5,7 @@
 
 #include "corvane/cards/cards.h"
 #include "corvane/cards/internal.h"
+#include "corvane/editpane/editpane.h"
 #include "corvane/model/model.h"
 #include "corvane/preview/preview.h"
 #include "corvane/settings/settings.h"
@@ -196,7 +197,7 @@ void build_buttons(const std::string& dlog) {
 // Escape, Tab and BackSpace stay the dialog's and the entry's own), the collapse key and the
 // emphasis keys (bold and italic only for the locators).
 void bind_field_keys(const std::string& entry, bool heading, bool new_) {
-  const std::string event_words = " %W %K %A %s";
+  const std::string event_words = " %W %K %A %s %k";
   const struct {
     const char* sequence;
     const char* command;
@@ -204,9 +205,12 @@ void bind_field_keys(const std::string& entry, bool heading, bool new_) {
               {"<Escape>", "::corvane::handle_esc_entry"},
               {"<Tab>", "::corvane::handle_tab_entry"},
               {"<BackSpace>", "::corvane::handle_backspace_entry"}};
-  if (new_)
+  if (new_) {
     for (const auto& k : keys)
       tk::call({"bind", entry, k.sequence, std::string(k.command) + event_words});
+    // A key's release is judged by its press, which the field remembers by the key code.
+    remember_key_presses(entry);
+  }
   const std::string chord = mac() ? "Command" : "Control";
   tk::call({"bind", entry, "<" + chord + "-Key-5>", "::corvane::collapse_one_entry %W"});
   const std::string emphasis = mac() ? "bigum" : "bighm";

@@ -186,13 +186,15 @@ void clear_pane();
 // ---- Typing aids: key events ------------------------------------------------------------------
 
 // A key event as a binding hands it over: the widget (%W), the key symbol (%K), the text the key
-// produced (%A, empty for none) and the modifier mask (%s). The bindings pass these four words
-// after the command name: `::corvane::handle_keyrelease %W %K %A %s`.
+// produced (%A, empty for none), the modifier mask (%s) and the key code (%k, which a key's press
+// and its release share). The bindings pass these words after the command name:
+// `::corvane::handle_keyrelease %W %K %A %s %k`; the key code may be left out.
 struct KeyEvent {
   std::string widget;
   std::string keysym;
   std::string chars;
   std::string state;
+  std::string keycode = {};
 };
 
 // The modifier names of a state mask in bit order ("Shift", "Lock", "Control", "Mod1".."Mod5",
@@ -203,13 +205,31 @@ std::vector<std::string> int2state(long long mods);
 // Whether the key event typed a character, by the rule of `platform`. Pure.
 bool char_typed(const KeyEvent& event);
 
+// ---- Typing aids: key presses ------------------------------------------------------------------
+// The X server reports a key's release with the modifiers held at that moment, and a user often
+// lets go of Shift or Control before the key: the release of Shift+3 then reads "3", that of
+// Ctrl+C a plain "c". So a release is classified by what its press was.
+
+// Remembers a key press by its key code (none without one), in place of that key's last press.
+void remember_key_press(const KeyEvent& press);
+// The release with the key symbol and modifiers of the remembered press of its key code, which
+// is forgotten then; the release as it came when no press of its key was remembered. The text
+// stays the release's own: Windows and macOS judge a key by its text, and the presses of Escape,
+// BackSpace and Delete carry a control character that would make their releases count as typing.
+KeyEvent as_pressed(const KeyEvent& release);
+// The binding tag that remembers every key press in the widgets that carry it.
+inline constexpr const char* key_press_tag = "IndexKeyPress";
+// toolkit: a widget remembers its key presses ahead of all its other bindings, also of those that
+// end the event.
+void remember_key_presses(const std::string& widget);
+
 // ---- Typing aids: key handlers (toolkit) -------------------------------------------------------
 // Handlers that give "break" return it as text; the Tcl commands end the event with it.
 
 // Every key release in the edit pane: date marks, separator colour, autocomplete, typing check
-// and the content-changed hub.
+// and the content-changed hub, each judged by the key as it was pressed.
 void handle_keyrelease(const KeyEvent& event);
-// Every key release in a card dialog field: the field autocomplete.
+// Every key release in a card dialog field: the field autocomplete, judged the same way.
 void handle_keyrelease_entry(const KeyEvent& event);
 // Escape: the next suggestion while one is pending ("break"), else "" to let the key through.
 std::string handle_esc(const KeyEvent& event);

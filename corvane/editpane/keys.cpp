@@ -2,6 +2,7 @@
 // separator colour, autocomplete, typing check, the hub), Escape, Return and End, the separator
 // keys, Tab, BackSpace and the mouse press.
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -58,9 +59,34 @@ void stamp_modified(const KeyEvent& e, const std::string& tag) {
 
 bool suggestion_pending() { return !tag_ranges("autocomplete").empty(); }
 
+// The presses of the keys now held down, by key code. A release forgets its press, so a press
+// whose release went to another window is at most taken for the next release of that key here.
+std::map<std::string, KeyEvent> held_keys;
+
 }  // namespace
 
-void handle_keyrelease(const KeyEvent& e) {
+void remember_key_press(const KeyEvent& press) {
+  if (!press.keycode.empty()) held_keys[press.keycode] = press;
+}
+
+KeyEvent as_pressed(const KeyEvent& release) {
+  const auto it = held_keys.find(release.keycode);
+  if (release.keycode.empty() || it == held_keys.end()) return release;
+  const KeyEvent& press = it->second;
+  KeyEvent out = {release.widget, press.keysym, release.chars, press.state, release.keycode};
+  held_keys.erase(it);
+  return out;
+}
+
+void remember_key_presses(const std::string& widget) {
+  std::vector<std::string> tags = tk::split_list(tk::call({"bindtags", widget}));
+  if (std::find(tags.begin(), tags.end(), key_press_tag) != tags.end()) return;
+  tags.insert(tags.begin(), key_press_tag);
+  tk::call({"bindtags", widget, tk::make_list(tags)});
+}
+
+void handle_keyrelease(const KeyEvent& release) {
+  const KeyEvent e = as_pressed(release);
   const std::string day = today_stamp();
   const std::string card = tk::call({input_text, "get", "insert linestart", "insert lineend"});
   stamp_created(e, card, "created" + day);
@@ -84,7 +110,8 @@ void handle_keyrelease(const KeyEvent& e) {
   make_dirty(std::nullopt, true, false, true);
 }
 
-void handle_keyrelease_entry(const KeyEvent& e) {
+void handle_keyrelease_entry(const KeyEvent& release) {
+  const KeyEvent e = as_pressed(release);
   if (e.keysym != "Escape") entry_autocomplete(e);
 }
 

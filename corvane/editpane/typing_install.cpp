@@ -15,9 +15,10 @@ namespace {
 std::string word(const tk::Args& a, std::size_t i) { return i < a.size() ? a[i] : ""; }
 
 
-// The event words "%W %K %A %s" from position first on.
+// The event words "%W %K %A %s %k" from position first on.
 KeyEvent key_event(const tk::Args& a, std::size_t first = 1) {
-  return {word(a, first), word(a, first + 1), word(a, first + 2), word(a, first + 3)};
+  return {word(a, first), word(a, first + 1), word(a, first + 2), word(a, first + 3),
+          word(a, first + 4)};
 }
 
 // A "break" from a handler ends the event's handling when a binding called it.
@@ -67,6 +68,8 @@ void register_commands() {
     return std::string();
   });
   void_key_command("::corvane::handle_keyrelease_entry", &handle_keyrelease_entry);
+  void_key_command("::corvane::remember_key_press", &remember_key_press);
+  tk::call({"bind", key_press_tag, "<KeyPress>", "::corvane::remember_key_press %W %K %A %s %k"});
   key_command("::corvane::handle_esc", &handle_esc);
   key_command("::corvane::handle_esc_entry", &handle_esc_entry);
   key_command("::corvane::handle_tab", &handle_tab);
@@ -116,6 +119,7 @@ void register_commands() {
 
 void install_typing() {
   register_commands();
+  remember_key_presses(input_text);
   editpane_services.tag_created_modified = [](int start, int last, bool created) {
     tag_created_modified(start, last, created);
   };

@@ -5,10 +5,11 @@
 // A shortcut does its one command and nothing else. The toolkit's Text and Entry classes bind
 // many chords of their own (Ctrl+T transposes, Ctrl+F moves, Ctrl+Y pastes, Ctrl+K deletes), and
 // a class binding runs before the main window's and beside the widget's. So a chord or function
-// key bound on the edit pane or the main window ends the event after its command, and the edit
-// pane and the preview carry a class of their own, a copy of Text in which every chord a command
-// of ours answers does nothing. Chords bound for every widget are taken out of the Text and Entry
-// classes themselves, so they do only their command in dialogs too.
+// key bound on the edit pane or the main window ends the event after its command (unless its row
+// passes the key on to every widget's binding of it), and the edit pane and the preview carry a
+// class of their own, a copy of Text in which every chord a command of ours answers does
+// nothing. Chords bound for every widget are taken out of the Text and Entry classes themselves,
+// so they do only their command in dialogs too.
 #include <cctype>
 #include <map>
 #include <set>
@@ -31,6 +32,9 @@ struct KeyRow {
   Target target;
   std::vector<std::string> handler;
   unsigned platforms;
+  // The key goes on, after the command, to the main window's and every widget's binding of it;
+  // the text's class still does nothing with it.
+  bool passes_on = false;
 };
 
 constexpr Target input = Target::input;
@@ -88,9 +92,9 @@ const std::vector<KeyRow>& shortcut_rows() {
       {"<Control-F10>", input, {"split_on_commas_invert_ask_page", "%W"}, both},
       {"<Control-Shift-Key-\">", input, {"do_double_quote", "%W"}, on_win32},
       {"<Control-Key-'>", input, {"do_single_quote", "%W"}, on_win32},
-      // On Linux every widget binds these keys too, to show_hide_created; in the edit pane the
-      // quote command ends the event, elsewhere the marks are shown.
-      {"<Control-Shift-Key-Q>", input, {"do_double_quote", "%W"}, on_linux},
+      // On Linux every widget binds this key too, to show_hide_created: in the edit pane the
+      // quote command runs first and the marks are shown after it.
+      {"<Control-Shift-Key-Q>", input, {"do_double_quote", "%W"}, on_linux, true},
       {"<Control-Shift-Key-U>", input, {"do_single_quote", "%W"}, on_linux},
       {"<Control-Shift-Key-I>", input, {"do_italicize", "%W"}, both},
       {"<Control-Shift-Key-B>", input, {"do_embolden", "%W"}, both},
@@ -106,7 +110,7 @@ const std::vector<KeyRow>& shortcut_rows() {
       {"^", input, {"handle_sortchars", "%W"}, both},
       {"<Control-Key-;>", input, {"type_semicolon", "%W"}, on_win32},
       // Replaces the start-up's key-release binding to make_dirty: the typing aids call it.
-      {"<Any-KeyRelease>", input, {"handle_keyrelease", "%W", "%K", "%A", "%s"}, both},
+      {"<Any-KeyRelease>", input, {"handle_keyrelease", "%W", "%K", "%A", "%s", "%k"}, both},
       {"<Tab>", input, {"handle_tab", "%W", "%K", "%A", "%s"}, both},
       {"<Escape>", input, {"handle_esc", "%W", "%K", "%A", "%s"}, both},
       {"<KeyPress-Return>", input, {"handle_return", "%W"}, both},
@@ -208,7 +212,7 @@ const std::vector<KeyRow>& mac_rows() {
       {"}", input, {"handle_sortchars", "%W"}, mac},
       {"^", input, {"handle_sortchars", "%W"}, mac},
       {"<Command-Key-;>", input, {"type_semicolon", "%W"}, mac},
-      {"<Any-KeyRelease>", input, {"handle_keyrelease", "%W", "%K", "%A", "%s"}, mac},
+      {"<Any-KeyRelease>", input, {"handle_keyrelease", "%W", "%K", "%A", "%s", "%k"}, mac},
       {"<Tab>", input, {"handle_tab", "%W", "%K", "%A", "%s"}, mac},
       {"<Escape>", input, {"handle_esc", "%W", "%K", "%A", "%s"}, mac},
       {"<KeyPress-Return>", input, {"handle_return", "%W"}, mac},
@@ -424,10 +428,12 @@ bool ends_event(const std::string& sequence) {
 }
 
 std::string key_script(const std::vector<std::string>& handler, const std::string& sequence,
-                       Target target) {
+                       Target target, bool passes_on) {
   const std::string words = tk::make_list(ui_detail::command_words(handler));
   const bool own_widget = target == Target::input || target == Target::root;
-  if (!own_widget || handler.empty() || handler[0] == "break" || !ends_event(sequence)) return words;
+  if (passes_on || !own_widget || handler.empty() || handler[0] == "break" ||
+      !ends_event(sequence))
+    return words;
   return words + "\nbreak";
 }
 
@@ -452,7 +458,7 @@ std::vector<KeyBinding> key_bindings(const std::string& platform_name) {
     const bool here = mac || (bit ? (r.platforms & bit) != 0 : r.platforms == both);
     if (!here) continue;
     const std::string sequence = toolkit_sequence(r.sequence);
-    out.push_back({sequence, r.target, key_script(r.handler, sequence, r.target)});
+    out.push_back({sequence, r.target, key_script(r.handler, sequence, r.target, r.passes_on)});
   }
   return out;
 }

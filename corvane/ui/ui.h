@@ -141,9 +141,9 @@ bool is_chord(const std::string& sequence);
 // tag's binding of a less specific pattern (the main window's F1, the menu bar's F10) runs too.
 bool ends_event(const std::string& sequence);
 // The script a key table binds: the handler's words, followed by "break" where the row ends the
-// event.
+// event and does not pass the key on.
 std::string key_script(const std::vector<std::string>& handler, const std::string& sequence,
-                       Target target);
+                       Target target, bool passes_on = false);
 // Binds the table of this platform; the edit pane and the preview get their own text class, and
 // the chords bound for every widget are taken out of the Text and Entry classes.
 void add_shortcuts();

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "corvane/editpane/editpane.h"
@@ -148,6 +149,36 @@ void Journey::press(const std::string& chord) {
   std::string target = focus();
   if (target.empty()) target = ".";
   gui::key(target, keysym, modifiers);
+}
+
+void Journey::press_modifiers_first(const std::string& chord,
+                                    const std::string& released_keysym) {
+  static const std::map<std::string, std::string> modifier_keys = {
+      {"Shift", "Shift_L"}, {"Control", "Control_L"}, {"Alt", "Alt_L"}};
+  const auto [modifiers, keysym] = split_chord(chord);
+  std::string target = focus();
+  if (target.empty()) target = ".";
+  auto send = [&target](const std::vector<std::string>& held, const std::string& type,
+                        const std::string& key) {
+    std::string pattern = "<";
+    for (const std::string& m : held) pattern += m + "-";
+    tk::call({"event", "generate", target, pattern + type + ">", "-keysym", key, "-when", "tail"});
+  };
+  std::vector<std::string> held;
+  std::stringstream words(modifiers);
+  // A modifier key's own event reports the modifiers held before it.
+  for (std::string m; std::getline(words, m, '-');) {
+    send(held, "KeyPress", modifier_keys.at(m));
+    held.push_back(m);
+  }
+  send(held, "KeyPress", keysym);
+  while (!held.empty()) {
+    const std::string m = held.back();
+    send(held, "KeyRelease", modifier_keys.at(m));
+    held.pop_back();
+  }
+  send(held, "KeyRelease", released_keysym);
+  tk::update();
 }
 
 void Journey::type(const std::string& utf8) {

@@ -68,6 +68,11 @@ class Journey : public gui::GuiTest {
   // "Alt-f", "Control-Shift-E", "F12". The last word is the keysym, the words before it are the
   // modifiers.
   void press(const std::string& chord);
+  // Presses a chord and lets go of its modifiers before its key, as many users (and xdotool) do:
+  // each modifier key goes down and up around the key's press, and the key's own release comes
+  // with no modifier held, under the key symbol it gives without them ("Shift-numbersign" is
+  // released as "3", "Control-Shift-K" as "k").
+  void press_modifiers_first(const std::string& chord, const std::string& released_keysym);
   // Types text into the widget that has the focus, one key press and release per character.
   void type(const std::string& utf8);
   // The widget that has the keyboard focus ("" for none).

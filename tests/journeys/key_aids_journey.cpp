@@ -1,10 +1,12 @@
 // The keys beside the tables, pressed as a user presses them: shortcut chords leave the typing
-// aids alone, the Edit Item dialog completes nothing and its Escape, Tab and Return keep working,
-// Find & Replace answers Return and keeps its key check, and the error marks' tooltips show
-// their messages as written, one at a time.
+// aids alone, also when their modifiers are let go before the key, a separator typed so is
+// coloured, the Linux quote key also shows today's created cards, the Edit Item dialog completes
+// nothing and its Escape, Tab and Return keep working, Find & Replace answers Return and keeps
+// its key check, and the error marks' tooltips show their messages as written, one at a time.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -19,10 +21,11 @@
 namespace {
 
 using journey::Journey;
+namespace fs = std::filesystem;
 
 class KeyAids : public Journey {
  protected:
-  std::string joined_, before_;
+  std::string joined_, let_go_first_, before_;
   bool line_has_tag(int line, const std::string& prefix) const {
     for (const std::string& t :
          gui::tags_at(corvane::input_text, std::to_string(line) + ".0"))
@@ -133,6 +136,84 @@ TEST_F(KeyAids, ChordsLeaveTheTypingAidsAlone) {
   EXPECT_EQ(edit_text(), "fish>salmon#12\nbad>>card");
 }
 
+// Many users (and xdotool) let go of Shift or Control before the key itself, so the key's
+// release comes with no modifier held and reads as the unshifted key ("3" for "#", a plain "c"
+// for Ctrl+C). The typing aids still take the key as it was pressed.
+TEST_F(KeyAids, SeparatorsTypedWithShiftLetGoFirstAreColoured) {
+  start();
+  click_edit_pane();
+  const struct {
+    const char* text;      // typed as usual
+    const char* chord;     // then the separator, Shift let go first
+    const char* released;  // the key's release without Shift
+  } steps[] = {{"fish", "Shift-greater", "period"},
+               {"salmon", "Shift-numbersign", "3"},
+               {"12", "Shift-plus", "equal"}};
+  for (const auto& s : steps) {
+    type(s.text);
+    press_modifiers_first(s.chord, s.released);
+  }
+  type("trout");
+  settle(50);
+  ASSERT_EQ(edit_text(), "fish>salmon#12+trout");
+  EXPECT_EQ(gui::tag_ranges(corvane::input_text, "syntax"),
+            (std::vector<std::string>{"1.4", "1.5", "1.11", "1.12", "1.14", "1.15"}));
+}
+
+TEST_F(KeyAids, ChordsLetGoControlFirstLeaveTheTypingAidsAlone) {
+  start();
+  cards("fish>salmon#12");
+  const std::string today = corvane::today_stamp();
+  // The card as typed hours ago: no stamp of today.
+  tk::call({corvane::input_text, "tag", "remove", "modified" + today, "1.0", "end"});
+  tk::call({corvane::input_text, "tag", "remove", "created" + today, "1.0", "end"});
+  click_text(corvane::input_text, "1.3");
+  const struct {
+    const char* chord;
+    const char* released;
+  } chords[] = {{"Control-c", "c"}, {"Control-Shift-R", "r"}, {"Control-Shift-R", "r"}};
+  for (const auto& c : chords) {
+    press_modifiers_first(c.chord, c.released);
+    settle(30);
+    EXPECT_FALSE(line_has_tag(1, "modified" + today)) << c.chord;
+  }
+  EXPECT_EQ(edit_text(), "fish>salmon#12");
+}
+
+// Flipping in parentheses refuses a card without them; the key's release, modifiers let go
+// first, must not complete the word at the cursor from the card above either.
+TEST_F(KeyAids, RefusedFlipWithModifiersLetGoFirstLeavesTheCard) {
+  const std::string text = "Mercury (god)#5\nMercury#7\nMercury (planet (inner))#5";
+  const fs::path index = dir / "planets.lmx";
+  write(index, "!lexmora\n" + text + "\n");
+  start({index.string()});
+  // The index opens a moment after the window shows.
+  ASSERT_TRUE(wait_for([&] { return edit_text() == text; }));
+  ASSERT_TRUE(preview_idle());
+  const std::string title = window_title();
+  for (const char* chord : {"Control-Shift-J", "Control-Shift-K"}) {
+    click_text(corvane::input_text, "2.3");
+    press_modifiers_first(chord, chord == std::string("Control-Shift-J") ? "j" : "k");
+    settle(50);
+    EXPECT_EQ(edit_text(), text) << chord;
+    EXPECT_EQ(window_title(), title) << chord;
+  }
+}
+
+// On Linux the edit pane's double-quote key is also every widget's key for today's created cards:
+// it quotes the clipboard, then shows them.
+TEST_F(KeyAids, QuoteKeyQuotesAndShowsTodaysCreatedCards) {
+  start();
+  cards("fish>salmon#12");
+  tk::call({"clipboard", "clear"});
+  tk::call({"clipboard", "append", "Moby Dick"});
+  press("Control-Shift-Q");
+  settle(50);
+  EXPECT_EQ(edit_text(), "fish>salmon#12\n\"Moby Dick\"#");
+  const std::string created = "created" + corvane::today_stamp();
+  EXPECT_EQ(tk::call({corvane::input_text, "tag", "cget", created, "-background"}), "#4df4f0");
+}
+
 TEST_F(KeyAids, NewItemJoinKeyOffersNoCompletion) {
   start();
   cards("Apples#1");
@@ -147,6 +228,11 @@ TEST_F(KeyAids, NewItemJoinKeyOffersNoCompletion) {
     settle(30);
     joined_ = tk::call({corvane::main_entry, "get"}) + "|" +
               tk::call({corvane::main_entry, "selection", "present"});
+    // Control let go before the key: its release reads as a plain "8".
+    press_modifiers_first("Control-8", "8");
+    settle(30);
+    let_go_first_ = tk::call({corvane::main_entry, "get"}) + "|" +
+                    tk::call({corvane::main_entry, "selection", "present"});
     press("Escape");
     press("Escape");
   });
@@ -154,6 +240,7 @@ TEST_F(KeyAids, NewItemJoinKeyOffersNoCompletion) {
   settle(400);
   EXPECT_EQ(before_, "Ap");
   EXPECT_EQ(joined_, "Ap|0") << "the join key's release offered a completion";
+  EXPECT_EQ(let_go_first_, "Ap|0") << "the join key's release offered a completion";
 }
 
 // Retyping a heading in Edit Item completes nothing, and Escape, Tab and Return still work.

@@ -60,8 +60,10 @@ namespace eval ::keys {
     foreach tag $tags {
       foreach seq [bind $tag] {
         foreach word [regexp -all -inline {::corvane::[A-Za-z0-9_]+} [bind $tag $seq]] {
-          # claimed_key is the class's own test of a key, no command.
-          if {$word ne "::corvane::claimed_key" && [info commands $word] ne ""} {dict set names $word 1}
+          # claimed_key is the class's own test of a key, and remember_key_press keeps the
+          # press for its release: no commands.
+          if {$word in {::corvane::claimed_key ::corvane::remember_key_press}} continue
+          if {[info commands $word] ne ""} {dict set names $word 1}
         }
       }
     }
@@ -156,8 +158,8 @@ const std::vector<Row>& linux_rows() {
       {"Control-F8", {"paste_rtl"}},
       {"Control-F9", {"split_on_commas_ask_page"}},
       {"Control-F10", {"split_on_commas_invert_ask_page"}},
-      // The edit pane's quote command, not also every widget's show_hide_created.
-      {"Control-Shift-Q", {"do_double_quote"}},
+      // The edit pane's quote command, then every widget's show_hide_created.
+      {"Control-Shift-Q", {"do_double_quote", "show_hide_created"}},
       {"Control-Shift-U", {"do_single_quote"}},
       {"Control-Shift-I", {"do_italicize"}},
       {"Control-Shift-B", {"do_embolden"}},

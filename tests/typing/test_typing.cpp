@@ -92,6 +92,46 @@ TEST_F(Typing, CharTypedFollowsTheRuleOfEachPlatform) {
   }
 }
 
+// The X server reports a release with the modifiers held at that moment: with Shift or Control
+// let go first, the release alone reads as another key, or as typing. Its text stays its own,
+// which Windows and macOS judge by.
+TEST_F(Typing, AReleaseIsTakenAsItsKeyWasPressed) {
+  struct Case {
+    const char* platform;
+    KeyEvent press, release;
+    bool typed;  // char_typed of the release taken as pressed
+  } cases[] = {
+      {"linux", {".p", "numbersign", "#", "1", "12"}, {".p", "3", "", "0", "12"}, true},
+      {"linux", {".p", "c", "\x03", "4", "54"}, {".p", "c", "", "0", "54"}, false},
+      {"linux", {".p", "K", "\v", "5", "45"}, {".p", "k", "", "0", "45"}, false},
+      {"win32", {".p", "c", "\x03", "4", "67"}, {".p", "c", "c", "0", "67"}, false},
+      {"darwin", {".p", "c", "c", "8", "8"}, {".p", "c", "c", "0", "8"}, false},
+      {"win32", {".p", "Escape", "\x1b", "0", "27"}, {".p", "Escape", "", "0", "27"}, false},
+      {"win32", {".p", "A", "A", "1", "65"}, {".p", "a", "a", "0", "65"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.platform) + " " + c.press.keysym);
+    corvane::platform = c.platform;
+    corvane::remember_key_press(c.press);
+    const KeyEvent e = corvane::as_pressed(c.release);
+    EXPECT_EQ(e.keysym, c.press.keysym);
+    EXPECT_EQ(e.state, c.press.state);
+    EXPECT_EQ(e.chars, c.release.chars);
+    EXPECT_EQ(e.keycode, c.release.keycode);
+    EXPECT_EQ(corvane::char_typed(e), c.typed);
+    // Once released, the key's press is forgotten.
+    EXPECT_EQ(corvane::as_pressed(c.release).keysym, c.release.keysym);
+  }
+  // The release goes to the widget it went to, even when the press opened another window.
+  corvane::remember_key_press({".p", "k", "\v", "4", "45"});
+  EXPECT_EQ(corvane::as_pressed({".dialog.entry", "k", "k", "0", "45"}).widget, ".dialog.entry");
+  // A release whose press was not seen, or that names no key code, is taken as it came.
+  corvane::remember_key_press({".p", "c", "\x03", "4", "54"});
+  EXPECT_EQ(corvane::as_pressed({".p", "a", "a", "0", "38"}).state, "0");
+  EXPECT_EQ(corvane::as_pressed({".p", "c", "c", "0", ""}).state, "0");
+  EXPECT_EQ(corvane::as_pressed({".p", "c", "c", "0", "54"}).state, "4");
+}
+
 TEST(SeparatorColumns, FindsEverySeparatorOrStopsAfterTheFirstHash) {
   using V = std::vector<int>;
   EXPECT_EQ(corvane::separator_columns("main>sub#12", false), (V{4, 8}));

@@ -49,7 +49,7 @@ class TypingGui : public preview_gui::App {
       const char* sequence;
       std::string script;
     } keys[] = {
-        {"<Any-KeyRelease>", "::corvane::handle_keyrelease" + key_words},
+        {"<Any-KeyRelease>", "::corvane::handle_keyrelease" + key_words + " %k"},
         {"<Escape>", "::corvane::handle_esc" + key_words},
         {"<Tab>", "::corvane::handle_tab" + key_words},
         {"<KeyPress-BackSpace>", "::corvane::handle_backspace" + key_words},

@@ -103,14 +103,19 @@ TEST_F(Keys, ChordsOnThePaneEndTheEventAndTheMainWindowAnswersTheRest) {
   EXPECT_EQ(tk::split_list(calls()[0]), (std::vector<std::string>{"::corvane::save_as", ""}));
 }
 
-TEST_F(Keys, LinuxQuoteKeyIsThePanesAndShowsTheMarksElsewhere) {
+TEST_F(Keys, LinuxQuoteKeyQuotesInThePaneThenShowsTheMarksEverywhere) {
   build("linux");
   tk::call({"focus", "-force", corvane::input_text});
   gui::pump();
   reset();
   gui::key(corvane::input_text, "Q", "Control-Shift");
   EXPECT_EQ(count("do_double_quote"), 1);
-  EXPECT_EQ(count("show_hide_created"), 0);
+  EXPECT_EQ(count("show_hide_created"), 1);
+  ASSERT_GE(calls().size(), 2u);
+  EXPECT_EQ(tk::split_list(calls()[0])[0], "::corvane::do_double_quote");
+  EXPECT_EQ(tk::split_list(calls()[1])[0], "::corvane::show_hide_created");
+  // The text's class does nothing with the key.
+  EXPECT_EQ(gui::text(corvane::input_text), "");
   reset();
   const std::string preview = htmlview::text_path(corvane::html_frame);
   tk::call({"focus", "-force", preview});
@@ -147,9 +152,10 @@ TEST_F(Keys, SwallowedKeysChangeNothing) {
 
 TEST_F(Keys, KeyReleaseGoesToTheTypingAids) {
   build("linux");
-  // The typing aids read the key's name, its character and the modifier state.
+  // The typing aids read the key's name, its character, the modifier state and the key code.
   EXPECT_EQ(tk::split_list(tk::call({"bind", corvane::input_text, "<KeyRelease>"})),
-            (std::vector<std::string>{"::corvane::handle_keyrelease", "%W", "%K", "%A", "%s"}));
+            (std::vector<std::string>{"::corvane::handle_keyrelease", "%W", "%K", "%A", "%s",
+                                      "%k"}));
 }
 
 TEST_F(Keys, PlatformRows) {
