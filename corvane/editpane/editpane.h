@@ -250,6 +250,8 @@ std::string handle_tab(const KeyEvent& event);
 // BackSpace: refuses to join two cards in the group and sorted views, discards a pending
 // suggestion with the character before it ("break"); else "".
 std::string handle_backspace(const KeyEvent& event);
+// Delete that would join two cards of the sorted or group view is refused with a beep.
+std::string handle_delete(const KeyEvent& event);
 // A press of mouse button 1: the current-card and suggestion marks go.
 void handle_mouse(const opt_str& e = std::nullopt);
 // Tab and BackSpace in a card dialog field, whose selection is its pending suggestion.

@@ -168,8 +168,32 @@ std::string handle_tab(const KeyEvent&) {
   return "break";
 }
 
+namespace {
+
+// The sorted and group views are edited line by line, each line one card that goes back to its
+// own place when the view ends: a deletion that takes a line break would join two cards and
+// send the rest to other places.
+bool deletes_line_break_in_view(bool forward) {
+  if (!editing_group && !editing_sorted) return false;
+  if (!tag_ranges("sel").empty())
+    return tk::call({input_text, "get", "sel.first", "sel.last"}).find('\n') != std::string::npos;
+  return forward && tk::call({input_text, "get", "insert", "insert+1c"}) == "\n";
+}
+
+}  // namespace
+
+std::string handle_delete(const KeyEvent& e) {
+  if (e.keysym != "Delete" || !deletes_line_break_in_view(true)) return "";
+  my_beep();
+  return "break";
+}
+
 std::string handle_backspace(const KeyEvent& e) {
   if (e.keysym != "BackSpace") return "";
+  if (deletes_line_break_in_view(false)) {
+    my_beep();
+    return "break";
+  }
   const std::string before = tk::call({input_text, "get", "insert-1c", "insert"});
   if (before == "\n") {
     prev_newline = true;

@@ -76,6 +76,7 @@ void register_commands() {
   key_command("::corvane::handle_tab_entry", &handle_tab_entry);
   key_command("::corvane::handle_backspace_entry", &handle_backspace_entry);
   key_command("::corvane::do_emph_entry", &do_emph_entry);
+  key_command("::corvane::handle_delete", &handle_delete);
   tk::command("::corvane::handle_backspace", [](const tk::Args& a) {
     KeyEvent e = key_event(a);
     // Bound to the BackSpace press itself, so a binding without the key words means BackSpace.

@@ -24,8 +24,7 @@ void enable_document_commands(bool from_backup) {
   switch_new_index(true);
   // A backup is never written over, so Save (which then asks for a new name) is offered at once.
   switch_save(from_backup);
-  // Otherwise the key stays as it was; the first edit binds it.
-  if (from_backup || platform == "darwin") switch_save_key(true);
+  switch_save_key(from_backup || platform == "darwin");
   switch_export(true);
   switch_preview(true);
   switch_preview_by_page_key(true);

@@ -158,8 +158,7 @@ const StateCase cases[] = {
          t.type("\nPears#8");
        },
        {true, true, true, true, true}},
-      {"opened clean", [](DocumentStates& t) { t.open_index(); },
-       {true, false, true, true, true, true}},
+      {"opened clean", [](DocumentStates& t) { t.open_index(); }, {true, false, true, true, true}},
       {"opened, edited",
        [](DocumentStates& t) {
          t.open_index();

@@ -101,7 +101,7 @@ struct Row {
 // The release of a key that types (or deletes) is the typing aids' to answer: it stamps the line
 // modified and checks the card. A chord's release never does.
 bool release_may_mark(const Row& r) {
-  static const std::set<std::string> typing = {"BackSpace", "semicolon", "braceleft",
+  static const std::set<std::string> typing = {"BackSpace", "Delete", "semicolon", "braceleft",
                                                "braceright", "asciicircum"};
   return typing.contains(r.chord);
 }
@@ -176,6 +176,7 @@ const std::vector<Row>& linux_rows() {
       {"Escape", {"handle_esc"}},
       {"Return", {"handle_return"}, Toolkit::after},
       {"BackSpace", {"handle_backspace"}, Toolkit::after},
+      {"Delete", {"handle_delete"}, Toolkit::after},
       {"Shift-Insert", {"handle_paste"}},
       {"Control-d", {"add_to_dictionary"}},
       {"Control-a", {"select_all_input"}},
@@ -290,6 +291,7 @@ const std::vector<Row>& darwin_rows() {
       {"Escape", {"handle_esc"}},
       {"Return", {"handle_return"}, Toolkit::after},
       {"BackSpace", {"handle_backspace"}, Toolkit::after},
+      {"Delete", {"handle_delete"}, Toolkit::after},
       {"Shift-Insert", {"handle_paste"}},
       {"Command-d", {"add_to_dictionary"}},
       {"Command-a", {"select_all_preview"}},

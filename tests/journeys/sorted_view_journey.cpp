@@ -77,6 +77,32 @@ TEST_F(SortedViewJourney, ACardDuplicatedInTheViewLeavesNoEmptyLine) {
   EXPECT_EQ(std::count(reverted.begin(), reverted.end(), '\n'), 4) << reverted;
 }
 
+// Neither Delete at a card's end nor a deleted selection that holds a line break joins two cards
+// of the view: each line goes back to its own place when the view ends.
+TEST_F(SortedViewJourney, NoDeleteJoinsTwoCardsOfTheView) {
+  start();
+  open_index("Pears#4\nApples#2\nCherries#9\n");
+  menu({"View", "Sort Edit Pane"});
+  ASSERT_EQ(edit_text(), "Apples#2\nCherries#9\nPears#4\n");
+  click_text(corvane::input_text, "1.end");
+  press("Delete");
+  EXPECT_EQ(edit_text(), "Apples#2\nCherries#9\nPears#4\n");
+  click_text(corvane::input_text, "1.3");
+  press("Shift-Down");
+  press("BackSpace");
+  EXPECT_EQ(edit_text(), "Apples#2\nCherries#9\nPears#4\n");
+  press("Delete");
+  EXPECT_EQ(edit_text(), "Apples#2\nCherries#9\nPears#4\n");
+  // Within a card both keys work as ever.
+  click_text(corvane::input_text, "2.end");
+  press("BackSpace");
+  click_text(corvane::input_text, "3.0");
+  press("Delete");
+  EXPECT_EQ(edit_text(), "Apples#2\nCherries#\nears#4\n");
+  menu({"View", "Revert Edit Pane"});
+  EXPECT_EQ(edit_text(), "ears#4\nApples#2\nCherries#\n");
+}
+
 TEST_F(SortedViewJourney, SavedInSortedFormTheIndexHasNoEmptyLineAndNoMovedMarks) {
   start();
   // Pears is highlighted and in the group Fruit.
