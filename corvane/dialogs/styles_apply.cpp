@@ -73,8 +73,15 @@ bool style_value_accepted(std::size_t position, const std::string& value) {
 }
 
 void configure_input() {
+  const std::string before = tk::call({input_text, "cget", "-bg"});
   tk::call({input_text, "configure", "-font", tk::make_list({input_font, input_size}), "-fg",
             input_fgd, "-bg", input_background});
+  // Hidden marks (today's dates, groups not current) are hidden by wearing the pane's own
+  // colour; left in the old one they would stand out as stripes on the new.
+  if (before != input_background)
+    for (const std::string& tag : tk::split_list(tk::call({input_text, "tag", "names"})))
+      if (tk::call({input_text, "tag", "cget", tag, "-background"}) == before)
+        tk::call({input_text, "tag", "configure", tag, "-background", input_background});
   if (!tk::call({input_text, "tag", "ranges", "curcard"}).empty())
     tk::call({input_text, "tag", "configure", "curcard", "-background", input_highlight});
   do_color_syntax();

@@ -97,7 +97,10 @@ void remove_group(const std::string& name, const opt_str& dlog, const std::strin
       highlight_groups.erase(bound);
       break;
     }
-  if (current_id() == gid) current_group.reset();
+  if (current_id() == gid) {
+    current_group.reset();
+    show_group_in_status("None");
+  }
   apply_groups(true, true);
   make_dirty(std::nullopt, false, true);
   if (window_open(groups_popup)) {

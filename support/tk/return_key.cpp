@@ -26,6 +26,19 @@ void register_commands() {
   });
 }
 
+// The toolkit's check and radio buttons flip on Return. In a window whose Return does the
+// window's action, that flip would change the choice the action then reads; the button keeps
+// only the press the window counts.
+void keep_return_from_buttons(const std::string& window, const std::string& w) {
+  for (const std::string& child : split_list(call({"winfo", "children", w}))) {
+    const std::string cls = call({"winfo", "class", child});
+    if (cls == "Checkbutton" || cls == "Radiobutton")
+      call({"bind", child, "<KeyPress-Return>",
+            make_list({"::tkbridge::return_pressed", window}) + "\nbreak"});
+    keep_return_from_buttons(window, child);
+  }
+}
+
 }  // namespace
 
 void bind_return_release(const std::string& window, const std::string& script) {
@@ -35,6 +48,7 @@ void bind_return_release(const std::string& window, const std::string& script) {
   call({"bind", window, "<KeyPress-Return>", make_list({"::tkbridge::return_pressed", window})});
   call({"bind", window, "<KeyRelease-Return>",
         "if {[" + make_list({"::tkbridge::return_released", window}) + "]} {\n" + script + "\n}"});
+  keep_return_from_buttons(window, window);
 }
 
 }  // namespace tk

@@ -8,6 +8,7 @@
 
 #include "corvane/shell/shell.h"
 #include "tests/journeys/journey.h"
+#include "widgets/infostrip.h"
 
 namespace {
 
@@ -129,6 +130,63 @@ TEST_F(IndexMarksJourney, AReopenedIndexShowsOnlyItsOwnGroupsAndHighlights) {
   // The opens changed nothing grp.lmx keeps on disk.
   EXPECT_EQ(read(grp_path), "!lexmora\nApples#3\nBananas#5\nCherries#7\n");
   EXPECT_EQ(read(dir / "grp_configs" / "grp.cfg"), grp_cfg);
+}
+
+TEST_F(IndexMarksJourney, DeletingTheCurrentGroupLeavesNoGroupNamed) {
+  start();
+  open_index(grp_path);
+  menu({"Groups", "Show/Hide Group", "My fruit"});
+  ASSERT_EQ(corvane::status_bar->get_group().value_or(""), "My fruit");
+  menu({"Groups", "Delete Group..."});
+  settle(100);
+  ASSERT_TRUE(open(corvane::delete_group_dlog));
+  press("Return");  // the first group of the list, the current one
+  settle(100);
+  ASSERT_EQ(entries(corvane::group_list_menu, "-label"), std::vector<std::string>{"Cyan names"});
+  EXPECT_EQ(corvane::status_bar->get_group().value_or(""), "None");
+  EXPECT_EQ(shown_background("3.2"), pane_background());
+}
+
+TEST_F(IndexMarksJourney, ANewPaneBackgroundKeepsHiddenMarksHidden) {
+  start();
+  open_index(grp_path);
+  click_edit_pane();
+  type("\nDates#9");  // today's created and modified marks, on line 4
+  // Shown and hidden again, a mark and a group wear the pane's colour.
+  press("Control-Shift-R");
+  press("Control-Shift-R");
+  settle(50);
+  menu({"Groups", "Show/Hide Group", "My fruit"});
+  menu({"Groups", "Show/Hide Group", "\u2022 My fruit"});  // the current group's entry
+  focus_on(corvane::input_text);
+  ASSERT_EQ(shown_background("4.2"), pane_background());
+  ASSERT_EQ(shown_background("1.2"), pane_background());
+
+  menu({"Configuration", "Styles..."});
+  settle(100);
+  ASSERT_TRUE(open(corvane::styles_dlog));
+  const std::string tabs = *corvane::styles_dlog + ".tabs";
+  click_tab(tabs, 1);  // Edit Pane
+  const std::string page = tabs + ".input_tab.input_frame";
+  const std::string field = page + ".input_color_frame.input_bkg_color_ent";
+  ASSERT_EQ(tk::call({"winfo", "exists", field}), "1") << field;
+  focus_on(field);
+  press("End");
+  for (int i = 0; i < 12; ++i) press("BackSpace");
+  type("#ffffe0");
+  focus_on(tabs + ".input_tab.input_button_frame1.input_save_btn");
+  press("Return");
+  settle(100);
+
+  ASSERT_EQ(pane_background(), "#ffffe0");
+  EXPECT_EQ(shown_background("4.2"), "#ffffe0") << "today's hidden marks stand out";
+  EXPECT_EQ(shown_background("1.2"), "#ffffe0") << "a group that is not current stands out";
+  EXPECT_EQ(shown_background("2.2"), "#00ffff") << "the highlight keeps its colour";
+  // A mark shown still shows.
+  focus_on(corvane::input_text);
+  press("Control-Shift-R");
+  settle(100);
+  EXPECT_NE(shown_background("4.2"), "#ffffe0");
 }
 
 }  // namespace

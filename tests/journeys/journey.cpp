@@ -142,6 +142,25 @@ fs::path Journey::write_fruit_index() {
   return index;
 }
 
+void Journey::click_tab(const std::string& notebook, int number) {
+  tk::update_idletasks();
+  const int width = std::stoi(tk::call({"winfo", "width", notebook}));
+  int first = -1, last = -1;
+  for (int x = 0; x < width; ++x)
+    if (tk::call({notebook, "identify", "tab", std::to_string(x), "10"}) ==
+        std::to_string(number)) {
+      if (first < 0) first = x;
+      last = x;
+    }
+  ASSERT_GE(first, 0) << notebook << " has no tab " << number;
+  gui::click(notebook, (first + last) / 2, 10);
+  gui::pump();
+}
+
+bool Journey::open(const std::optional<std::string>& handle) {
+  return handle && !handle->empty() && gui::exists(*handle);
+}
+
 void Journey::click_edit_pane() { click_text(corvane::input_text, "end - 1 chars"); }
 
 void Journey::press(const std::string& chord) {

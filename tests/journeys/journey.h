@@ -16,6 +16,7 @@
 #pragma once
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,8 @@ class Journey : public gui::GuiTest {
   void press_modifiers_first(const std::string& chord, const std::string& released_keysym);
   // Types text into the widget that has the focus, one key press and release per character.
   void type(const std::string& utf8);
+  // Whether a window that the handle names is open.
+  static bool open(const std::optional<std::string>& handle);
   // The widget that has the keyboard focus ("" for none).
   std::string focus() const;
   // Gives the keyboard focus to a widget, as a click in it would (without moving the cursor).
@@ -85,6 +88,9 @@ class Journey : public gui::GuiTest {
   void click_text(const std::string& text_widget, const std::string& index, int button = 1);
   // Clicks a widget (a button, a toolbar tool) in its middle.
   void click(const std::string& widget, int button = 1);
+  // Clicks the middle of a notebook's tab, by its number from 0: near an edge, the click can
+  // land on a neighbour once the pointer's tab widens.
+  void click_tab(const std::string& notebook, int number);
   // Clicks at the end of the edit pane's text, where a person starts typing cards.
   void click_edit_pane();
   // Moves the pointer onto the character at an edit-pane index and gives the text of the message

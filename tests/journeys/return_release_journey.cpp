@@ -23,10 +23,6 @@ using Strings = std::vector<std::string>;
 class ReturnRelease : public Journey {
  protected:
 
-  static bool open(const std::optional<std::string>& handle) {
-    return handle && !handle->empty() && gui::exists(*handle);
-  }
-
   // The menu marks the current group.
   static std::string without_mark(const std::string& label) {
     const std::string mark = "\u2022 ";
@@ -179,11 +175,7 @@ TEST_F(ReturnRelease, StylesSavesOnlyOnItsSaveButtonsReturn) {
   start_with_cards();
   open_from_menu({"Configuration", "Styles..."}, corvane::styles_dlog);
   // The Edit Pane page, clicked on its tab.
-  const std::string tabs = *corvane::styles_dlog + ".tabs";
-  int x = 2;
-  while (x < 600 && tk::call({tabs, "identify", "tab", std::to_string(x), "10"}) != "1") x += 2;
-  gui::click(tabs, x + 5, 10);
-  gui::pump();
+  click_tab(*corvane::styles_dlog + ".tabs", 1);
   const std::string size_field = descendant(*corvane::styles_dlog, "input_choose_size");
   ASSERT_FALSE(size_field.empty());
   focus_on(size_field);
@@ -200,6 +192,36 @@ TEST_F(ReturnRelease, StylesSavesOnlyOnItsSaveButtonsReturn) {
   EXPECT_EQ(tk::call({"font", "actual", tk::call({corvane::input_text, "cget", "-font"}),
                       "-size"}),
             "17");
+}
+
+// Return in the Settings window saves what its page shows: the check or radio button that a
+// clicked tab gives the focus keeps its state.
+TEST_F(ReturnRelease, SettingsReturnSavesThePageAsShown) {
+  start_with_cards();
+  ASSERT_EQ(corvane::alpha, "ll");
+  ASSERT_TRUE(corvane::export_text);
+
+  answer("tk_messageBox", "yes");
+  open_from_menu({"Configuration", "Settings..."}, corvane::options_dlog);
+  click_tab(*corvane::options_dlog + ".tabs", 1);  // Alphabetization
+  const std::string ww = descendant(*corvane::options_dlog, "ww_radio");
+  ASSERT_FALSE(ww.empty());
+  click(ww);
+  ASSERT_EQ(tk::call({"winfo", "class", focus()}), "Radiobutton") << focus();
+  press("Return");
+  settle(100);
+  EXPECT_FALSE(open(corvane::options_dlog));
+  EXPECT_EQ(corvane::alpha, "ww");
+
+  answer("tk_messageBox", "yes");
+  open_from_menu({"Configuration", "Settings..."}, corvane::options_dlog);
+  click_tab(*corvane::options_dlog + ".tabs", 3);  // Export
+  ASSERT_EQ(tk::call({"winfo", "class", focus()}), "Checkbutton") << focus();
+  press("Return");
+  settle(100);
+  EXPECT_FALSE(open(corvane::options_dlog));
+  EXPECT_TRUE(corvane::export_text) << "the focused Plain text box was flipped";
+  EXPECT_EQ(corvane::alpha, "ww");
 }
 
 }  // namespace

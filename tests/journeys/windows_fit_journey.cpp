@@ -159,12 +159,7 @@ class WindowsFit : public Journey {
     const std::vector<std::string> tabs = tk::split_list(tk::call({notebook, "tabs"}));
     ASSERT_EQ(tabs.size(), pages);
     for (std::size_t i = 0; i < tabs.size(); ++i) {
-      int x = 2;
-      while (x < winfo("width", notebook) &&
-             tk::call({notebook, "identify", "tab", std::to_string(x), "10"}) != std::to_string(i))
-        x += 2;
-      gui::click(notebook, x + 5, 10);
-      gui::pump();
+      click_tab(notebook, static_cast<int>(i));
       ASSERT_EQ(tk::call({notebook, "select"}), tabs[i]);
       std::string page = tk::call({notebook, "tab", tabs[i], "-text"});
       std::replace(page.begin(), page.end(), ' ', '_');
