@@ -252,8 +252,7 @@ std::string card_dialog(const opt_str& main, const opt_str& sub, const opt_str& 
   if (edit_dlog_open()) {
     tk::call({"focus", *edit_dlog});
     if (platform == "linux") {
-      tk::call({"wm", "attributes", *edit_dlog, "-topmost", "1"});
-      tk::call({"wm", "attributes", *edit_dlog, "-topmost", "0"});
+      tk::bring_forward(*edit_dlog);
     }
     // A call that does not refill the dialog leaves current_item with the card the fields
     // show, so that a save rewrites only that card's copies and heading. A refill also takes

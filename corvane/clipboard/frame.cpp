@@ -67,9 +67,12 @@ namespace {
 
 // The edit-pane insertion steps: a new card line "<s>#", coloured, and the hub.
 void insert_card(const std::string& w, const std::string& s) {
-  end_of_pane_rule(w);
-  goto_newline();
-  tk::call({w, "insert", "insert", s + "#"});
+  // One undo step of its own: an Undo takes the card back, not what was typed before it.
+  as_one_edit([&] {
+    end_of_pane_rule(w);
+    goto_newline();
+    tk::call({w, "insert", "insert", s + "#"});
+  });
   const int line = line_of("insert");
   do_color_syntax(line, line);
   make_dirty();
@@ -125,9 +128,11 @@ std::string rtl_paste(bool name) {
     // touched, so it gains no line and is not marked changed.
     tk::call({w, "insert", "insert", marked + "#"});
   } else if (is_text(w)) {
-    end_of_pane_rule(w);
-    goto_newline();
-    tk::call({w, "insert", "insert", marked + "#"});
+    as_one_edit([&] {
+      end_of_pane_rule(w);
+      goto_newline();
+      tk::call({w, "insert", "insert", marked + "#"});
+    });
     make_dirty();
   } else if (is_entry(w)) {
     insert_in_field(w, marked);
@@ -167,7 +172,7 @@ void smart_paste(const opt_str&) {
   const opt_str txt = get_clipboard();
   if (!txt || txt->empty()) return;
   if (too_long(*txt, 200) && !ask_yes("Smart Paste", std::string(size_question))) return;
-  tk::call({input_text, "insert", "insert", smarten_up(*txt)});
+  as_one_edit([&] { tk::call({input_text, "insert", "insert", smarten_up(*txt)}); });
   tk::call({input_text, "mark", "set", "insert", "insert lineend"});
   tk::call({"focus", input_text});
   make_dirty();
@@ -185,7 +190,8 @@ void smart_paste_entry(const opt_str& e) {
 void pluralize(const opt_str&) {
   const opt_str txt = get_clipboard();
   if (!txt || txt->empty()) return;
-  tk::call({input_text, "insert", "insert", *txt + plural_suffix(*txt) + "#"});
+  as_one_edit(
+      [&] { tk::call({input_text, "insert", "insert", *txt + plural_suffix(*txt) + "#"}); });
   tk::call({input_text, "mark", "set", "insert", "insert lineend"});
   tk::call({"focus", input_text});
   make_dirty();

@@ -26,13 +26,17 @@ std::string handle_paste(const opt_str&) {
   }
   const std::string& txt = *got;
   const int n = static_cast<int>(std::count(txt.begin(), txt.end(), '\n'));
-  if ((editing_group || editing_sorted) && n > 0) {
-    end_of_pane_rule(input_text);
-    goto_newline();
-  }
-  const re::Match m = re::match("(.+)\\.", tk::call({input_text, "index", "insert"}));
-  const int first = std::stoi(m.group(1));
-  tk::call({input_text, "insert", "insert", txt});
+  int first = 0;
+  // One undo step, as the toolkit's own paste makes it: not joined to the typing before it.
+  as_one_edit([&] {
+    if ((editing_group || editing_sorted) && n > 0) {
+      end_of_pane_rule(input_text);
+      goto_newline();
+    }
+    const re::Match m = re::match("(.+)\\.", tk::call({input_text, "index", "insert"}));
+    first = std::stoi(m.group(1));
+    tk::call({input_text, "insert", "insert", txt});
+  });
   if (color_syntax) do_color_syntax(first, first + n);
   tag_created_modified(first, first + n, true);
   if (type_preview || n > 1) do_preview(std::nullopt, true, suppress_preview);
@@ -44,7 +48,7 @@ namespace {
 
 // The converted or plain text at the edit pane's cursor, the cursor to the end of its line.
 void insert_formatted(const std::string& s) {
-  tk::call({input_text, "insert", "insert", s});
+  as_one_edit([&] { tk::call({input_text, "insert", "insert", s}); });
   tk::call({input_text, "mark", "set", "insert", "insert lineend"});
   tk::call({"focus", input_text});
   make_dirty();

@@ -41,10 +41,13 @@ void run_split(const SplitCommand& c) {
     page = ask_page();
   }
   const std::string block = split_card_block(*txt, c.invert, page);
-  end_of_pane_rule(input_text);
-  goto_newline();
-  const int first = line_of("insert");
-  tk::call({input_text, "insert", "insert", block});
+  int first = 0;
+  as_one_edit([&] {
+    end_of_pane_rule(input_text);
+    goto_newline();
+    first = line_of("insert");
+    tk::call({input_text, "insert", "insert", block});
+  });
   do_color_syntax(first, line_of("insert") - 1);
   if (c.preview_first) {
     go_to_change(std::nullopt, "insert -1l", true);

@@ -72,7 +72,8 @@ int add_line_after_current(const std::string& text) {
 }  // namespace
 
 void duplicate_card(const opt_str&) {
-  const int line = add_line_after_current(current_line());
+  int line = 0;
+  as_one_edit([&] { line = add_line_after_current(current_line()); });
   tk::call({input_text, "mark", "set", "insert", std::to_string(line) + ".end"});
   tk::call({input_text, "see", "insert"});
   const int n = index2line("insert linestart");
@@ -86,7 +87,8 @@ void duplicate_number(const opt_str&) {
     my_beep();
     return;
   }
-  const int line = add_line_after_current(m.group(0));
+  int line = 0;
+  as_one_edit([&] { line = add_line_after_current(m.group(0)); });
   tk::call({input_text, "mark", "set", "insert", std::to_string(line) + ".0"});
   tk::call({input_text, "see", "insert"});
   const int n = index2line("insert linestart");
@@ -147,7 +149,7 @@ void post_flipped_parens(bool names) {
   }
   const int line = index2line("insert linestart");
   tk::call({input_text, "mark", "set", "insert", std::to_string(line) + ".end"});
-  tk::call({input_text, "insert", "insert", "\n" + *card});
+  as_one_edit([&] { tk::call({input_text, "insert", "insert", "\n" + *card}); });
   const int n = index2line("insert linestart");
   do_color_syntax(n, index2line("insert lineend"));
   tag_created_modified(n, n, true);
@@ -175,9 +177,12 @@ void double_post(const opt_str&) {
               "The reference '" + d.target + "' was not found in any main headings."});
     return;
   }
-  tk::call({input_text, "delete", "insert linestart", "insert lineend"});
   const int first = index2line("insert linestart");
-  tk::call({input_text, "insert", "insert", text::join(d.posts, "\n")});
+  // The reference gives way to its copies in one undo step.
+  as_one_edit([&] {
+    tk::call({input_text, "delete", "insert linestart", "insert lineend"});
+    tk::call({input_text, "insert", "insert", text::join(d.posts, "\n")});
+  });
   const int last = index2line("insert");
   do_color_syntax(first, last);
   tag_created_modified(first, last, true);
@@ -190,10 +195,12 @@ void toggle_comment(const opt_str&) {
   const std::string at = std::to_string(n);
   if (const re::Match m = re::match(re::compiled("^(#+)"), line)) {
     const std::size_t count = m.group(1).size();
-    tk::call({input_text, "delete", at + ".0", at + ".0 + " + std::to_string(count) + " chars"});
+    as_one_edit([&] {
+      tk::call({input_text, "delete", at + ".0", at + ".0 + " + std::to_string(count) + " chars"});
+    });
     go_to_change(std::nullopt, "insert", true);
   } else {
-    tk::call({input_text, "insert", at + ".0", "#"});
+    as_one_edit([&] { tk::call({input_text, "insert", at + ".0", "#"}); });
     do_preview(std::nullopt, true, suppress_preview);
   }
   tk::call({input_text, "mark", "set", "insert", at + ".end"});
@@ -208,8 +215,10 @@ void enter_unicode(const opt_str&) {
     my_beep();
     return;
   }
-  tk::call({input_text, "delete", "insert -4c", "insert"});
-  tk::call({input_text, "insert", "insert", *ch});
+  as_one_edit([&] {
+    tk::call({input_text, "delete", "insert -4c", "insert"});
+    tk::call({input_text, "insert", "insert", *ch});
+  });
 }
 
 void enter_unicode_entry(const std::string& e) {

@@ -174,8 +174,7 @@ std::string options_widget(const std::string& name) { return path_of(name); }
 
 void do_options() {
   if (window_exists(options_dlog)) {
-    tk::call({"wm", "attributes", *options_dlog, "-topmost", "1"});
-    tk::call({"wm", "attributes", *options_dlog, "-topmost", "0"});
+    tk::bring_forward(*options_dlog);
     tk::call({"focus", *options_dlog});
     return;
   }

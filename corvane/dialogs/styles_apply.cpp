@@ -74,8 +74,9 @@ bool style_value_accepted(std::size_t position, const std::string& value) {
 
 void configure_input() {
   const std::string before = tk::call({input_text, "cget", "-bg"});
-  tk::call({input_text, "configure", "-font", tk::make_list({input_font, input_size}), "-fg",
-            input_fgd, "-bg", input_background});
+  const std::string font = tk::make_list({input_font, input_size});
+  tk::call({input_text, "configure", "-font", font, "-fg", input_fgd, "-bg", input_background,
+            "-spacing1", std::to_string(tk::accent_room(font))});
   // Hidden marks (today's dates, groups not current) are hidden by wearing the pane's own
   // colour; left in the old one they would stand out as stripes on the new.
   if (before != input_background)

@@ -196,15 +196,10 @@ bool styles_open() {
   return styles_dlog && tk::call({"winfo", "exists", *styles_dlog}) == "1";
 }
 
-void bring_forward(const std::string& dlog) {
-  tk::call({"wm", "attributes", dlog, "-topmost", "1"});
-  tk::call({"wm", "attributes", dlog, "-topmost", "0"});
-}
-
 void choose_into(const std::string& key) {
   const std::string colour = tk::call({"tk_chooseColor", "-title", "Choose Color"});
   if (!colour.empty()) tk::set_var(var(key), colour);
-  if (styles_dlog) bring_forward(*styles_dlog);
+  if (styles_dlog) tk::bring_forward(*styles_dlog);
 }
 
 }  // namespace
@@ -237,7 +232,7 @@ std::vector<std::string> font_choices(std::vector<std::string> raw_fonts) {
 
 void styles_dialog(const std::optional<std::string>&) {
   if (styles_open()) {
-    bring_forward(*styles_dlog);
+    tk::bring_forward(*styles_dlog);
     tk::call({"focus", *styles_dlog});
     return;
   }

@@ -111,8 +111,7 @@ std::optional<WordMap> rows_of(const ListWindow& w) {
 void show_list(const ListWindow& w) {
   Handle& handle = *w.handle;
   if (handle && tk::call({"winfo", "exists", *handle}) == "1") {
-    tk::call({"wm", "attributes", *handle, "-topmost", "1"});
-    tk::call({"wm", "attributes", *handle, "-topmost", "0"});
+    tk::bring_forward(*handle);
     tk::call({"focus", *handle});
     return;
   }

@@ -2,6 +2,7 @@
 // modified-today mark, the content-changed hub and the line-safe cut of the group and sorted views.
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "corvane/editpane/editpane.h"
 #include "corvane/editpane/internal.h"
@@ -52,12 +53,18 @@ std::string paste_text(const opt_str& e) {
 namespace {
 
 // An empty history is the common failure; nothing is shown and the hub is not called.
+// An undo can take the separator at the top of the history with it; the separators around it
+// keep the next edit from joining the step below, as the toolkit's own Undo does.
 std::string step_history(const char* which) {
+  const bool undo = std::string_view(which) == "undo";
+  const bool separate = undo && tk::call({input_text, "cget", "-autoseparators"}) == "1";
+  if (separate) tk::call({input_text, "edit", "separator"});
   try {
     tk::call({input_text, "edit", which});
     make_dirty();
   } catch (const std::exception&) {
   }
+  if (separate) tk::call({input_text, "edit", "separator"});
   return "break";
 }
 

@@ -217,6 +217,9 @@ void remember_key_press(const KeyEvent& press);
 // stays the release's own: Windows and macOS judge a key by its text, and the presses of Escape,
 // BackSpace and Delete carry a control character that would make their releases count as typing.
 KeyEvent as_pressed(const KeyEvent& release);
+// Whether the press of a release's key was remembered (a release without a key code counts as
+// seen): a key pressed in another window or a menu is released here without one.
+bool press_seen(const KeyEvent& release);
 // The binding tag that remembers every key press in the widgets that carry it.
 inline constexpr const char* key_press_tag = "IndexKeyPress";
 // toolkit: a widget remembers its key presses ahead of all its other bindings, also of those that

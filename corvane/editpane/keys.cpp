@@ -78,6 +78,10 @@ KeyEvent as_pressed(const KeyEvent& release) {
   return out;
 }
 
+bool press_seen(const KeyEvent& release) {
+  return release.keycode.empty() || held_keys.count(release.keycode) > 0;
+}
+
 void remember_key_presses(const std::string& widget) {
   std::vector<std::string> tags = tk::split_list(tk::call({"bindtags", widget}));
   if (std::find(tags.begin(), tags.end(), key_press_tag) != tags.end()) return;
@@ -86,6 +90,9 @@ void remember_key_presses(const std::string& widget) {
 }
 
 void handle_keyrelease(const KeyEvent& release) {
+  // The release of a key pressed elsewhere (the P of a menu's Paste reached from the keyboard)
+  // typed nothing here.
+  if (!press_seen(release)) return;
   const KeyEvent e = as_pressed(release);
   const std::string day = today_stamp();
   const std::string card = tk::call({input_text, "get", "insert linestart", "insert lineend"});
@@ -111,6 +118,7 @@ void handle_keyrelease(const KeyEvent& release) {
 }
 
 void handle_keyrelease_entry(const KeyEvent& release) {
+  if (!press_seen(release)) return;
   const KeyEvent e = as_pressed(release);
   if (e.keysym != "Escape") entry_autocomplete(e);
 }

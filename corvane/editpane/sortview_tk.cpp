@@ -105,6 +105,9 @@ void revert_edit_pane(const opt_str&, bool env_only) {
     }
     clear_pane();
     tk::call({input_text, "insert", "insert", back->text});
+    // As on entering the view, the history starts afresh: an undo of the rewrite would empty
+    // the pane, and one more would bring back the sorted text outside its view.
+    tk::call({input_text, "edit", "reset"});
     for (int line : back->added) tag_created_modified(line, line, true);
     // The revert leaves out the empty lines of the pane before sorting; the stored marks move
     // up with their lines.

@@ -44,16 +44,21 @@ std::string do_html_heading_link(const Entry& entry, bool preview) {
     lg::debug("do_html_heading_link: Couldn't process entry--no heading found");
     return "";
   }
-  if (!entry.subentries.empty()) return html_decorate(heading, preview);
+  // The exported heading carries its anchor as in the other styles, or the link of a
+  // cross-reference to it would lead nowhere.
+  auto anchored = [&](const std::string& shown) {
+    return preview ? shown : "<span id=\"" + html_anchor_id(entry) + "\">" + shown + "</span>";
+  };
+  if (!entry.subentries.empty()) return anchored(html_decorate(heading, preview));
   if (has(entry.pages)) {
     const std::vector<std::string> links = text::split(*entry.pages, ",");
     if (links.size() > 1) lg::info("do_html_heading_link: More than one link found, using first");
     // The heading goes out as the card holds it, mark-up codes included; only the characters
     // that would end the attribute or open a tag are escaped, so the page stays whole.
-    return "<a href=\"" + html_attr_escape(links.front()) + "\">" +
-           html_attr_escape(*heading, '\0') + "</a>";
+    return anchored("<a href=\"" + html_attr_escape(links.front()) + "\">" +
+                    html_attr_escape(*heading, '\0') + "</a>");
   }
-  return html_decorate(heading, preview);
+  return anchored(html_decorate(heading, preview));
 }
 
 std::string do_html_url_link(const Entry& entry, bool preview) {

@@ -20,8 +20,7 @@ bool window_open(const opt_str& w) {
 }
 
 void bring_forward(const std::string& w) {
-  tk::call({"wm", "attributes", w, "-topmost", "1"});
-  tk::call({"wm", "attributes", w, "-topmost", "0"});
+  tk::bring_forward(w);
   tk::call({"focus", w});
 }
 

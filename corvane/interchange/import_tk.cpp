@@ -61,8 +61,12 @@ void do_import(const std::optional<std::string>&) {
         tk::call({"tk_messageBox", "-icon", "question", "-type", "yesnocancel", "-title",
                   "Save changes", "-message", "Do you want to save changes to the current index?"});
     if (answer == "cancel") return;
-    // Unsaved cards are never dropped: the import goes on only after a save that happened.
-    if (answer == "yes" && import_services.save && !import_services.save()) return;
+    // Unsaved cards are never dropped: the import goes on only after a save that happened. An
+    // untitled index saved through Save As counts, though the save hands it on and says no.
+    if (answer == "yes" && import_services.save) {
+      import_services.save();
+      if (tk::call({input_text, "edit", "modified"}) == "1") return;
+    }
   }
   const std::string path = tk::call({"tk_getOpenFile", "-filetypes", import_file_types});
   if (path.empty()) return;

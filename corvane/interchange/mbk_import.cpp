@@ -118,7 +118,19 @@ std::string mbk2lexmora(std::string_view str) {
   std::string s(str);
   for (const Step& st : toggles) s = re::sub(re::compiled(st.pattern), st.repl, s);
   s = re::sub(re::compiled(R"(\[[A-Z]+\])", re::icase), mbk_special, s);
-  s = re::sub(re::compiled(R"([A-Z]\{\[[^\]]+\]\})", re::icase), mbk_special, s);
+  // A letter code has one or two base letters ("e{[']}", "ae{[ae]}"): two that make no code
+  // are a letter of the text and a one-letter code.
+  s = re::sub(re::compiled(R"([A-Z]{1,2}\{\[[^\]]+\]\})", re::icase),
+              [](const re::Match& m) {
+                const std::string code = m.group(0);
+                const auto& table = tolbrin_codes();
+                if (auto it = table.find(code); it != table.end()) return it->second;
+                if (code.size() > 1 && code[1] != '{')
+                  if (auto it = table.find(code.substr(1)); it != table.end())
+                    return code.substr(0, 1) + it->second;
+                return code;
+              },
+              s);
   for (const Step& st : pairs) s = re::sub(re::compiled(st.pattern), st.repl, s);
   return s;
 }

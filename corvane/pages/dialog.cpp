@@ -135,8 +135,7 @@ void update_pages(const std::string& ins_del, const std::string& ins_before,
 
 void insert_delete_pages() {
   if (insert_delete_dlog && window_exists(*insert_delete_dlog)) {
-    tk::call({"wm", "attributes", *insert_delete_dlog, "-topmost", "1"});
-    tk::call({"wm", "attributes", *insert_delete_dlog, "-topmost", "0"});
+    tk::bring_forward(*insert_delete_dlog);
     tk::call({"focus", *insert_delete_dlog});
     return;
   }

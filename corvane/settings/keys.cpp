@@ -242,7 +242,9 @@ bool is_known_colour(std::string_view v) {
   return !colour_judge || colour_judge(v);
 }
 
-bool machine_only_setting(std::string_view key) { return key == "bak_folder"; }
+bool machine_only_setting(std::string_view key) {
+  return key == "bak_folder" || key == "open_last";
+}
 
 const std::vector<SettingInfo>& setting_table() {
   static const std::vector<SettingInfo> table = [] {

@@ -236,6 +236,7 @@ void start_up(const Argv& argv, const std::optional<std::string>& program_folder
   tk::call({"wm", "title", root, untitled_window_title});
   tk::call({root, "configure", "-background", "#ffffff", "-pady", "10"});
   tk::eval("namespace eval ::corvane {}");
+  tk::raise_boxes_when_shown();
   install_exception_hook();
   register_shell_commands();
   reset_jump_targets();

@@ -206,11 +206,12 @@ std::string tag_for(View& v, const page::Look& l) {
   auto it = v.look_tags.find(key);
   if (it != v.look_tags.end()) return it->second;
   std::string tag = "hv" + std::to_string(v.next_tag++);
+  const std::string font = font_desc(l);
   std::vector<std::string> cmd = {v.text, "tag", "configure", tag,
-                                  "-font", font_desc(l),
+                                  "-font", font,
                                   "-lmargin1", std::to_string(l.lmargin1),
                                   "-lmargin2", std::to_string(l.lmargin2),
-                                  "-spacing1", std::to_string(l.spacing1),
+                                  "-spacing1", std::to_string(l.spacing1 + tk::accent_room(font)),
                                   "-spacing3", std::to_string(l.spacing3),
                                   "-justify", justify_name(l.align)};
   if (l.underline) cmd.insert(cmd.end(), {"-underline", "1"});

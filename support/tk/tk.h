@@ -71,6 +71,15 @@ std::string make_list(const std::vector<std::string>& items);
 // there. This takes the window's binding of the press of Return.
 void bind_return_release(const std::string& window, const std::string& script);
 
+// Brings a window above the others, whatever the window manager takes for a request to restack.
+void bring_forward(const std::string& window);
+// From now on every standard box and chooser the toolkit shows comes up above every window.
+void raise_boxes_when_shown();
+
+// The pixels a text line in this font needs above it for the accents of capitals, which the
+// font's ascent may leave out (0 when it holds them).
+int accent_room(const std::string& font);
+
 // The lines of a text widget, as `get 1.0 "end -1c"` split at its line breaks gives them, from a
 // copy that follows the widget's edits: only the lines an edit touched since the last read are
 // read again (a whole read walks every tag toggle and mark of the text). The first call for a

@@ -40,6 +40,20 @@ std::pair<int, std::string> run(const std::string& cmd) {
 
 std::string q(const fs::path& p) { return "'" + p.string() + "'"; }
 
+// The reference checker's verdict on a book: its exit status and the heads of its error and
+// fatal lines (the lines are long; the head of each names the fault and its place).
+std::pair<int, std::string> epub_faults(const fs::path& book) {
+  // Debian's checker is a jar (its /usr/bin link needs the jar launcher of binfmt_misc).
+  const fs::path checker = "/usr/share/java/epubcheck.jar";
+  if (!fs::exists(checker)) return {-1, "epubcheck is not installed (scripts/setup installs it)"};
+  auto [status, report] = run("java -jar " + q(checker) + " -q " + q(book));
+  std::string faults;
+  for (const std::string& line : text::split(report, "\n"))
+    if (line.rfind("ERROR", 0) == 0 || line.rfind("FATAL", 0) == 0)
+      faults += line.substr(0, 240) + "\n";
+  return {status, faults};
+}
+
 std::vector<Entry> tree() {
   return {E("Apples & <pears>").pages("3,5").also("Fruit").kids({E("Apples & <pears>", "red").pages("7")}),
           E("Bananas").pages("12"), E("Caf\u00e9 \"noir\"").see("Coffee")};
@@ -242,9 +256,6 @@ TEST_F(Epub, TemplateThatIsNotUtf8) {
 // characters, quotes, a control character left by a word processor, cross-references), is a
 // valid EPUB for the reference checker: no error, no fatal error.
 TEST_F(Epub, EveryLayoutPassesTheEpubChecker) {
-  // Debian's checker is a jar (its /usr/bin link needs the jar launcher of binfmt_misc).
-  const fs::path checker = "/usr/share/java/epubcheck.jar";
-  ASSERT_TRUE(fs::exists(checker)) << "epubcheck is not installed (scripts/setup installs it)";
   const std::vector<std::string> cards = {
       "Apples & <pears>#3, 5",  "Apples & <pears>>red#7",  "Bell\x07 ring#12-14",
       "Caf\u00e9 \"noir\"=Coffee", "Coffee#9",              "Dogs+Cats",
@@ -270,11 +281,7 @@ TEST_F(Epub, EveryLayoutPassesTheEpubChecker) {
     do_epub(*tree);
     const fs::path book = out / "My.Book.epub";
     ASSERT_EQ(final_messages, "EPUB index written to " + book.string() + "\n");
-    auto [status, report] = run("java -jar " + q(checker) + " -q " + q(book));
-    // The checker's lines are long; the head of each names the fault and its place.
-    std::string faults;
-    for (const std::string& line : text::split(report, "\n"))
-      if (line.rfind("ERROR", 0) == 0 || line.rfind("FATAL", 0) == 0) faults += line.substr(0, 240) + "\n";
+    auto [status, faults] = epub_faults(book);
     EXPECT_EQ(status, 0) << faults;
     EXPECT_EQ(faults, "");
     // The forbidden characters are gone, the words around them stay.
@@ -282,6 +289,27 @@ TEST_F(Epub, EveryLayoutPassesTheEpubChecker) {
     EXPECT_EQ(index.find('\x07'), std::string::npos);
     EXPECT_NE(index.find("Bell ring"), std::string::npos) << index;
   }
+}
+
+// With headings as links (each card's locator the address its heading links to), a
+// cross-reference to such a heading still finds its anchor in the book.
+TEST_F(Epub, HeadingLinksKeepTheAnchorsOfTheirCrossReferences) {
+  reset();
+  appdata = data.string();
+  export_path = out.string();
+  locator_style = "heading";
+  std::optional<Tree> tree =
+      go({"Apples#https://example.org/apples", "Pears+Apples", "Pears#https://example.org/pears",
+          "Fruit>stone#https://example.org/stone"},
+         false, false);
+  ASSERT_TRUE(tree);
+  final_messages.clear();
+  do_epub(*tree);
+  const fs::path book = out / "My.Book.epub";
+  ASSERT_EQ(final_messages, "EPUB index written to " + book.string() + "\n");
+  auto [status, faults] = epub_faults(book);
+  EXPECT_EQ(status, 0) << faults;
+  EXPECT_EQ(faults, "");
 }
 
 TEST_F(Epub, ExportFolderMissing) {

@@ -221,12 +221,16 @@ TEST_F(HtmlFragments, Headings) {
   locator_style = "heading";
   Entry linked = with(rec("Intro & <b>"), &Entry::pages, "intro,chapter2");
   lg::clear_captured();
-  EXPECT_EQ(do_heading_html(linked), "<a href=\"intro\">Intro &amp; &lt;b&gt;</a>");
+  // The exported heading keeps its anchor, which cross-references to it link to.
+  EXPECT_EQ(do_heading_html(linked), "<span id=\"" + html_anchor_id(linked) +
+                                         "\"><a href=\"intro\">Intro &amp; &lt;b&gt;</a></span>");
   EXPECT_NE(lg::captured().find("do_html_heading_link: More than one link found, using first"),
             std::string::npos);
   Entry parent = linked;
   parent.subentries.push_back(rec("Intro", "part"));
   EXPECT_EQ(do_heading_html(parent, true), "Intro &amp; &lt;b&gt;");
+  EXPECT_EQ(do_heading_html(parent),
+            "<span id=\"" + html_anchor_id(parent) + "\">Intro &amp; &lt;b&gt;</span>");
   lg::capture(false);
 }
 

@@ -179,7 +179,6 @@ TEST_F(HtmlView, EveryElementAndPropertyShows) {
        is("16")},
       {"text-indent rest", "<p style='margin-left:2em;text-indent:-1em'>hang</p>", "hang",
        "-lmargin2", is("32")},
-      {"margin-top", "<p style='margin-top:10px'>mt</p>", "mt", "-spacing1", is("10")},
       {"margin-bottom", "<p style='margin-bottom:7px'>mb</p>", "mb", "-spacing3", is("7")},
       {"text-align", "<p style='text-align:center'>mid</p>", "mid", "-justify", is("center")},
       {"text-align right", "<p style='text-align:right'>end</p>", "end", "-justify", is("right")},
@@ -203,6 +202,9 @@ TEST_F(HtmlView, EveryElementAndPropertyShows) {
     std::string got = style(c.text, c.option);
     EXPECT_TRUE(c.ok(got)) << c.name << ": " << c.option << " is \"" << got << "\"";
   }
+  // The room above a line is its top margin and the room its font needs for accented capitals.
+  show(body + "<p style='margin-top:10px'>mt</p></body></html>");
+  EXPECT_EQ(style("mt", "-spacing1"), std::to_string(10 + tk::accent_room(style("mt", "-font"))));
 }
 
 TEST_F(HtmlView, DisplayAndListsChangeTheText) {

@@ -25,8 +25,11 @@ class ImportTk : public gui::GuiTest {
     tk::call({input_text, "edit", "modified", "0"});
     cur_path = "/old/index.lex";
     calls.clear();
+    // As the real save: one that writes the index clears the pane's modified flag, and one
+    // that hands an untitled index to Save As says no even when Save As wrote it.
     import_services.save = [this] {
       calls.push_back("save");
+      if (save_writes) tk::call({input_text, "edit", "modified", "0"});
       return save_succeeds;
     };
     import_services.open_file = [this](const std::string& p) { calls.push_back("open_file " + p); };
@@ -53,6 +56,7 @@ class ImportTk : public gui::GuiTest {
   std::filesystem::path dir_;
   std::vector<std::string> calls;
   bool save_succeeds = true;
+  bool save_writes = true;
 };
 
 TEST_F(ImportTk, CleanImportReplacesThePane) {
@@ -85,16 +89,20 @@ TEST_F(ImportTk, SaveQuestion) {
     std::vector<std::string> first_calls;
     bool dialog;
     bool saved = true;
+    bool written = true;
   };
   const std::vector<Case> cases = {
       {"cancel", "Old#1\n", {}, false},
       {"no", "A#1\n", {"make_dirty"}, true},
       {"yes", "A#1\n", {"save", "make_dirty"}, true},
       // The save did not happen (a cancelled Save As): the unsaved cards stay.
-      {"yes", "Old#1\n", {"save"}, false, false},
+      {"yes", "Old#1\n", {"save"}, false, false, false},
+      // An untitled index written by Save As: the import goes on.
+      {"yes", "A#1\n", {"save", "make_dirty"}, true, false, true},
   };
   for (const Case& c : cases) {
     save_succeeds = c.saved;
+    save_writes = c.written;
     tk::call({input_text, "delete", "1.0", "end"});
     tk::call({input_text, "insert", "1.0", "Old#1\n"});
     tk::call({input_text, "edit", "modified", "1"});

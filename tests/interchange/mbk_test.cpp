@@ -2,6 +2,7 @@
 // and the reader.
 #include "tests/interchange/interchange_test_util.h"
 #include "support/re/re.h"
+#include "tables/tables.h"
 
 namespace corvane::testing {
 namespace {
@@ -178,6 +179,15 @@ TEST_F(Mbk, ImportRefusals) {
   {
     ScriptedUi ui;
     EXPECT_EQ(import("Franc{[,]}ais\n", &ui), "Fran\u00e7ais#Fran\u00e7ais\n");
+  }
+}
+
+// Every character the export writes as a code comes back from the import, alone and inside a
+// word, two-letter bases (æ, þ) among them.
+TEST_F(Mbk, EveryCodedCharacterReadsBack) {
+  for (const auto& [character, code] : tolbrin_chars()) {
+    EXPECT_EQ(mbk2lexmora(code), character) << code;
+    EXPECT_EQ(mbk2lexmora("x" + code + "y"), "x" + character + "y") << code;
   }
 }
 

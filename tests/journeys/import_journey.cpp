@@ -56,4 +56,28 @@ TEST_F(CindexImport, AFileCutShortLeavesThePaneAsItWas) {
   EXPECT_EQ(edit_text(), before);
 }
 
+// Yes to the save question saves an untitled index through Save As, and the import then goes on;
+// a Save As cancelled keeps the typed cards and imports nothing.
+TEST_F(CindexImport, AnUntitledIndexSavedFirstThenImported) {
+  start_with_cards();
+  const std::string typed = edit_text();
+  const fs::path file = dir / "received.ixml";
+  write(file, ixml(record("Apples", "12")));
+
+  answer("tk_messageBox", "yes");
+  answer("tk_getSaveFile", "");
+  answer("tk_getOpenFile", file.string());
+  menu({"File", "Import..."});
+  settle(200);
+  EXPECT_EQ(edit_text(), typed) << "imported over cards that were not saved";
+
+  const fs::path saved = dir / "typed.lmx";
+  answer("tk_messageBox", "yes");
+  answer("tk_getSaveFile", saved.string());
+  answer("tk_getOpenFile", file.string());
+  menu({"File", "Import..."});
+  ASSERT_TRUE(wait_for([&] { return edit_text() == "Apples#12\n"; })) << edit_text();
+  EXPECT_TRUE(contains(read(saved), "Bananas")) << read(saved);
+}
+
 }  // namespace

@@ -57,6 +57,11 @@ TEST_F(SortedViewJourney, ACardCorrectedInTheViewGoesBackToItsPlace) {
   EXPECT_NE(menu_state({"File", "New Index"}), "disabled");
   EXPECT_NE(menu_state({"File", "Save"}), "disabled");
   EXPECT_NE(window_title().find('*'), std::string::npos) << window_title();
+  // Undo has nothing of the view to take back: the pane keeps the reverted cards.
+  focus_on(corvane::input_text);
+  press("Control-z");
+  settle(50);
+  EXPECT_EQ(edit_text(), "Pears#4\nApples#2\nCherries#90\n");
 }
 
 // A card duplicated in the view becomes its new last line, with no empty line before it, and

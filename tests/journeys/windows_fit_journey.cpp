@@ -1,6 +1,7 @@
 // Every dialog and tool window, opened as the user opens it, shows the whole of every widget:
 // no widget asks for more room than it is given and none lies outside its parent, whatever the
-// running font; every cell of the Character Map lies inside its canvas.
+// running font; every cell of the Character Map lies inside its canvas. A window asked for again
+// while the main window is over it comes back above it.
 //
 // With LEXMORA_SCREENSHOTS set to a folder, each window checked is also written there as a PNG
 // (bench/screenshots runs this journey so).
@@ -398,6 +399,39 @@ TEST_F(WindowsFit, TheStatusBarShowsItsWholeLineUnderThePanes) {
   EXPECT_LE(strip_top + winfo("height", strip),
             winfo("rooty", corvane::root) + winfo("height", corvane::root));
   picture(corvane::root, "status_bar");
+}
+
+// The window manager raises the main window at a click in it; the window asked for again from
+// the menu must then come back above it, not take the keys from behind it.
+TEST_F(WindowsFit, AWindowAskedForAgainComesAboveTheMainWindow) {
+  struct Case {
+    std::vector<std::string> path;
+    const std::optional<std::string>* handle;
+  };
+  const Case cases[] = {
+      {{"Configuration", "Settings..."}, &corvane::options_dlog},
+      {{"Configuration", "Styles..."}, &corvane::styles_dlog},
+      {{"Configuration", "Abbreviations..."}, &corvane::abbrevs_dlog},
+      {{"Tools", "Insert/Delete Pages..."}, &corvane::insert_delete_dlog},
+      {{"Item", "New Item..."}, &corvane::edit_dlog},
+      {{"Groups", "New Group..."}, &corvane::new_group_dlog},
+  };
+  start_with_cards();
+  for (const Case& c : cases) {
+    menu(c.path);
+    settle(100);
+    ASSERT_TRUE(open(*c.handle)) << c.path.back();
+    tk::call({"raise", corvane::root});
+    settle(50);
+    focus_on(corvane::input_text);
+    menu(c.path);
+    settle(100);
+    const auto order = tk::split_list(tk::call({"wm", "stackorder", corvane::root}));
+    ASSERT_FALSE(order.empty());
+    EXPECT_EQ(order.back(), **c.handle) << c.path.back() << " stayed behind the main window";
+    close(*c.handle);
+    focus_on(corvane::input_text);
+  }
 }
 
 }  // namespace

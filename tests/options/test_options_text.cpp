@@ -73,12 +73,15 @@ TEST_F(OptionsText, EveryWrittenKeyReadsBackToTheSameValue) {
 
   read_config(cfg.string());
   for (const OptionLine& l : lines) {
-    // An index's file never sets the backup folder; the machine's own file does.
-    if (l.key == "bak_folder") continue;
+    // An index's file never sets the backup folder nor the opening of the last index at
+    // start-up; the machine's own file does.
+    if (machine_only_setting(l.key)) continue;
     EXPECT_EQ(setting_text(l.key), l.value) << l.key;
   }
   const std::string bak = (dir / "bak").string() + "/";
   EXPECT_NE(bak_folder, bak);
+  for (const OptionLine& l : lines)
+    if (machine_only_setting(l.key)) EXPECT_NE(setting_text(l.key), l.value) << l.key;
   EXPECT_EQ(seealso_style, "uc");
   ASSERT_EQ(highlights.size(), 1u);
   EXPECT_EQ(highlights[0].color, "yellow");
@@ -87,6 +90,8 @@ TEST_F(OptionsText, EveryWrittenKeyReadsBackToTheSameValue) {
   // The same lines in the machine's own file set the backup folder too.
   read_config(cfg.string(), ConfigOrigin::machine);
   EXPECT_EQ(bak_folder, bak);
+  for (const OptionLine& l : lines)
+    if (machine_only_setting(l.key)) EXPECT_EQ(setting_text(l.key), l.value) << l.key;
 }
 
 TEST_F(OptionsText, ConfigTextKeepsOtherLinesInOrderAndReplacesWrittenOnes) {

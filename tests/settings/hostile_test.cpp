@@ -108,18 +108,25 @@ TEST_F(SettingsTest, HighlightLinesWithABadColourAreRefused) {
   colour_judge = nullptr;
 }
 
-TEST_F(SettingsTest, OnlyTheMachinesOwnFileSetsTheBackupFolder) {
+// The backup folder and whether start-up opens the last index belong to the machine: an index's
+// file that holds them (the settings window writes them there too) sets neither, or the next
+// save of the window would carry the index's value into the machine's file.
+TEST_F(SettingsTest, OnlyTheMachinesOwnFileSetsTheBackupFolderAndTheOpeningOfTheLastIndex) {
   const fs::path elsewhere = dir / "elsewhere";
   fs::create_directories(elsewhere);
   const fs::path cfg = dir / "book_configs" / "book.cfg";
-  write_file(cfg, "bak_folder = " + elsewhere.string() + "\nstyle = runin\n");
+  write_file(cfg, "bak_folder = " + elsewhere.string() + "\nstyle = runin\nopen_last = no\n");
+  ASSERT_TRUE(open_last);
   read_config(cfg.string());  // an index's or a template's file
   EXPECT_EQ(bak_folder, appdata + "/Backups/");
+  EXPECT_TRUE(open_last);
   EXPECT_EQ(style, "runin");
   read_config(cfg.string(), ConfigOrigin::document);
   EXPECT_EQ(bak_folder, appdata + "/Backups/");
+  EXPECT_TRUE(open_last);
   read_config(cfg.string(), ConfigOrigin::machine);  // default.cfg
   EXPECT_EQ(bak_folder, elsewhere.string() + "/");
+  EXPECT_FALSE(open_last);
 }
 
 TEST_F(SettingsTest, OnlyRegularFilesAreReadAndTheLimitHoldsOnWhatIsRead) {

@@ -171,6 +171,28 @@ TEST_F(TkTest, ReturnReleaseActsOnlyAfterItsPressInTheSameWindow) {
   }
 }
 
+// A text line keeps the accent of a capital, in the fonts the panes use by default: some fonts
+// that stand in for them give an ascent no taller than a capital, and the widget clips above it.
+TEST_F(TkTest, AnAccentedCapitalKeepsItsAccent) {
+  tk::eval("package require img::window");
+  for (const std::string font : {"{Courier New} 12", "{Times New Roman} 12", "Helvetica 14"}) {
+    auto picture = [&](const std::string& w, const std::string& letter) {
+      tk::call({"text", w, "-font", font, "-width", "2", "-height", "1", "-borderwidth", "0",
+                "-highlightthickness", "0", "-spacing1", std::to_string(tk::accent_room(font))});
+      tk::call({w, "insert", "end", letter});
+      tk::call({"pack", w});
+      tk::update();
+      const std::string img = tk::call({"image", "create", "photo", "-format", "window", "-data", w});
+      const std::string data = tk::call({img, "data"});
+      tk::call({"image", "delete", img});
+      tk::call({"destroy", w});
+      return data;
+    };
+    const bool same = picture(".accented", "\u00c9") == picture(".bare", "E");
+    EXPECT_FALSE(same) << font << ": the accent of \u00c9 is cut off";
+  }
+}
+
 TEST_F(TkTest, TclErrors) {
   EXPECT_EQ(tk::try_call({"no_such_command_y", "arg"}), std::nullopt);
   EXPECT_EQ(tk::try_call({"string", "toupper", "abc"}), "ABC");

@@ -1,0 +1,25 @@
+// Windows brought above the others. Window managers differ in what they take for a request to
+// restack: some restack a window whose always-on-top state is switched on and off again, others
+// (openbox among them) only on a raise. A box or chooser that the toolkit places above the main
+// window may land under a tool window already over it, where a modal box looks like a hung
+// program; so every standard box and chooser is raised as it is shown.
+#include <string>
+
+#include "support/tk/tk.h"
+
+namespace tk {
+
+void bring_forward(const std::string& window) {
+  call({"wm", "attributes", window, "-topmost", "1"});
+  call({"wm", "attributes", window, "-topmost", "0"});
+  call({"raise", window});
+}
+
+void raise_boxes_when_shown() {
+  // The classes of the toolkit's message box and dialog, file choosers, folder chooser and
+  // colour chooser.
+  for (const char* box : {"Dialog", "TkFDialog", "TkChooseDir", "TkColorDialog"})
+    call({"bind", box, "<Map>", "+raise %W"});
+}
+
+}  // namespace tk

@@ -1,0 +1,102 @@
+// Undo after the commands that write cards, from their keys: one Ctrl+Z takes back the command's
+// own text and nothing the user typed before it, and the command after an Undo is a step of its
+// own again. A menu entry chosen from the keyboard types nothing with the release of its letter.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "corvane/shell/shell.h"
+#include "tests/journeys/journey.h"
+
+namespace {
+
+using journey::Journey;
+
+class UndoJourney : public Journey {
+ protected:
+  static void put_on_clipboard(const std::string& text) {
+    tk::call({"clipboard", "clear"});
+    tk::call({"clipboard", "append", text});
+  }
+};
+
+TEST_F(UndoJourney, OneUndoTakesBackTheCommandAndNotTheTypingBeforeIt) {
+  struct Case {
+    const char* chord;
+    const char* clipboard;  // "" leaves it as it is
+    const char* what;
+  };
+  const Case cases[] = {
+      {"Control-Shift-I", "word", "italicized clipboard"},
+      {"Control-v", "CLIP", "paste"},
+      {"Control-Shift-V", "it's", "smart paste"},
+      {"Control-F1", "John Smith", "inverted name"},
+      {"Control-F4", "red, green", "split on commas"},
+      {"Control-F6", "fox", "plural of the clipboard"},
+      {"Control-2", "", "duplicated card"},
+      {"Control-7", "", "duplicated locator"},
+      {"Control-q", "", "card made a comment"},
+  };
+  start();
+  click_edit_pane();
+  type("dogs#4");
+  for (const Case& c : cases) {
+    if (*c.clipboard) put_on_clipboard(c.clipboard);
+    click_edit_pane();
+    type("\ncats#9");
+    const std::string typed = edit_text();
+    press(c.chord);
+    settle(50);
+    ASSERT_NE(edit_text(), typed) << c.what << " wrote nothing";
+    press("Control-z");
+    settle(50);
+    EXPECT_EQ(edit_text(), typed) << c.what;
+    // After an Undo, the next run of the command is again a step of its own.
+    press(c.chord);
+    settle(50);
+    press("Control-z");
+    settle(50);
+    EXPECT_EQ(edit_text(), typed) << c.what << ", run again after an Undo";
+  }
+  EXPECT_EQ(messages(), std::vector<std::string>{});
+}
+
+TEST_F(UndoJourney, DoublePostingAndAUnicodeCodeAreOneStepEach) {
+  start();
+  click_edit_pane();
+  type("felines=cats\ncats#12");
+  click_text(corvane::input_text, "1.2");
+  press("Control-3");
+  settle(50);
+  ASSERT_EQ(edit_text(), "felines#12\ncats#12");
+  press("Control-z");
+  settle(50);
+  EXPECT_EQ(edit_text(), "felines=cats\ncats#12");
+
+  click_edit_pane();
+  type("\ncaf00e9");
+  press("Alt-x");
+  settle(50);
+  ASSERT_EQ(edit_text(), "felines=cats\ncats#12\ncaf\u00e9");
+  press("Control-z");
+  settle(50);
+  EXPECT_EQ(edit_text(), "felines=cats\ncats#12\ncaf00e9");
+}
+
+TEST_F(UndoJourney, TheReleaseOfAMenuLetterTypesNothing) {
+  start();
+  click_edit_pane();
+  type("Mercury (planet)#5\n");
+  put_on_clipboard("Merc");
+  menu({"Edit", "Paste"});
+  settle(50);
+  // The letter that chose the entry was pressed in the menu and is let go over the pane.
+  tk::call({"event", "generate", corvane::input_text, "<KeyRelease>", "-keysym", "p", "-when",
+            "tail"});
+  settle(100);
+  EXPECT_EQ(edit_text(), "Mercury (planet)#5\nMerc");
+  EXPECT_EQ(tk::call({corvane::input_text, "tag", "ranges", "sel"}), "") << "a completion offered";
+}
+
+}  // namespace
