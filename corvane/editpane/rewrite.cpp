@@ -30,21 +30,6 @@ struct Toggle {
   std::string tag;
 };
 
-// The tags of each character of a line (cols characters), from the tags on at its start and its
-// tag toggles in order.
-std::vector<TagSet> column_tags(TagSet on, const std::vector<Toggle>& toggles, int cols) {
-  std::vector<TagSet> out(static_cast<std::size_t>(cols));
-  int col = 0;
-  for (const Toggle& t : toggles) {
-    const int c = std::min(t.col, cols);
-    while (col < c) out[static_cast<std::size_t>(col++)] = on;
-    if (t.on) on.insert(t.tag);
-    else on.erase(t.tag);
-  }
-  while (col < cols) out[static_cast<std::size_t>(col++)] = on;
-  return out;
-}
-
 TagSet tags_at(const std::string& index) {
   TagSet on;
   for (const std::string& t : tk::split_list(tk::call({input_text, "tag", "names", index})))
@@ -76,20 +61,40 @@ TagSet intersect(const TagSet& a, const TagSet& b) {
   return out;
 }
 
-// The tags the new characters at column from (replacing columns from..to) are given.
-TagSet carried_tags(const std::vector<TagSet>& cols, int from, int to) {
+// The tags the new characters at column from (replacing columns from..to) are given: those every
+// character of the line has, with those of the characters replaced, or, for a pure insertion,
+// those its neighbours share, as a typed character takes them. Worked out from the tags on at the
+// line's start and its toggles in order (cols characters in all), a stretch between two toggles
+// at a time: Insert Pages rewrites every card of the index this way.
+TagSet carried_tags(TagSet on, const std::vector<Toggle>& toggles, int cols, int from, int to) {
   TagSet out;
-  if (cols.empty()) return out;
-  TagSet whole = cols.front();
-  for (const TagSet& s : cols) whole = intersect(whole, s);
-  out = whole;
-  if (from < to) {
-    for (int c = from; c < to; ++c) out.insert(cols[c].begin(), cols[c].end());
-  } else {
-    // A pure insertion takes what its neighbours on the line share, as a typed character does.
-    const int n = static_cast<int>(cols.size());
-    const TagSet& before = cols[std::clamp(from - 1, 0, n - 1)];
-    const TagSet& after = cols[std::clamp(from, 0, n - 1)];
+  if (cols <= 0) return out;
+  TagSet whole, before, after;
+  bool first = true;
+  const int before_col = std::clamp(from - 1, 0, cols - 1);
+  const int after_col = std::clamp(from, 0, cols - 1);
+  int col = 0;
+  // Columns col..end-1 carry the tags on.
+  auto stretch = [&](int end) {
+    if (end <= col) return;
+    whole = first ? on : intersect(whole, on);
+    first = false;
+    if (from < to) {
+      if (col < to && end > from) out.insert(on.begin(), on.end());
+    } else {
+      if (before_col >= col && before_col < end) before = on;
+      if (after_col >= col && after_col < end) after = on;
+    }
+    col = end;
+  };
+  for (const Toggle& t : toggles) {
+    stretch(std::min(t.col, cols));
+    if (t.on) on.insert(t.tag);
+    else on.erase(t.tag);
+  }
+  stretch(cols);
+  out.insert(whole.begin(), whole.end());
+  if (from >= to) {
     const TagSet shared = intersect(before, after);
     out.insert(shared.begin(), shared.end());
   }
@@ -116,8 +121,7 @@ void rewrite_known_line(int line, const std::string& old_text, const std::string
   const int from = tcl_columns(o.substr(0, p));
   const int old_mid = tcl_columns(o.substr(p, o.size() - p - s));
   const std::string new_mid = text::from_u32(n.substr(p, n.size() - p - s));
-  const std::vector<TagSet> cols = column_tags(start_tags, toggles, tcl_columns(o));
-  const TagSet tags = carried_tags(cols, from, from + old_mid);
+  const TagSet tags = carried_tags(start_tags, toggles, tcl_columns(o), from, from + old_mid);
   // The new characters go in before the old ones leave: an undo then puts the old characters
   // back between two tagged neighbours, which lend them the card's tags again.
   const std::string start = at + "." + std::to_string(from);
@@ -174,12 +178,16 @@ void rewrite_lines(std::vector<std::pair<int, std::string>> changes) {
     for (std::size_t i = e; i < toggles.size() && toggles[i].line == line; ++i)
       prepared[k].toggles.push_back(toggles[i].toggle);
   }
+  // Renumbering tens of thousands of cards takes seconds on a slow machine: the window redraws
+  // every few thousand lines rather than stay frozen until the end.
+  constexpr std::size_t lines_between_redraws = 8192;
   for (std::size_t k = changes.size(); k-- > 0;) {
     const int line = changes[k].first;
     const std::size_t row = static_cast<std::size_t>(line - first);
     if (row >= old_lines.size()) continue;
     rewrite_known_line(line, old_lines[row], changes[k].second, prepared[k].start,
                        prepared[k].toggles);
+    if (k > 0 && k % lines_between_redraws == 0) tk::update_idletasks();
   }
 }
 

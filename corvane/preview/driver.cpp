@@ -62,6 +62,10 @@ void render_alpha(bool load) {
     return;
   }
   const bool written = do_html_preview(*tree);
+  // The window redraws between the build and the load, the two halves of a render: at tens of
+  // thousands of cards each takes up to a second on a slow machine, and together they would
+  // keep the screen frozen for longer than an indexer should wait.
+  tk::update_idletasks();
   const bool page_exists = std::filesystem::exists(preview_page_path());
   // Some page load must follow every render that took the lock: only its finished report
   // releases the lock and replays the waiting jump.
@@ -171,6 +175,7 @@ void sort_by_locator(const opt_str&, bool suppress) {
   std::optional<std::vector<Entry>> tree = page_order_tree(lines);
   if (!tree) return;
   do_html_preview(*tree, true);
+  tk::update_idletasks();  // between build and load, as for the alphabetical render
   htmlview::load(html_frame, preview_page_url(), true);
 }
 
