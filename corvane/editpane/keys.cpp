@@ -111,6 +111,11 @@ void handle_keyrelease(const KeyEvent& release) {
   // The press of Escape has just offered the next candidate; its release must not bring the
   // first one back.
   if (use_autocomplete && e.keysym != "Escape") autocomplete(e);
+  // Return and Tab change the pane through their own bindings without typing a character: a card
+  // split, or completed and given its next level, marks the title and turns Save on at once, so
+  // that Save never passes over it. The preview is theirs to follow or not.
+  if (e.keysym == "Return" || e.keysym == "Tab")
+    make_dirty(std::nullopt, false, false, false, false);
   if (suggestion_pending()) return;
   if (!char_typed(e) && e.keysym != "BackSpace" && e.keysym != "Delete") return;
   if (check_typing && editpane_services.validate_typing) editpane_services.validate_typing();

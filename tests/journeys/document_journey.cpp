@@ -88,8 +88,8 @@ TEST_F(DocumentJourney, AnOpenedIndexEditedAndSavedWithCtrlS) {
   EXPECT_FALSE(fs::is_empty(program / "Backups"));
 }
 
-// Return alone changes the pane without marking the title; Ctrl+S after a save still writes it.
-TEST_F(DocumentJourney, CtrlSAfterASaveWritesTheNextEditEvenWithoutAStar) {
+// Ctrl+S after a save writes the next edit, a Return alone among them.
+TEST_F(DocumentJourney, CtrlSAfterASaveWritesTheNextEdit) {
   const fs::path path = index("garden.lmx", "Roses#4\n");
   start();
   open_with_keys(path);
@@ -105,6 +105,31 @@ TEST_F(DocumentJourney, CtrlSAfterASaveWritesTheNextEditEvenWithoutAStar) {
   press("Control-s");
   settle(50);
   EXPECT_EQ(read(path), "!lexmora\nRoses#4\n\nTulips#9\n");
+}
+
+// Return splits a card and Tab gives it its next level through bindings of their own, typing no
+// character: each marks the title and turns Save on, and Ctrl+S writes the change.
+TEST_F(DocumentJourney, ReturnAndTabInAnOpenedIndexMarkTheTitleAndAreSaved) {
+  const fs::path path = index("garden.lmx", "Apples=Pears\n");
+  start();
+  open_with_keys(path);
+  ASSERT_EQ(menu_state({"File", "Save"}), "disabled");
+  click_text(corvane::input_text, "1.3");
+  press("Return");
+  ASSERT_EQ(edit_text(), "App\nles=Pears");
+  EXPECT_NE(window_title().find('*'), std::string::npos) << window_title();
+  EXPECT_NE(menu_state({"File", "Save"}), "disabled");
+  press("Control-s");
+  settle(50);
+  EXPECT_EQ(read(path), "!lexmora\nApp\nles=Pears\n");
+  ASSERT_EQ(window_title().find('*'), std::string::npos) << window_title();
+  press("Tab");
+  ASSERT_EQ(edit_text(), "App\n>les=Pears");
+  EXPECT_NE(window_title().find('*'), std::string::npos) << window_title();
+  EXPECT_NE(menu_state({"File", "Save"}), "disabled");
+  press("Control-s");
+  settle(50);
+  EXPECT_EQ(read(path), "!lexmora\nApp\n>les=Pears\n");
 }
 
 TEST_F(DocumentJourney, CloseFileOnAModifiedIndexAsksFirst) {
