@@ -48,6 +48,19 @@ void install_editpane() {
     return std::string();
   });
   tk::call({"bind", input_text, "<KeyRelease>", "::corvane::make_dirty %W"});
+  // A click, a drag or a middle-button paste past the end of a short line goes to that line's
+  // end. The toolkit measures the line break as reaching the pane's right edge and takes the
+  // right half of that space for the gap after it, the start of the next line: a click in the
+  // right half of the pane then edited the card below the one clicked.
+  tk::eval(
+      "if {[info procs ::tk::TextClosestGap] ne {} && [info procs ::corvane::toolkit_gap] eq {}} {\n"
+      "  rename ::tk::TextClosestGap ::corvane::toolkit_gap\n"
+      "  proc ::tk::TextClosestGap {w x y} {\n"
+      "    set pos [$w index @$x,$y]\n"
+      "    if {[$w compare $pos == \"$pos lineend\"]} {return $pos}\n"
+      "    return [::corvane::toolkit_gap $w $x $y]\n"
+      "  }\n"
+      "}\n");
   // The toolkit puts a typed character above U+FFFF (an emoji from an input method) into the
   // pane in a form that its own case-blind search overruns, which ended the program at a Find
   // with "Match case" off. Such a character goes in as all text the program inserts does; every

@@ -1,0 +1,55 @@
+// The mouse in the edit pane: a click or a middle-button paste past the end of a short card stays on that card,
+// wherever along the empty rest of its line the pointer is.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "corvane/shell/shell.h"
+#include "tests/journeys/journey.h"
+
+namespace {
+
+using journey::Journey;
+
+// The window y of a line's middle and a window x three quarters across the pane, far past the
+// end of a short card.
+struct PastTheEnd {
+  int x, y;
+};
+
+PastTheEnd past_the_end(int line) {
+  const std::string& pane = corvane::input_text;
+  tk::call({pane, "see", std::to_string(line) + ".0"});
+  tk::update_idletasks();
+  const auto box = tk::split_list(tk::call({pane, "bbox", std::to_string(line) + ".0"}));
+  const int width = std::stoi(tk::call({"winfo", "width", pane}));
+  return {width * 3 / 4, std::stoi(box.at(1)) + std::stoi(box.at(3)) / 2};
+}
+
+TEST_F(Journey, AClickPastTheEndOfAShortCardTypesAtItsEnd) {
+  start();
+  click_edit_pane();
+  type("apple#12\nbanana#3\ncherry#5");
+  for (int line : {1, 2}) {
+    const PastTheEnd at = past_the_end(line);
+    gui::click(corvane::input_text, at.x, at.y);
+    gui::pump();
+    EXPECT_EQ(tk::call({corvane::input_text, "index", "insert"}),
+              std::to_string(line) + ".8");
+  }
+  type("Z");
+  EXPECT_EQ(edit_text(), "apple#12\nbanana#3Z\ncherry#5");
+}
+
+TEST_F(Journey, AMiddleClickPastTheEndOfACardPastesAtItsEnd) {
+  start();
+  click_edit_pane();
+  type("apple#12\nbanana#3\ncherry#5");
+  tk::call({corvane::input_text, "tag", "add", "sel", "3.0", "3.6"});
+  const PastTheEnd at = past_the_end(1);
+  gui::click(corvane::input_text, at.x, at.y, 2);
+  gui::pump();
+  EXPECT_EQ(edit_text(), "apple#12cherry\nbanana#3\ncherry#5");
+}
+
+}  // namespace
