@@ -2,7 +2,9 @@
 // restack: some restack a window whose always-on-top state is switched on and off again, others
 // (openbox among them) only on a raise. A box or chooser that the toolkit places above the main
 // window may land under a tool window already over it, where a modal box looks like a hung
-// program; so every standard box and chooser is raised as it is shown.
+// program; so every standard box and chooser is raised as it is shown, and kept on top itself:
+// a raise alone leaves it under the tool windows that stay on top (Find & Replace, the card
+// dialog).
 #include <string>
 
 #include "support/tk/tk.h"
@@ -19,7 +21,8 @@ void raise_boxes_when_shown() {
   // The classes of the toolkit's message box and dialog, file choosers, folder chooser and
   // colour chooser.
   for (const char* box : {"Dialog", "TkFDialog", "TkChooseDir", "TkColorDialog"})
-    call({"bind", box, "<Map>", "+raise %W"});
+    call({"bind", box, "<Map>",
+          "+if {[winfo toplevel %W] eq \"%W\"} {wm attributes %W -topmost 1}; raise %W"});
 }
 
 }  // namespace tk
