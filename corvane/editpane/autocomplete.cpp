@@ -59,6 +59,13 @@ std::optional<std::string> remainder_for(const std::string& raw_word) {
   return candidates[match_num].substr(word.size());
 }
 
+// A completion goes in at the cursor: with the rest of the word after it, the completion would
+// split the word in two and stay in the card as its own text once the user clicks away. So a
+// letter typed or taken away inside a word is offered nothing.
+bool word_goes_on_in_pane() {
+  return tk::call({input_text, "compare", "insert-1c wordend", ">", "insert"}) == "1";
+}
+
 // Entry positions count as the toolkit counts them; the field's text is taken as code points,
 // which is the same for every character a heading normally holds.
 std::u32string entry_text(const std::string& w) {
@@ -116,10 +123,12 @@ void autocomplete(const KeyEvent& event, int match_no) {
   const auto ranges = editpane_detail::tag_ranges("autocomplete");
   const bool escape = event.keysym == "Escape";
   std::string word;
-  if (ranges.empty())
-    word = tk::call({input_text, "get", "insert-1c wordstart", "insert-1c wordend"});
-  else if (escape)
+  if (ranges.empty()) {
+    if (!word_goes_on_in_pane())
+      word = tk::call({input_text, "get", "insert-1c wordstart", "insert-1c wordend"});
+  } else if (escape) {
     word = tk::call({input_text, "get", "insert-1c wordstart", ranges[0]});
+  }
   const auto rest = remainder_for(word);
   if (!rest) return;
   const std::string p = tk::call({input_text, "index", "insert"});
@@ -147,10 +156,12 @@ void entry_autocomplete(const KeyEvent& event, int match_no) {
   std::size_t end = content.find(U' ', c);
   if (end == std::u32string::npos) end = content.size();
   std::string word;
-  if (!has_sel)
-    word = text::from_u32(content.substr(start, end - start));
-  else if (escape)
+  if (!has_sel) {
+    // Nothing of the word may follow the cursor, for the same reason as in the edit pane.
+    if (end == c) word = text::from_u32(content.substr(start, end - start));
+  } else if (escape) {
     word = text::from_u32(content.substr(start, c - start));
+  }
   const auto rest = remainder_for(word);
   if (!rest) return;
   const std::string p = std::to_string(c);

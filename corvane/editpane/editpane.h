@@ -263,7 +263,7 @@ std::string handle_backspace_entry(const KeyEvent& event);
 
 // ---- Autocomplete -----------------------------------------------------------------------------
 
-// Offers candidate match_no for the word at the cursor of the edit pane (toolkit).
+// Offers candidate match_no for the word that ends at the cursor of the edit pane (toolkit).
 void autocomplete(const KeyEvent& event, int match_no = 0);
 // The same in the card dialog field event.widget (toolkit).
 void entry_autocomplete(const KeyEvent& event, int match_no = 0);

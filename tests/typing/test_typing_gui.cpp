@@ -168,6 +168,42 @@ TEST_F(TypingGui, AutocompleteOffersCyclesAcceptsAndDiscards) {
   EXPECT_EQ(cursor(), "4.2");
 }
 
+// A completion goes in only where the word ends at the cursor: before a separator or a blank it
+// is offered, inside a word never, so it cannot split a word of the card.
+TEST_F(TypingGui, ACompletionIsOfferedOnlyWhereTheWordEndsAtTheCursor) {
+  put("Smart cards#5\n#7", "2.0");
+  gui::type(input_text, "Sm");
+  EXPECT_EQ(get("2.0", "2.end"), "Smart cards#7");
+  EXPECT_EQ(ranges("autocomplete"), (Strings{"2.2", "2.11"}));
+  gui::key(input_text, "Tab");
+
+  put("Smart cards#5\nSmrt#7", "2.2");
+  gui::type(input_text, "a");
+  EXPECT_EQ(get("2.0", "2.end"), "Smart#7");
+  EXPECT_TRUE(ranges("autocomplete").empty());
+  EXPECT_TRUE(ranges("sel").empty());
+
+  put("Smart cards#5\n", "1.0");
+  corvane::new_card();
+  gui::pump();
+  const std::string main = corvane::main_entry;
+  tk::call({main, "insert", "0", "Smrt Anna"});
+  tk::call({main, "icursor", "2"});
+  gui::type(main, "a");
+  EXPECT_EQ(tk::call({main, "get"}), "Smart Anna");
+  EXPECT_EQ(tk::call({main, "selection", "present"}), "0");
+  // Right before a blank the word ends, and the completion goes between it and the blank.
+  tk::call({main, "delete", "0", "end"});
+  tk::call({main, "insert", "0", "Sm Anna"});
+  tk::call({main, "icursor", "2"});
+  gui::type(main, "a");
+  EXPECT_EQ(tk::call({main, "get"}), "Smart cards Anna");
+  EXPECT_EQ(tk::call({main, "index", "sel.first"}), "3");
+  EXPECT_EQ(tk::call({main, "index", "sel.last"}), "11");
+  tk::call({main, "selection", "clear"});
+  gui::key(main, "Escape");
+}
+
 TEST_F(TypingGui, TabTypesALevelWithoutASuggestion) {
   put("", "1.0");
   gui::type(input_text, "9");
