@@ -41,8 +41,8 @@ std::string index_of_backup(const std::string& base) {
   return appdata + "/Configs/" + base + ".lmx";
 }
 
-// A new index's first configuration file is a copy of default.cfg; it takes effect at the next
-// open, the settings in force stay for this one.
+// A new index's first configuration file is a copy of default.cfg, whose settings the open has
+// already put in force.
 void create_first_config(const std::string& folder, const std::string& cfg_file) {
   std::error_code ec;
   fs::create_directory(folder, ec);
@@ -70,6 +70,10 @@ void read_index_config() {
     read_config(cfg_file);
   } else {
     lg::debug("open_file: could not open configuration file; using system file");
+    // The previous index's locator style or alphabetization would judge these cards by rules
+    // they were never written for, and the copy made below would give other ones at the next
+    // open: the index runs under the system-wide settings now.
+    set_index_defaults();
     if (!is_folder(folder)) create_first_config(folder, cfg_file);
   }
   set_status(true);

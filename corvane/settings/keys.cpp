@@ -1,6 +1,7 @@
 // The settings store: every configuration key with its kind, its default and its place in the
 // two ordered key lists.
 #include <cstdlib>
+#include <functional>
 #include <unordered_map>
 
 #include "corvane/settings/file_io.h"
@@ -355,6 +356,20 @@ void set_defaults() {
   }
   bak_folder = appdata + "/Backups/";
   set_range_seps();
+}
+
+void set_index_defaults() {
+  // The display styles and the recent files belong to the machine and the session, not to an
+  // index, so they stay as they are.
+  std::vector<std::function<void()>> keep;
+  for (const auto& r : rows()) {
+    if (r.list == List::config) continue;
+    std::visit([&](auto* where) { keep.push_back([where, was = *where] { *where = was; }); },
+               r.info.value);
+  }
+  set_defaults();
+  read_config(default_config_file(), ConfigOrigin::machine);
+  for (const auto& put_back : keep) put_back();
 }
 
 void quit() { std::exit(0); }

@@ -221,14 +221,14 @@ TEST_F(Files, Latin1FileOpensAsIso88591AndSaysSo) {
   EXPECT_NE(corvane::file_problem_text().find("is not valid UTF-8 text"), std::string::npos);
 }
 
-TEST_F(Files, AnIndexWithoutConfigurationGetsACopyOfDefaultCfgForTheNextOpen) {
+TEST_F(Files, AnIndexWithoutConfigurationGetsACopyOfDefaultCfgAndRunsUnderIt) {
   std::string path = index("book.lmx", "!lexmora\na#1\n");
   corvane::style = "indented";  // as the previous index had it
   corvane::date_tags.push_back({"created20200101", "1.0", "2.0"});
   corvane::open_file(std::nullopt, path);
   EXPECT_EQ(read_file(dir / "book_configs/book.cfg"),
             read_file(program / "Configs/default_configs/default.cfg"));
-  EXPECT_EQ(corvane::style, "indented");
+  EXPECT_EQ(corvane::style, "runin") << "the settings of the copy, not the previous index's";
   EXPECT_TRUE(corvane::date_tags.empty());
 
   corvane::new_file();

@@ -11,6 +11,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using journey::contains;
 using journey::Journey;
 
 class DocumentJourney : public Journey {
@@ -250,6 +251,52 @@ TEST_F(DocumentJourney, AFirstStartSavesTheSettingsAsTheyAre) {
   EXPECT_FALSE(asked("The backup folder must be an existing folder."));
   EXPECT_FALSE(options_open()) << "Save closes the settings";
   EXPECT_TRUE(fs::is_directory(program / "Backups"));
+}
+
+// An index without a configuration file of its own runs under the system-wide settings, not
+// under those of the index open before it, and keeps none of that index's word lists.
+TEST_F(DocumentJourney, AnIndexWithoutItsOwnConfigurationRunsUnderTheSystemWideSettings) {
+  const fs::path sections = index("sections.lmx", "Ants#1.3\nVisits to .nyc#1.5\n");
+  write(dir / "sections_configs" / "sections.cfg", "locator_style = multi\nmulti_sep = .\n");
+  write(dir / "sections_configs" / "sections.abb", "nyc = New York\n");
+  const std::string cards =
+      "cats#1, 3, 5, 7, 9, 11, 13\ndogs#1, 3, 5, 7, 9, 11\neels>young#2, 4, 6, 8, 10, 12, 14, 16";
+  const fs::path animals = index("animals.lmx", cards + "\n");
+  const auto shows = [this](const std::vector<std::string>& parts) {
+    return wait_for([&] {
+      const std::string page = preview_text();
+      for (const std::string& part : parts)
+        if (!contains(page, part)) return false;
+      return true;
+    });
+  };
+  start();
+  open_with_keys(sections);
+  ASSERT_TRUE(shows({"Ants", "Visits to New York"})) << preview_text();
+
+  // No configuration folder: the program writes a copy of default.cfg, and runs under it now.
+  answer("tk_getOpenFile", animals.string());
+  menu({"File", "Open..."});
+  ASSERT_EQ(edit_text(), cards);
+  EXPECT_TRUE(shows({"cats", "dogs", "eels", "young"})) << preview_text();
+  // Validation finds the pages sound: only the lone subheading is a fault.
+  click_edit_pane();
+  press("Control-l");
+  EXPECT_EQ(tk::call({corvane::input_text, "tag", "ranges", "invalid"}), "3.0 3.37");
+  EXPECT_EQ(message_at("3.1"), "Heading \"eels\" has no pages and a single subheading");
+  EXPECT_TRUE(contains(read(dir / "animals_configs" / "animals.cfg"), "locator_style = single\n"));
+
+  // A configuration folder that holds only the index's own abbreviations: the same settings,
+  // and that list alone.
+  open_with_keys(sections);
+  ASSERT_TRUE(shows({"Ants", "Visits to New York"})) << preview_text();
+  const fs::path trips = index("trips.lmx", "Trips to .sf#4\nVisits to .nyc#6\n");
+  write(dir / "trips_configs" / "trips.abb", "sf = San Francisco\n");
+  answer("tk_getOpenFile", trips.string());
+  menu({"File", "Open..."});
+  EXPECT_TRUE(shows({"Trips to San Francisco", "4"})) << preview_text();
+  EXPECT_FALSE(contains(preview_text(), "New York")) << preview_text();
+  EXPECT_FALSE(fs::exists(dir / "trips_configs" / "trips.cfg"));
 }
 
 TEST_F(DocumentJourney, PreviewByPageNumberFromTheKeysAndTheMenu) {

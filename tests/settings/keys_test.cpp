@@ -161,6 +161,39 @@ TEST_F(SettingsTest, SetDefaultsRestoresChangedValuesAndSeparators) {
   EXPECT_EQ(elide_config, true);
 }
 
+// An index without a configuration file runs under default.cfg's values over the built-in
+// defaults, whatever the index before it set; the styles and recent files of the session stay.
+TEST_F(SettingsTest, IndexDefaultsAreTheSystemWideOnesAndKeepStylesAndRecentFiles) {
+  const std::string backups = path("elsewhere");
+  const std::string recent = path("book.lmx");
+  write_file(backups + "/keep", "");
+  write_file(recent, "!lexmora\n");
+  write_file(default_config_file(), "locator_style = single\nalpha = ww\nbak_folder = " + backups +
+                                        "\npreview_font = Arial\nfile1 = " + recent + "\n");
+  locator_style = "multi";
+  multi_sep = ".";
+  range_sep = "to";
+  see_other = "compare";
+  realpha = true;
+  set_range_seps();
+  preview_font = "Gentium";
+  file0 = recent;
+  accepted = true;
+  set_index_defaults();
+  EXPECT_EQ(locator_style, "single");
+  EXPECT_EQ(alpha, "ww");
+  EXPECT_EQ(bak_folder, backups + "/") << "the machine's own file may name the backup folder";
+  // Keys that default.cfg lacks take their built-in defaults, not the previous values.
+  EXPECT_EQ(multi_sep, "");
+  EXPECT_EQ(see_other, "");
+  EXPECT_FALSE(realpha);
+  EXPECT_EQ(range_sep_str, "\u2013");
+  EXPECT_EQ(preview_font, "Gentium");
+  EXPECT_EQ(file0, recent);
+  EXPECT_FALSE(file1.has_value());
+  EXPECT_TRUE(accepted);
+}
+
 TEST_F(SettingsTest, ChoiceKeysListTheirValues) {
   struct ChoiceCase {
     std::string key;
