@@ -39,6 +39,11 @@ void wordlist_scroll(const std::string& widget, const std::vector<std::string>& 
 // Down (by 1) or Up (by -1) from slot j's field in column (0 key, 1 value): the next row's field,
 // the rows moving under the slots at the window's edge.
 void wordlist_step(const std::string& widget, int j, int column, int by);
+// A click in a field: the keyboard goes where the user clicked, not to a caret kept while the
+// keyboard was in another window.
+void wordlist_pick(const std::string& widget, const std::string& field);
+// The keyboard back in a table's window: it goes to the row it was in, wherever the rows moved.
+void wordlist_focus_in(const std::string& widget);
 // Drops the rows of a table whose window is gone.
 void forget_table(const std::string& widget);
 // Whether the rows differ from those the window was built with (a ticked row counts as gone).

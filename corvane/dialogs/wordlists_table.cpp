@@ -4,6 +4,7 @@
 // ten.
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <stdexcept>
 
 #include "corvane/dialogs/dialogs.h"
@@ -45,6 +46,14 @@ struct Row {
   bool operator==(const Row&) const = default;
 };
 
+// Where the keyboard is in the table: the row of the list, not the field that happens to show it,
+// since the same fields show other rows once the view moves.
+struct Caret {
+  std::size_t row = 0;
+  std::string kind;  // "d" the Delete box, "k" the key, "v" the value
+  std::string insert, sel_first, sel_last;
+};
+
 struct Table {
   const TableKind* kind = nullptr;
   std::vector<Row> rows;
@@ -52,6 +61,9 @@ struct Table {
   int first = 0;             // the row shown in slot 1
   int slots = 0;             // slots built (1 to slots)
   int fitted = 1;            // slots that fit the window
+  // The caret of a window the keyboard is not in, placed when the keyboard comes back: the
+  // window would give it back to the field the caret was in, which by then shows another row.
+  std::optional<Caret> waiting;
 };
 
 // By the table frame's path. A destroyed window's table goes with its frame.
@@ -136,10 +148,67 @@ void render(const std::string& widget, Table& t) {
 
 int last_first(const Table& t) { return std::max(0, int(t.rows.size()) - shown(t)); }
 
+std::optional<Caret> caret_of(const std::string& widget, const Table& t) {
+  if (t.waiting) return t.waiting;
+  const std::string focused = tk::call({"focus", "-lastfor", widget});
+  const std::string stem = widget + ".";
+  if (focused.size() < stem.size() + 2 || focused.compare(0, stem.size(), stem) != 0)
+    return std::nullopt;
+  Caret c;
+  c.kind = focused.substr(stem.size(), 1);
+  const std::string number = focused.substr(stem.size() + 1);
+  if ((c.kind != "d" && c.kind != "k" && c.kind != "v") ||
+      !std::all_of(number.begin(), number.end(), [](char d) { return d >= '0' && d <= '9'; }))
+    return std::nullopt;
+  const int j = std::stoi(number);
+  if (j < 1 || j > shown(t)) return std::nullopt;
+  c.row = std::size_t(t.first + j - 1);
+  if (c.kind == "d") return c;
+  c.insert = tk::call({focused, "index", "insert"});
+  if (tk::call({focused, "selection", "present"}) == "1") {
+    c.sel_first = tk::call({focused, "index", "sel.first"});
+    c.sel_last = tk::call({focused, "index", "sel.last"});
+  }
+  return c;
+}
+
+// Whether the keyboard is in another of the program's windows, which moving the focus here would
+// take it from.
+bool keyboard_elsewhere(const std::string& widget) {
+  const std::string focused = tk::call({"focus", "-displayof", widget});
+  return !focused.empty() &&
+         tk::call({"winfo", "toplevel", focused}) != tk::call({"winfo", "toplevel", widget});
+}
+
+// After the rows move the keyboard follows its row into the field that shows it now; a row gone
+// from view leaves the focus on the table itself, so that no key lands in the row shown in its
+// place. What was typed in it is already in the row. While the keyboard is in another window the
+// caret waits for it to come back.
+void keep_caret(const std::string& widget, Table& t, const std::optional<Caret>& c) {
+  t.waiting.reset();
+  if (!c) return;
+  if (keyboard_elsewhere(widget)) {
+    t.waiting = c;
+    return;
+  }
+  const long j = long(c->row) - t.first + 1;
+  if (c->row >= t.rows.size() || j < 1 || j > shown(t)) {
+    tk::call({"focus", widget});
+    return;
+  }
+  const std::string field = slot(widget, c->kind.c_str(), int(j));
+  tk::call({"focus", field});
+  if (c->kind == "d") return;
+  tk::call({field, "icursor", c->insert});
+  if (!c->sel_first.empty()) tk::call({field, "selection", "range", c->sel_first, c->sel_last});
+}
+
 void scroll_to(const std::string& widget, Table& t, int first) {
+  const std::optional<Caret> caret = caret_of(widget, t);
   sync(widget, t);
   t.first = std::clamp(first, 0, last_first(t));
   render(widget, t);
+  keep_caret(widget, t, caret);
 }
 
 void make_slot(const std::string& widget, Table& t, int j) {
@@ -162,7 +231,11 @@ void make_slot(const std::string& widget, Table& t, int j) {
                                std::to_string(c), key == std::string("Down") ? "1" : "-1"}) +
                     "; break"});
   }
+  for (const std::string& e : fields)
+    tk::call({"bind", e, "<ButtonPress-1>",
+              tk::make_list({"::corvane::wordlist_pick", widget}) + " %W"});
   for (const std::string& w : {box, fields[0], fields.back()}) {
+    tk::call({"bind", w, "<FocusIn>", tk::make_list({"::corvane::wordlist_focus_in", widget})});
     tk::call({"bind", w, "<Button-4>", tk::make_list({"::corvane::wordlist_scroll", widget, "scroll", "-3", "units"})});
     tk::call({"bind", w, "<Button-5>", tk::make_list({"::corvane::wordlist_scroll", widget, "scroll", "3", "units"})});
   }
@@ -250,12 +323,14 @@ void fit_rows(const std::string& widget) {
   Table& t = it->second;
   // Before the rows' area is laid out it has no height to go by.
   if (std::stoi(tk::call({"winfo", "height", tk::call({"winfo", "parent", widget})})) <= 1) return;
+  const std::optional<Caret> caret = caret_of(widget, t);
   sync(widget, t);
   const int fit = rows_that_fit(widget);
   for (int j = t.slots + 1; j <= fit; ++j) make_slot(widget, t, j);
   t.fitted = fit;
   t.first = std::clamp(t.first, 0, last_first(t));
   render(widget, t);
+  keep_caret(widget, t, caret);
 }
 
 void wordlist_scroll(const std::string& widget, const std::vector<std::string>& how) {
@@ -285,6 +360,21 @@ void wordlist_step(const std::string& widget, int j, int column, int by) {
   tk::call({"focus", slot(widget, column == 0 ? "k" : "v", target)});
 }
 
+void wordlist_pick(const std::string& widget, const std::string& field) {
+  auto it = tables.find(widget);
+  // A locked field takes no focus from a click, so the caret kept stays for the keyboard.
+  if (it != tables.end() && tk::call({field, "cget", "-state"}) != "disabled")
+    it->second.waiting.reset();
+}
+
+void wordlist_focus_in(const std::string& widget) {
+  auto it = tables.find(widget);
+  if (it == tables.end() || !it->second.waiting) return;
+  const std::optional<Caret> caret = it->second.waiting;
+  it->second.waiting.reset();
+  keep_caret(widget, it->second, caret);
+}
+
 void forget_table(const std::string& widget) { tables.erase(widget); }
 
 bool table_changed(const std::string& widget) {
@@ -307,6 +397,7 @@ void add_entry(const std::string& widget, const std::string& prefix) {
   kind_of(prefix);
   Table& t = table_of(widget);
   sync(widget, t);
+  t.waiting.reset();
   t.rows.push_back({});
   t.first = last_first(t);
   render(widget, t);
@@ -317,10 +408,18 @@ void add_entry(const std::string& widget, const std::string& prefix) {
 void delete_entries(const std::string& widget, const std::string& prefix) {
   kind_of(prefix);
   Table& t = table_of(widget);
+  std::optional<Caret> caret = caret_of(widget, t);
   sync(widget, t);
+  // The rows above the caret's row that go move it up; its own row going takes it off the rows.
+  if (caret && caret->row < t.rows.size()) {
+    const auto above = std::count_if(t.rows.begin(), t.rows.begin() + long(caret->row),
+                                     [](const Row& r) { return r.marked; });
+    caret->row = t.rows[caret->row].marked ? t.rows.size() : caret->row - std::size_t(above);
+  }
   std::erase_if(t.rows, [](const Row& r) { return r.marked; });
   t.first = std::clamp(t.first, 0, last_first(t));
   render(widget, t);
+  keep_caret(widget, t, caret);
 }
 
 bool save_entries(const std::string& widget, const std::string& fname, const std::string& prefix,

@@ -229,6 +229,14 @@ void install_wordlists() {
     if (a.size() > 4) wordlist_step(a[1], std::stoi(a[2]), std::stoi(a[3]), std::stoi(a[4]));
     return std::string();
   });
+  tk::command("::corvane::wordlist_pick", [](const tk::Args& a) {
+    if (a.size() > 2) wordlist_pick(a[1], a[2]);
+    return std::string();
+  });
+  tk::command("::corvane::wordlist_focus_in", [](const tk::Args& a) {
+    if (a.size() > 1) wordlist_focus_in(a[1]);
+    return std::string();
+  });
   tk::command("::corvane::wordlist_forget", [](const tk::Args& a) {
     if (a.size() > 1) forget_table(a[1]);
     return std::string();

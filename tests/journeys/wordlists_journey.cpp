@@ -1,9 +1,13 @@
 // The word-list windows from the Configuration menu: rows added and edited from the keyboard,
 // saved with Return, refused when the list could not read them back, and closed with a question
-// when the index they belong to is left.
+// when the index they belong to is left; the keyboard staying with the word it is in while the
+// rows move under the window's fixed fields.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "corvane/dialogs/dialogs.h"
 #include "corvane/shell/shell.h"
@@ -98,6 +102,231 @@ TEST_F(WordlistsJourney, LeavingTheIndexAsksToSaveTheOpenListsChanges) {
   EXPECT_EQ(messages().back(), "Do you want to save the changes to the Abbreviations list?");
   EXPECT_EQ(read(dir / "other_configs" / "other.abb").find("la = "), std::string::npos);
   EXPECT_EQ(edit_text(), "");
+}
+
+// The Function Words window over the default list, one word a row.
+class FunctionWordsJourney : public Journey {
+ protected:
+  fs::path list() const { return program / "Configs" / "default_configs" / "default.fws"; }
+  std::string window() const { return *corvane::fw_dlog; }
+  std::string table() const { return window() + ".list.table"; }
+  std::string slot(const char* kind, int j) const { return table() + "." + kind + std::to_string(j); }
+
+  // The words of the list file, comments left out.
+  std::vector<std::string> words_on_disk() const {
+    std::vector<std::string> words;
+    std::istringstream in(read(list()));
+    for (std::string line; std::getline(in, line);)
+      if (!line.empty() && line[0] != '#') words.push_back(line);
+    return words;
+  }
+  // The key fields on the screen, top to bottom.
+  std::vector<std::string> shown_fields() const {
+    std::vector<std::string> fields;
+    for (int j = 1; tk::call({"winfo", "exists", slot("k", j)}) == "1"; ++j)
+      if (tk::call({"winfo", "ismapped", slot("k", j)}) == "1") fields.push_back(slot("k", j));
+    return fields;
+  }
+  // The key field that shows a word, or "".
+  std::string field_showing(const std::string& word) const {
+    for (const std::string& f : shown_fields())
+      if (tk::call({f, "get"}) == word) return f;
+    return "";
+  }
+  // Whether no field on the screen holds this character.
+  bool none_holds(char c) const {
+    for (const std::string& f : shown_fields())
+      if (tk::call({f, "get"}).find(c) != std::string::npos) return false;
+    return true;
+  }
+  // The Delete box on a key field's row of the screen.
+  std::string box_beside(const std::string& field) const {
+    return table() + ".d" + tk::call({"winfo", "name", field}).substr(1);
+  }
+  void open_window() {
+    menu({"Configuration", "Function Words..."});
+    ASSERT_TRUE(open(corvane::fw_dlog));
+    tk::update();
+    ASSERT_GT(shown_fields().size(), 4u);
+  }
+  // A button or box pressed with the mouse: the pointer comes onto it, then presses and lets go.
+  void push(const std::string& widget) {
+    tk::call({"event", "generate", widget, "<Enter>", "-x", "2", "-y", "2"});
+    click(widget);
+  }
+  void push_button(int number) { push(window() + ".buttons.b" + std::to_string(number)); }
+  // One notch of the mouse wheel over a field: down moves the rows up by three.
+  void wheel(const std::string& over, bool down) {
+    gui::click(over, 3, 3, down ? 5 : 4);
+    gui::pump();
+  }
+  // The keyboard back in a window, as when the user clicks its title bar: the toolkit gives it to
+  // the widget that last had it there.
+  void back_to(const std::string& toplevel) { focus_on(tk::call({"focus", "-lastfor", toplevel})); }
+  // A click in the scrollbar's trough below its thumb: a page down.
+  void page_down_by_trough() {
+    const std::string bar = window() + ".scroll";
+    tk::update_idletasks();
+    const int height = std::stoi(tk::call({"winfo", "height", bar}));
+    const int x = std::stoi(tk::call({"winfo", "width", bar})) / 2;
+    int from = -1, to = -1;
+    for (int y = 0; y < height; ++y)
+      if (tk::call({bar, "identify", std::to_string(x), std::to_string(y)}) == "trough2") {
+        if (from < 0) from = y;
+        to = y;
+      }
+    ASSERT_GE(from, 0) << "no trough below the thumb";
+    gui::click(bar, x, (from + to) / 2);
+    gui::pump();
+  }
+  // The list on disk once Save has written these words in place of the original ones.
+  static std::vector<std::string> with(std::vector<std::string> words,
+                                       const std::vector<std::pair<std::string, std::string>>& edits) {
+    for (const auto& [was, now] : edits) {
+      auto it = std::find(words.begin(), words.end(), was);
+      if (it != words.end()) *it = now;
+    }
+    return words;
+  }
+};
+
+TEST_F(FunctionWordsJourney, KeysTypedAfterTheScrollbarMovesTheRowsEditNoOtherWord) {
+  start();
+  const std::vector<std::string> before = words_on_disk();
+  ASSERT_GT(before.size(), 30u);
+  open_window();
+  const std::string first = field_showing("a");
+  ASSERT_FALSE(first.empty());
+  click(first);
+  press("End");
+  type("X");
+  page_down_by_trough();
+  page_down_by_trough();
+  // The word being typed is out of view: the next key goes into no word at all.
+  EXPECT_EQ(field_showing("aX"), "");
+  EXPECT_EQ(focus(), table());
+  type("Y");
+  EXPECT_TRUE(none_holds('Y'));
+  push_button(2);
+  EXPECT_FALSE(open(corvane::fw_dlog));
+  EXPECT_EQ(words_on_disk(), with(before, {{"a", "aX"}}));
+}
+
+TEST_F(FunctionWordsJourney, TheWheelAndTheArrowsKeepTheCursorInItsWord) {
+  start();
+  const std::vector<std::string> before = words_on_disk();
+  open_window();
+  // A notch of the wheel that leaves the word in view: the cursor goes along with it, where it was.
+  const std::string edited = before[4].substr(0, before[4].size() - 1) + "Y" + before[4].back();
+  const std::string fifth = field_showing(before[4]);
+  ASSERT_EQ(fifth, shown_fields()[4]);
+  click(fifth);
+  press("End");
+  press("Left");
+  wheel(fifth, true);
+  EXPECT_EQ(focus(), field_showing(before[4]));
+  type("Y");
+  EXPECT_EQ(field_showing(edited), shown_fields()[1]);
+  // Two notches more and it is out of view: a key then edits nothing; back in view it is as typed.
+  wheel(fifth, true);
+  wheel(fifth, true);
+  EXPECT_EQ(focus(), table());
+  type("Z");
+  EXPECT_TRUE(none_holds('Z'));
+  for (int i = 0; i < 3; ++i) wheel(shown_fields()[0], false);
+  EXPECT_EQ(tk::call({shown_fields()[4], "get"}), edited);
+
+  // Down from the last row in view moves the rows up by one and the cursor onto the next word.
+  const std::size_t rows = shown_fields().size();
+  click(shown_fields().back());
+  press("Down");
+  EXPECT_EQ(focus(), field_showing(before[rows]));
+  press("End");
+  type("W");
+  push_button(2);
+  EXPECT_FALSE(open(corvane::fw_dlog));
+  EXPECT_EQ(words_on_disk(), with(before, {{before[4], edited}, {before[rows], before[rows] + "W"}}));
+}
+
+TEST_F(FunctionWordsJourney, TheDeleteBoxAndDeleteMarkedKeepTheKeyboardWithItsRow) {
+  start();
+  const std::vector<std::string> before = words_on_disk();
+  open_window();
+  // Tab from the first word reaches the Delete box of the second; the wheel takes that row out of
+  // view, so Space ticks no other row.
+  click(field_showing(before[0]));
+  press("Tab");
+  ASSERT_EQ(focus(), slot("d", 2));
+  wheel(shown_fields()[0], true);
+  EXPECT_EQ(focus(), table());
+  press("space");
+  for (int j = 1; j <= int(shown_fields().size()); ++j)
+    EXPECT_NE(tk::call({"set", "::corvane::delete_fw_value" + std::to_string(j)}), "1") << j;
+  for (int i = 0; i < 2; ++i) wheel(shown_fields()[0], false);
+
+  // Rows above the one being typed in go with Delete Marked: the cursor stays in its word.
+  click(field_showing(before[4]));
+  press("End");
+  push(slot("d", 1));
+  push(slot("d", 2));
+  push_button(1);
+  EXPECT_EQ(focus(), field_showing(before[4]));
+  type("Y");
+  // And the row being typed in going itself takes the keys off the rows.
+  const std::string gone = before[6];
+  click(field_showing(gone));
+  push(box_beside(field_showing(gone)));
+  push_button(1);
+  EXPECT_EQ(field_showing(gone), "");
+  EXPECT_EQ(focus(), table());
+  type("Z");
+  EXPECT_TRUE(none_holds('Z'));
+  push_button(2);
+  EXPECT_FALSE(open(corvane::fw_dlog));
+  std::vector<std::string> expected = with(before, {{before[4], before[4] + "Y"}});
+  expected.erase(expected.begin() + 6);
+  expected.erase(expected.begin(), expected.begin() + 2);
+  EXPECT_EQ(words_on_disk(), expected);
+}
+
+TEST_F(FunctionWordsJourney, TheWheelOverTheListLeavesTheKeyboardWhereItIs) {
+  start();
+  const std::vector<std::string> before = words_on_disk();
+  open_window();
+  // The cursor left in a word of the list, the user goes on typing cards in the edit pane and
+  // turns the wheel over the list: the keyboard stays in the edit pane.
+  click(field_showing(before[4]));
+  press("End");
+  click_edit_pane();
+  wheel(shown_fields()[0], true);
+  EXPECT_EQ(focus(), corvane::input_text);
+  type("Q");
+  EXPECT_EQ(edit_text(), "Q");
+  // Back in the list, the keyboard is in that word, in the field that shows it now.
+  back_to(window());
+  EXPECT_EQ(focus(), field_showing(before[4]));
+  type("Y");
+
+  // A word taken out of view meanwhile takes no keys when the keyboard comes back.
+  click_edit_pane();
+  for (int i = 0; i < 3; ++i) wheel(shown_fields()[0], true);
+  EXPECT_EQ(focus(), corvane::input_text);
+  back_to(window());
+  EXPECT_EQ(focus(), table());
+  type("Z");
+  EXPECT_TRUE(none_holds('Z'));
+
+  // A word clicked meanwhile is where the keyboard goes.
+  for (int i = 0; i < 4; ++i) wheel(shown_fields()[0], false);
+  click(field_showing(before[1]));
+  click_edit_pane();
+  wheel(shown_fields()[0], true);
+  click(field_showing(before[3]));
+  press("End");
+  type("V");
+  push_button(2);
+  EXPECT_FALSE(open(corvane::fw_dlog));
+  EXPECT_EQ(words_on_disk(), with(before, {{before[3], before[3] + "V"}, {before[4], before[4] + "Y"}}));
 }
 
 }  // namespace
