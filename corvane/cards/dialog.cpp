@@ -158,9 +158,7 @@ void build_fields(const std::string& dlog, const CardItem& card, bool new_, bool
   }
 }
 
-// Shows the help topic when the help browser is there to show it.
-const char* help_script =
-    "if {[info commands ::corvane::show_help] ne {}} {::corvane::show_help newedit}";
+const char* help_script = "::corvane::card_help";
 
 void build_buttons(const std::string& dlog) {
   tk::call({"pack", dlog + ".insert_frame"});
@@ -332,8 +330,15 @@ void collapse_one_entry(const opt_str&) {
 
 void close_edit(const opt_str&) {
   if (!edit_dlog_open()) return;
-  edit_x = std::stoi(tk::call({"winfo", "x", *edit_dlog}));
-  edit_y = std::stoi(tk::call({"winfo", "y", *edit_dlog}));
+  // The help shown from the dialog goes back to its usual owner.
+  if (help_window && tk::call({"winfo", "exists", *help_window}) == "1" &&
+      tk::call({"wm", "transient", *help_window}) == *edit_dlog)
+    tk::call({"wm", "transient", *help_window, platform == "linux" ? root : ""});
+  // The frame's place, title bar included, so that the next dialog opens exactly here.
+  if (const auto place = fit::frame_place(*edit_dlog)) {
+    edit_x = place->x;
+    edit_y = place->y;
+  }
   tk::call({"destroy", *edit_dlog});
 }
 
@@ -392,6 +397,18 @@ void save_action() {
             tk::get_var(temp_locator_type).value_or(""), tk::get_var(temp_insert_pos).value_or(""),
             *edit_dlog, edit_window_new, current_item, propagate, main_entry,
             edit_window_from_preview);
+}
+
+// Shows the dialog's help topic when the help browser is there to show it. The dialog stays on
+// top of the other windows, so its help would open beneath it, unread: while the dialog is open
+// the help belongs to it, and the window manager keeps it above the dialog.
+void show_help_topic() {
+  if (tk::call({"info", "commands", "::corvane::show_help"}).empty()) return;
+  tk::call({"::corvane::show_help", "newedit"});
+  if (!edit_dlog_open() || !help_window || tk::call({"winfo", "exists", *help_window}) != "1")
+    return;
+  tk::call({"wm", "transient", *help_window, *edit_dlog});
+  tk::call({"raise", *help_window});
 }
 
 }  // namespace cards_detail

@@ -58,6 +58,10 @@ void install_card_services() {
     cards_detail::save_action();
     return std::string();
   });
+  tk::command("::corvane::card_help", [](const tk::Args&) {
+    cards_detail::show_help_topic();
+    return std::string();
+  });
   tk::command("::corvane::card_focus_locator", [](const tk::Args&) {
     if (tk::call({"winfo", "exists", locator_entry}) == "1") tk::call({"focus", locator_entry});
     return std::string();

@@ -26,5 +26,7 @@ void set_topmost(const std::string& dlog, bool on);
 void follow_edit(const std::string& first_pos);
 // The Save button and the release of Return: the dialog's current values to save_card.
 void save_action();
+// Help (F1 and the Help button): the dialog's topic, readable above the dialog.
+void show_help_topic();
 
 }  // namespace corvane::cards_detail

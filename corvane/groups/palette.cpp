@@ -89,8 +89,11 @@ void do_groups_popup(const opt_str&, bool silent) {
 
 void groups_move(const opt_str&) {
   if (!window_open(groups_popup)) return;
-  groups_x = std::stoi(tk::call({"winfo", "x", *groups_popup}));
-  groups_y = std::stoi(tk::call({"winfo", "y", *groups_popup}));
+  // The frame's place, title bar included: the place that the next opening's geometry gives back.
+  if (const auto place = fit::frame_place(*groups_popup)) {
+    groups_x = place->x;
+    groups_y = place->y;
+  }
 }
 
 void close_groups(const opt_str&) {

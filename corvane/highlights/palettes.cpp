@@ -38,8 +38,11 @@ int winfo(const std::string& what, const std::string& w) {
 
 void record_position(const opt_str& handle, std::optional<int>& x, std::optional<int>& y) {
   if (!palette_open(handle)) return;
-  x = winfo("x", *handle);
-  y = winfo("y", *handle);
+  // The frame's place, title bar included: the place that the next opening's geometry gives back.
+  if (const auto place = fit::frame_place(*handle)) {
+    x = place->x;
+    y = place->y;
+  }
 }
 
 void set_topmost(const opt_str& handle, const char* on) {

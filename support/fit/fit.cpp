@@ -134,4 +134,19 @@ void centre_over(const std::string& toplevel, const std::string& over) {
             "+" + std::to_string(std::max(0, x)) + "+" + std::to_string(std::max(0, y))});
 }
 
+std::optional<Place> frame_place(const std::string& toplevel) {
+  if (tk::call({"winfo", "exists", toplevel}) != "1") return std::nullopt;
+  // "WxH+X+Y"; an offset beyond the left or top edge is written "+-12". A "-" in place of a "+"
+  // counts from the right or bottom edge, which "+X+Y" would not give back.
+  const std::string geometry = tk::call({"wm", "geometry", toplevel});
+  const std::size_t size_end = geometry.find('x');
+  if (size_end == std::string::npos) return std::nullopt;
+  const std::size_t sign_x = geometry.find_first_of("+-", size_end);
+  if (sign_x == std::string::npos || geometry[sign_x] != '+') return std::nullopt;
+  const std::size_t sign_y = geometry.find_first_of("+-", sign_x + 2);
+  if (sign_y == std::string::npos || geometry[sign_y] != '+') return std::nullopt;
+  return Place{to_int(geometry.substr(sign_x + 1, sign_y - sign_x - 1)),
+               to_int(geometry.substr(sign_y + 1))};
+}
+
 }  // namespace fit

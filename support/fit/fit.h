@@ -2,6 +2,7 @@
 // platform's fonts; elsewhere a text may be wider than its widget. These rules make such a width
 // a least width: the widget grows to its text, and the window to what its widgets ask for.
 #pragma once
+#include <optional>
 #include <string>
 
 namespace fit {
@@ -24,5 +25,15 @@ void fit_window(const std::string& toplevel);
 
 // Places a toplevel over the middle of another window (the main window), at its natural size.
 void centre_over(const std::string& toplevel, const std::string& over);
+
+// The place of a toplevel as "wm geometry" takes it back: the upper-left corner of its frame,
+// title bar and border included. The x and y that winfo reports are those of the inside, below
+// the title bar: a window put back there would come down the screen by a title bar at each
+// reopening. Empty for a window that is not there, or a place counted from the right or bottom.
+struct Place {
+  int x;
+  int y;
+};
+std::optional<Place> frame_place(const std::string& toplevel);
 
 }  // namespace fit

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <tuple>
 
 #include "support/fit/fit.h"
 #include "tests/gui_fixture/gui_fixture.h"
@@ -103,6 +104,32 @@ TEST_F(Fit, CentredOverAnotherWindow) {
   const int mid_y = at("rooty", ".") + at("height", ".") / 2;
   EXPECT_LE(std::abs(at("rootx", ".t") + at("width", ".t") / 2 - mid_x), 2);
   EXPECT_LE(std::abs(at("rooty", ".t") + at("height", ".t") / 2 - mid_y), 2);
+}
+
+// The place that "wm geometry" takes back, for windows off the left or top edge too; a place
+// counted from the right or bottom edge is none, as "+X+Y" would not give it back.
+TEST_F(Fit, TheFramePlaceIsThePlaceTheGeometryGivesBack) {
+  tk::call({"toplevel", ".t"});
+  tk::call({"label", ".t.l", "-text", "Add Highlight"});
+  tk::call({"pack", ".t.l"});
+  const auto place_after = [](const std::string& geometry) {
+    tk::call({"wm", "geometry", ".t", geometry});
+    gui::pump();
+    return fit::frame_place(".t");
+  };
+  for (const auto& [geometry, x, y] : {std::tuple{"+346+395", 346, 395},
+                                       std::tuple{"200x100+5+7", 5, 7},
+                                       std::tuple{"+-12+40", -12, 40},
+                                       std::tuple{"+30+-8", 30, -8}}) {
+    const auto place = place_after(geometry);
+    ASSERT_TRUE(place) << geometry;
+    EXPECT_EQ(place->x, x) << geometry;
+    EXPECT_EQ(place->y, y) << geometry;
+  }
+  EXPECT_FALSE(place_after("-0+0")) << tk::call({"wm", "geometry", ".t"});
+  EXPECT_FALSE(place_after("+0-0")) << tk::call({"wm", "geometry", ".t"});
+  tk::call({"destroy", ".t"});
+  EXPECT_FALSE(fit::frame_place(".t"));
 }
 
 }  // namespace

@@ -1,0 +1,179 @@
+// Windows that come back where they were last closed, under a window manager that frames them
+// with a title bar: the card dialog and the palettes reopen at the very place the user left
+// them, however often they are closed and opened again, and the help shown from the card dialog
+// comes up where it can be read.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "corvane/cards/cards.h"
+#include "corvane/shell/shell.h"
+#include "tests/gui_fixture/gui_fixture.h"
+#include "tests/journeys/journey.h"
+
+extern char** environ;
+
+namespace {
+
+using journey::Journey;
+
+int winfo(const char* what, const std::string& w) {
+  return std::stoi(tk::call({"winfo", what, w}));
+}
+
+// Where the user sees a window: the screen place of its inside, below its title bar.
+using Seen = std::pair<int, int>;
+Seen seen(const std::string& w) { return {winfo("rootx", w), winfo("rooty", w)}; }
+
+class WindowPlacesJourney : public Journey {
+ protected:
+  pid_t manager = 0;
+
+  void TearDown() override {
+    Journey::TearDown();
+    if (manager > 0) {
+      kill(manager, SIGTERM);
+      waitpid(manager, nullptr, 0);
+    }
+  }
+
+  // Starts the program under a reparenting window manager (openbox), the kind that draws the
+  // title bar that a window put back at its inside's place would slide down by. False, and the
+  // test skipped, when no such manager frames the main window.
+  bool start_framed() {
+    const char* openbox = "/usr/bin/openbox";
+    if (access(openbox, X_OK) == 0) {
+      char* argv[] = {const_cast<char*>(openbox), const_cast<char*>("--sm-disable"), nullptr};
+      if (posix_spawn(&manager, openbox, nullptr, nullptr, argv, environ) != 0) manager = 0;
+    }
+    start();
+    // A framed window's inside lies below the place that its geometry gives.
+    const bool framed = wait_for(
+        [] {
+          const std::string g = tk::call({"wm", "geometry", "."});
+          return winfo("rooty", ".") > std::stoi(g.substr(g.rfind('+') + 1));
+        },
+        5000);
+    if (!framed) {
+      [] { GTEST_SKIP() << "no window manager frames the main window"; }();
+      return false;
+    }
+    settle(300);
+    return true;
+  }
+
+  // Waits until the window that the handle names is on the screen and the manager has done with
+  // it, then gives where the user sees it.
+  Seen shown(const corvane::Handle& handle) {
+    EXPECT_TRUE(wait_for([&] { return open(handle) && winfo("ismapped", *handle) == 1; }));
+    settle(300);
+    return open(handle) ? seen(*handle) : Seen{-1, -1};
+  }
+};
+
+TEST_F(WindowPlacesJourney, TheCardDialogReopensWhereItWasClosedWithItsButtonsOnTheScreen) {
+  if (!start_framed()) return;
+  focus_on(corvane::input_text);
+  click_edit_pane();
+  type("Apples#3\nBananas#5");
+  std::vector<Seen> places;
+  for (int opening = 0; opening < 24; ++opening) {
+    click_edit_pane();
+    press("Control-k");
+    places.push_back(shown(corvane::edit_dlog));
+    ASSERT_TRUE(open(corvane::edit_dlog));
+    press("Escape");
+    ASSERT_TRUE(wait_for([] { return !corvane::edit_dlog_open(); }));
+    settle(100);
+  }
+  // The first opening is centred; every later one is where the one before was closed.
+  for (std::size_t i = 2; i < places.size(); ++i)
+    EXPECT_EQ(places[i], places[1]) << "opening " << i + 1;
+  EXPECT_EQ(places[1], places[0]);
+
+  // After all these openings the buttons are still on the screen.
+  click_edit_pane();
+  press("Control-k");
+  shown(corvane::edit_dlog);
+  const int screen = winfo("screenheight", ".");
+  for (const char* button : {"save_btn", "cancel_btn", "help_btn"}) {
+    const std::string w = *corvane::edit_dlog + ".control_buttons_frame." + button;
+    ASSERT_TRUE(gui::exists(w)) << w;
+    EXPECT_LE(winfo("rooty", w) + winfo("height", w), screen) << button;
+  }
+}
+
+TEST_F(WindowPlacesJourney, HelpFromTheCardDialogOpensAboveTheDialog) {
+  if (!start_framed()) return;
+  const auto help_above_dialog = [] {
+    return tk::call({"wm", "stackorder", *corvane::help_window, "isabove", *corvane::edit_dlog}) ==
+           "1";
+  };
+  // F1 in the New Item dialog.
+  click_edit_pane();
+  press("Control-k");
+  shown(corvane::edit_dlog);
+  press("F1");
+  shown(corvane::help_window);
+  ASSERT_TRUE(open(corvane::help_window));
+  EXPECT_TRUE(help_above_dialog());
+  EXPECT_EQ(tk::call({"wm", "state", *corvane::help_window}), "normal");
+
+  // The dialog closed and opened again, the help left open: its Help button.
+  focus_on(corvane::main_entry);
+  press("Escape");
+  ASSERT_TRUE(wait_for([] { return !corvane::edit_dlog_open(); }));
+  click_edit_pane();
+  press("Control-k");
+  shown(corvane::edit_dlog);
+  settle(200);
+  EXPECT_FALSE(help_above_dialog()) << "the dialog stays on top of the help it did not open";
+  // The pointer comes onto the button, then clicks it.
+  const std::string help_button = *corvane::edit_dlog + ".control_buttons_frame.help_btn";
+  tk::call({"event", "generate", help_button, "<Enter>", "-x", "5", "-y", "5"});
+  click(help_button);
+  settle(300);
+  EXPECT_TRUE(help_above_dialog());
+}
+
+TEST_F(WindowPlacesJourney, TheHighlightAndGroupPalettesReopenWhereTheyWereLastSeen) {
+  const std::filesystem::path index = write_fruit_index();
+  if (!start_framed()) return;
+  answer("tk_getOpenFile", index.string());
+  press("Control-o");
+  settle(100);
+
+  // Add Highlight: a click on a card, F7; a click in the edit pane, F7 again, and so on.
+  std::vector<Seen> places;
+  for (int opening = 0; opening < 5; ++opening) {
+    click_text(corvane::input_text, "1.2");
+    press("F7");
+    places.push_back(shown(corvane::add_highlights_popup));
+    EXPECT_EQ(tk::call({"wm", "stackorder", *corvane::add_highlights_popup, "isabove", "."}), "1");
+  }
+  for (std::size_t i = 1; i < places.size(); ++i)
+    EXPECT_EQ(places[i], places[0]) << "Add Highlight, opening " << i + 1;
+
+  // Add to Group, closed with Escape and opened again from the Groups menu.
+  places.clear();
+  for (int opening = 0; opening < 5; ++opening) {
+    click_text(corvane::input_text, "1.2");
+    menu({"Groups", "Add Item to Group"});
+    places.push_back(shown(corvane::groups_popup));
+    ASSERT_TRUE(open(corvane::groups_popup));
+    focus_on(*corvane::groups_popup);
+    press("Escape");
+    ASSERT_TRUE(wait_for([] { return !open(corvane::groups_popup); }));
+  }
+  for (std::size_t i = 1; i < places.size(); ++i)
+    EXPECT_EQ(places[i], places[0]) << "Add to Group, opening " << i + 1;
+}
+
+}  // namespace
