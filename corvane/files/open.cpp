@@ -67,7 +67,7 @@ void read_index_config() {
   std::string cfg_file = folder + base + ".cfg";
   if (!is_file(cfg_file)) copy_config(base, "cfg");
   if (is_file(cfg_file)) {
-    read_config(cfg_file);
+    read_config(cfg_file, ConfigOrigin::index);
   } else {
     lg::debug("open_file: could not open configuration file; using system file");
     // The previous index's locator style or alphabetization would judge these cards by rules

@@ -1,5 +1,6 @@
 // The settings store: every configuration key with its kind, its default and its place in the
 // two ordered key lists.
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <unordered_map>
@@ -245,6 +246,12 @@ bool is_known_colour(std::string_view v) {
 
 bool machine_only_setting(std::string_view key) {
   return key == "bak_folder" || key == "open_last";
+}
+
+bool default_cfg_only_setting(std::string_view key) {
+  if (key == "accepted") return true;
+  if (key.size() == 5 && key.substr(0, 4) == "file" && key[4] >= '0' && key[4] <= '4') return true;
+  return std::find(style_names.begin(), style_names.end(), key) != style_names.end();
 }
 
 const std::vector<SettingInfo>& setting_table() {

@@ -114,7 +114,8 @@ void read_group_highlight(const std::string& value) {
 // Style values are the ones a hostile file would use to reach the preview's style sheet, so a
 // refused one leaves a trace; other refused values are skipped silently.
 void read_setting(const SettingInfo& s, const std::string& value, ConfigOrigin origin) {
-  if (origin == ConfigOrigin::document && machine_only_setting(s.key)) return;
+  if (origin != ConfigOrigin::machine && machine_only_setting(s.key)) return;
+  if (origin == ConfigOrigin::index && default_cfg_only_setting(s.key)) return;
   if (set_setting(s.key, value)) return;
   if (s.kind == SettingKind::colour || s.kind == SettingKind::font)
     lg::warning("read_config: unknown value for configuration key " + std::string(s.key) + ": " +

@@ -250,8 +250,11 @@ inline TextMap highlight_groups;    // highlight colour -> group id
 // Who wrote a configuration file: the user's own machine (default.cfg), or a document or
 // template that may come from anyone. Settings of the machine (the backup folder) are taken
 // only from the machine's file: a received index must not choose where backups are written and
-// deleted.
-enum class ConfigOrigin { machine, document };
+// deleted. An index's own file (index) takes no styles, recent files or `accepted` either: only
+// default.cfg keeps them, and an index's file holds them only as the copy of default.cfg it
+// began with, whose old styles would undo the user's newer ones at every open, and be written
+// back over them at exit.
+enum class ConfigOrigin { machine, document, index };
 
 // Reads one configuration file over the current settings (a key the file lacks keeps its value),
 // collects its highlight, date-mark and group lines, then derives the range separators. A file
@@ -260,6 +263,8 @@ enum class ConfigOrigin { machine, document };
 void read_config(const std::string& filename, ConfigOrigin origin = ConfigOrigin::document);
 // True for a key that only the machine's own configuration may set.
 bool machine_only_setting(std::string_view key);
+// True for a key that an index's own configuration file does not set (see ConfigOrigin::index).
+bool default_cfg_only_setting(std::string_view key);
 
 // The system-wide configuration folder and its files.
 std::string default_configs_folder();  // appdata + "/Configs/default_configs"

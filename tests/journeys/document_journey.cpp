@@ -299,6 +299,28 @@ TEST_F(DocumentJourney, AnIndexWithoutItsOwnConfigurationRunsUnderTheSystemWideS
   EXPECT_FALSE(fs::exists(dir / "trips_configs" / "trips.cfg"));
 }
 
+// An index's configuration file began as a copy of default.cfg, with the styles and recent files
+// of that day: opening the index leaves the user's own in force, and Exit does not write the old
+// ones back over them.
+TEST_F(DocumentJourney, OpeningAnIndexKeepsTheStylesAndRecentFilesOfTheMachine) {
+  default_cfg += "input_size = 16\n";
+  const fs::path gone = dir / "long_gone.lmx";
+  const fs::path old = index("old.lmx", "Roses#4\n");
+  write(dir / "old_configs" / "old.cfg",
+        "locator_style = single\ninput_size = 11\nfile1 = " + gone.string() + "\n");
+  start();
+  open_with_keys(old);
+  EXPECT_NE(menu_state({"File", "Recent Files", old.string()}), "missing");
+  EXPECT_EQ(menu_state({"File", "Recent Files", gone.string()}), "missing");
+  menu({"Configuration", "Styles..."});
+  const std::string size = tk::eval(
+      "apply {{} {set todo [winfo children .]\n"
+      "  while {[llength $todo]} {set w [lindex $todo 0]; set todo [lrange $todo 1 end]\n"
+      "    if {[winfo name $w] eq {input_choose_size}} {return [$w get]}\n"
+      "    lappend todo {*}[winfo children $w]}}}");
+  EXPECT_EQ(size, "16");
+}
+
 TEST_F(DocumentJourney, PreviewByPageNumberFromTheKeysAndTheMenu) {
   start();
   click_edit_pane();
