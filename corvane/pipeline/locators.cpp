@@ -196,9 +196,14 @@ class ParsedLocators {
     const std::string text(page);
     logged_roman = false;
     std::optional<PRange> r = parse_one(text, multi_);
-    if (logged_roman) return uncached_.emplace_back(std::move(r));
+    if (logged_roman) {
+      ++logged_;
+      return uncached_.emplace_back(std::move(r));
+    }
     return known_.emplace(text, std::move(r)).first->second;
   }
+  // How many parses logged a text that is no roman numeral: such a text logs at every reading.
+  std::size_t logged() const { return logged_; }
 
  private:
   struct Hash {
@@ -206,9 +211,30 @@ class ParsedLocators {
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
   bool multi_;
+  std::size_t logged_ = 0;
   std::unordered_map<std::string, std::optional<PRange>, Hash, std::equal_to<>> known_;
   std::deque<std::optional<PRange>> uncached_;  // stays in place, as the known ones do
 };
+
+// The normal form of each pages text, kept from run to run: the preview normalizes the pages of
+// every entry again at each edit, and nearly all of them are the texts of the run before. A form
+// depends on its text and the settings alone, so any change of a setting drops them all. Kept
+// for one thread, as go's memo of card readings is.
+struct NormalForms {
+  std::string settings;
+  std::unordered_map<std::string, std::string> by_pages;
+};
+
+NormalForms& kept_normal_forms() {
+  thread_local NormalForms kept;
+  // The separators derived from the settings, as the writers read them.
+  std::string now = settings_fingerprint() + '\x1f' + input_range_sep + '\x1f' + range_sep_str;
+  if (kept.settings != now || kept.by_pages.size() > 400000) {
+    kept.by_pages.clear();
+    kept.settings = std::move(now);
+  }
+  return kept;
+}
 
 // The kept locators of one pages text in page order, as places in the cache.
 void parse_and_order(std::string_view pages, ParsedLocators& parsed,
@@ -387,10 +413,19 @@ void normalize_entries(std::vector<Entry>& combined_entries) {
   const bool multi = locator_style == "multi";
   ParsedLocators parsed(multi);
   std::vector<const PRange*> sorted;
+  NormalForms& kept = kept_normal_forms();
   for (Entry& e : combined_entries) {
     if (!e.pages) continue;
+    if (auto it = kept.by_pages.find(*e.pages); it != kept.by_pages.end()) {
+      e.pages = it->second;
+      continue;
+    }
+    const std::size_t logged = parsed.logged();
     parse_and_order(*e.pages, parsed, sorted);
-    e.pages = multi ? rebuild_multi(sorted) : rebuild_single(sorted);
+    std::string normal = multi ? rebuild_multi(sorted) : rebuild_single(sorted);
+    // A text that logs at each reading is read again each time.
+    if (parsed.logged() == logged) kept.by_pages.emplace(*e.pages, normal);
+    e.pages = std::move(normal);
   }
 }
 

@@ -252,6 +252,23 @@ TEST_P(RebuildSingle, MergesAndWritesBack) {
       << GetParam().pages << " conflate " << GetParam().conflate;
 }
 
+// The preview normalizes the same pages again at every edit: each time under the settings then
+// in force, never as an earlier run under other ones wrote them.
+TEST_F(PipelineTest, TheSamePagesNormalizeAgainUnderEachChangeOfTheSettings) {
+  const std::string pages = "112-118,12,12";
+  corvane::conflate = false;
+  corvane::compression_style = "off";
+  corvane::range_sep_str = "\u2013";
+  EXPECT_EQ(normalized(pages), "12,112\u2013118");
+  EXPECT_EQ(normalized(pages), "12,112\u2013118");
+  corvane::compression_style = "cms";
+  EXPECT_EQ(normalized(pages), "12,112\u201318");
+  corvane::range_sep_str = "-";
+  EXPECT_EQ(normalized(pages), "12,112-18");
+  corvane::compression_style = "off";
+  EXPECT_EQ(normalized(pages), "12,112-118");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, RebuildSingle,
     ::testing::Values(
