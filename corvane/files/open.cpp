@@ -195,8 +195,6 @@ std::string open_file(const opt_str&, const opt_str& filepath_in, bool from_back
   read_fws();
   if (file_services.load_dictionary) file_services.load_dictionary();
   if (file_services.populate_recents) file_services.populate_recents(filepath);
-  // The opened cards are on the screen before the preview is built from them.
-  tk::update_idletasks();
   do_preview(std::nullopt, true, false);
   apply_document_marks();
   if (platform != "darwin" && file_services.populate_highlights_menus)

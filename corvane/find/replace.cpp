@@ -206,9 +206,6 @@ void do_replace_all(const std::string& find_str, int case_val, bool bwd_val, boo
   tk::call({input_text, "mark", "set", "insert", cursor});
   make_dirty(std::nullopt, false);
   if (!rejected) searched_out();
-  // The pane shows its replacements before the preview follows them: with thousands of hits
-  // each half takes about a second.
-  tk::update_idletasks();
   do_preview(std::nullopt, true, suppress_preview);
   jump_to_preview(std::nullopt, false, index, true, false);
 }

@@ -44,10 +44,8 @@ void import_finish(const std::string& card_text) {
   tk::call({input_text, "edit", "reset"});
   if (import_services.make_dirty) import_services.make_dirty();
   if (import_services.do_color_syntax) import_services.do_color_syntax();
-  // The window redraws between the steps: with tens of thousands of cards each takes about a
-  // second, and the imported cards, then their preview, show while the rest goes on.
-  tk::update_idletasks();
   if (import_services.do_preview) import_services.do_preview(suppress_preview);
+  // The preview shows before the validation of tens of thousands of cards begins.
   tk::update_idletasks();
   if (import_services.do_validate) import_services.do_validate();
 }

@@ -63,10 +63,6 @@ std::vector<int> do_update_pages(const std::string& start, int num_pages) {
     tag_created_modified(changed[i], changed[j], false);
     i = j + 1;
   }
-  // The window shows the renumbered pane before the preview is rendered again: at tens of
-  // thousands of cards each of the two takes about a second, and together they would keep the
-  // window from redrawing for longer than an indexer should wait on a frozen screen.
-  if (rewritten) tk::call({"update", "idletasks"});
   // The change usually refreshes the preview and brings the cursor's entry into view by itself;
   // a second render of the same text would cost as much again at every card.
   const unsigned long before = preview_requests();

@@ -45,8 +45,15 @@ void load_page(bool force) {
     htmlview::load(html_frame, blank_page_url(), false);
 }
 
+// A render begins with the window redrawn, so that the pane shows the change the preview is to
+// follow (a Replace All's hits, opened or imported or renumbered cards) while it is built; it is
+// redrawn again between its build and its load. At tens of thousands of cards each of the three
+// takes up to a second on a slow machine, and together they would keep the screen frozen for
+// longer than an indexer should wait.
+
 // The body of an alphabetical render, after the lock test.
 void render_alpha(bool load) {
+  tk::update_idletasks();
   const std::vector<std::string> lines = pane_lines();
   if (blank(lines)) {
     if (uses_lock()) html_lock = false;
@@ -62,9 +69,6 @@ void render_alpha(bool load) {
     return;
   }
   const bool written = do_html_preview(*tree);
-  // The window redraws between the build and the load, the two halves of a render: at tens of
-  // thousands of cards each takes up to a second on a slow machine, and together they would
-  // keep the screen frozen for longer than an indexer should wait.
   tk::update_idletasks();
   const bool page_exists = std::filesystem::exists(preview_page_path());
   // Some page load must follow every render that took the lock: only its finished report
@@ -165,6 +169,7 @@ void reload_test(const opt_str&) {
 void sort_by_locator(const opt_str&, bool suppress) {
   preview_style = "page";
   if (suppress) return;
+  tk::update_idletasks();  // the pane first, as for the alphabetical render
   const std::vector<std::string> lines = pane_lines();
   if (blank(lines)) {
     warn("Preview",
@@ -175,7 +180,7 @@ void sort_by_locator(const opt_str&, bool suppress) {
   std::optional<std::vector<Entry>> tree = page_order_tree(lines);
   if (!tree) return;
   do_html_preview(*tree, true);
-  tk::update_idletasks();  // between build and load, as for the alphabetical render
+  tk::update_idletasks();
   htmlview::load(html_frame, preview_page_url(), true);
 }
 
