@@ -93,7 +93,12 @@ void load_dictionary() {
   if (dict_words && !dict_words->words.empty()) write_back(*dict_words);
   const std::string lang = spell_lang;
   dict_words = DictWords{lang, {}};
-  spell = std::make_unique<myspell::MySpell>(lang, true);
+  // The language's own dictionary takes a good part of opening an index to read: another index
+  // in the same language keeps it and reads only the word lists again.
+  if (spell && spell->lang() == lang && spell->has_dictionary())
+    spell->word_frequency.clear();
+  else
+    spell = std::make_unique<myspell::MySpell>(lang, true);
 
   std::string err;
   if (auto words = read_words(user_dictionary_path(lang), err)) {

@@ -30,6 +30,8 @@ class WordFrequency {
   void load_words(const std::vector<std::string>& words);
   void add(const std::string& word);
   void remove_words(const std::vector<std::string>& words);
+  // Forgets every word; the case rule stays.
+  void clear() { counts_.clear(); }
   bool contains(const std::string& word) const;
   std::size_t size() const { return counts_.size(); }
 

@@ -65,6 +65,13 @@ TEST_F(Spelling, LoadReadsTheListAndWritesItBack) {
   EXPECT_TRUE(spell->contains("glimmerwort"));
   EXPECT_TRUE(spell->contains("zorblax"));
   EXPECT_FALSE(spell->contains("Zorblax"));
+  // Loading again in the same language (another index opened) reads the lists again: a word
+  // gone from them is no longer known, the language's own words still are.
+  fs::remove(dicts / "lexmora_en_supplementary.dict");
+  load_dictionary();
+  EXPECT_FALSE(spell->contains("glimmerwort"));
+  EXPECT_TRUE(spell->contains("zorblax"));
+  EXPECT_TRUE(spell->contains("apple"));
   // Switching language writes the list to the file of its own language.
   dict_words->words.push_back("flurbo");
   spell_lang = "fr";
