@@ -91,6 +91,11 @@ void write(const fs::path& p, const std::string& bytes) {
 std::vector<double> redraws;
 clk::time_point command_start;
 double longest_frozen = 0;
+// The pane's colouring of the lines out of view goes on a block at a time from the event loop,
+// after the window has drawn: the first block run with the preview shown marks the moment the
+// user sees the result, and the command's time ends there.
+bool command_returned = false;
+double first_background_block = -1;
 
 double timed(const std::function<void()>& fn) {
   auto stamp = [](const char* what) {
@@ -103,10 +108,13 @@ double timed(const std::function<void()>& fn) {
   const auto t0 = clk::now();
   command_start = t0;
   redraws.clear();
+  command_returned = false;
+  first_background_block = -1;
   fn();
   const double done = ms_since(t0);
+  command_returned = true;
   preview_bench::wait_shown();
-  const double ms = ms_since(t0);
+  const double ms = first_background_block >= 0 ? first_background_block : ms_since(t0);
   stamp("end");
   longest_frozen = 0;
   double last = 0;
@@ -174,6 +182,14 @@ int main(int argc, char** argv) {
     return std::string();
   });
   tk::eval("trace add execution update enter {apply {args ::bench_redraw}}");
+  tk::command("::bench_background_block", [](const tk::Args&) {
+    if (command_returned && first_background_block < 0 &&
+        (!corvane::html_lock || preview_bench::only_release_pending()) && !corvane::preview_queued)
+      first_background_block = ms_since(command_start);
+    return std::string();
+  });
+  tk::eval("trace add execution ::corvane::color_syntax_rest enter "
+           "{apply {args ::bench_background_block}}");
   std::printf("| operation | cards | ms | longest without a redraw, ms | resident MB (peak) | result |\n"
               "|---|---|---|---|---|---|\n");
   auto row = [](const char* what, int n, double ms, const std::string& result) {

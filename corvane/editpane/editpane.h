@@ -277,8 +277,12 @@ std::vector<std::string> matches_in(std::string_view text, const std::string& wo
 
 // ---- Syntax colouring (toolkit) ---------------------------------------------------------------
 
-// Colours the separators of lines start_line..last_line (last_line 0: through the end).
+// Colours the separators of lines start_line..last_line (last_line 0: through the end). The
+// whole pane of a large index is coloured where it is in view at once and elsewhere a block at a
+// time from the event loop (the Tcl command ::corvane::color_syntax_rest).
 void do_color_syntax(int start_line = 1, int last_line = 0);
+// Makes ::corvane::color_syntax_rest; done by the first colouring that needs it, and at install.
+void install_syntax_colouring();
 void color_this_line();
 // Colours the character just before the insertion cursor.
 void color_char();

@@ -26,6 +26,7 @@ void event_command(const char* name, std::string (*fn)(const opt_str&)) {
 }  // namespace
 
 void install_editpane() {
+  install_syntax_colouring();
   tk::command("::corvane::make_dirty", [](const tk::Args& a) {
     make_dirty(tk::event_word(a));
     return std::string();

@@ -321,6 +321,37 @@ TEST_F(DocumentJourney, OpeningAnIndexKeepsTheStylesAndRecentFilesOfTheMachine) 
   EXPECT_EQ(size, "16");
 }
 
+// A large index opened with Ctrl+O: the keys typed at once go in while the pane is still being
+// coloured, and every card ends up coloured, the last as the first.
+TEST_F(DocumentJourney, ALargeIndexOpensColouredAllThroughWhileTheUserTypes) {
+  std::string cards;
+  for (int i = 1; i <= 10000; ++i)
+    cards += "plant " + std::to_string(i) + ">leaf#" + std::to_string(i % 700 + 1) + "\n";
+  const fs::path path = index("large.lmx", cards);
+  start();
+  answer("tk_getOpenFile", path.string());
+  // Ctrl+O and the keys after it, all in the queue before the program takes any of them.
+  const std::string at = focus().empty() ? "." : focus();
+  for (const char* type : {"KeyPress", "KeyRelease"})
+    tk::call({"event", "generate", at, std::string("<Control-") + type + ">", "-keysym", "o",
+              "-when", "tail"});
+  for (const char* key : {"x", "greater"})
+    for (const char* type : {"KeyPress", "KeyRelease"})
+      tk::call({"event", "generate", corvane::input_text, std::string("<") + type + ">", "-keysym",
+                key, "-when", "tail"});
+  settle(100);
+  ASSERT_EQ(edit_text().substr(0, 16), "x>plant 1>leaf#2") << edit_text().substr(0, 40);
+  const auto coloured = [](const std::string& index) {
+    return contains(tk::call({corvane::input_text, "tag", "names", index}), "syntax");
+  };
+  EXPECT_TRUE(coloured("1.1")) << "the typed separator";
+  EXPECT_TRUE(coloured("1.9"));
+  EXPECT_TRUE(coloured("5000.10"));
+  EXPECT_TRUE(coloured("10000.11")) << tk::call({corvane::input_text, "get", "10000.0", "10000.end"});
+  EXPECT_TRUE(coloured("10000.16"));
+  EXPECT_EQ(gui::tag_ranges(corvane::input_text, "syntax").size(), 2u * (2 * 10000 + 1));
+}
+
 TEST_F(DocumentJourney, PreviewByPageNumberFromTheKeysAndTheMenu) {
   start();
   click_edit_pane();

@@ -394,6 +394,60 @@ TEST_F(TypingGui, ColouringFollowsItsSettingAndItsRange) {
   EXPECT_TRUE(ranges("syntax").empty());
 }
 
+// The pending blocks of a whole-pane colouring, as the event loop would run them, one each time.
+static std::vector<std::string> pending_colour_blocks() {
+  std::vector<std::string> out;
+  for (const std::string& id : tk::split_list(tk::call({"after", "info"}))) {
+    const std::vector<std::string> info = tk::split_list(tk::call({"after", "info", id}));
+    if (!info.empty() && info[0].find("color_syntax_rest") != std::string::npos) out.push_back(id);
+  }
+  return out;
+}
+
+static void run_one_colour_block() {
+  const std::vector<std::string> ids = pending_colour_blocks();
+  ASSERT_EQ(ids.size(), 1u);
+  const std::string script = tk::split_list(tk::call({"after", "info", ids[0]}))[0];
+  tk::call({"after", "cancel", ids[0]});
+  tk::eval(script.c_str());
+}
+
+TEST_F(TypingGui, ALargePaneIsColouredInViewAtOnceAndElsewhereAsTheEventLoopRuns) {
+  std::string cards;
+  for (int i = 1; i <= 12000; ++i) cards += "main" + std::to_string(i) + ">sub#" + std::to_string(i) + "\n";
+  put(cards, "1.0");
+  tk::update();
+  corvane::do_color_syntax();
+  // The top of the pane is in view: its separators are coloured before any block has run.
+  EXPECT_EQ(tk::call({input_text, "tag", "names", "1.5"}), "syntax");
+  EXPECT_EQ(tk::call({input_text, "tag", "names", "9000.8"}), "");
+  // Cards taken out and put in while the blocks wait: the rest still gets its colour.
+  run_one_colour_block();
+  tk::call({input_text, "delete", "1.0", "101.0"});
+  tk::call({input_text, "insert", "6000.0", "new>card#1\nnext>card#2\n"});
+  tk::update();
+  EXPECT_TRUE(pending_colour_blocks().empty());
+  const std::vector<std::string> lines = tk::text_lines(input_text);
+  std::size_t separators = 0, missed = 0;
+  for (std::size_t l = 0; l < lines.size(); ++l)
+    for (int col : corvane::separator_columns(lines[l], false)) {
+      ++separators;
+      const std::string at = std::to_string(l + 1) + "." + std::to_string(col);
+      if (tk::call({input_text, "tag", "names", at}).find("syntax") == std::string::npos) ++missed;
+    }
+  EXPECT_EQ(separators, 2u * 11902);
+  EXPECT_EQ(missed, 0u);
+  // A new whole-pane colouring drops the blocks of the old one; colouring switched off drops
+  // them and the tag.
+  corvane::do_color_syntax();
+  corvane::do_color_syntax();
+  EXPECT_EQ(pending_colour_blocks().size(), 2u);
+  corvane::color_syntax = false;
+  corvane::do_color_syntax();
+  tk::update();
+  EXPECT_TRUE(ranges("syntax").empty());
+}
+
 TEST_F(TypingGui, TheCardDialogFieldsCompleteAndCollapse) {
   put("Smart cards#5\n", "1.0");
   corvane::new_card();
