@@ -43,11 +43,13 @@ void import_finish(const std::string& card_text) {
   tk::call({input_text, "insert", "1.0", card_text});
   tk::call({input_text, "edit", "reset"});
   if (import_services.make_dirty) import_services.make_dirty();
-  if (import_services.do_color_syntax) import_services.do_color_syntax();
   if (import_services.do_preview) import_services.do_preview(suppress_preview);
   // The preview shows before the validation of tens of thousands of cards begins.
   tk::update_idletasks();
   if (import_services.do_validate) import_services.do_validate();
+  // Last, as after an open: the pane's colouring out of view then goes on from the event loop,
+  // where the redraws within the preview and the validation would have done it all at once.
+  if (import_services.do_color_syntax) import_services.do_color_syntax();
 }
 
 void do_import_text(const Lines& entries) { finish_if(import_text(entries)); }

@@ -71,7 +71,7 @@ TEST_F(ImportTk, CleanImportReplacesThePane) {
   ASSERT_EQ(open.calls.size(), 1u);
   ASSERT_EQ(open.calls[0].size(), 3u);
   EXPECT_EQ(open.calls[0][1], "-filetypes");
-  EXPECT_EQ(calls, (std::vector<std::string>{"make_dirty", "do_color_syntax", "preview", "do_validate"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"make_dirty", "preview", "do_validate", "do_color_syntax"}));
 }
 
 TEST_F(ImportTk, SuppressedPreview) {
@@ -79,7 +79,7 @@ TEST_F(ImportTk, SuppressedPreview) {
   gui::answer_dialog("tk_getOpenFile", file("a.tab", "A\t1\n"));
   do_import();
   EXPECT_EQ(pane(), "A#1\n");
-  EXPECT_EQ(calls[2], "preview suppressed");
+  EXPECT_EQ(calls[1], "preview suppressed");
 }
 
 TEST_F(ImportTk, SaveQuestion) {

@@ -2,6 +2,7 @@
 // edit pane and the preview shows them; a file with a fault anywhere leaves the pane as it was.
 #include <gtest/gtest.h>
 
+#include "corvane/shell/shell.h"
 #include "tests/journeys/journey.h"
 
 namespace {
@@ -35,6 +36,32 @@ TEST_F(CindexImport, FillsThePaneAndThePreview) {
   const std::string shown = preview_text();
   EXPECT_TRUE(contains(shown, "Apples, 12")) << shown;
   EXPECT_TRUE(contains(shown, "Cherries, 3\u20135")) << shown;
+}
+
+// A large file: every card of the pane ends up coloured, the last as the first, once the preview
+// and the validation are done.
+TEST_F(CindexImport, ALargeFileIsColouredAllThrough) {
+  start();
+  const fs::path file = dir / "large.ixml";
+  std::string records;
+  for (int i = 1; i <= 9000; ++i)
+    records += "<record><field>plant " + std::to_string(i) + "</field><field>leaf</field>" +
+               "<field class=\"locator\">" + std::to_string(i % 600 + 1) + "</field></record>\n";
+  write(file, ixml(records));
+  answer("tk_getOpenFile", file.string());
+  menu({"File", "Import..."});
+  ASSERT_TRUE(wait_for([this] { return !edit_text().empty(); }));
+  ASSERT_TRUE(preview_idle());
+  settle(50);
+  const std::string last = tk::call({corvane::input_text, "get", "9000.0", "9000.end"});
+  ASSERT_EQ(last.rfind("plant ", 0), 0u) << last;
+  const auto coloured = [](const std::string& index) {
+    return contains(tk::call({corvane::input_text, "tag", "names", index}), "syntax");
+  };
+  EXPECT_TRUE(coloured("1.7")) << tk::call({corvane::input_text, "get", "1.0", "1.end"});
+  EXPECT_TRUE(coloured("9000." + std::to_string(last.find('>')))) << last;
+  EXPECT_TRUE(coloured("9000." + std::to_string(last.find('#')))) << last;
+  EXPECT_EQ(gui::tag_ranges(corvane::input_text, "syntax").size(), 2u * 2 * 9000);
 }
 
 TEST_F(CindexImport, AFileCutShortLeavesThePaneAsItWas) {
