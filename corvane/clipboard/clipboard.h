@@ -122,6 +122,9 @@ void pluralize_entry(const opt_str& e = std::nullopt);
 
 // The edit pane's paste: "break" after a paste, "" when the clipboard could not be read.
 std::string handle_paste(const opt_str& e = std::nullopt);
+// The middle button's paste of the selection into the edit pane at the pointer (x, y in the
+// pane), in place of the toolkit's own.
+void paste_selection(const std::string& x, const std::string& y);
 
 // Formatted paste (Windows only; elsewhere "" at once): the clipboard's HTML with its bold and
 // italic as card mark-up, else its plain text.

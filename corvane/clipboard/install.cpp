@@ -102,6 +102,12 @@ void install_clipboard() {
     return std::string();
   });
   editpane_services.handle_paste = [](const opt_str& e) { return handle_paste(e); };
+  tk::command("::corvane::paste_selection", [](const tk::Args& a) {
+    if (a.size() > 2) paste_selection(a[1], a[2]);
+    throw tk::break_event{};
+    return std::string();
+  });
+  tk::call({"bind", input_text, "<<PasteSelection>>", "::corvane::paste_selection %x %y"});
 }
 
 }  // namespace corvane

@@ -18,13 +18,11 @@ namespace corvane {
 
 using namespace clipboard_detail;
 
-std::string handle_paste(const opt_str&) {
-  const auto got = tk::try_call({"clipboard", "get", "-displayof", root});
-  if (!got) {
-    lg::info("handle_paste: Could not get text from the clipboard");
-    return "";
-  }
-  const std::string& txt = *got;
+namespace {
+
+// Pasted text at the cursor, followed as typing is: coloured, dated, previewed, and the title
+// and Save told of the change.
+void insert_pasted(const std::string& txt) {
   const int n = static_cast<int>(std::count(txt.begin(), txt.end(), '\n'));
   int first = 0;
   // One undo step, as the toolkit's own paste makes it: not joined to the typing before it.
@@ -41,7 +39,32 @@ std::string handle_paste(const opt_str&) {
   tag_created_modified(first, first + n, true);
   if (type_preview || n > 1) do_preview(std::nullopt, true, suppress_preview);
   make_dirty();
+}
+
+}  // namespace
+
+std::string handle_paste(const opt_str&) {
+  const auto got = tk::try_call({"clipboard", "get", "-displayof", root});
+  if (!got) {
+    lg::info("handle_paste: Could not get text from the clipboard");
+    return "";
+  }
+  insert_pasted(*got);
   return "break";
+}
+
+// The toolkit's own paste of the selection left the title, Save and the preview as they were:
+// Ctrl+S then passed over the pasted cards. A release that ends a drag of the pane with the
+// middle button pastes nothing, as in the toolkit.
+void paste_selection(const std::string& x, const std::string& y) {
+  const std::string moved = "::tk::Priv(mouseMoved)";
+  if (tk::call({"info", "exists", moved}) == "1" && tk::get_var(moved).value_or("0") != "0")
+    return;
+  const auto got = tk::try_call({"::tk::GetSelection", input_text, "PRIMARY"});
+  if (!got) return;
+  tk::call({input_text, "mark", "set", "insert", tk::call({"::tk::TextClosestGap", input_text, x, y})});
+  insert_pasted(*got);
+  tk::call({"focus", input_text});
 }
 
 namespace {

@@ -52,4 +52,29 @@ TEST_F(Journey, AMiddleClickPastTheEndOfACardPastesAtItsEnd) {
   EXPECT_EQ(edit_text(), "apple#12cherry\nbanana#3\ncherry#5");
 }
 
+// A middle-button paste into an opened index is an edit like any other: the title and Save show
+// it, the preview follows it, and Ctrl+S writes it.
+TEST_F(Journey, AMiddleClickPasteIsShownAndSaved) {
+  const auto path = dir / "garden.lmx";
+  write(path, "!lexmora\nRoses#4, 2\nTulips#9\n");
+  start();
+  answer("tk_getOpenFile", path.string());
+  press("Control-o");
+  settle(50);
+  ASSERT_TRUE(preview_idle());
+  ASSERT_EQ(menu_state({"File", "Save"}), "disabled");
+  tk::call({corvane::input_text, "tag", "add", "sel", "2.7", "2.8"});
+  const PastTheEnd at = past_the_end(1);
+  gui::click(corvane::input_text, at.x, at.y, 2);
+  gui::pump();
+  ASSERT_EQ(edit_text(), "Roses#4, 29\nTulips#9");
+  EXPECT_NE(window_title().find('*'), std::string::npos) << window_title();
+  EXPECT_NE(menu_state({"File", "Save"}), "disabled");
+  EXPECT_TRUE(wait_for([this] { return preview_text().find("Roses, 4, 29") != std::string::npos; }))
+      << preview_text();
+  press("Control-s");
+  settle(50);
+  EXPECT_EQ(read(path), "!lexmora\nRoses#4, 29\nTulips#9\n");
+}
+
 }  // namespace
