@@ -61,6 +61,8 @@ std::string step_history(const char* which) {
   if (separate) tk::call({input_text, "edit", "separator"});
   try {
     tk::call({input_text, "edit", which});
+    // Text the history puts back comes without its colour, wherever in the pane it lies.
+    do_color_syntax();
     make_dirty();
   } catch (const std::exception&) {
   }

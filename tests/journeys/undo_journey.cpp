@@ -21,6 +21,34 @@ class UndoJourney : public Journey {
   }
 };
 
+// Cards that an Undo or a Redo puts back show their separators coloured, as typed.
+TEST_F(UndoJourney, TextPutBackByUndoAndRedoIsColoured) {
+  start();
+  click_edit_pane();
+  type("apple>red#3\npear>green#5");
+  const std::string pane = corvane::input_text;
+  tk::call({pane, "tag", "add", "sel", "1.0", "end"});
+  press("Delete");
+  settle(50);
+  ASSERT_EQ(edit_text(), "");
+  press("Control-z");
+  settle(50);
+  ASSERT_EQ(edit_text(), "apple>red#3\npear>green#5");
+  const auto coloured = [&](const char* index) {
+    return journey::contains(tk::call({pane, "tag", "names", index}), "syntax");
+  };
+  for (const char* at : {"1.5", "1.9", "2.4", "2.10"}) EXPECT_TRUE(coloured(at)) << at;
+  // Typed, taken back and brought back again.
+  tk::call({pane, "mark", "set", "insert", "end"});
+  type("\nplum>blue#7");
+  press("Control-z");
+  settle(50);
+  press("Control-y");
+  settle(50);
+  ASSERT_EQ(edit_text(), "apple>red#3\npear>green#5\nplum>blue#7");
+  for (const char* at : {"3.4", "3.9"}) EXPECT_TRUE(coloured(at)) << at;
+}
+
 TEST_F(UndoJourney, OneUndoTakesBackTheCommandAndNotTheTypingBeforeIt) {
   struct Case {
     const char* chord;
