@@ -1,10 +1,12 @@
 // The validation commands as Tcl commands, and the services validation lends to the edit pane,
 // the pipeline and the imports.
 #include <string>
+#include <vector>
 
 #include "corvane/editpane/editpane.h"
 #include "corvane/interchange/interchange.h"
 #include "corvane/pipeline/pipeline.h"
+#include "corvane/shell/shell.h"
 #include "corvane/validation/validation.h"
 #include "support/text/text.h"
 #include "support/tk/tk.h"
@@ -66,6 +68,24 @@ void install_validation() {
     hide_tooltip();
     return std::string();
   });
+
+  // A message window names the text under the pointer: when the pane scrolls under a pointer at
+  // rest, that text moves away and the window goes with it, as when the pointer leaves.
+  if (!input_text.empty() && tk::call({"winfo", "exists", input_text}) == "1") {
+    const std::vector<std::string> scroll_set =
+        tk::split_list(tk::call({input_text, "cget", "-yscrollcommand"}));
+    if (scroll_set.empty() || scroll_set[0] != "::corvane::pane_scrolled") {
+      tk::command("::corvane::pane_scrolled", [scroll_set](const tk::Args& a) {
+        hide_tooltip();
+        if (scroll_set.empty()) return std::string();
+        std::vector<std::string> words = scroll_set;
+        words.insert(words.end(), a.begin() + 1, a.end());
+        tk::call(words);
+        return std::string();
+      });
+      tk::call({input_text, "configure", "-yscrollcommand", "::corvane::pane_scrolled"});
+    }
+  }
 
   pipeline_services.add_error_tag = [](const std::string& text, const std::string& start,
                                        const std::string& end) { add_error_tag(text, start, end); };

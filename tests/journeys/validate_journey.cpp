@@ -117,6 +117,27 @@ TEST_F(ValidateJourney, ControlLMarksEveryFaultyCardWithItsMessage) {
   EXPECT_EQ(messages().back(), "The input is valid.");
 }
 
+// The message window over a mark goes when the pane scrolls away under the pointer at rest: it
+// would name a card no longer under it.
+TEST_F(ValidateJourney, AMarksMessageGoesWhenThePaneScrollsUnderThePointer) {
+  start();
+  std::string cards;
+  for (int i = 0; i < 300; ++i) cards += "Topic " + std::to_string(i) + ">only#" + std::to_string(i + 1) + "\n";
+  open_index(cards);
+  click_edit_pane();
+  press("Control-l");
+  ASSERT_EQ(message_of(1), "Heading \"Topic 0\" has no pages and a single subheading");
+  const auto shown = [] {
+    const std::optional<std::string>& w = corvane::error_tooltip_window;
+    return w && tk::call({"winfo", "exists", *w}) == "1";
+  };
+  ASSERT_TRUE(shown());
+  press("Control-End");
+  settle(50);
+  EXPECT_FALSE(shown()) << "the message of line 1 over line "
+                        << tk::call({corvane::input_text, "index", "@0,0"});
+}
+
 TEST_F(ValidateJourney, ACardFaultyInBothPassesKeepsTheCrossCardMessage) {
   start();
   click_edit_pane();
