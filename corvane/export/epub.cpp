@@ -170,7 +170,13 @@ void move_replacing(const std::string& from, const std::string& to) {
   fs::rename(from, to, ec);
   if (!ec) return;
   const std::string temp = to + ".tmp" + std::to_string(::getpid());
-  fs::copy_file(from, temp, fs::copy_options::overwrite_existing);
+  try {
+    fs::copy_file(from, temp, fs::copy_options::overwrite_existing);
+  } catch (...) {
+    // A copy cut short (a full disk) leaves no part of a book in the user's folder.
+    fs::remove(temp, ec);
+    throw;
+  }
   fs::rename(temp, to, ec);
   if (ec) {
     fs::remove(temp);

@@ -2,7 +2,15 @@
 // menu reached from the keyboard.
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "tests/journeys/journey.h"
 
@@ -52,6 +60,44 @@ TEST_F(ExportJourney, EveryFormatIsWrittenFromTheFileMenu) {
     EXPECT_NE(text.find(heading), std::string::npos) << heading << " in " << text;
   ASSERT_FALSE(messages().empty());
   EXPECT_EQ(boxes().back().option("-title"), "Export");
+}
+
+// An export into a folder on a full disk of its own: the book cannot be moved there, and no
+// part of it is left in the folder; the summary says so. Needs root, to mount a small disk.
+TEST_F(ExportJourney, ABookThatDoesNotFitLeavesNoPartOfItInTheFolder) {
+  if (::geteuid() != 0) GTEST_SKIP() << "mounting a small disk needs root";
+  default_cfg += "export_text = no\nexport_html = no\nexport_rtf = no\nexport_rtfp = no\n"
+                 "export_cin = no\nexport_sky8 = no\nexport_mbk = no\nexport_tabbed = no\n"
+                 "export_ind = no\nexport_idxmgr = no\nexport_quark = no\n";
+  start();
+  click_edit_pane();
+  type("Apples#3\nBananas>ripe#5\nCherries#7-9");
+  answer("tk_getSaveFile", (dir / "fruit.lmx").string());
+  press("Control-s");
+  settle(50);
+  const fs::path out = dir / "small";
+  fs::create_directories(out);
+  ASSERT_EQ(::mount("tmpfs", out.c_str(), "tmpfs", 0, "size=12k"), 0) << std::strerror(errno);
+  struct Unmount {
+    fs::path at;
+    ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+  } unmount{out};
+  {
+    // Fill the disk but for a few bytes.
+    std::ofstream fill(out / "filler", std::ios::binary);
+    const std::string block(1024, 'x');
+    for (int i = 0; i < 64 && fill; ++i) fill << block << std::flush;
+  }
+  answer("tk_chooseDirectory", out.string());
+  menu({"File", "Export..."});
+  settle(100);
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(out))
+    if (e.path().filename() != "filler") left.push_back(e.path().filename());
+  EXPECT_TRUE(left.empty()) << left.front();
+  ASSERT_FALSE(messages().empty());
+  EXPECT_NE(messages().back().find("Unable to create EPUB index."), std::string::npos)
+      << messages().back();
 }
 
 TEST_F(ExportJourney, AnUntitledIndexIsSavedBeforeItIsExported) {
