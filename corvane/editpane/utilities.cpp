@@ -18,7 +18,24 @@ std::string select_all_input(const opt_str&) {
   return "break";
 }
 
-void select_all_preview(const opt_str&) { htmlview::select_all(html_frame); }
+namespace {
+
+// A field the user types in, outside the preview: the key is the field's own there (the toolkit
+// moves to the line's start), and the preview behind a dialog must not change its selection too.
+bool typing_field(const opt_str& w) {
+  if (!w || tk::call({"winfo", "exists", *w}) != "1") return false;
+  if (*w == htmlview::text_path(html_frame)) return false;
+  const std::string cls = tk::call({"winfo", "class", *w});
+  return cls == "Entry" || cls == "TEntry" || cls == "Spinbox" || cls == "TSpinbox" ||
+         cls == "TCombobox" || cls == "Text";
+}
+
+}  // namespace
+
+void select_all_preview(const opt_str& e) {
+  if (typing_field(e)) return;
+  htmlview::select_all(html_frame);
+}
 
 void unselect_all_preview(const opt_str&) {
   htmlview::clear_selection(html_frame);

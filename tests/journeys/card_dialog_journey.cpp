@@ -122,6 +122,30 @@ TEST_F(CardDialogJourney, AnEditDialogRefilledByAPreviewClickLeavesTheCursorsCar
   EXPECT_EQ(edit_text(), "Apples#3, 10\nBananas#5\nCherries#7");
 }
 
+// Ctrl+A in a field of the dialog is the field's own key: the preview behind it keeps its
+// selection as it was.
+TEST_F(CardDialogJourney, ControlAInAFieldLeavesThePreviewAlone) {
+  start();
+  click_edit_pane();
+  type("Apples>red#1");
+  ASSERT_TRUE(preview_idle());
+  menu({"Item", "New Item..."});
+  settle(100);
+  ASSERT_TRUE(corvane::edit_dlog_open());
+  ASSERT_EQ(focus(), corvane::main_entry);
+  type("Pears");
+  press("Control-a");
+  type("X");
+  EXPECT_EQ(field(corvane::main_str).size(), 6u) << field(corvane::main_str);
+  EXPECT_EQ(htmlview::selected_text(corvane::html_frame), "");
+  // In the preview itself the key still selects the whole page.
+  press("Escape");
+  settle(50);
+  click(htmlview::text_path(corvane::html_frame));
+  press("Control-a");
+  EXPECT_NE(htmlview::selected_text(corvane::html_frame).find("Apples"), std::string::npos);
+}
+
 TEST_F(CardDialogJourney, NewItemWithASubSubHeadingButNoSubHeadingIsRefused) {
   start();
   click_edit_pane();
