@@ -2,6 +2,8 @@
 // Highlights, with adding a highlight from the selection.
 #include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "corvane/editpane/editpane.h"
 #include "corvane/highlights/highlights.h"
@@ -162,6 +164,11 @@ std::string add_highlight(const opt_str&, const opt_str& color_in) {
   }
   opt_str color = color_in;
   if (color && color->empty()) color.reset();
+  // The chooser's own fields take the selection of the screen when the user selects or edits a
+  // value in them, and the pane then loses its selection: the stretch chosen before it opened is
+  // the one to highlight. The chooser holds every other window still, so the stretch stays put.
+  const std::vector<std::string> chosen_stretch =
+      tk::split_list(tk::call({input_text, "tag", "ranges", "sel"}));
   if (!color) {
     if (platform != "linux") {
       set_topmost(add_highlights_popup, "0");
@@ -170,6 +177,11 @@ std::string add_highlight(const opt_str&, const opt_str& color_in) {
     const std::string chosen =
         tk::call({"tk_chooseColor", "-parent", root, "-title", "Choose Highlight Color"});
     if (!chosen.empty()) color = chosen;
+    if (color && tk::call({input_text, "tag", "ranges", "sel"}).empty()) {
+      std::vector<std::string> again = {input_text, "tag", "add", "sel"};
+      again.insert(again.end(), chosen_stretch.begin(), chosen_stretch.end());
+      tk::call(again);
+    }
   }
   if (color) {
     // The chooser is modal, but the selection may still have gone meanwhile: then nothing is
