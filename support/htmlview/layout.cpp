@@ -851,7 +851,13 @@ class Builder {
     int state = -1;
     if (block) {
       ensure_break();
-      if (prev_ && copy_block(e, parent, list_depth)) return;
+      if (prev_ && copy_block(e, parent, list_depth)) {
+        // A page unchanged from its <html> or <body> down keeps the page's background, which
+        // only the walk into the body would have found again.
+        if ((el.tag == "html" || el.tag == "body") && out_.body_background.empty())
+          out_.body_background = prev_->body_background;
+        return;
+      }
       if (states_) state = begin_state(e, parent, list_depth);
       pending_top_ = std::max(pending_top_, c.margin_top);
       const Block& outer = blocks_.back();

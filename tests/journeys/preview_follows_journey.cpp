@@ -83,6 +83,24 @@ TEST_F(PreviewFollows, EveryChangeOfThePaneReachesThePreview) {
 
 // A heading given another first letter moves its entry from the top of a longer preview to its
 // end, and back: the preview shows the entry in its new place only, with every other entry once.
+// A preview of a page that has not changed (the Preview key pressed again, the Styles window's
+// Save with the preview's own styles as they were) keeps the page's background colour.
+TEST_F(PreviewFollows, ThePagesBackgroundStaysWhenThePreviewIsShownAgain) {
+  default_cfg += "preview_background = #ffeecc\n";
+  start_with_cards();
+  ASSERT_TRUE(preview_idle());
+  const std::string view = htmlview::text_path(corvane::html_frame);
+  ASSERT_EQ(tk::call({view, "cget", "-background"}), "#ffeecc");
+  click_edit_pane();
+  press("Control-p");
+  ASSERT_TRUE(preview_idle());
+  EXPECT_EQ(tk::call({view, "cget", "-background"}), "#ffeecc");
+  // A card typed: the page changes, but not its background.
+  type("\nDates#11");
+  expect_preview({"Dates"}, {});
+  EXPECT_EQ(tk::call({view, "cget", "-background"}), "#ffeecc");
+}
+
 TEST_F(PreviewFollows, AnEntryMovedFarShowsInItsNewPlaceOnly) {
   std::string cards = "!lexmora\nApricot#1\n";
   for (int i = 10; i < 70; ++i) cards += "Item " + std::to_string(i) + "#" + std::to_string(i) + "\n";
