@@ -158,17 +158,17 @@ void close_add_highlights(const opt_str&) {
 }
 
 std::string add_highlight(const opt_str&, const opt_str& color_in) {
-  if (tk::call({input_text, "tag", "ranges", "sel"}).empty()) {
-    info_box("Add Highlight", "Please select text to highlight.");
-    return "break";
-  }
-  opt_str color = color_in;
-  if (color && color->empty()) color.reset();
   // The chooser's own fields take the selection of the screen when the user selects or edits a
   // value in them, and the pane then loses its selection: the stretch chosen before it opened is
   // the one to highlight. The chooser holds every other window still, so the stretch stays put.
   const std::vector<std::string> chosen_stretch =
       tk::split_list(tk::call({input_text, "tag", "ranges", "sel"}));
+  if (chosen_stretch.empty()) {
+    info_box("Add Highlight", "Please select text to highlight.");
+    return "break";
+  }
+  opt_str color = color_in;
+  if (color && color->empty()) color.reset();
   if (!color) {
     if (platform != "linux") {
       set_topmost(add_highlights_popup, "0");
@@ -184,25 +184,19 @@ std::string add_highlight(const opt_str&, const opt_str& color_in) {
     }
   }
   if (color) {
-    // The chooser is modal, but the selection may still have gone meanwhile: then nothing is
-    // highlighted, rather than a tag over nothing.
-    if (tk::call({input_text, "tag", "ranges", "sel"}).empty()) {
-      info_box("Add Highlight", "Please select text to highlight.");
-    } else {
-      const std::string name = "highlight" + std::to_string(highlight_num);
-      tk::call({input_text, "tag", "add", name, "sel.first", "sel.last"});
-      tk::call({input_text, "tag", "configure", name, "-background", *color});
-      ++highlight_num;
-      tk::call({input_text, "edit", "modified", "1"});
-      make_dirty();
-      highlights.push_back({name, tk::call({input_text, "index", "sel.first"}),
-                            tk::call({input_text, "index", "sel.last"}), *color});
-      if (platform != "darwin") populate_highlights_menus();
-      if (const std::string* gid = highlight_groups.find(*color);
-          gid && highlights_services.add_to_group)
-        highlights_services.add_to_group(*gid, tk::call({input_text, "index", "insert"}), true,
-                                         false);
-    }
+    const std::string name = "highlight" + std::to_string(highlight_num);
+    tk::call({input_text, "tag", "add", name, "sel.first", "sel.last"});
+    tk::call({input_text, "tag", "configure", name, "-background", *color});
+    ++highlight_num;
+    tk::call({input_text, "edit", "modified", "1"});
+    make_dirty();
+    highlights.push_back({name, tk::call({input_text, "index", "sel.first"}),
+                          tk::call({input_text, "index", "sel.last"}), *color});
+    if (platform != "darwin") populate_highlights_menus();
+    if (const std::string* gid = highlight_groups.find(*color);
+        gid && highlights_services.add_to_group)
+      highlights_services.add_to_group(*gid, tk::call({input_text, "index", "insert"}), true,
+                                       false);
   }
   const bool offered = color && std::find(highlight_colors_used.begin(), highlight_colors_used.end(),
                                           *color) != highlight_colors_used.end();
