@@ -77,48 +77,45 @@ constexpr int lines_at_once = 4096;
 constexpr const char* rest_mark = "syntax_rest";
 unsigned long whole_pane_passes = 0;
 
-void schedule_rest(unsigned long pass);
-
-}  // namespace
-
-void install_syntax_colouring() {
-  static bool registered = false;
-  if (!registered) {
-    registered = true;
-    tk::command("::corvane::color_syntax_rest", [](const tk::Args& a) {
-      const unsigned long pass = a.size() > 1 ? std::stoul(a[1]) : 0;
-      if (pass != whole_pane_passes || !color_syntax ||
-          tk::call({"winfo", "exists", input_text}) != "1")
-        return std::string();
-      std::string at;
-      try {
-        at = tk::call({input_text, "index", rest_mark});
-      } catch (const tk::error&) {
-        return std::string();  // the pane was emptied of its marks
-      }
-      const int from = index2line(at);
-      const int last = index2line(tk::call({input_text, "index", "end"}));
-      const int to = std::min(last, from + lines_at_once - 1);
-      color_lines(from, to);
-      if (to >= last) {
-        tk::call({input_text, "mark", "unset", rest_mark});
-      } else {
-        tk::call({input_text, "mark", "set", rest_mark, std::to_string(to + 1) + ".0"});
-        schedule_rest(pass);
-      }
-      return std::string();
-    });
-  }
-}
-
-namespace {
-
 void schedule_rest(unsigned long pass) {
   install_syntax_colouring();
   tk::call({"after", "idle", tk::make_list({"::corvane::color_syntax_rest", std::to_string(pass)})});
 }
 
+// The next block from the mark, and the one after it scheduled, while the pass is the latest.
+void color_rest(unsigned long pass) {
+  if (pass != whole_pane_passes || !color_syntax ||
+      tk::call({"winfo", "exists", input_text}) != "1")
+    return;
+  std::string at;
+  try {
+    at = tk::call({input_text, "index", rest_mark});
+  } catch (const tk::error&) {
+    return;  // the pane was emptied of its marks
+  }
+  const int from = index2line(at);
+  const int last = index2line(tk::call({input_text, "index", "end"}));
+  const int to = std::min(last, from + lines_at_once - 1);
+  color_lines(from, to);
+  if (to >= last) {
+    tk::call({input_text, "mark", "unset", rest_mark});
+  } else {
+    tk::call({input_text, "mark", "set", rest_mark, std::to_string(to + 1) + ".0"});
+    schedule_rest(pass);
+  }
+}
+
 }  // namespace
+
+void install_syntax_colouring() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  tk::command("::corvane::color_syntax_rest", [](const tk::Args& a) {
+    color_rest(a.size() > 1 ? std::stoul(a[1]) : 0);
+    return std::string();
+  });
+}
 
 void do_color_syntax(int start_line, int last_line) {
   if (!color_syntax) {
