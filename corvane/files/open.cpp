@@ -1,10 +1,12 @@
 // Opening an index, the other-instance check and the start-up open.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "corvane/editpane/editpane.h"
 #include "corvane/files/internal.h"
+#include "corvane/pipeline/pipeline.h"
 #include "corvane/preview/preview.h"
 #include "corvane/settings/settings.h"
 #include "corvane/shell/shell.h"
@@ -177,6 +179,7 @@ std::string open_file(const opt_str&, const opt_str& filepath_in, bool from_back
 
   // The word-list windows edit the lists of the index being left.
   if (file_services.close_wordlists && !file_services.close_wordlists()) return brk;
+  make_room_for_cards(std::size_t(std::count(pane->begin(), pane->end(), '\n')));
   clear_pane();
   tk::call({input_text, "insert", "1.0", *pane});
   tk::call({input_text, "mark", "set", "insert", "1.0"});

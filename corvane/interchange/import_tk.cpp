@@ -1,6 +1,9 @@
 // The Import command on the toolkit: the save question, the open dialog, the readers' boxes and
 // the import finish sequence that puts the cards into the edit pane.
+#include <algorithm>
+
 #include "corvane/interchange/interchange.h"
+#include "corvane/pipeline/pipeline.h"
 #include "corvane/settings/settings.h"
 #include "corvane/shell/shell.h"
 #include "support/tk/tk.h"
@@ -39,6 +42,7 @@ void import_finish(const std::string& card_text) {
   // The cards now come from another file: the index is untitled from here on.
   cur_path.reset();
   if (import_services.forget_error_marks) import_services.forget_error_marks();
+  make_room_for_cards(std::size_t(std::count(card_text.begin(), card_text.end(), '\n')));
   tk::call({input_text, "delete", "1.0", "end"});
   tk::call({input_text, "insert", "1.0", card_text});
   tk::call({input_text, "edit", "reset"});

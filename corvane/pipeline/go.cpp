@@ -10,6 +10,7 @@
 #include "corvane/pipeline/internal.h"
 #include "corvane/pipeline/pipeline.h"
 #include "corvane/settings/settings.h"
+#include "support/heap/heap.h"
 
 namespace corvane {
 namespace {
@@ -329,6 +330,13 @@ std::vector<std::uint32_t> sorted_order(const std::vector<SortFields>& fields, b
 }  // namespace
 
 void set_go_reuse(bool on) { reuse = on; }
+
+// What a card takes with its build, page and view, measured at 50,000 cards; a command that
+// changes cards all through the index (Replace All) takes up to a third of that again.
+constexpr std::size_t room_per_card = 6 << 10;
+
+void make_room_for_cards(std::size_t cards) { heap::make_room(cards * room_per_card); }
+void keep_room_for_cards(std::size_t cards) { heap::keep_room(cards * room_per_card / 3); }
 
 std::vector<Entry> sort_entries(std::vector<Entry> entries) {
   const std::size_t n = entries.size();

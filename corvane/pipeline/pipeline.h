@@ -70,6 +70,12 @@ std::optional<Tree> go(const std::vector<std::string>& cards, bool stats_only = 
 // heading it met, so that a run after a small edit works out only what changed. With reuse off
 // every run works everything out afresh and leaves what was kept alone; the result is the same.
 void set_go_reuse(bool on);
+// The memory that the build, page and view of `cards` cards take is made ready on another core
+// (fresh memory costs a share of a large command to map). Before a command fills the pane with
+// new cards (an open, an import), all of it; after a render, the part the next command's
+// changes take.
+void make_room_for_cards(std::size_t cards);
+void keep_room_for_cards(std::size_t cards);
 
 // ---------------------------------------------------------------------------------------------
 // Entry sort order. The key is made once per record; texts compare by code point.

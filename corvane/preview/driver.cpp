@@ -3,6 +3,7 @@
 // and following an edit.
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 #include "corvane/model/model.h"
 #include "corvane/pipeline/pipeline.h"
@@ -52,6 +53,23 @@ void load_page(bool force) {
 // longer than an indexer should wait.
 
 // The body of an alphabetical render, after the lock test.
+// Once a render has drawn, the heap makes room for the next command's changes while the user
+// reads.
+void keep_room_after_render(std::size_t cards) {
+  static std::optional<std::size_t> pending;
+  static bool registered = false;
+  if (!registered) {
+    tk::command("::corvane::keep_room", [](const tk::Args&) {
+      if (pending) keep_room_for_cards(*pending);
+      pending.reset();
+      return std::string();
+    });
+    registered = true;
+  }
+  if (!pending) tk::call({"after", "idle", "::corvane::keep_room"});
+  pending = cards;
+}
+
 void render_alpha(bool load) {
   tk::update_idletasks();
   const std::vector<std::string> lines = pane_lines();
@@ -82,6 +100,7 @@ void render_alpha(bool load) {
     messages += "\nPreview completed at " + export_timestamp() + "\n";
   }
   update_error_report();
+  keep_room_after_render(lines.size());
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 // more with it.
 #pragma once
 
+#include <cstddef>
+
 namespace heap {
 
 // Called first thing in main with main's argv. Unless the environment already asks for huge
@@ -15,5 +17,16 @@ namespace heap {
 // it was, so that programs it starts inherit nothing. Does nothing elsewhere, and returns (the
 // program going on as it is) when the new start cannot be made.
 void use_huge_pages(char** argv);
+
+// Grows the heap by about `bytes` ahead of a command that is about to fill it (the build and the
+// preview of a large index take hundreds of megabytes), and has the kernel map and clear that
+// memory on a thread of its own, on another core, while the caller goes on. Clearing fresh memory
+// is a large share of such a command where the machine hands out memory slowly (a virtual one
+// above all). The memory stays the heap's afterwards. Does nothing where the kernel or the C
+// library cannot do this.
+void make_room(std::size_t bytes);
+// The same, only when the heap has grown since room was last made (the room made then is used
+// up): a cheap check, where finding the free room walks the whole heap.
+void keep_room(std::size_t bytes);
 
 }  // namespace heap

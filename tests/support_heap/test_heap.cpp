@@ -1,15 +1,23 @@
 // The heap setting: the program starts once more with huge pages asked for, keeps its arguments,
-// and leaves the environment as it found it for the programs it starts.
+// and leaves the environment as it found it for the programs it starts; room made ahead of a
+// large command.
 #include <gtest/gtest.h>
+#include <malloc.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include "support/heap/heap.h"
 
 namespace {
 
@@ -55,3 +63,56 @@ TEST(Heap, TheProgramStartsAgainWithHugePagesAndLeavesTheEnvironmentAsItWas) {
 }
 
 }  // namespace
+
+// Room made ahead of a large command: the heap's top holds it at once, another thread maps it
+// while the caller writes into it, and what the caller writes meanwhile stays as written.
+namespace room {
+
+std::size_t top() { return mallinfo2().keepcost; }
+
+// Whether every page of the heap's top, up to `bytes`, is mapped.
+bool top_mapped(std::size_t bytes) {
+  const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+  const auto end = reinterpret_cast<std::uintptr_t>(sbrk(0));
+  const std::uintptr_t start = (end - top() + page - 1) & ~(page - 1);
+  const std::uintptr_t stop = std::min(end, start + bytes) & ~(page - 1);
+  std::vector<unsigned char> in((stop - start) / page);
+  if (mincore(reinterpret_cast<void*>(start), stop - start, in.data()) != 0) return false;
+  return std::all_of(in.begin(), in.end(), [](unsigned char c) { return (c & 1) != 0; });
+}
+
+}  // namespace room
+
+TEST(Heap, RoomIsMadeAtTheTopAndMappedWhileTheCallerWritesIntoIt) {
+  constexpr std::size_t mb = std::size_t(1) << 20;
+  heap::make_room(96 * mb);
+  EXPECT_GE(room::top(), 96 * mb);
+  // The caller goes on at once: blocks carved from the room, written while it is being mapped.
+  std::vector<std::vector<std::uint32_t>> blocks;
+  for (std::uint32_t i = 0; i < 40; ++i) blocks.emplace_back(256 * 1024, i * 2654435761u);
+  bool mapped = false;
+  for (int i = 0; i < 200 && !(mapped = room::top_mapped(32 * mb)); ++i) usleep(20000);
+  EXPECT_TRUE(mapped) << "the room left at the top is not mapped";
+  for (std::uint32_t i = 0; i < blocks.size(); ++i)
+    EXPECT_TRUE(std::all_of(blocks[i].begin(), blocks[i].end(),
+                            [&](std::uint32_t v) { return v == i * 2654435761u; }))
+        << "block " << i << " lost what was written into it";
+}
+
+TEST(Heap, RoomIsKeptOnlyOnceTheHeapHasGrown) {
+  constexpr std::size_t mb = std::size_t(1) << 20;
+  heap::make_room(48 * mb);
+  const void* end = sbrk(0);
+  // Nothing used up: no growth.
+  heap::keep_room(512 * mb);
+  EXPECT_EQ(sbrk(0), end);
+  // Blocks beyond the room make the heap grow: room is made again.
+  std::vector<void*> taken;
+  while (sbrk(0) == end) {
+    // Kept in the list and freed below: a block the compiler could see unused might be dropped.
+    taken.push_back(std::malloc(8 * mb));
+  }
+  heap::keep_room(64 * mb);
+  EXPECT_GE(room::top(), 64 * mb);
+  for (void* p : taken) std::free(p);
+}
