@@ -1,5 +1,6 @@
 // Anchor ids: one short ASCII name per heading path, shared by the preview's entry elements, its
 // cross-reference links, the HTML and EPUB anchors and the RTF bookmarks.
+#include <string_view>
 #include <unordered_map>
 
 #include "corvane/export/export.h"
@@ -45,20 +46,41 @@ bool id_char(char c) {
          c == '_';
 }
 
-// Transliteration is by far the dearest step and every render repeats it for the same headings,
-// so its results are kept; the table is dropped whole when it grows large.
-std::string ascii_of(const std::string& s) {
-  bool ascii = true;
+bool is_ascii(std::string_view s) {
   for (char c : s)
-    if (static_cast<unsigned char>(c) >= 0x80) {
-      ascii = false;
-      break;
-    }
-  if (ascii) return s;
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
+// Transliteration is by far the dearest step, and the words of a large index repeat where its
+// heading paths do not: a path is transliterated word by word (words end at "-" and "_", which
+// transliterate to themselves), and the words' results are kept; the table is dropped whole when
+// it grows large.
+std::string ascii_of(const std::string& s) {
+  if (is_ascii(s)) return s;
   static std::unordered_map<std::string, std::string> known;
-  if (auto it = known.find(s); it != known.end()) return it->second;
-  if (known.size() > 200000) known.clear();
-  return known.emplace(s, text::to_ascii(s)).first->second;
+  std::string out;
+  out.reserve(s.size());
+  std::size_t at = 0;
+  while (at < s.size()) {
+    std::size_t end = s.find_first_of("-_", at);
+    if (end == std::string::npos) end = s.size();
+    std::string word = s.substr(at, end - at);
+    if (is_ascii(word)) {
+      out += word;
+    } else {
+      auto it = known.find(word);
+      if (it == known.end()) {
+        if (known.size() > 200000) known.clear();
+        std::string ascii = text::to_ascii(word);
+        it = known.emplace(std::move(word), std::move(ascii)).first;
+      }
+      out += it->second;
+    }
+    if (end < s.size()) out += s[end];
+    at = end + 1;
+  }
+  return out;
 }
 
 // The RTF bookmarks are named by the same rule.

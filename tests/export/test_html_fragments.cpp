@@ -1,6 +1,8 @@
 // The HTML building blocks: mark-up rendering, headings and locators, cross-reference phrases.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cctype>
 #include <functional>
 #include <string>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "corvane/pipeline/pipeline.h"
 #include "corvane/settings/settings.h"
 #include "support/log/log.h"
+#include "support/text/text.h"
 
 namespace corvane {
 namespace {
@@ -268,6 +271,39 @@ TEST_F(HtmlFragments, AnchorIds) {
     locator_style = "single";
   }
   EXPECT_EQ(gen_id(std::optional<Entry>()), "");
+}
+
+// The ids transliterate a heading word by word (the words of a large index repeat): each must
+// equal the transliteration of the whole heading path, in every script.
+TEST_F(HtmlFragments, AnchorIdsTransliterateWordByWordAsAWhole) {
+  const std::vector<std::array<std::string, 3>> cases = {
+      {"\u0391\u03b8\u03ae\u03bd\u03b1 \u039f\u03a5\u03a3\u0399\u0391", "\u03bf\u03c5\u03c3\u03af\u03b1 \u03c2", ""},
+      {"\u041c\u043e\u0441\u043a\u0432\u0430 \u0429\u0451\u043a\u0438", "\u0401\u043b\u043a\u0430-\u042d\u0439", "\u044a\u044c"},
+      {"\u6771\u4eac \u5927\u5b66", "\u3072\u3089\u304c\u306a \u30ab\u30bf\u30ab\u30ca", ""},
+      {"\u0627\u0644\u0642\u0627\u0647\u0631\u0629 \u0645\u0635\u0631", "", ""},
+      {"\u05d9\u05e8\u05d5\u05e9\u05dc\u05d9\u05dd", "\ud55c\uad6d\uc5b4 \ub9d0", ""},
+      {"Stra\u00dfe \u00e6on \ufb01n \u0153uvre", "\u0141\u00f3d\u017a \u0111\u00f8r", "\u00c5\u0308ngstr\u00f6m"},
+      {"Caf\u00e9-au-lait", "na\u00efve r\u00e9sum\u00e9", "Zo\u00eb"},
+  };
+  for (const auto& c : cases) {
+    Entry e;
+    e.main = c[0];
+    if (!c[1].empty()) e.sub = c[1];
+    if (!c[2].empty()) e.subsub = c[2];
+    std::string path = c[0];
+    for (const std::string* part : {&c[1], &c[2]})
+      if (!part->empty()) path += "_" + *part;
+    std::string whole;
+    for (char ch : text::to_ascii([&] {
+           std::string p;
+           for (char k : path) p += k == ' ' ? '-' : k;
+           return p;
+         }()))
+      if (std::isalnum(static_cast<unsigned char>(ch)) || ch == '-' || ch == '_') whole += ch;
+    if (!whole.empty() && std::isdigit(static_cast<unsigned char>(whole[0]))) whole = "xyzzy" + whole;
+    EXPECT_EQ(gen_id(e), whole) << path;
+    EXPECT_EQ(gen_id(e), gen_id(e)) << path;  // from what was kept
+  }
 }
 
 }  // namespace
