@@ -164,6 +164,18 @@ int main(int argc, char** argv) {
   }
   double t_thirds = since(t0) / rounds;
 
+  // One entry's heading changed in the middle of the page and back, as after a one-card edit.
+  std::string one = html;
+  const std::string middle = ">entry" + std::to_string(entries / 2 + 1) + ",";
+  if (std::size_t at = one.find(middle); at != std::string::npos) one.replace(at, middle.size(), ">Entry" + middle.substr(6));
+  t0 = Clock::now();
+  for (int i = 0; i < 10; ++i) {
+    std::ofstream(file, std::ios::binary) << (i % 2 == 0 ? one : html);
+    htmlview::load(v, file.string(), true);
+    tk::update();
+  }
+  double t_one = since(t0) / 10;
+
   std::string mid = "entry" + std::to_string(entries / 2);
   t0 = Clock::now();
   for (int i = 0; i < 20; ++i) {
@@ -195,6 +207,7 @@ int main(int argc, char** argv) {
   std::printf("first update (display)   %7.3f s\n", t_update);
   std::printf("forced reload + update   %7.3f s\n", t_reload);
   std::printf("reload, a third changed  %7.3f s\n", t_thirds);
+  std::printf("reload, one entry changed %6.3f s\n", t_one);
   std::printf("jump mark (add_css)      %7.4f s\n", t_mark);
   std::printf("scroll_to + update       %7.4f s\n", t_scroll);
   std::printf("find (%d hits)           %7.4f s\n", hits, t_find);

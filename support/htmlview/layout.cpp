@@ -834,6 +834,16 @@ class Builder {
 
   void walk(int e, const Computed& parent, int list_depth) {
     Element& el = doc_.elements[e];
+    // An unchanged block under the same parent style has the style it had, which made it a
+    // block: it is copied without its style being looked up again (most of a page's blocks,
+    // after a small change). The page's own elements carry its background, found by the walk.
+    if (prev_ && was_same_block(e, parent, list_depth) && el.tag != "body" && el.tag != "html") {
+      ensure_break();
+      if (copy_block(e, parent, list_depth)) {
+        el.block = true;
+        return;
+      }
+    }
     const Computed* styled = &cascade_.style_of(doc_, e, parent);
     if ((el.tag == "body" || el.tag == "html") && !styled->background.empty()) {
       // The page's background is the view's; the elements inside draw none of it again.
@@ -962,6 +972,17 @@ class Builder {
     auto it = std::upper_bound(changed_->begin(), changed_->end(), e,
                                [](int at, const std::pair<int, int>& c) { return at < c.second; });
     return it != changed_->end() && it->first <= subtree_end_[e];
+  }
+
+  // Whether element e is unchanged and was a block reached under the same parent style, at the
+  // same depth of lists and inside the same blocks.
+  bool was_same_block(int e, const Computed& parent, int list_depth) const {
+    if (touches_change(e)) return false;
+    const int id = (*prev_state_of_)[e];
+    if (id < 0) return false;
+    const BlockState& was = (*prev_states_)[id];
+    return was.parent == &parent && was.list_depth == list_depth &&
+           was.open_blocks == open_blocks_hash();
   }
 
   // An unchanged block reached in the state it was reached in before gives what it gave: its
