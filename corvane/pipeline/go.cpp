@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <iterator>
 #include <mutex>
 #include <numeric>
 #include <unordered_map>
@@ -97,6 +98,9 @@ struct PlaceKeys {
   std::shared_ptr<const void> texts;
   std::uint64_t generation = 0;
   PlaceMap alpha, alpha_sub;
+  // Every key of both maps in the order of the keys, as the last ranking left them, and the keys
+  // made since: a run after an edit sorts only those and merges them in.
+  std::vector<HeadingKey*> ranked, fresh;
 
   void use(const std::shared_ptr<const void>& now, std::uint64_t settings) {
     if (texts == now && generation == settings) return;
@@ -104,6 +108,8 @@ struct PlaceKeys {
     generation = settings;
     alpha.clear();
     alpha_sub.clear();
+    ranked.clear();
+    fresh.clear();
   }
 };
 
@@ -138,6 +144,7 @@ class KeyMaker {
   // Equal keys get equal ranks, so comparing ranks is comparing the keys. Gives the number of
   // distinct keys.
   std::uint32_t rank() {
+    if (places_) return rank_kept();
     std::vector<Value*> all{&empty_};
     for (Cache* c : {&alpha_, &alpha_sub_}) {
       for (auto& [text, value] : c->map) all.push_back(&value);
@@ -163,11 +170,39 @@ class KeyMaker {
     PlaceMap* by_place = nullptr;  // own_places, or those kept from run to run
     const std::string* last_place = nullptr;
   };
+  // rank() with the keys kept by place, which are all the keys of the run (the maps by text are
+  // not used then): the order of the last ranking, with the keys made since merged in.
+  std::uint32_t rank_kept() {
+    auto by_key = [](const Value* a, const Value* b) { return a->key < b->key; };
+    std::vector<Value*>& ranked = places_->ranked;
+    std::vector<Value*>& fresh = places_->fresh;
+    if (!fresh.empty()) {
+      std::sort(fresh.begin(), fresh.end(), by_key);
+      std::vector<Value*> merged;
+      merged.reserve(ranked.size() + fresh.size());
+      std::merge(ranked.begin(), ranked.end(), fresh.begin(), fresh.end(),
+                 std::back_inserter(merged), by_key);
+      ranked.swap(merged);
+      fresh.clear();
+    }
+    // The absent heading's empty key comes before every other.
+    std::uint32_t r = 0;
+    empty_.rank = 0;
+    const std::string* before = &empty_.key;
+    for (Value* v : ranked) {
+      if (v->key != *before) ++r;
+      v->rank = r;
+      before = &v->key;
+    }
+    return r + 1;
+  }
+
   const Value& get(Cache& cache, const std::string* s, bool sub) {
     if (!s || s->empty()) return empty_;
     if (shared_) {
       if (s == cache.last_place) return *cache.last_value;
       auto [at, fresh] = cache.by_place->try_emplace(s);
+      if (fresh && places_) places_->fresh.push_back(&at->second);
       if (fresh)
         at->second.key = places_ ? kept_keys.key(*s, sub) : sub ? do_alpha_sub(*s) : do_alpha(*s);
       cache.last_place = s;
