@@ -19,26 +19,31 @@ namespace {
 namespace fs = std::filesystem;
 using journey::Journey;
 
+// Every format of the Export settings page.
+constexpr const char* formats[] = {"export_text",   "export_html", "export_rtf",    "export_rtfp",
+                                   "export_cin",    "export_sky8", "export_epub",   "export_mbk",
+                                   "export_tabbed", "export_ind",  "export_idxmgr", "export_quark"};
+
 class ExportJourney : public Journey {
  protected:
   void SetUp() override {
     Journey::SetUp();
-    // Every format of the Export settings page.
-    for (const char* format : {"export_text", "export_html", "export_rtf", "export_rtfp",
-                               "export_cin", "export_sky8", "export_epub", "export_mbk",
-                               "export_tabbed", "export_ind", "export_idxmgr", "export_quark"})
-      default_cfg += std::string(format) + " = yes\n";
+    for (const char* format : formats) default_cfg += std::string(format) + " = yes\n";
+  }
+  // The cards typed into the edit pane, and the index saved as fruit.lmx with Ctrl+S.
+  void save_cards(const std::string& cards) {
+    click_edit_pane();
+    type(cards);
+    answer("tk_getSaveFile", (dir / "fruit.lmx").string());
+    press("Control-s");
+    settle(50);
   }
 };
 
 TEST_F(ExportJourney, EveryFormatIsWrittenFromTheFileMenu) {
   start();
   EXPECT_EQ(menu_state({"File", "Export..."}), "disabled") << "nothing to export yet";
-  click_edit_pane();
-  type("Apples#3\nBananas>ripe#5\nCherries#7-9");
-  answer("tk_getSaveFile", (dir / "fruit.lmx").string());
-  press("Control-s");
-  settle(50);
+  save_cards("Apples#3\nBananas>ripe#5\nCherries#7-9");
   ASSERT_EQ(read(dir / "fruit.lmx"), "!lexmora\nApples#3\nBananas>ripe#5\nCherries#7-9\n");
 
   const fs::path out = dir / "out";
@@ -66,15 +71,11 @@ TEST_F(ExportJourney, EveryFormatIsWrittenFromTheFileMenu) {
 // part of it is left in the folder; the summary says so. Needs root, to mount a small disk.
 TEST_F(ExportJourney, ABookThatDoesNotFitLeavesNoPartOfItInTheFolder) {
   if (::geteuid() != 0) GTEST_SKIP() << "mounting a small disk needs root";
-  default_cfg += "export_text = no\nexport_html = no\nexport_rtf = no\nexport_rtfp = no\n"
-                 "export_cin = no\nexport_sky8 = no\nexport_mbk = no\nexport_tabbed = no\n"
-                 "export_ind = no\nexport_idxmgr = no\nexport_quark = no\n";
+  // The EPUB book alone, the later lines of a setting winning.
+  for (const char* format : formats)
+    if (std::string(format) != "export_epub") default_cfg += std::string(format) + " = no\n";
   start();
-  click_edit_pane();
-  type("Apples#3\nBananas>ripe#5\nCherries#7-9");
-  answer("tk_getSaveFile", (dir / "fruit.lmx").string());
-  press("Control-s");
-  settle(50);
+  save_cards("Apples#3\nBananas>ripe#5\nCherries#7-9");
   const fs::path out = dir / "small";
   fs::create_directories(out);
   ASSERT_EQ(::mount("tmpfs", out.c_str(), "tmpfs", 0, "size=12k"), 0) << std::strerror(errno);
@@ -115,11 +116,7 @@ TEST_F(ExportJourney, AnUntitledIndexIsSavedBeforeItIsExported) {
 TEST_F(ExportJourney, ARunInSeeAlsoBeforeTheSubheadingsStaysApartFromThem) {
   default_cfg += "style = runin\nalso_pos = subhead\n";
   start();
-  click_edit_pane();
-  type("apples#3, 5\napples+fruit\napples>red#7\napples>green#9\nfruit#1");
-  answer("tk_getSaveFile", (dir / "fruit.lmx").string());
-  press("Control-s");
-  settle(50);
+  save_cards("apples#3, 5\napples+fruit\napples>red#7\napples>green#9\nfruit#1");
   const fs::path out = dir / "out";
   fs::create_directories(out);
   answer("tk_chooseDirectory", out.string());

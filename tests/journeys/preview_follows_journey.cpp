@@ -81,8 +81,6 @@ TEST_F(PreviewFollows, EveryChangeOfThePaneReachesThePreview) {
   expect_preview({"Opples"}, {"Apples"});
 }
 
-// A heading given another first letter moves its entry from the top of a longer preview to its
-// end, and back: the preview shows the entry in its new place only, with every other entry once.
 // A preview of a page that has not changed (the Preview key pressed again, the Styles window's
 // Save with the preview's own styles as they were) keeps the page's background colour.
 TEST_F(PreviewFollows, ThePagesBackgroundStaysWhenThePreviewIsShownAgain) {
@@ -101,6 +99,8 @@ TEST_F(PreviewFollows, ThePagesBackgroundStaysWhenThePreviewIsShownAgain) {
   EXPECT_EQ(tk::call({view, "cget", "-background"}), "#ffeecc");
 }
 
+// A heading given another first letter moves its entry from the top of a longer preview to its
+// end, and back: the preview shows the entry in its new place only, with every other entry once.
 TEST_F(PreviewFollows, AnEntryMovedFarShowsInItsNewPlaceOnly) {
   std::string cards = "!lexmora\nApricot#1\n";
   for (int i = 10; i < 70; ++i) cards += "Item " + std::to_string(i) + "#" + std::to_string(i) + "\n";
