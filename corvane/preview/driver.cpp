@@ -46,13 +46,6 @@ void load_page(bool force) {
     htmlview::load(html_frame, blank_page_url(), false);
 }
 
-// A render begins with the window redrawn, so that the pane shows the change the preview is to
-// follow (a Replace All's hits, opened or imported or renumbered cards) while it is built; it is
-// redrawn again between its build and its load. At tens of thousands of cards each of the three
-// takes up to a second on a slow machine, and together they would keep the screen frozen for
-// longer than an indexer should wait.
-
-// The body of an alphabetical render, after the lock test.
 // Once a render has drawn, the heap makes room for the next command's changes while the user
 // reads.
 void keep_room_after_render(std::size_t cards) {
@@ -70,6 +63,13 @@ void keep_room_after_render(std::size_t cards) {
   pending = cards;
 }
 
+// A render begins with the window redrawn, so that the pane shows the change the preview is to
+// follow (a Replace All's hits, opened or imported or renumbered cards) while it is built; it is
+// redrawn again between its build and its load. At tens of thousands of cards each of the three
+// takes up to a second on a slow machine, and together they would keep the screen frozen for
+// longer than an indexer should wait.
+
+// The body of an alphabetical render, after the lock test.
 void render_alpha(bool load) {
   tk::update_idletasks();
   const std::vector<std::string> lines = pane_lines();

@@ -8,8 +8,6 @@
 #include <string>
 #include <system_error>
 #include <thread>
-#include <vector>
-#include <malloc.h>
 
 #include <unistd.h>
 
@@ -115,7 +113,7 @@ void make_room(std::size_t bytes) {
   const std::uintptr_t top_start = (brk_now - top_now + page - 1) & ~(page - 1);
   const std::uintptr_t start = std::max(top_start, mapped_up_to);
   const std::uintptr_t end = std::min(brk_now, top_start + std::min(top_now, bytes)) & ~(page - 1);
-  brk_at_room = sbrk(0);
+  brk_at_room = reinterpret_cast<const void*>(brk_now);
   if (end <= start) return;
   mapped_up_to = end;
   // Mapping without writing leaves the contents alone, so the caller may use the memory while
