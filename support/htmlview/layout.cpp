@@ -837,13 +837,14 @@ class Builder {
     // An unchanged block under the same parent style has the style it had, which made it a
     // block: it is copied without its style being looked up again (most of a page's blocks,
     // after a small change). The page's own elements carry its background, found by the walk.
-    if (prev_ && was_same_block(e, parent, list_depth) && el.tag != "body" && el.tag != "html") {
-      ensure_break();
-      if (copy_block(e, parent, list_depth)) {
-        el.block = true;
-        return;
+    if (prev_ && el.tag != "body" && el.tag != "html")
+      if (const BlockState* was = same_block(e, parent, list_depth)) {
+        ensure_break();
+        if (copy_block(e, *was)) {
+          el.block = true;
+          return;
+        }
       }
-    }
     const Computed* styled = &cascade_.style_of(doc_, e, parent);
     if ((el.tag == "body" || el.tag == "html") && !styled->background.empty()) {
       // The page's background is the view's; the elements inside draw none of it again.
@@ -861,7 +862,8 @@ class Builder {
     int state = -1;
     if (block) {
       ensure_break();
-      if (prev_ && copy_block(e, parent, list_depth)) {
+      const BlockState* was = prev_ ? same_block(e, parent, list_depth) : nullptr;
+      if (was && copy_block(e, *was)) {
         // A page unchanged from its <html> or <body> down keeps the page's background, which
         // only the walk into the body would have found again.
         if ((el.tag == "html" || el.tag == "body") && out_.body_background.empty())
@@ -974,26 +976,25 @@ class Builder {
     return it != changed_->end() && it->first <= subtree_end_[e];
   }
 
-  // Whether element e is unchanged and was a block reached under the same parent style, at the
-  // same depth of lists and inside the same blocks.
-  bool was_same_block(int e, const Computed& parent, int list_depth) const {
-    if (touches_change(e)) return false;
+  // The state in which element e was reached before, when e is unchanged and was a block
+  // reached under the same parent style, at the same depth of lists and inside the same blocks;
+  // else null.
+  const BlockState* same_block(int e, const Computed& parent, int list_depth) const {
+    if (touches_change(e)) return nullptr;
     const int id = (*prev_state_of_)[e];
-    if (id < 0) return false;
+    if (id < 0) return nullptr;
     const BlockState& was = (*prev_states_)[id];
-    return was.parent == &parent && was.list_depth == list_depth &&
-           was.open_blocks == open_blocks_hash();
+    if (was.parent != &parent || was.list_depth != list_depth ||
+        was.open_blocks != open_blocks_hash())
+      return nullptr;
+    return &was;
   }
 
-  // An unchanged block reached in the state it was reached in before gives what it gave: its
-  // text and runs are copied, its elements and lines moved to where it now stands.
-  bool copy_block(int e, const Computed& parent, int list_depth) {
-    if (touches_change(e)) return false;
-    const int id = (*prev_state_of_)[e];
-    if (id < 0) return false;
-    const BlockState& was = (*prev_states_)[id];
-    if (was.parent != &parent || was.list_depth != list_depth || was.top_in != pending_top_ ||
-        was.bottom_in != pending_bottom_ || line_started_ || was.open_blocks != open_blocks_hash())
+  // An unchanged block (was: its state from same_block) reached in the state it was reached in
+  // before gives what it gave: its text and runs are copied, its elements and lines moved to
+  // where it now stands.
+  bool copy_block(int e, const BlockState& was) {
+    if (was.top_in != pending_top_ || was.bottom_in != pending_bottom_ || line_started_)
       return false;
     const long dc = static_cast<long>(out_.content.size()) - static_cast<long>(was.content_in);
     const int dl = line_no_ - was.line_in;
