@@ -1,6 +1,8 @@
 // The pure half of the export driver (writer table, closing lines, base name) and the
 // statistics text.
+#include <algorithm>
 #include <ctime>
+#include <functional>
 #include <stdexcept>
 
 #include "corvane/pipeline/pipeline.h"
@@ -123,10 +125,66 @@ void close_export_messages(const std::string& timestamp) {
   messages += final_messages;
 }
 
-std::string export_box_text() {
-  return final_messages +
-         "\nFor more information please click Tools > Error Report.\n"
-         "To choose export formats, click Configuration > Settings > Export.";
+std::string export_box_text() { return export_box_text(nullptr, 0); }
+
+std::string export_box_text(const std::function<int(std::string_view)>& rows_of, int rows) {
+  const std::string closing =
+      "\nFor more information please click Tools > Error Report.\n"
+      "To choose export formats, click Configuration > Settings > Export.";
+  if (!rows_of) return final_messages + closing;
+  auto lines_of = [](std::string_view text) {
+    std::vector<std::string_view> lines;
+    for (std::string_view rest = text; !rest.empty();) {
+      const std::size_t end = std::min(rest.find('\n'), rest.size());
+      lines.push_back(rest.substr(0, end));
+      rest.remove_prefix(std::min(end + 1, rest.size()));
+    }
+    return lines;
+  };
+  auto rows_in = [&](const std::vector<std::string_view>& lines) {
+    int n = 0;
+    for (std::string_view l : lines) n += rows_of(l);
+    return n;
+  };
+  const std::vector<std::string_view> lines = lines_of(final_messages);
+  int left = rows - rows_in(lines_of(closing));
+  if (rows_in(lines) <= left) return final_messages + closing;
+  auto more_line = [](std::size_t more) {
+    return "... and " + std::to_string(more) + (more == 1 ? " more line" : " more lines") +
+           " (Tools > Error Report).";
+  };
+  left -= rows_of(more_line(lines.size()));
+  std::string text;
+  std::size_t shown = 0;
+  for (; shown < lines.size() && rows_of(lines[shown]) <= left; ++shown) {
+    left -= rows_of(lines[shown]);
+    text.append(lines[shown]).append("\n");
+  }
+  return text + more_line(lines.size() - shown) + "\n" + closing;
+}
+
+int wrapped_rows(std::string_view line, const std::function<int(std::string_view)>& width_of,
+                 int wrap) {
+  // As a label wraps: at spaces, and a word wider than a row across rows of its own.
+  const int space = width_of(" ");
+  int rows = 1, used = 0;
+  for (std::string_view rest = line; !rest.empty();) {
+    const std::size_t end = std::min(rest.find(' '), rest.size());
+    const std::string_view word = rest.substr(0, end);
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+    const int w = width_of(word);
+    if (used > 0 && used + space + w <= wrap) {
+      used += space + w;
+      continue;
+    }
+    if (used > 0) ++rows;
+    used = w;
+    while (wrap > 0 && used > wrap) {
+      ++rows;
+      used -= wrap;
+    }
+  }
+  return rows;
 }
 
 std::optional<std::string> get_basename_of(const std::optional<std::string>& path) {

@@ -196,6 +196,13 @@ void close_export_messages(const std::string& timestamp);
 std::string export_timestamp();  // the local time now, in that form
 // Text of the information box at the end of an export.
 std::string export_box_text();
+// The same in at most `rows` rows of the box, a line of final_messages taking rows_of(line):
+// the result lines that fit, then how many more there are, then the closing lines.
+std::string export_box_text(const std::function<int(std::string_view)>& rows_of, int rows);
+// The rows a line takes in a box that wraps its text at `wrap` pixels, a text being
+// width_of(text) pixels wide.
+int wrapped_rows(std::string_view line, const std::function<int(std::string_view)>& width_of,
+                 int wrap);
 // toolkit: the export driver (boxes included).
 void do_export(const Tree& ret);
 // toolkit: File > Export... and Tools > Statistics.

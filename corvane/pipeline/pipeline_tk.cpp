@@ -1,6 +1,7 @@
 // The toolkit side of the pipeline: the boxes and folder chooser of the export command, the
 // statistics box, and the error marks that the checks put on the edit pane. Everything that
 // decides what to show is in the pure files; this file only shows it.
+#include <algorithm>
 #include <cstdlib>
 
 #include "corvane/pipeline/pipeline.h"
@@ -58,6 +59,25 @@ bool choose_export_folder() {
             "your \"Documents\" folder instead.");
     initial = documents_folder();
   }
+}
+
+// The export summary as its box can show it whole: every result line of a dozen formats, each
+// with a long path and advice, would run the box and its OK button off the screen. The box wraps
+// its message at three inches in the caption font.
+std::string export_box_summary() {
+  if (root.empty()) return export_box_text();
+  const std::string font = "TkCaptionFont";
+  const int wrap = std::atoi(tk::call({"winfo", "pixels", root, "3i"}).c_str());
+  const int row = std::atoi(tk::call({"font", "metrics", font, "-displayof", root, "-linespace"}).c_str());
+  const int screen = std::atoi(tk::call({"winfo", "screenheight", root}).c_str());
+  if (wrap <= 0 || row <= 0 || screen <= 0) return export_box_text();
+  auto width_of = [&](std::string_view text) {
+    return std::atoi(tk::call({"font", "measure", font, "-displayof", root, text}).c_str());
+  };
+  // The title bar, the paddings and the button row take about 160 pixels.
+  const int rows = std::max(8, (screen - 160) / row);
+  return export_box_text([&](std::string_view line) { return wrapped_rows(line, width_of, wrap); },
+                         rows);
 }
 
 // Counts the statistics boxes shown, so that the command can tell when the pipeline found
@@ -122,7 +142,7 @@ void do_export(const Tree& ret) {
   run_export_writers(ret);
   close_export_messages(export_timestamp());
   if (pipeline_services.update_error_report) pipeline_services.update_error_report();
-  message_box("info", "Export", export_box_text());
+  message_box("info", "Export", export_box_summary());
 }
 
 void export_(bool stats_only) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "corvane/shell/shell.h"
 #include "tests/journeys/journey.h"
 
 namespace {
@@ -99,6 +100,31 @@ TEST_F(ExportJourney, ABookThatDoesNotFitLeavesNoPartOfItInTheFolder) {
   ASSERT_FALSE(messages().empty());
   EXPECT_NE(messages().back().find("Unable to create EPUB index."), std::string::npos)
       << messages().back();
+}
+
+// A folder gone before the export: every format's line says it could not be written, far more
+// than a box on the screen can show; the box shows what fits and counts the rest.
+TEST_F(ExportJourney, ASummaryTooLongForTheScreenStillShowsItsButton) {
+  start();
+  save_cards("Apples#3\nBananas>ripe#5\nCherries#7-9");
+  preview_idle();
+  const fs::path gone = dir / "exports" / "a folder that the indexer has since moved away";
+  answer("tk_chooseDirectory", gone.string());
+  menu({"File", "Export..."});
+  settle(100);
+  ASSERT_FALSE(messages().empty());
+  const std::string box = messages().back();
+  EXPECT_TRUE(box.starts_with("Could not open " + gone.string())) << box;
+  EXPECT_NE(box.find(" more lines (Tools > Error Report).\n"), std::string::npos) << box;
+  EXPECT_TRUE(box.ends_with("To choose export formats, click Configuration > Settings > Export."))
+      << box;
+  // The Error Report keeps every line.
+  menu({"Tools", "Error Report"});
+  settle(50);
+  ASSERT_TRUE(corvane::error_text);
+  const std::string report = gui::text(*corvane::error_text);
+  for (const char* name : {"fruit.txt", "fruit.xtg"})
+    EXPECT_NE(report.find((gone / name).string()), std::string::npos) << name << " in " << report;
 }
 
 TEST_F(ExportJourney, AnUntitledIndexIsSavedBeforeItIsExported) {

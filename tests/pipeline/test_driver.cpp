@@ -235,6 +235,52 @@ TEST_F(ExportDriver, ClosingLinesAndBox) {
                                std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)")));
 }
 
+// A character is ten pixels wide; a row holds ten of them.
+int ten_each(std::string_view s) { return int(s.size()) * 10; }
+
+TEST(ExportBox, LinesWrapAsTheBoxWrapsThem) {
+  struct Case {
+    const char* line;
+    int rows;
+  };
+  for (const Case& c : {Case{"", 1}, {"short", 1}, {"aaaa bbbbb", 1}, {"aaaaa bbbbb", 2},
+                        {"aaaaa bbbbb ccccc", 3}, {"aaaa bbbb cccc dddd", 2}, {"aaaaaaaaaaaaaaaaaaaaaaaaa", 3},
+                        {"ab aaaaaaaaaaaaaaaaaaaa c", 4}})
+    EXPECT_EQ(corvane::wrapped_rows(c.line, ten_each, 100), c.rows) << c.line;
+}
+
+TEST(ExportBox, ASummaryTooTallForTheScreenShowsTheLinesThatFit) {
+  const std::string closing =
+      "\nFor more information please click Tools > Error Report.\n"
+      "To choose export formats, click Configuration > Settings > Export.";
+  auto rows_of = [](std::string_view line) { return corvane::wrapped_rows(line, ten_each, 300); };
+  corvane::final_messages.clear();
+  for (int i = 0; i < 12; ++i)
+    corvane::final_messages += "Could not open /books/out/book." + std::to_string(i) +
+                               " for writing. Please check if it is open.\n";
+  // Room for all of it: the text is the whole summary.
+  EXPECT_EQ(corvane::export_box_text(rows_of, 200), corvane::final_messages + closing);
+  EXPECT_EQ(corvane::export_box_text(), corvane::final_messages + closing);
+
+  const std::string fitted = corvane::export_box_text(rows_of, 40);
+  int rows = 0;
+  for (std::size_t b = 0; b <= fitted.size();) {
+    const std::size_t e = std::min(fitted.find('\n', b), fitted.size());
+    rows += rows_of(std::string_view(fitted).substr(b, e - b));
+    b = e + 1;
+  }
+  EXPECT_LE(rows, 40) << fitted;
+  EXPECT_TRUE(fitted.starts_with("Could not open /books/out/book.0 for writing."));
+  EXPECT_TRUE(fitted.ends_with(closing));
+  const std::size_t shown = std::count(fitted.begin(), fitted.end(), '\n') - 3;
+  EXPECT_NE(fitted.find("... and " + std::to_string(12 - shown) +
+                        " more lines (Tools > Error Report).\n"),
+            std::string::npos)
+      << fitted;
+  EXPECT_GE(shown, 8u) << fitted;
+  corvane::final_messages.clear();
+}
+
 TEST_F(PipelineTest, BaseNames) {
   struct Case {
     std::string platform;
