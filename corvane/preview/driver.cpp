@@ -46,6 +46,19 @@ void load_page(bool force) {
     htmlview::load(html_frame, blank_page_url(), false);
 }
 
+// The page of a render shown while it is written; when it could not be written, the view shows
+// the page file as it stands instead (the last page written, or the blank one). Some page load
+// follows every render that took the lock: only its finished report releases the lock and
+// replays the waiting jump.
+bool show_page(const std::vector<Entry>& tree, bool by_locator) {
+  preview_detail::PageWrite page = preview_detail::start_html_preview(tree, by_locator);
+  tk::update_idletasks();
+  htmlview::load(html_frame, preview_page_url(), true, page.page);
+  if (preview_detail::finish_html_preview(page)) return true;
+  load_page(true);
+  return false;
+}
+
 // Once a render has drawn, the heap makes room for the next command's changes while the user
 // reads.
 void keep_room_after_render(std::size_t cards) {
@@ -86,12 +99,8 @@ void render_alpha(bool load) {
     htmlview::load(html_frame, blank_page_url(), false);
     return;
   }
-  const bool written = do_html_preview(*tree);
-  tk::update_idletasks();
+  const bool written = show_page(*tree, false);
   const bool page_exists = std::filesystem::exists(preview_page_path());
-  // Some page load must follow every render that took the lock: only its finished report
-  // releases the lock and replays the waiting jump.
-  load_page(true);
   if (load && !written) {
     // The view shows the previous page (or the blank one): say so instead of reporting a render.
     messages += "\nThe preview could not be updated. " + final_messages;
@@ -198,9 +207,7 @@ void sort_by_locator(const opt_str&, bool suppress) {
   }
   std::optional<std::vector<Entry>> tree = page_order_tree(lines);
   if (!tree) return;
-  do_html_preview(*tree, true);
-  tk::update_idletasks();
-  htmlview::load(html_frame, preview_page_url(), true);
+  show_page(*tree, true);
 }
 
 void go_to_change(const opt_str&, const std::string& linestart, bool load, bool reload) {

@@ -1,7 +1,9 @@
 // What the preview's own files share and nobody else calls.
 #pragma once
+#include <future>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -49,5 +51,14 @@ class CacheMatch {
   // few linear ones.
   std::vector<std::pair<std::size_t, std::size_t>> hashed_;
 };
+
+// do_html_preview in two steps, for a caller that shows the page while it is written: the page
+// built and its writing begun, then the writing waited for and reported.
+struct PageWrite {
+  std::string_view page;  // what the file gets; it stays until the next start
+  std::future<std::optional<std::string>> failure;  // why the page could not be written
+};
+PageWrite start_html_preview(const std::vector<Entry>& entries, bool by_locator);
+bool finish_html_preview(PageWrite& w);
 
 }  // namespace corvane::preview_detail

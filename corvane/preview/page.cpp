@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <future>
 
 #include "corvane/export/export.h"
 #include "corvane/preview/internal.h"
@@ -111,38 +112,58 @@ std::string preview_page(const std::vector<Entry>& entries, bool by_locator, Pag
   return page;
 }
 
-bool do_html_preview(const std::vector<Entry>& entries, bool by_locator) {
-  const std::string path = preview_page_path();
+namespace preview_detail {
+
+PageWrite start_html_preview(const std::vector<Entry>& entries, bool by_locator) {
   // Built before the file is touched: a failing layout leaves the old page as it was.
   static std::string page;
   // After an edit most entries are as they were on the last page.
   static PageCache cache;
   preview_detail::write_preview_page(entries, by_locator, page, &cache);
   if (platform == "win32") page = with_platform_line_ends(page);
-  const std::string& data = page;
-  const std::string temp = path + ".tmp" + std::to_string(::getpid());
-  std::FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) {
-    report_unwritable(path, std::strerror(errno));
-    return false;
-  }
-  const bool written = std::fwrite(data.data(), 1, data.size(), f) == data.size();
-  const int write_errno = errno;
-  const bool closed = std::fclose(f) == 0;
-  std::error_code ec;
-  if (!written || !closed) {
-    std::filesystem::remove(temp, ec);
-    report_unwritable(path, std::strerror(write_errno ? write_errno : EIO));
-    return false;
-  }
-  std::filesystem::rename(temp, path, ec);
-  if (ec) {
-    std::filesystem::remove(temp, ec);
-    report_unwritable(path, ec.message());
+  PageWrite w;
+  w.page = page;
+  // Megabytes at a large index: written on a thread of its own while the view lays the page
+  // out. The page stays as it is until the next render, which waits for this write first.
+  w.failure = std::async(std::launch::async, [path = preview_page_path(), data = w.page]() {
+    const std::string temp = path + ".tmp" + std::to_string(::getpid());
+    char buf[256];
+    std::FILE* f = std::fopen(temp.c_str(), "wb");
+    if (!f) return std::optional<std::string>(strerror_r(errno, buf, sizeof buf));
+    const bool written = std::fwrite(data.data(), 1, data.size(), f) == data.size();
+    const int write_errno = errno;
+    const bool closed = std::fclose(f) == 0;
+    std::error_code ec;
+    if (!written || !closed) {
+      std::filesystem::remove(temp, ec);
+      return std::optional<std::string>(strerror_r(write_errno ? write_errno : EIO, buf, sizeof buf));
+    }
+    std::filesystem::rename(temp, path, ec);
+    if (ec) {
+      const std::string why = ec.message();
+      std::filesystem::remove(temp, ec);
+      return std::optional<std::string>(why);
+    }
+    return std::optional<std::string>();
+  });
+  return w;
+}
+
+bool finish_html_preview(PageWrite& w) {
+  const std::string path = preview_page_path();
+  if (std::optional<std::string> why = w.failure.get()) {
+    report_unwritable(path, *why);
     return false;
   }
   final_messages += "HTML preview index written to " + path + "\n";
   return true;
+}
+
+}  // namespace preview_detail
+
+bool do_html_preview(const std::vector<Entry>& entries, bool by_locator) {
+  preview_detail::PageWrite w = preview_detail::start_html_preview(entries, by_locator);
+  return preview_detail::finish_html_preview(w);
 }
 
 }  // namespace corvane

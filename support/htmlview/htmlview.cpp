@@ -827,7 +827,10 @@ std::string url_path(std::string_view path) {
   return out;
 }
 
-bool load(const std::string& view, const std::string& url, bool force) {
+namespace {
+
+bool load_page(const std::string& view, const std::string& url, bool force,
+               std::optional<std::string_view> given) {
   View& v = get(view);
   v.url = url;
   Address a = parse_address(url);
@@ -843,11 +846,11 @@ bool load(const std::string& view, const std::string& url, bool force) {
     return true;
   }
   std::error_code ec;
-  bool regular = std::filesystem::is_regular_file(a.path, ec);
+  bool regular = given || std::filesystem::is_regular_file(a.path, ec);
   std::ifstream in;
   std::string& bytes = v.incoming;
   bytes.clear();
-  if (regular) in.open(a.path, std::ios::binary);
+  if (regular && !given) in.open(a.path, std::ios::binary);
   if (in) {
     // Read whole in one piece: the preview page is megabytes.
     in.seekg(0, std::ios::end);
@@ -865,7 +868,7 @@ bool load(const std::string& view, const std::string& url, bool force) {
       bytes = buf.str();
     }
   }
-  if (!regular || !in || in.bad()) {
+  if (!given && (!regular || !in || in.bad())) {
     lg::info("htmlview::load: could not read " + a.path);
     set_page(v, "<html><body><p>Could not open " + html_escape(a.path) + "</p></body></html>", "", "");
     v.loaded_ok = false;
@@ -877,13 +880,23 @@ bool load(const std::string& view, const std::string& url, bool force) {
     std::vector<std::string> y = tk::split_list(tk::call({v.text, "yview"}));
     if (!y.empty()) keep = y[0];
   }
-  set_page(v, bytes, a.path, parent_dir(a.path));
+  set_page(v, given ? *given : std::string_view(bytes), a.path, parent_dir(a.path));
   v.loaded_ok = true;
   if (keep) tk::call({v.text, "yview", "moveto", *keep});
   else if (a.fragment.empty()) tk::call({v.text, "yview", "moveto", "0"});
   scroll_to_fragment(v, a.fragment);
   schedule_finished(v, url, true);
   return true;
+}
+
+}  // namespace
+
+bool load(const std::string& view, const std::string& url, bool force) {
+  return load_page(view, url, force, std::nullopt);
+}
+
+bool load(const std::string& view, const std::string& url, bool force, std::string_view page) {
+  return load_page(view, url, force, page);
 }
 
 void load_html(const std::string& view, const std::string& html, const std::string& base_dir) {

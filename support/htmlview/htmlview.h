@@ -71,6 +71,9 @@ std::string url_path(std::string_view path);
 // false. A file that cannot be read (missing, a folder) shows a short message naming it.
 // Returns whether the page could be read.
 bool load(const std::string& view, const std::string& url, bool force = false);
+// The same for a file whose bytes the caller holds (and may still be writing): page is taken as
+// the file's content, which is not read.
+bool load(const std::string& view, const std::string& url, bool force, std::string_view page);
 // Shows the given HTML text (samples, messages); base_dir resolves relative file links.
 // Reports load-finished with the url "about:html".
 void load_html(const std::string& view, const std::string& html, const std::string& base_dir = "");

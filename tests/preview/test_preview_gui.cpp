@@ -1,5 +1,12 @@
 // The preview in the running window, with the real HTML view under the virtual display.
+#include <sys/mount.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "tests/preview/gui_app.h"
@@ -191,6 +198,35 @@ TEST_F(Preview, AnUnwritablePageIsReportedNotCompleted) {
   EXPECT_EQ(messages.find("Preview completed"), std::string::npos) << messages;
   EXPECT_NE(messages.find("Could not open " + preview_page_path() + " for writing."),
             std::string::npos);
+}
+
+// A page that cannot be written leaves the view on the page file as it stands, the last one
+// written. Needs root, to make the folder read-only for the program.
+TEST_F(Preview, AnUnwritablePageLeavesTheLastPageShown) {
+  if (::geteuid() != 0) GTEST_SKIP() << "a read-only folder needs root";
+  set_cards("apple#1\n");
+  do_preview();
+  ASSERT_TRUE(idle());
+  const std::string folder = appdata + "/Previews";
+  std::ostringstream page;
+  page << std::ifstream(preview_page_path(), std::ios::binary).rdbuf();
+  ASSERT_EQ(::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=1m"), 0) << std::strerror(errno);
+  struct Unmount {
+    std::string at;
+    ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+  } unmount{folder};
+  std::ofstream(preview_page_path(), std::ios::binary) << page.str();
+  ASSERT_EQ(::mount("tmpfs", folder.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=1m"), 0)
+      << std::strerror(errno);
+  set_cards("pear#2\n");
+  do_preview();
+  ASSERT_TRUE(idle());
+  EXPECT_NE(messages.find("Could not open " + preview_page_path() + " for writing."),
+            std::string::npos) << messages;
+  const std::string shown = gui::text(htmlview::text_path(html_frame));
+  EXPECT_NE(shown.find("apple"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("pear"), std::string::npos) << shown;
+  EXPECT_FALSE(html_lock);
 }
 
 TEST_F(Preview, AFailedRenderReleasesTheLock) {
