@@ -185,10 +185,14 @@ std::shared_ptr<CardTexts> texts_for(CardMemo* memo, std::size_t lines) {
 
 }  // namespace
 
-CardReading read_card_records(const std::vector<std::string>& cards, CardMemo* memo) {
+namespace {
+
+// A reading of cards, the whole index (whole) or a part of an index of `lines` cards.
+CardReading read_cards_of(std::span<const std::string> cards, CardMemo* memo, std::size_t lines,
+                          CardSpans* spans, bool whole) {
   using Texts = CardTexts;
   const bool keep_lines = memo && !(abbrev_map && !abbrev_map->empty());
-  std::shared_ptr<Texts> texts = texts_for(memo, cards.size());
+  std::shared_ptr<Texts> texts = texts_for(memo, lines);
   const std::size_t lines_before = texts->lines.size(), messages_before = messages.size();
   CardReading reading;
   reading.texts = texts;
@@ -220,7 +224,19 @@ CardReading read_card_records(const std::vector<std::string>& cards, CardMemo* m
     return locators.emplace(std::string(piece), std::move(l)).first->second;
   };
 
+  const std::size_t said_before = messages.size();
+  if (spans) {
+    *spans = {};
+    spans->first.reserve(cards.size() + 1);
+    spans->said.reserve(cards.size() + 1);
+    spans->own.reserve(cards.size());
+  }
   for (const std::string& raw : cards) {
+    if (spans) {
+      spans->first.push_back(static_cast<std::uint32_t>(result.size()));
+      spans->said.push_back(messages.size() - said_before);
+      spans->own.push_back(0);
+    }
     if (blank(raw)) continue;
     std::string_view line = raw;
     if (line[0] == '#') {
@@ -246,6 +262,11 @@ CardReading read_card_records(const std::vector<std::string>& cards, CardMemo* m
     bool invalid = false;
     std::size_t levels = 1;
     for (char ch : line) levels += (ch == '>');
+    // A card that leaves out no level it would take from the card before reads the same after
+    // any card, and what it leaves the next card is its own.
+    const bool takes = (levels == 3 && missing(*subsub)) || (levels >= 2 && missing(*sub)) ||
+                       (missing(*main) && (present(*sub) || present(*subsub)));
+    if (spans && !takes) spans->own.back() = 1;
 
     if (levels == 3 && missing(*subsub)) {
       if (present(*prev_subsub)) {
@@ -348,6 +369,11 @@ CardReading read_card_records(const std::vector<std::string>& cards, CardMemo* m
         kept ? *kept->reference : texts->references.emplace_back(do_expand(c.target));
     result.push_back({main, sub, subsub, key, &target});
   }
+  if (spans) {
+    spans->first.push_back(static_cast<std::uint32_t>(result.size()));
+    spans->said.push_back(messages.size() - said_before);
+  }
+  if (!whole) return reading;
   if (result.empty()) messages += "No valid entries found ...\n";
   // A reading that changed much of the index (pages inserted, a word replaced all through it)
   // and so filled the memo starts it afresh now, reading the cards again: otherwise the next
@@ -356,9 +382,21 @@ CardReading read_card_records(const std::vector<std::string>& cards, CardMemo* m
       texts->lines.size() - lines_before > cards.size() / 4) {
     messages.resize(messages_before);
     memo->clear();
-    return read_card_records(cards, memo);
+    return read_cards_of(cards, memo, lines, spans, true);
   }
   return reading;
+}
+
+}  // namespace
+
+CardReading read_card_records(const std::vector<std::string>& cards, CardMemo* memo,
+                              CardSpans* spans) {
+  return read_cards_of(cards, memo, cards.size(), spans, true);
+}
+
+CardReading read_card_part(std::span<const std::string> part, CardMemo& memo, std::size_t lines,
+                           CardSpans& spans) {
+  return read_cards_of(part, &memo, lines, &spans, false);
 }
 
 }  // namespace corvane

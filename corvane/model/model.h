@@ -4,6 +4,7 @@
 #pragma once
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -94,7 +95,24 @@ struct CardMemo {
 };
 // With a memo, what it holds for a line is taken instead of reading the line again, and what is
 // read is added to it; the records are the same as without one.
-CardReading read_card_records(const std::vector<std::string>& cards, CardMemo* memo = nullptr);
+// With spans, each card's share of the reading too.
+struct CardSpans {
+  // Per card, where its records and its messages (in those the reading added) begin; one more
+  // for the end of the reading.
+  std::vector<std::uint32_t> first;
+  std::vector<std::size_t> said;
+  // Per card, whether it reads the same after any card: it leaves out no level that it would
+  // take from the card before. What it leaves the next card is then its own too.
+  std::vector<char> own;
+};
+CardReading read_card_records(const std::vector<std::string>& cards, CardMemo* memo = nullptr,
+                              CardSpans* spans = nullptr);
+// Cards of an index of `lines` cards read as the whole index's reading reads them, when the
+// first of them begins the index or reads the same after any card: for a caller that
+// reads again only the cards an edit changed. The memo is used as a whole reading uses it (the
+// caller checks that the reading's texts are those of the rest); no message closes the reading.
+CardReading read_card_part(std::span<const std::string> part, CardMemo& memo, std::size_t lines,
+                           CardSpans& spans);
 
 // ---- Sort keys --------------------------------------------------------------------------------
 // Keys compare as plain text by code point. They are not cached here: a caller that sorts

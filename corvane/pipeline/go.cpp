@@ -5,6 +5,7 @@
 #include <iterator>
 #include <mutex>
 #include <numeric>
+#include <span>
 #include <unordered_map>
 
 #include "corvane/model/model.h"
@@ -362,6 +363,169 @@ std::vector<std::uint32_t> sorted_order(const std::vector<SortFields>& fields, b
   return order;
 }
 
+// What the last run of go read and the order it sorted the records into, kept for the run after
+// an edit: that run reads again only the cards the edit changed (and those after them that take
+// levels from them) and puts their records into the kept order, where a run would otherwise read
+// and sort every card. Kept for one thread, as its memo is.
+struct KeptRun {
+  std::vector<std::string> cards;
+  CardReading reading;
+  CardSpans spans;
+  std::string said;  // the messages of the reading
+  std::vector<std::uint32_t> order;
+  std::uint64_t generation = 0;  // of the settings the keys were made with
+  bool ok = false;
+};
+
+// An edit that changes more cards than this share of the index is read and sorted afresh: the
+// records put into the kept order one by one would cost more than a sort.
+constexpr std::size_t most_changed_share = 16;
+
+// The reading and the order of cards after an edit of those the run kept read, or nothing when
+// that is not to be had (nothing kept, other settings, too much changed). Adds the reading's
+// messages to messages, as a reading does.
+std::optional<std::vector<std::uint32_t>> kept_order(KeptRun& kept, const std::vector<std::string>& cards,
+                                                     CardMemo& memo, PlaceKeys& places,
+                                                     CardReading& reading) {
+  if (!kept.ok) return std::nullopt;
+  kept.ok = false;  // until the run succeeds
+  const std::size_t n_old = kept.cards.size(), n_new = cards.size();
+  std::size_t head = 0;
+  while (head < n_old && head < n_new && kept.cards[head] == cards[head]) ++head;
+  std::size_t tail = 0;
+  while (tail < n_old - head && tail < n_new - head &&
+         kept.cards[n_old - 1 - tail] == cards[n_new - 1 - tail])
+    ++tail;
+  // Read from the last card before the change that reads the same after any card (or from the
+  // first), up to the first card after it that does: from there on the cards read as before.
+  std::size_t from = head;
+  while (from > 0 && !kept.spans.own[from - 1]) --from;
+  if (from > 0) --from;
+  std::size_t old_end = n_old - tail;
+  while (old_end < n_old && !kept.spans.own[old_end]) ++old_end;
+  const std::size_t new_end = old_end + n_new - n_old;
+  if ((new_end - from) * most_changed_share > n_new + 64 ||
+      (old_end - from) * most_changed_share > n_old + 64)
+    return std::nullopt;
+  if (kept_keys.check_settings() != kept.generation) return std::nullopt;
+
+  const std::size_t said_before = messages.size();
+  CardSpans part_spans;
+  CardReading part = read_card_part(std::span<const std::string>(cards).subspan(from, new_end - from),
+                                    memo, n_new, part_spans);
+  if (part.texts != kept.reading.texts || places.texts != kept.reading.texts) {
+    messages.resize(said_before);
+    return std::nullopt;
+  }
+  const std::string part_said = messages.substr(said_before);
+  messages.resize(said_before);
+
+  // The records, spans and messages: those kept before the part, the part's, those kept after.
+  const CardSpans& was = kept.spans;
+  const std::uint32_t r_from = was.first[from], r_old_end = was.first[old_end];
+  const std::size_t m_from = was.said[from], m_old_end = was.said[old_end];
+  const std::uint32_t r_part = static_cast<std::uint32_t>(part.records.size());
+  const long r_shift = static_cast<long>(r_part) - static_cast<long>(r_old_end - r_from);
+  const long m_shift = static_cast<long>(part_said.size()) - static_cast<long>(m_old_end - m_from);
+  std::vector<CardRecord>& records = reading.records;
+  const std::vector<CardRecord>& old_records = kept.reading.records;
+  records.clear();
+  records.reserve(old_records.size() + part.records.size());
+  records.insert(records.end(), old_records.begin(), old_records.begin() + r_from);
+  records.insert(records.end(), part.records.begin(), part.records.end());
+  records.insert(records.end(), old_records.begin() + r_old_end, old_records.end());
+  reading.texts = kept.reading.texts;
+
+  CardSpans spans;
+  spans.first.reserve(n_new + 1);
+  spans.said.reserve(n_new + 1);
+  spans.own.reserve(n_new);
+  spans.first.assign(was.first.begin(), was.first.begin() + from);
+  spans.said.assign(was.said.begin(), was.said.begin() + from);
+  spans.own.assign(was.own.begin(), was.own.begin() + from);
+  for (std::size_t i = 0; i + from < new_end; ++i) {
+    spans.first.push_back(r_from + part_spans.first[i]);
+    spans.said.push_back(m_from + part_spans.said[i]);
+    spans.own.push_back(part_spans.own[i]);
+  }
+  for (std::size_t i = old_end; i <= n_old; ++i) {
+    spans.first.push_back(static_cast<std::uint32_t>(was.first[i] + r_shift));
+    spans.said.push_back(static_cast<std::size_t>(static_cast<long>(was.said[i]) + m_shift));
+    if (i < n_old) spans.own.push_back(was.own[i]);
+  }
+  std::string said = kept.said.substr(0, m_from) + part_said + kept.said.substr(m_old_end);
+  messages += said;
+
+  // The kept order without the records read again, renumbered; then each new record put in its
+  // place, as the stable sort by key and then by place would put it.
+  KeyMaker keys(true, &places, reading.texts);
+  struct Key {
+    const std::string *main, *sub, *subsub, *also, *alsounder;
+    long long rom;
+    std::string_view pages, see, under;
+  };
+  std::unordered_map<const std::string*, long long> roman_values;
+  auto key_of = [&](std::uint32_t at) {
+    const CardRecord& r = records[at];
+    long long rom = 0;
+    if (r.target == &Entry::rom) {
+      auto [it, fresh] = roman_values.try_emplace(r.text, 0);
+      if (fresh) it->second = fields_of(r).rom;
+      rom = it->second;
+    }
+    const SortFields f = fields_of(r, rom);
+    return Key{&keys.alpha(f.main).key, &keys.alpha_sub(f.sub).key, &keys.alpha_sub(f.subsub).key,
+               &keys.alpha(f.also).key, &keys.alpha(f.alsounder).key, f.rom, f.pages, f.see, f.under};
+  };
+  auto before = [](const Key& a, std::uint32_t at_a, const Key& b, std::uint32_t at_b) {
+    for (auto [x, y] : {std::pair{a.main, b.main}, {a.sub, b.sub}, {a.subsub, b.subsub},
+                        {a.also, b.also}, {a.alsounder, b.alsounder}})
+      if (const int c = x->compare(*y); c != 0) return c < 0;
+    if (a.rom != b.rom) return a.rom < b.rom;
+    if (const int c = a.pages.compare(b.pages); c != 0) return c < 0;
+    if (const int c = a.see.compare(b.see); c != 0) return c < 0;
+    if (const int c = a.under.compare(b.under); c != 0) return c < 0;
+    return at_a < at_b;
+  };
+  std::vector<std::uint32_t> order;
+  order.reserve(records.size());
+  for (std::uint32_t r : kept.order) {
+    if (r < r_from) order.push_back(r);
+    else if (r >= r_old_end) order.push_back(static_cast<std::uint32_t>(r + r_shift));
+  }
+  // The new records in their own order, then each placed after those before it.
+  std::vector<std::pair<Key, std::uint32_t>> fresh;
+  fresh.reserve(r_part);
+  for (std::uint32_t at = r_from; at < r_from + r_part; ++at) fresh.emplace_back(key_of(at), at);
+  std::sort(fresh.begin(), fresh.end(), [&](const auto& a, const auto& b) {
+    return before(a.first, a.second, b.first, b.second);
+  });
+  std::vector<std::size_t> places_in(fresh.size());
+  for (std::size_t k = 0; k < fresh.size(); ++k) {
+    const auto& [key, at] = fresh[k];
+    places_in[k] = static_cast<std::size_t>(
+        std::partition_point(order.begin(), order.end(),
+                             [&](std::uint32_t o) { return before(key_of(o), o, key, at); }) -
+        order.begin());
+  }
+  std::vector<std::uint32_t> merged;
+  merged.reserve(order.size() + fresh.size());
+  std::size_t o = 0;
+  for (std::size_t k = 0; k < fresh.size(); ++k) {
+    for (; o < places_in[k]; ++o) merged.push_back(order[o]);
+    merged.push_back(fresh[k].second);
+  }
+  merged.insert(merged.end(), order.begin() + static_cast<long>(o), order.end());
+
+  kept.cards.erase(kept.cards.begin() + static_cast<long>(from),
+                   kept.cards.begin() + static_cast<long>(old_end));
+  kept.cards.insert(kept.cards.begin() + static_cast<long>(from), cards.begin() + static_cast<long>(from),
+                    cards.begin() + static_cast<long>(new_end));
+  kept.spans = std::move(spans);
+  kept.said = std::move(said);
+  return merged;
+}
+
 }  // namespace
 
 void set_go_reuse(bool on) { reuse = on; }
@@ -407,10 +571,25 @@ std::optional<Tree> go(const std::vector<std::string>& cards, bool stats_only, b
   // are made of the merged ones only.
   // Each thread keeps its own lines: readings made with one memo add to its texts.
   thread_local CardMemo memo;
+  thread_local KeptRun kept;
+  thread_local PlaceKeys places;
   const bool reusing = reuse.load();
-  const CardReading reading = read_card_records(cards, reusing ? &memo : nullptr);
+  CardReading reading;
+  std::optional<std::vector<std::uint32_t>> kept_sorted;
+  if (reusing) kept_sorted = kept_order(kept, cards, memo, places, reading);
+  if (!kept_sorted) {
+    const std::size_t said_before = messages.size();
+    reading = read_card_records(cards, reusing ? &memo : nullptr, reusing ? &kept.spans : nullptr);
+    if (reusing) {
+      kept.said = messages.substr(said_before, kept.spans.said.back());
+      kept.cards = cards;
+    }
+  }
   const std::vector<CardRecord>& records = reading.records;
-  if (records.empty()) return std::nullopt;
+  if (records.empty()) {
+    if (kept_sorted) messages += "No valid entries found ...\n";
+    return std::nullopt;
+  }
 
   // The record lists of a large index run to tens of megabytes; a fresh one is mapped anew
   // and faulted in page by page at every render, so the emptied lists of the last run are kept.
@@ -424,24 +603,32 @@ std::optional<Tree> go(const std::vector<std::string>& cards, bool stats_only, b
     read.clear();
   }
 
-  std::vector<SortFields> fields;
-  fields.reserve(records.size());
-  // Roman locators of one reading share their texts too: each numeral is read once.
-  std::unordered_map<const std::string*, long long> roman_values;
-  for (const CardRecord& r : records) {
-    if (r.target != &Entry::rom) {
-      fields.push_back(fields_of(r));
-      continue;
+  std::vector<std::uint32_t> order;
+  if (kept_sorted) {
+    order = std::move(*kept_sorted);
+  } else {
+    std::vector<SortFields> fields;
+    fields.reserve(records.size());
+    // Roman locators of one reading share their texts too: each numeral is read once.
+    std::unordered_map<const std::string*, long long> roman_values;
+    for (const CardRecord& r : records) {
+      if (r.target != &Entry::rom) {
+        fields.push_back(fields_of(r));
+        continue;
+      }
+      auto [at, fresh] = roman_values.try_emplace(r.text, 0);
+      if (fresh) at->second = fields_of(r).rom;
+      SortFields f = fields_of(r, at->second);
+      fields.push_back(f);
     }
-    auto [at, fresh] = roman_values.try_emplace(r.text, 0);
-    if (fresh) at->second = fields_of(r).rom;
-    SortFields f = fields_of(r, at->second);
-    fields.push_back(f);
+    order = sorted_order(fields, true, reusing ? &places : nullptr, reading.texts);
   }
-  thread_local PlaceKeys places;
-  const std::vector<std::uint32_t> order =
-      sorted_order(fields, true, reusing ? &places : nullptr, reading.texts);
-  fields = {};
+  if (reusing) {
+    kept.reading = reading;
+    kept.order = order;
+    kept.generation = kept_keys.check_settings();
+    kept.ok = places.texts == reading.texts;
+  }
   std::vector<Entry> combined_entries = std::move(spare);
   pipeline_detail::merge_records(records, order, combined_entries);
 

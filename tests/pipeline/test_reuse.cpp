@@ -272,6 +272,23 @@ TEST_F(GoReuseTest, RepeatedLinesKeepTheirPlacesAndMessages) {
   }
 }
 
+TEST_F(GoReuseTest, CardsOfEqualKeysKeepTheOrderOfTheirPlaces) {
+  // Headings that sort as one: the merged entry shows the heading of the card that stands first,
+  // whichever of them an edit typed or moved.
+  Lines cards = {"Figs#1", "Apples#3", "Pears#2", "APPLES#3", "Plums>ripe#4"};
+  expect_same_as_afresh(cards, false, "start");
+  const std::vector<std::pair<std::size_t, std::string>> inserts = {
+      {0, "apples#3"}, {6, "Apples #3"}, {3, "aPPles#3"}, {0, "plums>Ripe#4"}, {9, "Plums>RIPE#4"}};
+  for (const auto& [at, card] : inserts) {
+    cards.insert(cards.begin() + static_cast<long>(at), card);
+    expect_same_as_afresh(cards, false, "inserted " + card);
+  }
+  while (cards.size() > 1) {
+    cards.erase(cards.begin() + static_cast<long>(cards.size() / 3));
+    expect_same_as_afresh(cards, false, "erased, " + std::to_string(cards.size()) + " left");
+  }
+}
+
 TEST_F(GoReuseTest, EditsBeyondWhatTheMemoHoldsGiveWhatAFreshRunGives) {
   // Every edit leaves a line behind in the memo; after enough of them it starts afresh, while
   // the sort keys kept by the place of their texts still belong to the texts before.
