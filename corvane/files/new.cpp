@@ -19,6 +19,7 @@ const char* const scratchpad_question =
     "The scratchpad is open. Do you want to review/save the contents before opening a new file?";
 
 void show_blank_preview() {
+  drop_queued_preview();
   std::error_code ec;
   if (fs::exists(preview_page_path(), ec)) fs::remove(preview_page_path());
   htmlview::load(html_frame, blank_page_url());

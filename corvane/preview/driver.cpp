@@ -178,6 +178,11 @@ void do_queued_preview() {
   do_preview(std::nullopt, true, suppress_preview);
 }
 
+void drop_queued_preview() {
+  tk::call({"after", "cancel", "::corvane::do_queued_preview"});
+  preview_queued = false;
+}
+
 bool preview_one(const opt_str&) { return false; }
 bool Xpreview_one(const opt_str&) { return false; }
 

@@ -126,6 +126,8 @@ void do_preview_alpha(const opt_str& e = std::nullopt, bool load = true, bool su
 unsigned long preview_requests();
 // The deferred render: waits 500 ms at a time while the lock is held, then renders once.
 void do_queued_preview();
+// Drops the deferred render: the pane it was to render has gone (a new index).
+void drop_queued_preview();
 // Hooks consulted before the preview follows an edit; they let it follow always.
 bool preview_one(const opt_str& e = std::nullopt);
 bool Xpreview_one(const opt_str& e = std::nullopt);

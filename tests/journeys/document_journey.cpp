@@ -72,6 +72,27 @@ TEST_F(DocumentJourney, CtrlNAfterASaveStartsANewIndex) {
   EXPECT_EQ(read(dir / "fruit.lmx"), "!lexmora\nApples#3\n");
 }
 
+// A render asked for while the last one still loads waits its turn; a new index started in
+// the meantime leaves it nothing to render, and no box about a blank pane comes up.
+TEST_F(DocumentJourney, ARenderWaitingWhenANewIndexStartsIsDropped) {
+  start();
+  click_edit_pane();
+  type("Apples#3");
+  answer("tk_getSaveFile", (dir / "fruit.lmx").string());
+  press("Control-s");
+  preview_idle();
+  corvane::html_lock = true;  // the last page still loading
+  type(", 5");
+  ASSERT_TRUE(corvane::preview_queued);
+  corvane::html_lock = false;
+  answer("tk_messageBox", "no");
+  press("Control-n");
+  settle(800);
+  EXPECT_EQ(edit_text(), "");
+  ASSERT_EQ(messages().size(), 1u) << messages().back();
+  EXPECT_EQ(messages().back(), "Do you want to save changes to the current index?");
+}
+
 TEST_F(DocumentJourney, AnOpenedIndexEditedAndSavedWithCtrlS) {
   const fs::path path = index("garden.lmx", "Roses#4\nTulips#9\n");
   start();
