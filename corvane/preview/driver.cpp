@@ -76,6 +76,30 @@ void keep_room_after_render(std::size_t cards) {
   pending = cards;
 }
 
+// The tree and lines of a render, freed once the window has drawn its page: freeing the
+// hundreds of thousands of strings of a large index is a good part of a render after an edit.
+void free_after_render(Tree&& tree, std::vector<std::string>&& lines) {
+  static std::vector<Tree> trees;
+  static std::vector<std::vector<std::string>> line_lists;
+  static bool registered = false;
+  if (!registered) {
+    tk::command("::corvane::free_rendered", [](const tk::Args&) {
+      trees.clear();
+      line_lists.clear();
+      return std::string();
+    });
+    registered = true;
+  }
+  // Without an event loop (renders one after another) no more than two wait.
+  if (trees.size() >= 2) {
+    trees.clear();
+    line_lists.clear();
+  }
+  if (trees.empty()) tk::call({"after", "idle", "::corvane::free_rendered"});
+  trees.push_back(std::move(tree));
+  line_lists.push_back(std::move(lines));
+}
+
 // A render begins with the window redrawn, so that the pane shows the change the preview is to
 // follow (a Replace All's hits, opened or imported or renumbered cards) while it is built; it is
 // redrawn again between its build and its load. At tens of thousands of cards each of the three
@@ -85,7 +109,7 @@ void keep_room_after_render(std::size_t cards) {
 // The body of an alphabetical render, after the lock test.
 void render_alpha(bool load) {
   tk::update_idletasks();
-  const std::vector<std::string> lines = pane_lines();
+  std::vector<std::string> lines = pane_lines();
   if (blank(lines)) {
     if (uses_lock()) html_lock = false;
     warn("Preview",
@@ -109,7 +133,9 @@ void render_alpha(bool load) {
     messages += "\nPreview completed at " + export_timestamp() + "\n";
   }
   update_error_report();
-  keep_room_after_render(lines.size());
+  const std::size_t cards = lines.size();
+  free_after_render(std::move(*tree), std::move(lines));
+  keep_room_after_render(cards);
 }
 
 }  // namespace
