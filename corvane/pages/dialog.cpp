@@ -157,6 +157,11 @@ void insert_delete_pages() {
       break;
     }
   tk::call({"wm", "title", d, dialog_title});
+  // Find & Replace stays above the other windows; opened from under it, the dialog must not come
+  // up hidden beneath it.
+  if (find_dlog && window_exists(*find_dlog) &&
+      tk::call({"wm", "attributes", *find_dlog, "-topmost"}) == "1")
+    tk::call({"wm", "attributes", d, "-topmost", "1"});
 
   tk::call({"frame", d + ".id", "-pady", "10"});
   tk::call({"pack", d + ".id", "-side", "top"});

@@ -143,6 +143,25 @@ TEST_F(WindowPlacesJourney, HelpFromTheCardDialogOpensAboveTheDialog) {
   EXPECT_TRUE(help_above_dialog());
 }
 
+// Find & Replace stays on top of the main window; Insert/Delete Pages, opened while it is open,
+// comes up above it, not hidden beneath it.
+TEST_F(WindowPlacesJourney, InsertDeletePagesOpensAboveFindAndReplace) {
+  if (!start_framed()) return;
+  click_edit_pane();
+  type("Apples#3\nBananas#5");
+  press("Control-f");
+  shown(corvane::find_dlog);
+  ASSERT_TRUE(open(corvane::find_dlog));
+  click_edit_pane();
+  menu({"Tools", "Insert/Delete Pages..."});
+  shown(corvane::insert_delete_dlog);
+  ASSERT_TRUE(open(corvane::insert_delete_dlog));
+  EXPECT_EQ(tk::call({"wm", "stackorder", *corvane::insert_delete_dlog, "isabove",
+                      *corvane::find_dlog}),
+            "1");
+  EXPECT_EQ(tk::call({"wm", "stackorder", *corvane::insert_delete_dlog, "isabove", "."}), "1");
+}
+
 TEST_F(WindowPlacesJourney, TheHighlightAndGroupPalettesReopenWhereTheyWereLastSeen) {
   const std::filesystem::path index = write_fruit_index();
   if (!start_framed()) return;
