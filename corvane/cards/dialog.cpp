@@ -68,7 +68,14 @@ void place_dialog(const std::string& dlog) {
     if (platform != p.platform) continue;
     std::string geometry;
     if (edit_x && edit_y && *edit_x != 0 && *edit_y != 0) {
-      geometry = p.remembered + std::to_string(*edit_x) + "+" + std::to_string(*edit_y);
+      // Where it was closed, but all of it on the screen: a dialog dragged partly off the
+      // screen would otherwise come back with its buttons out of reach.
+      // The remembered place is the frame's: a title bar and borders of about 40 pixels more.
+      const fit::Place at = fit::on_screen(
+          {*edit_x, *edit_y}, p.width + 10, p.height + 40,
+          std::stoi(tk::call({"winfo", "screenwidth", root})),
+          std::stoi(tk::call({"winfo", "screenheight", root})));
+      geometry = p.remembered + std::to_string(at.x) + "+" + std::to_string(at.y);
     } else {
       const int cx = static_cast<int>(std::trunc(x + (w - p.width) / 2.0));
       const int cy = static_cast<int>(std::trunc(y + (h - p.height) / 2.0));

@@ -149,4 +149,9 @@ std::optional<Place> frame_place(const std::string& toplevel) {
                to_int(geometry.substr(sign_y + 1))};
 }
 
+Place on_screen(Place at, int width, int height, int screen_width, int screen_height) {
+  auto within = [](int v, int size, int screen) { return std::max(0, std::min(v, screen - size)); };
+  return {within(at.x, width, screen_width), within(at.y, height, screen_height)};
+}
+
 }  // namespace fit

@@ -36,4 +36,8 @@ struct Place {
 };
 std::optional<Place> frame_place(const std::string& toplevel);
 
+// The place nearest to `at` at which a window of that size lies wholly on a screen of that size
+// (its upper-left corner, where the window is larger than the screen).
+Place on_screen(Place at, int width, int height, int screen_width, int screen_height);
+
 }  // namespace fit

@@ -110,6 +110,35 @@ TEST_F(WindowPlacesJourney, TheCardDialogReopensWhereItWasClosedWithItsButtonsOn
   }
 }
 
+// A card dialog dragged partly off the screen and closed comes back wholly on it, its buttons
+// within reach.
+TEST_F(WindowPlacesJourney, ACardDialogClosedPartlyOffTheScreenComesBackOnIt) {
+  if (!start_framed()) return;
+  click_edit_pane();
+  type("Apples#3");
+  press("Control-k");
+  shown(corvane::edit_dlog);
+  ASSERT_TRUE(open(corvane::edit_dlog));
+  // Where a drag by its title bar leaves it: half of it below and right of the screen's edges.
+  tk::call({"wm", "geometry", *corvane::edit_dlog, "+1000+850"});
+  settle(300);
+  focus_on(corvane::main_entry);
+  press("Escape");
+  ASSERT_TRUE(wait_for([] { return !corvane::edit_dlog_open(); }));
+  click_edit_pane();
+  press("Control-k");
+  shown(corvane::edit_dlog);
+  ASSERT_TRUE(open(corvane::edit_dlog));
+  const int width = winfo("screenwidth", "."), height = winfo("screenheight", ".");
+  for (const char* button : {"save_btn", "cancel_btn", "help_btn"}) {
+    const std::string w = *corvane::edit_dlog + ".control_buttons_frame." + button;
+    ASSERT_TRUE(gui::exists(w)) << w;
+    EXPECT_LE(winfo("rooty", w) + winfo("height", w), height) << button;
+    EXPECT_LE(winfo("rootx", w) + winfo("width", w), width) << button;
+  }
+  EXPECT_LE(winfo("rootx", *corvane::edit_dlog) + winfo("width", *corvane::edit_dlog), width);
+}
+
 TEST_F(WindowPlacesJourney, HelpFromTheCardDialogOpensAboveTheDialog) {
   if (!start_framed()) return;
   const auto help_above_dialog = [] {

@@ -133,3 +133,19 @@ TEST_F(Fit, TheFramePlaceIsThePlaceTheGeometryGivesBack) {
 }
 
 }  // namespace
+
+TEST(OnScreen, AWindowOffTheScreenComesBackWhollyOnIt) {
+  struct Case {
+    fit::Place at, want;
+  };
+  for (const Case& c : {Case{{100, 200}, {100, 200}}, {{1100, 900}, {680, 624}},
+                        {{-50, -20}, {0, 0}}, {{680, 624}, {680, 624}}, {{2000, -5}, {680, 0}}}) {
+    const fit::Place got = fit::on_screen(c.at, 600, 400, 1280, 1024);
+    EXPECT_EQ(got.x, c.want.x) << c.at.x << "," << c.at.y;
+    EXPECT_EQ(got.y, c.want.y) << c.at.x << "," << c.at.y;
+  }
+  // Larger than the screen: its upper-left corner on it.
+  const fit::Place big = fit::on_screen({300, 300}, 1600, 1200, 1280, 1024);
+  EXPECT_EQ(big.x, 0);
+  EXPECT_EQ(big.y, 0);
+}
