@@ -69,6 +69,17 @@ class WindowPlacesJourney : public Journey {
     return true;
   }
 
+  // The card dialog's buttons lie wholly on the screen.
+  void expect_card_buttons_on_screen() {
+    const int width = winfo("screenwidth", "."), height = winfo("screenheight", ".");
+    for (const char* button : {"save_btn", "cancel_btn", "help_btn"}) {
+      const std::string w = *corvane::edit_dlog + ".control_buttons_frame." + button;
+      ASSERT_TRUE(gui::exists(w)) << w;
+      EXPECT_LE(winfo("rooty", w) + winfo("height", w), height) << button;
+      EXPECT_LE(winfo("rootx", w) + winfo("width", w), width) << button;
+    }
+  }
+
   // Waits until the window that the handle names is on the screen and the manager has done with
   // it, then gives where the user sees it.
   Seen shown(const corvane::Handle& handle) {
@@ -102,12 +113,7 @@ TEST_F(WindowPlacesJourney, TheCardDialogReopensWhereItWasClosedWithItsButtonsOn
   click_edit_pane();
   press("Control-k");
   shown(corvane::edit_dlog);
-  const int screen = winfo("screenheight", ".");
-  for (const char* button : {"save_btn", "cancel_btn", "help_btn"}) {
-    const std::string w = *corvane::edit_dlog + ".control_buttons_frame." + button;
-    ASSERT_TRUE(gui::exists(w)) << w;
-    EXPECT_LE(winfo("rooty", w) + winfo("height", w), screen) << button;
-  }
+  expect_card_buttons_on_screen();
 }
 
 // A card dialog dragged partly off the screen and closed comes back wholly on it, its buttons
@@ -129,14 +135,9 @@ TEST_F(WindowPlacesJourney, ACardDialogClosedPartlyOffTheScreenComesBackOnIt) {
   press("Control-k");
   shown(corvane::edit_dlog);
   ASSERT_TRUE(open(corvane::edit_dlog));
-  const int width = winfo("screenwidth", "."), height = winfo("screenheight", ".");
-  for (const char* button : {"save_btn", "cancel_btn", "help_btn"}) {
-    const std::string w = *corvane::edit_dlog + ".control_buttons_frame." + button;
-    ASSERT_TRUE(gui::exists(w)) << w;
-    EXPECT_LE(winfo("rooty", w) + winfo("height", w), height) << button;
-    EXPECT_LE(winfo("rootx", w) + winfo("width", w), width) << button;
-  }
-  EXPECT_LE(winfo("rootx", *corvane::edit_dlog) + winfo("width", *corvane::edit_dlog), width);
+  expect_card_buttons_on_screen();
+  EXPECT_LE(winfo("rootx", *corvane::edit_dlog) + winfo("width", *corvane::edit_dlog),
+            winfo("screenwidth", "."));
 }
 
 TEST_F(WindowPlacesJourney, HelpFromTheCardDialogOpensAboveTheDialog) {
