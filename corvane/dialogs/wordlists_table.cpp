@@ -89,6 +89,13 @@ void grid_at(const std::string& w, int row, int column) {
   tk::call({"grid", w, "-row", std::to_string(row), "-column", std::to_string(column)});
 }
 
+// The mouse wheel over w scrolls the table's rows: over its fields, its headings and the gaps
+// between them alike.
+void bind_wheel(const std::string& w, const std::string& widget) {
+  tk::call({"bind", w, "<Button-4>", tk::make_list({"::corvane::wordlist_scroll", widget, "scroll", "-3", "units"})});
+  tk::call({"bind", w, "<Button-5>", tk::make_list({"::corvane::wordlist_scroll", widget, "scroll", "3", "units"})});
+}
+
 void set_field(const std::string& e, const std::string& text, bool enabled) {
   tk::call({e, "configure", "-state", "normal"});
   tk::call({e, "delete", "0", "end"});
@@ -236,8 +243,7 @@ void make_slot(const std::string& widget, Table& t, int j) {
               tk::make_list({"::corvane::wordlist_pick", widget}) + " %W"});
   for (const std::string& w : {box, fields[0], fields.back()}) {
     tk::call({"bind", w, "<FocusIn>", tk::make_list({"::corvane::wordlist_focus_in", widget})});
-    tk::call({"bind", w, "<Button-4>", tk::make_list({"::corvane::wordlist_scroll", widget, "scroll", "-3", "units"})});
-    tk::call({"bind", w, "<Button-5>", tk::make_list({"::corvane::wordlist_scroll", widget, "scroll", "3", "units"})});
+    bind_wheel(w, widget);
   }
   t.slots = std::max(t.slots, j);
 }
@@ -295,7 +301,9 @@ void make_table(const std::optional<WordMap>& map_in, const std::string& widget,
     const std::string lab = widget + ".h" + std::to_string(h.column);
     tk::call({"label", lab, "-textvariable", var, "-width", h.width, "-height", "1", "-justify", h.justify});
     grid_at(lab, 0, h.column);
+    bind_wheel(lab, widget);
   }
+  bind_wheel(widget, widget);
   Table& t = tables[widget] = Table{};
   t.kind = &k;
   if (map_in && !map_in->empty()) {

@@ -289,6 +289,19 @@ TEST_F(FunctionWordsJourney, TheDeleteBoxAndDeleteMarkedKeepTheKeyboardWithItsRo
   EXPECT_EQ(words_on_disk(), expected);
 }
 
+TEST_F(FunctionWordsJourney, TheWheelOverTheHeadingsAndTheGapsScrollsTheRows) {
+  start();
+  const std::vector<std::string> before = words_on_disk();
+  open_window();
+  ASSERT_EQ(tk::call({shown_fields()[0], "get"}), before[0]);
+  wheel(table() + ".h1", true);
+  EXPECT_EQ(tk::call({shown_fields()[0], "get"}), before[3]) << "over the heading";
+  wheel(table(), true);
+  EXPECT_EQ(tk::call({shown_fields()[0], "get"}), before[6]) << "over the gap between the rows";
+  wheel(table() + ".h0", false);
+  EXPECT_EQ(tk::call({shown_fields()[0], "get"}), before[3]) << "over the Delete heading, up";
+}
+
 TEST_F(FunctionWordsJourney, TheWheelOverTheListLeavesTheKeyboardWhereItIs) {
   start();
   const std::vector<std::string> before = words_on_disk();
