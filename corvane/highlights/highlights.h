@@ -59,9 +59,11 @@ enum class Palette { add, find, group };
 // an unknown platform, and for the Add Highlight palette when a coordinate is 0. x and y are the
 // remembered position or the default one (root + 50 + offset, root + 110) and are updated.
 // rows: the colour rows (a "Choose Color..." row is not counted); others_open: how many of the
-// other palettes that shift this one are open.
+// other palettes that shift this one are open. With the screen's width and height, a remembered
+// position is moved as little as puts the palette, frame included, wholly on the screen.
 opt_str palette_geometry(Palette p, const std::string& platform, int rows, int others_open,
-                         int root_x, int root_y, std::optional<int>& x, std::optional<int>& y);
+                         int root_x, int root_y, std::optional<int>& x, std::optional<int>& y,
+                         std::optional<std::pair<int, int>> screen = std::nullopt);
 
 // ---- Commands (toolkit) -----------------------------------------------------------------------
 

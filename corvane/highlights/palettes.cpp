@@ -100,6 +100,9 @@ bool palette_open(const opt_str& handle) {
   return handle && !handle->empty() && tk::call({"winfo", "exists", *handle}) == "1";
 }
 
+// Where a palette's remembered place must keep it.
+std::pair<int, int> screen_size() { return {winfo("screenwidth", root), winfo("screenheight", root)}; }
+
 // ---- Add Highlight ------------------------------------------------------------------------------
 
 void do_add_highlights_popup(const opt_str&) {
@@ -128,7 +131,7 @@ void do_add_highlights_popup(const opt_str&) {
   if (mac_form() && palette_open(group_highlights_popup)) ++others;
   const opt_str geometry =
       palette_geometry(Palette::add, platform, static_cast<int>(highlight_colors_used.size()),
-                       others, root_x, root_y, add_hi_x, add_hi_y);
+                       others, root_x, root_y, add_hi_x, add_hi_y, screen_size());
   if (geometry) tk::call({"wm", "geometry", palette, *geometry});
   if (platform == "win32" || platform == "darwin")
     tk::call({"wm", "attributes", palette, "-topmost", "1"});
@@ -242,7 +245,7 @@ void do_find_highlights_popup(const opt_str&) {
   int others = palette_open(add_highlights_popup) ? 1 : 0;
   if (mac_form() && palette_open(group_highlights_popup)) ++others;
   const opt_str geometry = palette_geometry(Palette::find, platform, static_cast<int>(colors.size()),
-                                            others, root_x, root_y, find_hi_x, find_hi_y);
+                                            others, root_x, root_y, find_hi_x, find_hi_y, screen_size());
   if (geometry) tk::call({"wm", "geometry", palette, *geometry});
   tk::call({"wm", "attributes", palette, "-topmost", "1"});
 
@@ -284,7 +287,7 @@ void do_group_highlights_popup(const opt_str&) {
   const int others =
       (palette_open(add_highlights_popup) ? 1 : 0) + (palette_open(find_highlights_popup) ? 1 : 0);
   const opt_str geometry = palette_geometry(Palette::group, platform, static_cast<int>(colors.size()),
-                                            others, root_x, root_y, group_hi_x, group_hi_y);
+                                            others, root_x, root_y, group_hi_x, group_hi_y, screen_size());
   if (geometry) tk::call({"wm", "geometry", palette, *geometry});
   tk::call({"wm", "attributes", palette, "-topmost", "1"});
   const std::string frame = row_container(palette);

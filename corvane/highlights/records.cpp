@@ -1,8 +1,10 @@
 // The pure side of highlights: positions, ordering, the configuration lines, palette geometry.
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 
 #include "corvane/highlights/highlights.h"
+#include "support/fit/fit.h"
 #include "support/log/log.h"
 #include "support/re/re.h"
 
@@ -137,13 +139,21 @@ std::string highlight_config_text(const std::vector<std::string>& old_lines,
 }
 
 opt_str palette_geometry(Palette p, const std::string& platform, int rows, int others_open,
-                         int root_x, int root_y, std::optional<int>& x, std::optional<int>& y) {
+                         int root_x, int root_y, std::optional<int>& x, std::optional<int>& y,
+                         std::optional<std::pair<int, int>> screen) {
   const PlatformValues& v = p == Palette::group ? platform_values[2] : values_for(platform);
   const int base = p == Palette::add ? v.base_add : v.base_find;
   const int height = 25 * rows + (p == Palette::group ? 7 : base);
   if (unset(x) || unset(y)) {
     x = root_x + 50 + v.unit * others_open;
     y = root_y + 110;
+  } else if (screen && v.width) {
+    // The place is the frame's: a title bar and borders of about 40 pixels more.
+    const fit::Place at = fit::on_screen({*x, *y}, std::atoi(v.width) + 10, height + 40,
+                                         screen->first, screen->second);
+    // A coordinate of 0 means "not set": the edge of the screen is a pixel in.
+    x = std::max(at.x, 1);
+    y = std::max(at.y, 1);
   }
   if (!v.width) return std::nullopt;
   if (p == Palette::add && (*x == 0 || *y == 0)) return std::nullopt;

@@ -156,4 +156,23 @@ TEST(PaletteGeometry, AddPaletteAtZeroGetsNoGeometryTheOthersDo) {
   EXPECT_EQ(palette_geometry(Palette::find, "win32", 1, 0, -50, 10, fx, fy), "120x55+0+120");
 }
 
+TEST(PaletteGeometry, ARememberedPlaceOffTheScreenComesBackOnIt) {
+  struct Case {
+    std::optional<int> x, y;
+    std::string geometry;
+  };
+  // Linux: 150 wide, 80 high with three rows; the frame 10 and 40 more; a 1280 x 1024 screen.
+  const std::pair<int, int> screen{1280, 1024};
+  for (const Case& c : {Case{400, 300, "150x80+400+300"}, {1250, 1000, "150x80+1120+904"},
+                        {-40, -30, "150x80+1+1"}, {1120, 904, "150x80+1120+904"}}) {
+    std::optional<int> x = c.x, y = c.y;
+    EXPECT_EQ(palette_geometry(Palette::find, "linux", 3, 0, 100, 40, x, y, screen), c.geometry)
+        << *c.x << "," << *c.y;
+  }
+  // The default place is left as it is.
+  std::optional<int> x, y;
+  EXPECT_EQ(palette_geometry(Palette::find, "linux", 3, 0, 1200, 1000, x, y, screen),
+            "150x80+1250+1110");
+}
+
 }  // namespace

@@ -140,6 +140,28 @@ TEST_F(WindowPlacesJourney, ACardDialogClosedPartlyOffTheScreenComesBackOnIt) {
             winfo("screenwidth", "."));
 }
 
+// The Add Highlight palette dragged partly off the screen opens again wholly on it.
+TEST_F(WindowPlacesJourney, AHighlightPaletteLeftPartlyOffTheScreenComesBackOnIt) {
+  const std::filesystem::path index = write_fruit_index();
+  if (!start_framed()) return;
+  answer("tk_getOpenFile", index.string());
+  press("Control-o");
+  settle(100);
+  click_text(corvane::input_text, "1.2");
+  press("F7");
+  shown(corvane::add_highlights_popup);
+  ASSERT_TRUE(open(corvane::add_highlights_popup));
+  tk::call({"wm", "geometry", *corvane::add_highlights_popup, "+1240+1000"});
+  settle(300);
+  click_text(corvane::input_text, "1.2");
+  press("F7");
+  shown(corvane::add_highlights_popup);
+  ASSERT_TRUE(open(corvane::add_highlights_popup));
+  const std::string& palette = *corvane::add_highlights_popup;
+  EXPECT_LE(winfo("rootx", palette) + winfo("width", palette), winfo("screenwidth", "."));
+  EXPECT_LE(winfo("rooty", palette) + winfo("height", palette), winfo("screenheight", "."));
+}
+
 TEST_F(WindowPlacesJourney, HelpFromTheCardDialogOpensAboveTheDialog) {
   if (!start_framed()) return;
   const auto help_above_dialog = [] {
