@@ -224,7 +224,6 @@ CardReading read_cards_of(std::span<const std::string> cards, CardMemo* memo, st
     return locators.emplace(std::string(piece), std::move(l)).first->second;
   };
 
-  const std::size_t said_before = messages.size();
   if (spans) {
     *spans = {};
     spans->first.reserve(cards.size() + 1);
@@ -234,7 +233,7 @@ CardReading read_cards_of(std::span<const std::string> cards, CardMemo* memo, st
   for (const std::string& raw : cards) {
     if (spans) {
       spans->first.push_back(static_cast<std::uint32_t>(result.size()));
-      spans->said.push_back(messages.size() - said_before);
+      spans->said.push_back(messages.size() - messages_before);
       spans->own.push_back(0);
     }
     if (blank(raw)) continue;
@@ -371,7 +370,7 @@ CardReading read_cards_of(std::span<const std::string> cards, CardMemo* memo, st
   }
   if (spans) {
     spans->first.push_back(static_cast<std::uint32_t>(result.size()));
-    spans->said.push_back(messages.size() - said_before);
+    spans->said.push_back(messages.size() - messages_before);
   }
   if (!whole) return reading;
   if (result.empty()) messages += "No valid entries found ...\n";

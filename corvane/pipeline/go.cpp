@@ -293,6 +293,21 @@ SortFields fields_of(const CardRecord& r, std::optional<long long> rom = std::nu
   return k;
 }
 
+// What the order of card records is made of. Roman locators of one reading share their texts
+// too: each numeral is read once.
+class RecordFields {
+ public:
+  SortFields operator()(const CardRecord& r) {
+    if (r.target != &Entry::rom) return fields_of(r);
+    auto [at, fresh] = roman_values_.try_emplace(r.text, 0);
+    if (fresh) at->second = fields_of(r).rom;
+    return fields_of(r, at->second);
+  }
+
+ private:
+  std::unordered_map<const std::string*, long long> roman_values_;
+};
+
 // The order a stable sort by the records' keys gives: positions of the records, first to last.
 std::vector<std::uint32_t> sorted_order(const std::vector<SortFields>& fields, bool shared,
                                         PlaceKeys* places = nullptr,
@@ -373,7 +388,6 @@ struct KeptRun {
   CardSpans spans;
   std::string said;  // the messages of the reading
   std::vector<std::uint32_t> order;
-  std::uint64_t generation = 0;  // of the settings the keys were made with
   bool ok = false;
 };
 
@@ -407,7 +421,8 @@ std::optional<std::vector<std::uint32_t>> kept_order(KeptRun& kept, const std::v
   if ((new_end - from) * most_changed_share > n_new + 64 ||
       (old_end - from) * most_changed_share > n_old + 64)
     return std::nullopt;
-  if (kept_keys.check_settings() != kept.generation) return std::nullopt;
+  // The kept order was sorted by the keys kept by place, made under these settings.
+  if (kept_keys.check_settings() != places.generation) return std::nullopt;
 
   const std::size_t said_before = messages.size();
   CardSpans part_spans;
@@ -464,16 +479,9 @@ std::optional<std::vector<std::uint32_t>> kept_order(KeptRun& kept, const std::v
     long long rom;
     std::string_view pages, see, under;
   };
-  std::unordered_map<const std::string*, long long> roman_values;
+  RecordFields fields;
   auto key_of = [&](std::uint32_t at) {
-    const CardRecord& r = records[at];
-    long long rom = 0;
-    if (r.target == &Entry::rom) {
-      auto [it, fresh] = roman_values.try_emplace(r.text, 0);
-      if (fresh) it->second = fields_of(r).rom;
-      rom = it->second;
-    }
-    const SortFields f = fields_of(r, rom);
+    const SortFields f = fields(records[at]);
     return Key{&keys.alpha(f.main).key, &keys.alpha_sub(f.sub).key, &keys.alpha_sub(f.subsub).key,
                &keys.alpha(f.also).key, &keys.alpha(f.alsounder).key, f.rom, f.pages, f.see, f.under};
   };
@@ -609,24 +617,13 @@ std::optional<Tree> go(const std::vector<std::string>& cards, bool stats_only, b
   } else {
     std::vector<SortFields> fields;
     fields.reserve(records.size());
-    // Roman locators of one reading share their texts too: each numeral is read once.
-    std::unordered_map<const std::string*, long long> roman_values;
-    for (const CardRecord& r : records) {
-      if (r.target != &Entry::rom) {
-        fields.push_back(fields_of(r));
-        continue;
-      }
-      auto [at, fresh] = roman_values.try_emplace(r.text, 0);
-      if (fresh) at->second = fields_of(r).rom;
-      SortFields f = fields_of(r, at->second);
-      fields.push_back(f);
-    }
+    RecordFields fields_of_record;
+    for (const CardRecord& r : records) fields.push_back(fields_of_record(r));
     order = sorted_order(fields, true, reusing ? &places : nullptr, reading.texts);
   }
   if (reusing) {
     kept.reading = reading;
     kept.order = order;
-    kept.generation = kept_keys.check_settings();
     kept.ok = places.texts == reading.texts;
   }
   std::vector<Entry> combined_entries = std::move(spare);
