@@ -70,9 +70,9 @@ void place_dialog(const std::string& dlog) {
     if (edit_x && edit_y && *edit_x != 0 && *edit_y != 0) {
       // Where it was closed, but all of it on the screen: a dialog dragged partly off the
       // screen would otherwise come back with its buttons out of reach.
-      // The remembered place is the frame's: a title bar and borders of about 40 pixels more.
+      // The remembered place is the frame's.
       const fit::Place at = fit::on_screen(
-          {*edit_x, *edit_y}, p.width + 10, p.height + 40,
+          {*edit_x, *edit_y}, p.width + fit::frame_width, p.height + fit::frame_height,
           std::stoi(tk::call({"winfo", "screenwidth", root})),
           std::stoi(tk::call({"winfo", "screenheight", root})));
       geometry = p.remembered + std::to_string(at.x) + "+" + std::to_string(at.y);

@@ -148,9 +148,10 @@ opt_str palette_geometry(Palette p, const std::string& platform, int rows, int o
     x = root_x + 50 + v.unit * others_open;
     y = root_y + 110;
   } else if (screen && v.width) {
-    // The place is the frame's: a title bar and borders of about 40 pixels more.
-    const fit::Place at = fit::on_screen({*x, *y}, std::atoi(v.width) + 10, height + 40,
-                                         screen->first, screen->second);
+    // The place is the frame's.
+    const fit::Place at =
+        fit::on_screen({*x, *y}, std::atoi(v.width) + fit::frame_width, height + fit::frame_height,
+                       screen->first, screen->second);
     // A coordinate of 0 means "not set": the edge of the screen is a pixel in.
     x = std::max(at.x, 1);
     y = std::max(at.y, 1);

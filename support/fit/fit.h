@@ -36,6 +36,10 @@ struct Place {
 };
 std::optional<Place> frame_place(const std::string& toplevel);
 
+// About what a window manager's frame, borders and title bar, adds to a window's inside: a
+// place from frame_place is that of the frame.
+constexpr int frame_width = 10, frame_height = 40;
+
 // The place nearest to `at` at which a window of that size lies wholly on a screen of that size
 // (its upper-left corner, where the window is larger than the screen).
 Place on_screen(Place at, int width, int height, int screen_width, int screen_height);
