@@ -69,6 +69,19 @@ class WindowPlacesJourney : public Journey {
     return true;
   }
 
+  // The card dialog opened from the edit pane with Ctrl+K, and on the screen.
+  void open_card_dialog() {
+    click_edit_pane();
+    press("Control-k");
+    shown(corvane::edit_dlog);
+  }
+  // The card dialog closed with Escape from its main heading field.
+  void close_card_dialog() {
+    focus_on(corvane::main_entry);
+    press("Escape");
+    ASSERT_TRUE(wait_for([] { return !corvane::edit_dlog_open(); }));
+  }
+
   // The card dialog's buttons lie wholly on the screen.
   void expect_card_buttons_on_screen() {
     const int width = winfo("screenwidth", "."), height = winfo("screenheight", ".");
@@ -110,9 +123,7 @@ TEST_F(WindowPlacesJourney, TheCardDialogReopensWhereItWasClosedWithItsButtonsOn
   EXPECT_EQ(places[1], places[0]);
 
   // After all these openings the buttons are still on the screen.
-  click_edit_pane();
-  press("Control-k");
-  shown(corvane::edit_dlog);
+  open_card_dialog();
   expect_card_buttons_on_screen();
 }
 
@@ -128,12 +139,9 @@ TEST_F(WindowPlacesJourney, ACardDialogClosedPartlyOffTheScreenComesBackOnIt) {
   // Where a drag by its title bar leaves it: half of it below and right of the screen's edges.
   tk::call({"wm", "geometry", *corvane::edit_dlog, "+1000+850"});
   settle(300);
-  focus_on(corvane::main_entry);
-  press("Escape");
-  ASSERT_TRUE(wait_for([] { return !corvane::edit_dlog_open(); }));
-  click_edit_pane();
-  press("Control-k");
-  shown(corvane::edit_dlog);
+  close_card_dialog();
+  if (HasFatalFailure()) return;
+  open_card_dialog();
   ASSERT_TRUE(open(corvane::edit_dlog));
   expect_card_buttons_on_screen();
   EXPECT_LE(winfo("rootx", *corvane::edit_dlog) + winfo("width", *corvane::edit_dlog),
@@ -169,9 +177,7 @@ TEST_F(WindowPlacesJourney, HelpFromTheCardDialogOpensAboveTheDialog) {
            "1";
   };
   // F1 in the New Item dialog.
-  click_edit_pane();
-  press("Control-k");
-  shown(corvane::edit_dlog);
+  open_card_dialog();
   press("F1");
   shown(corvane::help_window);
   ASSERT_TRUE(open(corvane::help_window));
@@ -179,12 +185,9 @@ TEST_F(WindowPlacesJourney, HelpFromTheCardDialogOpensAboveTheDialog) {
   EXPECT_EQ(tk::call({"wm", "state", *corvane::help_window}), "normal");
 
   // The dialog closed and opened again, the help left open: its Help button.
-  focus_on(corvane::main_entry);
-  press("Escape");
-  ASSERT_TRUE(wait_for([] { return !corvane::edit_dlog_open(); }));
-  click_edit_pane();
-  press("Control-k");
-  shown(corvane::edit_dlog);
+  close_card_dialog();
+  if (HasFatalFailure()) return;
+  open_card_dialog();
   settle(200);
   EXPECT_FALSE(help_above_dialog()) << "the dialog stays on top of the help it did not open";
   // The pointer comes onto the button, then clicks it.
