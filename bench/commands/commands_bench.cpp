@@ -112,10 +112,12 @@ double timed(const std::function<void()>& fn) {
   first_background_block = -1;
   fn();
   const double done = ms_since(t0);
+  stamp("returned");
   command_returned = true;
   preview_bench::wait_shown();
   const double ms = first_background_block >= 0 ? first_background_block : ms_since(t0);
   stamp("end");
+  if (std::getenv("BENCH_CLOCK")) std::fprintf(stderr, "returned after %.0f ms, shown after %.0f ms\n", done, ms);
   longest_frozen = 0;
   double last = 0;
   for (double at : redraws) {

@@ -1,5 +1,7 @@
 // Anchor ids: one short ASCII name per heading path, shared by the preview's entry elements, its
 // cross-reference links, the HTML and EPUB anchors and the RTF bookmarks.
+#include <mutex>
+#include <shared_mutex>
 #include <string_view>
 #include <unordered_map>
 
@@ -58,7 +60,9 @@ bool is_ascii(std::string_view s) {
 // it grows large.
 std::string ascii_of(const std::string& s) {
   if (is_ascii(s)) return s;
+  // Shared by the threads that build a large page.
   static std::unordered_map<std::string, std::string> known;
+  static std::shared_mutex lock;
   std::string out;
   out.reserve(s.size());
   std::size_t at = 0;
@@ -69,13 +73,21 @@ std::string ascii_of(const std::string& s) {
     if (is_ascii(word)) {
       out += word;
     } else {
-      auto it = known.find(word);
-      if (it == known.end()) {
-        if (known.size() > 200000) known.clear();
-        std::string ascii = text::to_ascii(word);
-        it = known.emplace(std::move(word), std::move(ascii)).first;
+      bool found = false;
+      {
+        std::shared_lock<std::shared_mutex> reading(lock);
+        if (const auto it = known.find(word); it != known.end()) {
+          out += it->second;
+          found = true;
+        }
       }
-      out += it->second;
+      if (!found) {
+        std::string ascii = text::to_ascii(word);
+        out += ascii;
+        std::unique_lock<std::shared_mutex> writing(lock);
+        if (known.size() > 200000) known.clear();
+        known.emplace(std::move(word), std::move(ascii));
+      }
     }
     if (end < s.size()) out += s[end];
     at = end + 1;

@@ -20,7 +20,8 @@ struct KeyPatterns {
 };
 
 const KeyPatterns& key_patterns() {
-  static KeyPatterns cache;
+  // Each thread keeps its own: the threads that write a large page read it too.
+  thread_local KeyPatterns cache;
   if (cache.source != abbrev_map->keys || cache.sorted.size() != abbrev_map->keys.size()) {
     cache.source = abbrev_map->keys;
     std::vector<std::string> keys = abbrev_map->keys;

@@ -50,8 +50,9 @@ bool check_max(std::string_view str) {
   if (locator_style != "single") return true;
   // A highest page that is no whole number sets no limit. The limit is read once per value of
   // the setting, not once per locator.
-  static std::string for_max, limit;
-  static bool ready = false, limited = false;
+  // Per thread, as the threads that write a large page check locators too.
+  thread_local std::string for_max, limit;
+  thread_local bool ready = false, limited = false;
   if (!ready || for_max != max_page) {
     ready = true;
     for_max = max_page;

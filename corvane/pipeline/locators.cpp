@@ -58,8 +58,9 @@ long long number_of(const std::string& locator) { return static_cast<long long>(
 // The section-page pattern of the current settings. Both separators are escaped, also where they
 // stand inside a bracket expression, so that no separator value can change or break the pattern.
 const re::Regex& range_pattern() {
-  static std::string for_sep, for_range;
-  static re::Regex rx;
+  // Per thread, as the threads that write a large page read locators too.
+  thread_local std::string for_sep, for_range;
+  thread_local re::Regex rx;
   if (!rx.valid() || for_sep != multi_sep || for_range != input_range_sep) {
     std::string page_pat =
         multi_sep.empty() ? "[A-Z][0-9]+" : "[0-9A-Z]+" + re::escape(multi_sep) + "[0-9]+";

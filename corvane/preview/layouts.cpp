@@ -7,6 +7,7 @@
 #include "corvane/preview/preview.h"
 #include "corvane/settings/settings.h"
 #include "corvane/shell/shell.h"
+#include "support/parallel/parallel.h"
 #include "support/text/text.h"
 
 namespace corvane {
@@ -135,29 +136,48 @@ void indented_list(const std::vector<Entry>& entries, bool by_locator, std::stri
   out += "</div>\n";
 }
 
+// The bodies of the entries the cache did not hold, shared out to the cores: at tens of
+// thousands of entries (a page opened or imported) they are most of a page's build. Each body is
+// a function of its record and the settings alone, so the threads share nothing they write.
+void write_fresh_bodies(std::vector<PageCache::Item>& items, const std::vector<std::size_t>& fresh,
+                        bool by_locator) {
+  constexpr std::size_t min_bodies_per_thread = 1500;
+  parallel::for_stretches(fresh.size(), min_bodies_per_thread, [&](std::size_t b, std::size_t e) {
+    for (std::size_t k = b; k < e; ++k) {
+      PageCache::Item& item = items[fresh[k]];
+      indented_body(item.entry, by_locator, item.text);
+    }
+  });
+}
+
 // The top-level list with each entry's body taken from the cache when it holds one for an equal
 // record. The letter headings are worked out afresh for every entry: they depend on the entries
 // above, not on the entry alone.
 void cached_indented_list(const std::vector<Entry>& entries, bool by_locator, PageCache& cache,
                           std::string& out) {
-  out += "<div>\n";
-  LetterGroups letters;
   std::vector<PageCache::Item> items;
   items.reserve(entries.size());
+  std::vector<std::size_t> fresh;
   preview_detail::CacheMatch match(cache.items);
   std::size_t reused = 0;
   for (const Entry& e : entries) {
-    if (level_of(e) == Level::main && !by_locator) out += letters.before(e);
     if (PageCache::Item* old = match.find(e)) {
-      out += old->text;
       items.push_back(std::move(*old));
       ++reused;
-      continue;
+    } else {
+      fresh.push_back(items.size());
+      items.push_back(PageCache::Item{e, {}, false});
     }
-    PageCache::Item item{e, {}, false};
-    indented_body(e, by_locator, item.text);
-    out += item.text;
-    items.push_back(std::move(item));
+  }
+  write_fresh_bodies(items, fresh, by_locator);
+  std::size_t bytes = out.size() + 16;
+  for (const PageCache::Item& item : items) bytes += item.text.size();
+  out.reserve(bytes + bytes / 16);
+  out += "<div>\n";
+  LetterGroups letters;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (level_of(entries[i]) == Level::main && !by_locator) out += letters.before(entries[i]);
+    out += items[i].text;
   }
   out += "</div>\n";
   cache.items = std::move(items);

@@ -27,7 +27,11 @@ const char* level_name(level l) {
   return "INFO";
 }
 
+// Messages may come from the threads that build a large page; a sink that logs in turn holds
+// the lock already.
 void write(level l, std::string_view message) {
+  static std::recursive_mutex lock;
+  std::lock_guard<std::recursive_mutex> hold(lock);
   if (capturing) {
     auto& b = capture_buffer();
     b += level_name(l);

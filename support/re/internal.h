@@ -1,6 +1,8 @@
 // What the files of support/re share: the compiled pattern, the prepared subject and the one
 // matching loop that finditer, findall, split and sub all walk.
 #pragma once
+#include <atomic>
+#include <mutex>
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
@@ -21,10 +23,12 @@ struct Regex::Impl {
   std::string translated;  // as given to PCRE2
   std::uint32_t options = 0;
   pcre2_code* code = nullptr;
-  mutable pcre2_code* anchored = nullptr;
-  mutable pcre2_code* whole = nullptr;
+  // The anchored forms are compiled when first matched, from whichever thread matches first.
+  mutable std::atomic<pcre2_code*> anchored{nullptr};
+  mutable std::atomic<pcre2_code*> whole{nullptr};
+  mutable std::mutex compiling;
   std::size_t groups = 0;
-  mutable bool warned = false;  // a limit or matching error was logged for this pattern
+  mutable std::atomic<bool> warned{false};  // a limit or matching error was logged for this pattern
   Impl() = default;
   Impl(const Impl&) = delete;
   Impl& operator=(const Impl&) = delete;

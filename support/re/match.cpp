@@ -1,5 +1,6 @@
 // Matching under limits: match, search, fullmatch, finditer, findall, split.
 #include <algorithm>
+#include <atomic>
 
 #include "support/log/log.h"
 #include "support/re/internal.h"
@@ -69,8 +70,7 @@ bool is_limit(int rc) {
 }
 
 void report(const Regex::Impl& im, int rc) {
-  if (im.warned) return;
-  im.warned = true;
+  if (im.warned.exchange(true)) return;
   PCRE2_UCHAR buf[256];
   std::string why = pcre2_get_error_message(rc, buf, sizeof buf) < 0
                         ? "error " + std::to_string(rc)
@@ -108,9 +108,8 @@ Subject::Subject(std::string_view s) : original_(s) {
       i += n;
     }
   }
-  static bool logged = false;
-  if (!logged) {
-    logged = true;
+  static std::atomic<bool> logged{false};
+  if (!logged.exchange(true)) {
     lg::warning("re: subject text is not valid UTF-8; its invalid bytes match as U+001A");
   }
 }

@@ -1,5 +1,7 @@
 // Compiling patterns: translation from Python's dialect, PCRE2 options, JIT, and the cache.
 #include <map>
+#include <mutex>
+#include <shared_mutex>
 
 #include "support/re/internal.h"
 
@@ -127,8 +129,8 @@ pcre2_code* compile(std::string_view pattern, std::uint32_t options) {
 
 Regex::Impl::~Impl() {
   pcre2_code_free(code);
-  pcre2_code_free(anchored);
-  pcre2_code_free(whole);
+  pcre2_code_free(anchored.load());
+  pcre2_code_free(whole.load());
 }
 
 Regex::Regex(std::string_view pattern, unsigned flags) {
@@ -156,16 +158,38 @@ std::size_t Regex::group_index(std::string_view name) const {
   return static_cast<std::size_t>(k);
 }
 
+// Patterns are looked up from the threads that build a large page as well as from the main one;
+// a map's nodes stay where they are, so a reference handed out stays valid as others are added.
 const Regex& compiled(std::string_view pattern, unsigned flags) {
   static std::map<unsigned, std::map<std::string, Regex, std::less<>>> cache;
-  auto& by_pattern = cache[flags];
-  auto it = by_pattern.find(pattern);
-  if (it != by_pattern.end()) return it->second;
+  static std::shared_mutex lock;
+  {
+    std::shared_lock<std::shared_mutex> reading(lock);
+    const auto by_flags = cache.find(flags);
+    if (by_flags != cache.end()) {
+      const auto it = by_flags->second.find(pattern);
+      if (it != by_flags->second.end()) return it->second;
+    }
+  }
   Regex rx(pattern, flags);  // a bad pattern throws and is not cached
-  return by_pattern.emplace(std::string(pattern), std::move(rx)).first->second;
+  std::unique_lock<std::shared_mutex> writing(lock);
+  return cache[flags].try_emplace(std::string(pattern), std::move(rx)).first->second;
 }
 
 namespace detail {
+namespace {
+
+const pcre2_code* compiled_once(const Regex::Impl& im, std::atomic<pcre2_code*>& form,
+                                std::uint32_t anchors) {
+  if (pcre2_code* ready = form.load(std::memory_order_acquire)) return ready;
+  std::lock_guard<std::mutex> hold(im.compiling);
+  if (pcre2_code* ready = form.load(std::memory_order_relaxed)) return ready;
+  pcre2_code* made = compile(im.translated, im.options | anchors);
+  form.store(made, std::memory_order_release);
+  return made;
+}
+
+}  // namespace
 
 const Regex::Impl& impl(const Regex& rx) {
   if (!rx.impl_) throw error("empty regular expression object");
@@ -177,12 +201,9 @@ const pcre2_code* code_for(const Regex::Impl& im, anchor a) {
     case anchor::none:
       return im.code;
     case anchor::start:
-      if (!im.anchored) im.anchored = compile(im.translated, im.options | PCRE2_ANCHORED);
-      return im.anchored;
+      return compiled_once(im, im.anchored, PCRE2_ANCHORED);
     case anchor::both:
-      if (!im.whole)
-        im.whole = compile(im.translated, im.options | PCRE2_ANCHORED | PCRE2_ENDANCHORED);
-      return im.whole;
+      return compiled_once(im, im.whole, PCRE2_ANCHORED | PCRE2_ENDANCHORED);
   }
   return im.code;
 }

@@ -535,6 +535,24 @@ TEST_F(Cache, RandomEditsAndSettingsGiveTheFreshPage) {
   }
 }
 
+// A page of thousands of new entries has its bodies written on several threads; it must be the
+// page written on one, under the settings the random runs above change.
+TEST_F(Cache, APageOfManyNewEntriesIsTheFreshPage) {
+  for (unsigned seed : {11u, 12u, 13u}) {
+    Defaults::reset();
+    secsep = seed % 2 ? "letter" : "none";
+    Randomizer r(seed);
+    std::vector<Entry> tree;
+    for (int i = 0; i < 8000; ++i) tree.push_back(r.main_entry());
+    Render render;
+    for (int step = 0; step < 4; ++step) {
+      ASSERT_TRUE(render(tree)) << "seed " << seed << " step " << step;
+      r.setting();
+      style = "indented";
+    }
+  }
+}
+
 // The file the preview loads, across edits and settings assigned in between.
 TEST_F(Cache, ThePreviewFileIsTheFreshPage) {
   const auto dir =
