@@ -194,8 +194,8 @@ std::string heading_path(const Entry& e) {
 
 class Checker {
  public:
-  Checker(const std::vector<Entry>& entries, bool highlight)
-      : entries_(entries), highlight_(highlight), ix_(build_index(entries)) {}
+  Checker(const std::vector<Entry>& entries, bool highlight, const PaneReading* pane)
+      : entries_(entries), highlight_(highlight), pane_(pane), ix_(build_index(entries)) {}
 
   void run() {
     for (std::size_t i = 0; i < entries_.size(); ++i) {
@@ -216,7 +216,7 @@ class Checker {
       }
     }
     // The marks are made after the checks, all from one reading of the pane, in record order.
-    if (!faulty_.empty()) mark_errors(faulty_);
+    if (!faulty_.empty()) mark_errors(faulty_, pane_);
   }
 
  private:
@@ -337,6 +337,7 @@ class Checker {
 
   const std::vector<Entry>& entries_;
   const bool highlight_;
+  const PaneReading* const pane_;
   const Index ix_;
   const Ids* ids_ = nullptr;  // of the record being checked
   std::string tool_msg_;
@@ -345,9 +346,9 @@ class Checker {
 
 }  // namespace
 
-void check_entries(const std::vector<Entry>& entries, bool highlight) {
+void check_entries(const std::vector<Entry>& entries, bool highlight, const PaneReading* pane) {
   if (entries.empty()) return;
-  Checker(entries, highlight).run();
+  Checker(entries, highlight, pane).run();
   // The Error Report window shows messages as they stand after the last record; refreshing it
   // once, not after every record, gives the same window without rewriting it n times.
   if (pipeline_services.update_error_report) pipeline_services.update_error_report();

@@ -132,20 +132,24 @@ std::vector<LineMark> find_error_marks(const std::vector<CardProblem>& problems,
         if (first_line[n] == 0) first_line[n] = int(i) + 1;
       });
   }
-  // The lines by the card they complete to, top to bottom.
-  std::unordered_map<std::string_view, std::vector<int>> lines_of;
-  for (std::size_t i = 0; i < completed.size() && i < lines.size(); ++i)
-    if (completed[i] && !completed[i]->empty()) lines_of[*completed[i]].push_back(int(i) + 1);
+  // The lines that complete to each faulty card, top to bottom; the lines of sound cards, most
+  // of the pane, are not kept.
+  std::vector<std::vector<int>> lines_of(cards.size());
+  for (std::size_t i = 0; i < completed.size() && i < lines.size(); ++i) {
+    if (!completed[i] || completed[i]->empty()) continue;
+    if (auto it = number_of.find(*completed[i]); it != number_of.end())
+      lines_of[it->second].push_back(int(i) + 1);
+  }
 
   std::vector<LineMark> marks;
   for (const CardProblem& p : problems) {
     if (p.card.empty()) continue;
-    if (int at = first_line[number_of.at(p.card)]) marks.push_back({at, p.text});
-    auto it = lines_of.find(p.card);
-    if (it == lines_of.end()) continue;
+    const std::uint32_t n = number_of.at(p.card);
+    if (int at = first_line[n]) marks.push_back({at, p.text});
+    if (lines_of[n].empty()) continue;
     // A line counts once for every abbreviated form that it holds.
     for (const std::string& form : error_mark_forms(p.card))
-      for (int line : it->second)
+      for (int line : lines_of[n])
         if (lines[std::size_t(line) - 1].find(form) != std::string::npos)
           marks.push_back({line, p.text});
   }

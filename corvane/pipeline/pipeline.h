@@ -130,10 +130,20 @@ std::optional<std::string> stats_text(const std::vector<Entry>& entries);
 void do_stats(const std::vector<Entry>& entries);
 
 // ---------------------------------------------------------------------------------------------
+// The edit pane as the caller has just read it: its lines (tk::text_lines, then the widget's
+// closing empty line) and each completed by interpolate_all. The marking takes it rather than
+// reading and completing the whole pane a second time; the pane must not have changed since.
+struct PaneReading {
+  const std::vector<std::string>& lines;
+  const std::vector<std::optional<std::string>>& completed;
+};
+
 // Cross-reference and structure checks over the records as read_cards made them. Appends its
-// warnings to messages; with highlight on, marks the faulty cards through mark_error. Indexed by
-// heading, so the run is close to linear in the number of records.
-void check_entries(const std::vector<Entry>& entries, bool highlight = false);
+// warnings to messages; with highlight on, marks the faulty cards through mark_errors, on the
+// pane as read when one is given. Indexed by heading, so the run is close to linear in the number
+// of records.
+void check_entries(const std::vector<Entry>& entries, bool highlight = false,
+                   const PaneReading* pane = nullptr);
 
 // The card of a record (first line of serialize) and the abbreviated forms of it that mark_error
 // looks for: main heading left empty, then the second and third heading too.
@@ -152,8 +162,9 @@ std::vector<LineMark> find_error_marks(const std::vector<CardProblem>& problems,
                                        const std::vector<std::string>& lines,
                                        const std::vector<std::optional<std::string>>& completed);
 // toolkit: marks the edit-pane line(s) holding each record's card with its tooltip text, reading
-// the pane once for all of them.
-void mark_errors(const std::vector<std::pair<Entry, std::string>>& faulty);
+// the pane once for all of them, or not at all when the caller gives it as read.
+void mark_errors(const std::vector<std::pair<Entry, std::string>>& faulty,
+                 const PaneReading* pane = nullptr);
 // toolkit: the same for one record.
 void mark_error(const Entry& entry, const std::string& text);
 

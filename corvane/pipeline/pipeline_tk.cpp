@@ -84,6 +84,30 @@ std::string export_box_summary() {
 // nothing to count.
 int stats_boxes = 0;
 
+// The pane's lines and their completions, read for a marking whose caller did not read them.
+struct OwnReading {
+  std::vector<std::string> lines;
+  std::vector<std::optional<std::string>> completed;
+};
+
+OwnReading read_pane() {
+  const PipelineServices& svc = pipeline_services;
+  OwnReading r;
+  // "end" lies after the final line break: the last item is the widget's closing empty line.
+  r.lines = tk::text_lines(input_text);
+  r.lines.emplace_back();
+  if (svc.interpolate_all) {
+    r.completed = svc.interpolate_all(r.lines);
+    return r;
+  }
+  r.completed.reserve(r.lines.size());
+  for (std::size_t i = 0; i < r.lines.size(); ++i)
+    r.completed.push_back(svc.interpolate
+                              ? svc.interpolate(r.lines[i], std::to_string(i + 1) + ".0")
+                              : std::optional<std::string>(r.lines[i]));
+  return r;
+}
+
 }  // namespace
 
 void do_stats(const std::vector<Entry>& entries) {
@@ -97,7 +121,8 @@ void do_stats(const std::vector<Entry>& entries) {
   message_box("info", "Statistics", *stats);
 }
 
-void mark_errors(const std::vector<std::pair<Entry, std::string>>& faulty) {
+void mark_errors(const std::vector<std::pair<Entry, std::string>>& faulty,
+                 const PaneReading* pane) {
   const PipelineServices& svc = pipeline_services;
   if (faulty.empty() || !svc.serialize || input_text.empty()) return;
   if (!svc.add_error_marks && !svc.add_error_tag) return;
@@ -107,19 +132,10 @@ void mark_errors(const std::vector<std::pair<Entry, std::string>>& faulty) {
     std::vector<std::string> lines = svc.serialize({entry});
     problems.push_back({lines.empty() ? std::string() : lines[0], text});
   }
-  // "end" lies after the final line break: the last item is the widget's closing empty line.
-  std::vector<std::string> lines = tk::text_lines(input_text);
-  lines.emplace_back();
-  std::vector<std::optional<std::string>> completed;
-  if (svc.interpolate_all) {
-    completed = svc.interpolate_all(lines);
-  } else {
-    completed.reserve(lines.size());
-    for (std::size_t i = 0; i < lines.size(); ++i)
-      completed.push_back(svc.interpolate ? svc.interpolate(lines[i], std::to_string(i + 1) + ".0")
-                                          : std::optional<std::string>(lines[i]));
-  }
-  const std::vector<LineMark> marks = find_error_marks(problems, lines, completed);
+  OwnReading own;
+  if (!pane) own = read_pane();
+  const PaneReading read = pane ? *pane : PaneReading{own.lines, own.completed};
+  const std::vector<LineMark> marks = find_error_marks(problems, read.lines, read.completed);
   if (svc.add_error_marks) {
     svc.add_error_marks(marks);
     return;

@@ -51,7 +51,8 @@ Place place_of(const std::string& index) {
 }
 
 void hide_date_mark(const std::string& tag) {
-  if (tk::call({input_text, "tag", "ranges", tag}).empty()) return;
+  // The first range alone answers: the list of all of them runs to one per card.
+  if (tk::call({input_text, "tag", "nextrange", tag, "1.0"}).empty()) return;
   tk::call({input_text, "tag", "configure", tag, "-background", input_background});
   tk::call({input_text, "tag", "lower", tag});
 }
@@ -67,14 +68,33 @@ void style_marks() {
   tk::call({input_text, "tag", "raise", "invalid"});
 }
 
-void place_error_mark(int n, const std::string& kind, const std::string& text,
-                      const std::string& start, const std::string& end) {
+// Places the text marks of many error marks in one call: thousands of calls from here cost more
+// than the marks themselves. The marks go as a list of their names and indexes, never as script.
+// The start keeps to the right of text typed at it and the end to the left, as the tag's range
+// does.
+void place_error_marks(const std::vector<std::string>& names_and_places) {
+  if (names_and_places.empty()) return;
+  if (tk::call({"info", "commands", "::corvane::place_error_marks"}).empty())
+    tk::eval(R"(namespace eval ::corvane {
+      proc place_error_marks {w marks} {
+        foreach {start_mark end_mark start end} $marks {
+          $w mark set $start_mark $start
+          $w mark set $end_mark $end
+          $w mark gravity $end_mark left
+        }
+      }
+    })");
+  tk::call({"::corvane::place_error_marks", input_text, tk::make_list(names_and_places)});
+}
+
+// Keeps the message of error mark n and adds its marks to those place_error_marks is to place.
+void keep_error_mark(std::vector<std::string>& places, int n, const std::string& kind,
+                     const std::string& text, const std::string& start, const std::string& end) {
   const ErrorMark& m = error_marks[n] = {kind, text};
-  // The start keeps to the right of text typed at it and the end to the left, as the tag's
-  // range does.
-  tk::call({input_text, "mark", "set", start_mark(m, n), start});
-  tk::call({input_text, "mark", "set", end_mark(m, n), end});
-  tk::call({input_text, "mark", "gravity", end_mark(m, n), "left"});
+  places.push_back(start_mark(m, n));
+  places.push_back(end_mark(m, n));
+  places.push_back(start);
+  places.push_back(end);
 }
 
 void drop_error_marks(const std::vector<int>& numbers) {
@@ -175,7 +195,9 @@ void add_error_tag(const std::string& text, const std::string& start, const std:
     tk::call({input_text, "tag", "remove", "spell", start, end});
   if (std::find(tags.begin(), tags.end(), "invalid") != tags.end()) remove_error_marks(start, end);
   tk::call({input_text, "tag", "add", "invalid", start, end});
-  place_error_mark(error_num, tag_name, text, start, end);
+  std::vector<std::string> places;
+  keep_error_mark(places, error_num, tag_name, text, start, end);
+  place_error_marks(places);
   style_marks();
 }
 
@@ -230,10 +252,13 @@ std::vector<LineMarkState> add_error_marks(const std::vector<LineMark>& marks,
   }
   if (unspell.size() > 4) tk::call(unspell);
   tk::call(invalid);
+  std::vector<std::string> places;
+  places.reserve(made.size() * 4);
   for (const LineMarkState& m : made) {
     const std::string line = std::to_string(m.line);
-    place_error_mark(m.number, tag_name, *m.text, line + ".0", line + ".end");
+    keep_error_mark(places, m.number, tag_name, *m.text, line + ".0", line + ".end");
   }
+  place_error_marks(places);
   style_marks();
   return made;
 }

@@ -111,9 +111,11 @@ void do_validate(const opt_str&) {
   RunMarks run;
   std::vector<LineMark> page_marks = line_pass(lines, completed);
   keep(run, add_error_marks(page_marks, "page"));
-  // The cross-card checks mark through the pipeline's services, which end in add_error_marks.
+  // The cross-card checks mark through the pipeline's services, which end in add_error_marks,
+  // on the pane as read here: the page marks changed no text.
   run_marks = &run;
-  check_entries(read_cards(lines), true);
+  const PaneReading pane{lines, completed};
+  check_entries(read_cards(lines), true, &pane);
   run_marks = nullptr;
   if (error_num > 0)
     go_to_first_mark(run);

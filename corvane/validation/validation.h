@@ -43,7 +43,7 @@ struct LineMarkState {
   const std::string* text = nullptr;
 };
 // toolkit: error marks over whole lines, numbered and replacing one another as add_error_tag's
-// would, made in a few calls per mark without a search of the pane. Returns the marks that
+// would, made in a few calls in all without a search of the pane. Returns the marks that
 // cover their line afterwards, in number order.
 std::vector<LineMarkState> add_error_marks(const std::vector<LineMark>& marks,
                                            const std::string& tag_name = "invalid");

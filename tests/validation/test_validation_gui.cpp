@@ -113,6 +113,34 @@ TEST_F(Validation, MarkMessagesFollowTheirCards) {
   EXPECT_TRUE(marks_at("2.1").empty());
 }
 
+// Marks made together over many lines each get both ends on their own line, and follow edits as
+// a single mark does: text typed at a line's end or start stays out of that line's mark.
+TEST_F(Validation, LineMarksMadeTogetherFollowTheirLines) {
+  set_cards("apple#1\npear#2\nplum#3\nfig#4\n");
+  remove_marks();
+  const std::vector<LineMark> lines{{1, "of apple"}, {3, "of plum"}, {4, "of fig"}};
+  const std::vector<LineMarkState> made = add_error_marks(lines);
+  ASSERT_EQ(made.size(), 3u);
+  auto name = [&](std::size_t i) { return "invalid" + std::to_string(made[i].number); };
+  for (std::size_t i = 0; i < made.size(); ++i) {
+    const std::string line = std::to_string(lines[i].line);
+    EXPECT_TRUE(has(marks_at(line + ".0"), name(i))) << line;
+    EXPECT_EQ(tk::call({input_text, "index", name(i) + "_end"}),
+              tk::call({input_text, "index", line + ".end"}))
+        << line;
+  }
+  tk::call({input_text, "insert", "1.end", "x"});
+  tk::call({input_text, "insert", "3.0", "y"});
+  tk::call({input_text, "insert", "4.end", "z"});
+  EXPECT_EQ(tk::call({input_text, "index", name(0) + "_end"}), "1.7");
+  EXPECT_EQ(tk::call({input_text, "index", name(1)}), "3.1");
+  EXPECT_EQ(tk::call({input_text, "index", name(2) + "_end"}), "4.5");
+  EXPECT_EQ(message_over("1.3"), "of apple");
+  EXPECT_EQ(message_over("2.1"), "");
+  EXPECT_EQ(message_over("3.3"), "of plum");
+  EXPECT_EQ(message_over("4.2"), "of fig");
+}
+
 TEST_F(Validation, MessageWindowOpensAndCloses) {
   show_tooltip("Syntax problem");
   gui::pump();
