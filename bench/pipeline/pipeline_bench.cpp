@@ -6,6 +6,7 @@
 //   pipeline_bench --stages N        median time of each stage of go for N cards
 //   pipeline_bench --edit N [on|off]  median time of go after a one-line edit, reuse off and on
 //   pipeline_bench --once N on|off [R]  R runs (default 1) of go, checks on or off, for callgrind
+//   pipeline_bench --fresh N [R]     the first run of go in each of R fresh processes (default 9)
 //   pipeline_bench --cards N FILE    writes the generated index of N cards (one card a line)
 //   pipeline_bench --idx N FILE      writes the same index as a makeindex .idx file
 //   pipeline_bench --dump N on|off FILE  writes the tree and messages of go, to compare builds
@@ -310,6 +311,44 @@ void once(std::size_t n, bool check, int runs) {
   std::printf("%zu main entries\n", mains);
 }
 
+// The first run of go in a process, as after opening or importing an index: nothing is kept
+// from an earlier run, so every card is read and every heading key made. Checks off.
+void fresh_run(std::size_t n) {
+  std::vector<std::string> lines = lines_of(generate(n));
+  double w0 = wall_now(), t0 = CpuClock::now();
+  corvane::go(lines, false, false);
+  std::printf("%.3f %.3f\n", (wall_now() - w0) * 1000, seconds_since(t0) * 1000);
+}
+
+int fresh(std::size_t n, int runs) {
+  std::vector<double> wall, cpu;
+  for (int r = 0; r < runs; ++r) {
+    int out[2];
+    if (pipe(out) != 0) return 1;
+    pid_t pid = fork();
+    if (pid == 0) {
+      dup2(out[1], STDOUT_FILENO);
+      fresh_run(n);
+      std::fflush(stdout);
+      _exit(0);
+    }
+    close(out[1]);
+    char buf[128] = {};
+    const ssize_t got = read(out[0], buf, sizeof buf - 1);
+    close(out[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    double w = 0, c = 0;
+    if (got <= 0 || std::sscanf(buf, "%lf %lf", &w, &c) != 2) return 1;
+    wall.push_back(w);
+    cpu.push_back(c);
+  }
+  std::sort(wall.begin(), wall.end());
+  std::printf("first go of %zu cards, %d processes: wall %.1f ms median (%.1f-%.1f), cpu %.1f ms\n",
+              n, runs, median(wall), wall.front(), wall.back(), median(cpu));
+  return 0;
+}
+
 // The tree of one run of go as text, every record with its depth, and the messages after it.
 void dump_entry(const corvane::Entry& e, int depth, std::ostream& out) {
   auto v = [](const std::optional<std::string>& t) { return t ? "[" + *t + "]" : std::string("-"); };
@@ -358,6 +397,8 @@ int main(int argc, char** argv) {
     once(std::stoul(argv[2]), std::strcmp(argv[3], "on") == 0, argc == 5 ? std::stoi(argv[4]) : 1);
     return 0;
   }
+  if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "--fresh") == 0)
+    return fresh(std::stoul(argv[2]), argc == 4 ? std::stoi(argv[3]) : 9);
   std::vector<std::size_t> sizes = {1000, 10000, 50000, 100000};
   if (argc == 3 && std::strcmp(argv[1], "--sizes") == 0) {
     sizes.clear();
@@ -368,7 +409,7 @@ int main(int argc, char** argv) {
       at = comma == std::string::npos ? list.size() : comma + 1;
     }
   } else if (argc != 1) {
-    std::cerr << "usage: pipeline_bench [--sizes N,N,...] | --stages N | --edit N [on|off] | --once N on|off [R] | --cards N FILE | "
+    std::cerr << "usage: pipeline_bench [--sizes N,N,...] | --stages N | --edit N [on|off] | --once N on|off [R] | --fresh N [R] | --cards N FILE | "
                  "--idx N FILE | --dump N on|off FILE\n";
     return 2;
   }
