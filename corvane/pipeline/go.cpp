@@ -2,11 +2,15 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <exception>
+#include <future>
 #include <iterator>
 #include <mutex>
 #include <numeric>
 #include <span>
+#include <thread>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "corvane/model/model.h"
 #include "corvane/pipeline/internal.h"
@@ -20,6 +24,13 @@ namespace {
 const std::string kEmpty;
 
 const std::string& text_or_empty(const std::optional<std::string>& s) { return s ? *s : kEmpty; }
+
+// What the order of one record is made of, pointing into the record (or a card record).
+struct SortFields {
+  const std::string *main, *sub, *subsub, *also, *alsounder;  // null when absent
+  long long rom;
+  std::string_view pages, see, under;
+};
 
 // Sort keys of headings kept from one run of go to the next: the preview renders the same
 // headings again at every edit. A key depends on its text and on these settings alone; when any
@@ -61,17 +72,25 @@ class KeptKeys {
     return ++generation_;
   }
   std::string key(const std::string& text, bool sub) {
-    std::unordered_map<std::string, std::string>& map = sub ? alpha_sub_ : alpha_;
-    {
-      std::lock_guard<std::mutex> hold(lock_);
-      auto it = map.find(text);
-      if (it != map.end()) return it->second;
-    }
-    std::string k = sub ? do_alpha_sub(text) : do_alpha(text);
-    std::lock_guard<std::mutex> hold(lock_);
-    if (map.size() >= 200000) map.clear();
-    map.emplace(text, k);
+    std::string k;
+    if (find(text, sub, k)) return k;
+    k = sub ? do_alpha_sub(text) : do_alpha(text);
+    add(text, sub, k);
     return k;
+  }
+  bool find(const std::string& text, bool sub, std::string& key) {
+    std::lock_guard<std::mutex> hold(lock_);
+    const std::unordered_map<std::string, std::string>& map = sub ? alpha_sub_ : alpha_;
+    auto it = map.find(text);
+    if (it == map.end()) return false;
+    key = it->second;
+    return true;
+  }
+  void add(const std::string& text, bool sub, const std::string& key) {
+    std::lock_guard<std::mutex> hold(lock_);
+    std::unordered_map<std::string, std::string>& map = sub ? alpha_sub_ : alpha_;
+    if (map.size() >= 200000) map.clear();
+    map.emplace(text, key);
   }
 
  private:
@@ -83,6 +102,47 @@ class KeptKeys {
 KeptKeys kept_keys;
 
 std::atomic<bool> reuse{true};
+
+// The full build of a large index makes its heading keys and sorts on several threads; below
+// this many records the threads would cost more than they save. What each thread works out
+// depends on its records alone, so the result is the one of a single thread.
+constexpr std::size_t parallel_records = 16384;
+constexpr unsigned most_workers = 8;
+std::atomic<unsigned> workers_wanted{0};  // 0: by the number of records
+
+unsigned workers_for(std::size_t records) {
+  if (const unsigned wanted = workers_wanted.load()) return wanted;
+  if (records < parallel_records) return 1;
+  return std::clamp(std::thread::hardware_concurrency(), 1u, most_workers);
+}
+
+// Calls work(part, begin, end) for `parts` consecutive pieces of [0, n), the first on this
+// thread and each other on a thread of its own, and returns when all are done. The first
+// failure is thrown again once every piece has ended.
+template <class Work>
+void in_parts(std::size_t n, unsigned parts, Work&& work) {
+  parts = static_cast<unsigned>(std::clamp<std::size_t>(std::min<std::size_t>(parts, n), 1, most_workers));
+  auto bound = [&](unsigned p) { return n * p / parts; };
+  std::vector<std::future<void>> others;
+  for (unsigned p = 1; p < parts; ++p)
+    others.push_back(std::async(std::launch::async, [&work, p, b = bound(p), e = bound(p + 1)] {
+      work(p, b, e);
+    }));
+  std::exception_ptr failed;
+  try {
+    work(0u, std::size_t{0}, bound(1));
+  } catch (...) {
+    failed = std::current_exception();
+  }
+  for (std::future<void>& f : others) {
+    try {
+      f.get();
+    } catch (...) {
+      if (!failed) failed = std::current_exception();
+    }
+  }
+  if (failed) std::rethrow_exception(failed);
+}
 
 // A heading's key and, once a sort has ranked the keys, its place among them.
 struct HeadingKey {
@@ -142,6 +202,101 @@ class KeyMaker {
   const Value& alpha(const std::optional<std::string>& s) { return alpha(s ? &*s : nullptr); }
   const Value& alpha_sub(const std::optional<std::string>& s) { return alpha_sub(s ? &*s : nullptr); }
 
+  // The heading keys of each record, as alpha and alpha_sub give them, made on `workers`
+  // threads: the distinct texts of each part of the records are gathered, the keys not known
+  // yet made in parts, and then each record's keys looked up in parts. Texts shared only.
+  struct Heads {
+    const Value *main, *sub, *subsub, *also, *alsounder;
+  };
+  std::vector<Heads> heads_of(const std::vector<SortFields>& fields, unsigned workers) {
+    const std::size_t n = fields.size();
+    std::vector<std::unordered_set<const std::string*>> main_texts(workers), sub_texts(workers);
+    in_parts(n, workers, [&](unsigned part, std::size_t b, std::size_t e) {
+      // Records under one heading follow each other: a text like the record before's is no
+      // news.
+      std::unordered_set<const std::string*>& mains = main_texts[part];
+      std::unordered_set<const std::string*>& subs = sub_texts[part];
+      const std::string* last[5] = {};
+      auto gather = [&](std::unordered_set<const std::string*>& into, const std::string* t, int field) {
+        if (t == last[field]) return;
+        last[field] = t;
+        if (t && !t->empty()) into.insert(t);
+      };
+      for (std::size_t i = b; i < e; ++i) {
+        const SortFields& f = fields[i];
+        gather(mains, f.main, 0);
+        gather(subs, f.sub, 1);
+        gather(subs, f.subsub, 2);
+        gather(mains, f.also, 3);
+        gather(mains, f.alsounder, 4);
+      }
+    });
+    struct Pending {
+      const std::string* text;
+      Value* value;
+      bool sub;
+    };
+    std::vector<Pending> pending;
+    for (const bool sub : {false, true}) {
+      PlaceMap& map = *(sub ? alpha_sub_ : alpha_).by_place;
+      for (const std::unordered_set<const std::string*>& texts : sub ? sub_texts : main_texts) {
+        for (const std::string* t : texts) {
+          auto [at, fresh] = map.try_emplace(t);
+          if (!fresh) continue;
+          if (places_) places_->fresh.push_back(&at->second);
+          pending.push_back({t, &at->second, sub});
+        }
+      }
+    }
+    // Threads that took the kept keys' lock for every text would mostly wait for each other.
+    if (places_) {
+      std::erase_if(pending, [](const Pending& p) { return kept_keys.find(*p.text, p.sub, p.value->key); });
+    }
+    // Transliteration takes locks inside ICU and makes threads wait for each other: the texts
+    // that need it are all made on one thread, the others shared among the rest.
+    const auto ascii_from = std::stable_partition(pending.begin(), pending.end(), [](const Pending& p) {
+      return std::any_of(p.text->begin(), p.text->end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    });
+    const std::size_t foreign = static_cast<std::size_t>(ascii_from - pending.begin());
+    const std::size_t ascii = pending.size() - foreign;
+    auto make_keys = [&](std::size_t b, std::size_t e) {
+      for (std::size_t i = b; i < e; ++i) {
+        const Pending& p = pending[i];
+        p.value->key = p.sub ? do_alpha_sub(*p.text) : do_alpha(*p.text);
+      }
+    };
+    const unsigned others = workers - 1;
+    in_parts(workers, workers, [&](unsigned part, std::size_t, std::size_t) {
+      if (part == 0) return make_keys(0, foreign);
+      make_keys(foreign + ascii * (part - 1) / others, foreign + ascii * part / others);
+    });
+    if (places_)
+      for (const Pending& p : pending) kept_keys.add(*p.text, p.sub, p.value->key);
+    // The maps no longer change: each part reads them.
+    std::vector<Heads> heads(n);
+    in_parts(n, workers, [&](unsigned, std::size_t b, std::size_t e) {
+      auto finder = [this](const PlaceMap& map) {
+        return [this, &map, last = static_cast<const std::string*>(nullptr),
+                value = static_cast<const Value*>(&empty_)](const std::string* t) mutable {
+          if (!t || t->empty()) return static_cast<const Value*>(&empty_);
+          if (t != last) {
+            last = t;
+            value = &map.find(t)->second;
+          }
+          return value;
+        };
+      };
+      auto main = finder(*alpha_.by_place), sub = finder(*alpha_sub_.by_place),
+           subsub = finder(*alpha_sub_.by_place), also = finder(*alpha_.by_place),
+           alsounder = finder(*alpha_.by_place);
+      for (std::size_t i = b; i < e; ++i) {
+        const SortFields& f = fields[i];
+        heads[i] = {main(f.main), sub(f.sub), subsub(f.subsub), also(f.also), alsounder(f.alsounder)};
+      }
+    });
+    return heads;
+  }
+
   // Equal keys get equal ranks, so comparing ranks is comparing the keys. Gives the number of
   // distinct keys.
   std::uint32_t rank() {
@@ -198,14 +353,19 @@ class KeyMaker {
     return r + 1;
   }
 
+  // The key of a text met by place: with places, the kept one where there is one.
+  std::string make(const std::string& s, bool sub) {
+    if (places_) return kept_keys.key(s, sub);
+    return sub ? do_alpha_sub(s) : do_alpha(s);
+  }
+
   const Value& get(Cache& cache, const std::string* s, bool sub) {
     if (!s || s->empty()) return empty_;
     if (shared_) {
       if (s == cache.last_place) return *cache.last_value;
       auto [at, fresh] = cache.by_place->try_emplace(s);
       if (fresh && places_) places_->fresh.push_back(&at->second);
-      if (fresh)
-        at->second.key = places_ ? kept_keys.key(*s, sub) : sub ? do_alpha_sub(*s) : do_alpha(*s);
+      if (fresh) at->second.key = make(*s, sub);
       cache.last_place = s;
       cache.last_value = &at->second;
       return at->second;
@@ -265,13 +425,6 @@ EntrySortKey entry_sort_key(const Entry& e) {
 
 namespace {
 
-// What the order of one record is made of, pointing into the record (or a card record).
-struct SortFields {
-  const std::string *main, *sub, *subsub, *also, *alsounder;  // null when absent
-  long long rom;
-  std::string_view pages, see, under;
-};
-
 const std::string* text_of(const std::optional<std::string>& s) { return s ? &*s : nullptr; }
 
 SortFields fields_of(const Entry& e) {
@@ -309,28 +462,33 @@ class RecordFields {
 };
 
 // The order a stable sort by the records' keys gives: positions of the records, first to last.
+// With shared texts the keys are made and the records sorted on `workers` threads.
 std::vector<std::uint32_t> sorted_order(const std::vector<SortFields>& fields, bool shared,
                                         PlaceKeys* places = nullptr,
-                                        const std::shared_ptr<const void>& texts = nullptr) {
+                                        const std::shared_ptr<const void>& texts = nullptr,
+                                        unsigned workers = 1) {
   const std::size_t n = fields.size();
   KeyMaker keys(shared, places, texts);
-  struct Heads {
-    const KeyMaker::Value *main, *sub, *subsub, *also, *alsounder;
-  };
-  std::vector<Heads> heads;
-  heads.reserve(n);
-  for (const SortFields& f : fields)
-    heads.push_back({&keys.alpha(f.main), &keys.alpha_sub(f.sub), &keys.alpha_sub(f.subsub),
-                     &keys.alpha(f.also), &keys.alpha(f.alsounder)});
-  const std::uint32_t ranks = keys.rank();
-  std::vector<RankedKey> k;
-  k.reserve(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    const Heads& h = heads[i];
-    const SortFields& f = fields[i];
-    k.push_back({h.main->rank, h.sub->rank, h.subsub->rank, h.also->rank, h.alsounder->rank,
-                 f.rom, f.pages, f.see, f.under});
+  if (!shared && !places) workers = 1;
+  std::vector<KeyMaker::Heads> heads;
+  if (workers > 1) {
+    heads = keys.heads_of(fields, workers);
+  } else {
+    heads.reserve(n);
+    for (const SortFields& f : fields)
+      heads.push_back({&keys.alpha(f.main), &keys.alpha_sub(f.sub), &keys.alpha_sub(f.subsub),
+                       &keys.alpha(f.also), &keys.alpha(f.alsounder)});
   }
+  const std::uint32_t ranks = keys.rank();
+  std::vector<RankedKey> k(n);
+  in_parts(n, workers, [&](unsigned, std::size_t b, std::size_t e) {
+    for (std::size_t i = b; i < e; ++i) {
+      const KeyMaker::Heads& h = heads[i];
+      const SortFields& f = fields[i];
+      k[i] = {h.main->rank, h.sub->rank, h.subsub->rank, h.also->rank, h.alsounder->rank,
+              f.rom, f.pages, f.see, f.under};
+    }
+  });
   // Ties are broken by the position, which makes the order that of a stable sort.
   std::vector<std::uint32_t> order(n);
   std::iota(order.begin(), order.end(), std::uint32_t{0});
@@ -346,8 +504,11 @@ std::vector<std::uint32_t> sorted_order(const std::vector<SortFields>& fields, b
       std::uint32_t at;
     };
     std::vector<Item> items(n);
-    for (std::uint32_t i = 0; i < n; ++i)
-      items[i] = {std::uint64_t{k[i].main} << 42 | std::uint64_t{k[i].sub} << 21 | k[i].subsub, i};
+    in_parts(n, workers, [&](unsigned, std::size_t b, std::size_t e) {
+      for (std::size_t i = b; i < e; ++i)
+        items[i] = {std::uint64_t{k[i].main} << 42 | std::uint64_t{k[i].sub} << 21 | k[i].subsub,
+                    static_cast<std::uint32_t>(i)};
+    });
     // A stable radix sort by that number, sixteen bits a pass: records of equal headings keep
     // the order of their positions. A pass in which every record has the same digit is skipped.
     std::vector<Item> other(n);
@@ -365,13 +526,19 @@ std::vector<std::uint32_t> sorted_order(const std::vector<SortFields>& fields, b
       for (const Item& it : items) other[count[(it.headings >> shift) & 0xFFFF]++] = it;
       items.swap(other);
     }
-    for (std::size_t i = 0; i < n; ++i) order[i] = items[i].at;
-    for (std::size_t b = 0; b < n;) {
-      std::size_t e = b + 1;
-      while (e < n && items[e].headings == items[b].headings) ++e;
-      if (e - b > 1) std::sort(order.begin() + b, order.begin() + e, full);
-      b = e;
-    }
+    // Each part sorts the runs that begin in it, to their ends.
+    in_parts(n, workers, [&](unsigned, std::size_t b, std::size_t e) {
+      while (b > 0 && b < e && items[b].headings == items[b - 1].headings) ++b;
+      if (b == e) return;  // all of it in a run begun before
+      for (std::size_t i = b; i < n && (i < e || items[i].headings == items[i - 1].headings); ++i)
+        order[i] = items[i].at;
+      for (std::size_t r = b; r < e;) {
+        std::size_t end = r + 1;
+        while (end < n && items[end].headings == items[r].headings) ++end;
+        if (end - r > 1) std::sort(order.begin() + r, order.begin() + end, full);
+        r = end;
+      }
+    });
   } else {
     std::sort(order.begin(), order.end(), full);
   }
@@ -537,6 +704,7 @@ std::optional<std::vector<std::uint32_t>> kept_order(KeptRun& kept, const std::v
 }  // namespace
 
 void set_go_reuse(bool on) { reuse = on; }
+void set_go_workers(unsigned workers) { workers_wanted = std::min(workers, most_workers); }
 
 // What a card takes with its build, page and view, measured at 50,000 cards; a command that
 // changes cards all through the index (Replace All) takes up to a third of that again.
@@ -615,11 +783,13 @@ std::optional<Tree> go(const std::vector<std::string>& cards, bool stats_only, b
   if (kept_sorted) {
     order = std::move(*kept_sorted);
   } else {
-    std::vector<SortFields> fields;
-    fields.reserve(records.size());
-    RecordFields fields_of_record;
-    for (const CardRecord& r : records) fields.push_back(fields_of_record(r));
-    order = sorted_order(fields, true, reusing ? &places : nullptr, reading.texts);
+    const unsigned workers = workers_for(records.size());
+    std::vector<SortFields> fields(records.size());
+    in_parts(records.size(), workers, [&](unsigned, std::size_t b, std::size_t e) {
+      RecordFields fields_of_record;
+      for (std::size_t i = b; i < e; ++i) fields[i] = fields_of_record(records[i]);
+    });
+    order = sorted_order(fields, true, reusing ? &places : nullptr, reading.texts, workers);
   }
   if (reusing) {
     kept.reading = reading;

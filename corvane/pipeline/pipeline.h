@@ -70,6 +70,10 @@ std::optional<Tree> go(const std::vector<std::string>& cards, bool stats_only = 
 // heading it met, so that a run after a small edit works out only what changed. With reuse off
 // every run works everything out afresh and leaves what was kept alone; the result is the same.
 void set_go_reuse(bool on);
+// A build that reads every card makes the heading keys and sorts on several threads when the
+// index is large (0, the default) or always on this many (at most 8; 1 keeps it on the calling
+// thread). The result is the same however many there are.
+void set_go_workers(unsigned workers);
 // The memory that the build, page and view of `cards` cards take is made ready on another core
 // (fresh memory costs a share of a large command to map). Before a command fills the pane with
 // new cards (an open, an import), all of it; after a render, the part the next command's

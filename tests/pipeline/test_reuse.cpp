@@ -49,6 +49,7 @@ class GoReuseTest : public PipelineTest {
  protected:
   void TearDown() override {
     corvane::set_go_reuse(true);
+    corvane::set_go_workers(0);
     all_.restore();
     PipelineTest::TearDown();
   }
@@ -333,4 +334,42 @@ TEST_F(GoReuseTest, AReadingThatChangesMostCardsStartsTheMemoAfresh) {
   cards[5] = "Word edited#3";
   corvane::read_card_records(cards, &memo);
   EXPECT_EQ(memo.texts, fresh);
+}
+
+// A build that reads every card makes its keys and sorts on as many threads as it is given, each
+// thread taking a stretch of the records: whatever their number, and with or without the keys
+// kept by an earlier run, it gives the tree and the messages of one thread. Headings that sort as
+// one (case, spacing, articles, transliteration) and many records under one heading put the
+// stretches' ends inside runs of equal headings.
+TEST_F(GoReuseTest, ThreadsGiveTheBuildOfOneThread) {
+  CardMaker maker(11);
+  std::mt19937 rng(5);
+  for (int round = 0; round < 6; ++round) {
+    if (round > 0) change_setting(rng);
+    Lines cards;
+    for (int i = 0; i < 3000; ++i) cards.push_back(maker.card());
+    const bool check = round % 2 == 1;
+    corvane::set_go_workers(1);
+    corvane::set_go_reuse(false);
+    const ::Run one = run_go(cards, check);
+    for (const unsigned workers : {2u, 3u, 8u}) {
+      corvane::set_go_workers(workers);
+      for (const bool reuse : {false, true}) {
+        corvane::set_go_reuse(reuse);
+        if (reuse) {
+          // A quarter of the cards other than these: the run after reads and sorts all again,
+          // finding most keys kept.
+          Lines other = cards;
+          for (std::size_t i = 0; i < other.size(); i += 4) other[i] = maker.card();
+          run_go(other, check);
+        }
+        const ::Run many = run_go(cards, check);
+        const std::string what = "round " + std::to_string(round) + ", " +
+                                 std::to_string(workers) + " threads, reuse " + (reuse ? "on" : "off");
+        EXPECT_EQ(many.tree, one.tree) << what;
+        EXPECT_EQ(many.messages, one.messages) << what;
+        EXPECT_EQ(many.final_messages, one.final_messages) << what;
+      }
+    }
+  }
 }
