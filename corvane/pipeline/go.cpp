@@ -17,6 +17,7 @@
 #include "corvane/pipeline/pipeline.h"
 #include "corvane/settings/settings.h"
 #include "support/heap/heap.h"
+#include "support/text/text.h"
 
 namespace corvane {
 namespace {
@@ -703,6 +704,18 @@ std::optional<std::vector<std::uint32_t>> kept_order(KeptRun& kept, const std::v
 
 }  // namespace
 
+namespace {
+
+// The engine that transliterates headings for their keys takes a good share of the first build
+// of a process to set up; a large index has it set up on another core while its cards are read.
+std::future<void> set_up_transliteration(std::size_t cards) {
+  static std::atomic<bool> done{false};
+  if (!uni2ascii || workers_for(cards) < 2 || done.exchange(true)) return {};
+  return std::async(std::launch::async, [] { text::to_ascii("\u00e9"); });
+}
+
+}  // namespace
+
 void set_go_reuse(bool on) { reuse = on; }
 void set_go_workers(unsigned workers) { workers_wanted = std::min(workers, most_workers); }
 
@@ -753,7 +766,9 @@ std::optional<Tree> go(const std::vector<std::string>& cards, bool stats_only, b
   CardReading reading;
   std::optional<std::vector<std::uint32_t>> kept_sorted;
   if (reusing) kept_sorted = kept_order(kept, cards, memo, places, reading);
+  std::future<void> setting_up;
   if (!kept_sorted) {
+    setting_up = set_up_transliteration(cards.size());
     const std::size_t said_before = messages.size();
     reading = read_card_records(cards, reusing ? &memo : nullptr, reusing ? &kept.spans : nullptr);
     if (reusing) {
