@@ -2,13 +2,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
-#include <exception>
 #include <future>
 #include <iterator>
 #include <mutex>
 #include <numeric>
 #include <span>
-#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -17,6 +15,7 @@
 #include "corvane/pipeline/pipeline.h"
 #include "corvane/settings/settings.h"
 #include "support/heap/heap.h"
+#include "support/parallel/parallel.h"
 #include "support/text/text.h"
 
 namespace corvane {
@@ -114,35 +113,16 @@ std::atomic<unsigned> workers_wanted{0};  // 0: by the number of records
 unsigned workers_for(std::size_t records) {
   if (const unsigned wanted = workers_wanted.load()) return wanted;
   if (records < parallel_records) return 1;
-  return std::clamp(std::thread::hardware_concurrency(), 1u, most_workers);
+  return static_cast<unsigned>(std::min<std::size_t>(parallel::most_threads(), most_workers));
 }
 
-// Calls work(part, begin, end) for `parts` consecutive pieces of [0, n), the first on this
-// thread and each other on a thread of its own, and returns when all are done. The first
-// failure is thrown again once every piece has ended.
+// Calls work(part, begin, end) for `parts` consecutive pieces of [0, n) on as many threads.
 template <class Work>
 void in_parts(std::size_t n, unsigned parts, Work&& work) {
-  parts = static_cast<unsigned>(std::clamp<std::size_t>(std::min<std::size_t>(parts, n), 1, most_workers));
-  auto bound = [&](unsigned p) { return n * p / parts; };
-  std::vector<std::future<void>> others;
-  for (unsigned p = 1; p < parts; ++p)
-    others.push_back(std::async(std::launch::async, [&work, p, b = bound(p), e = bound(p + 1)] {
-      work(p, b, e);
-    }));
-  std::exception_ptr failed;
-  try {
-    work(0u, std::size_t{0}, bound(1));
-  } catch (...) {
-    failed = std::current_exception();
-  }
-  for (std::future<void>& f : others) {
-    try {
-      f.get();
-    } catch (...) {
-      if (!failed) failed = std::current_exception();
-    }
-  }
-  if (failed) std::rethrow_exception(failed);
+  parallel::for_parts(n, std::min<unsigned>(parts, most_workers),
+                      [&work](std::size_t part, std::size_t b, std::size_t e) {
+                        work(static_cast<unsigned>(part), b, e);
+                      });
 }
 
 // A heading's key and, once a sort has ranked the keys, its place among them.
