@@ -9,6 +9,7 @@
 #include "corvane/model/model.h"
 #include "corvane/pipeline/pipeline.h"
 #include "corvane/settings/settings.h"
+#include "support/parallel/parallel.h"
 #include "support/re/re.h"
 #include "support/text/text.h"
 
@@ -44,7 +45,8 @@ long long digits_value(std::string_view d) {
 
 // Set when a roman conversion met a text that is no numeral: rom2dec logs each such text, so
 // its locator is parsed again wherever it occurs rather than answered from the cache.
-bool logged_roman = false;
+// Per thread: the threads of a large build read locators side by side.
+thread_local bool logged_roman = false;
 
 long long roman(const std::optional<std::string>& s) {
   if (!s) throw std::invalid_argument("normalize_entries: no roman page in a locator");
@@ -412,21 +414,39 @@ void normalize_entries(std::vector<Entry>& combined_entries) {
     return;
   }
   const bool multi = locator_style == "multi";
-  ParsedLocators parsed(multi);
-  std::vector<const PRange*> sorted;
   NormalForms& kept = kept_normal_forms();
-  for (Entry& e : combined_entries) {
+  // The pages texts met before take their kept forms; the others are read on several threads
+  // when there are many (an index opened, imported or changed all through), each text a
+  // function of itself and the settings alone.
+  std::vector<std::size_t> unknown;
+  for (std::size_t i = 0; i < combined_entries.size(); ++i) {
+    Entry& e = combined_entries[i];
     if (!e.pages) continue;
-    if (auto it = kept.by_pages.find(*e.pages); it != kept.by_pages.end()) {
+    if (auto it = kept.by_pages.find(*e.pages); it != kept.by_pages.end())
       e.pages = it->second;
-      continue;
+    else
+      unknown.push_back(i);
+  }
+  struct Normal {
+    std::string text;
+    bool keep = false;  // a text that logs at each reading is read again each time
+  };
+  std::vector<Normal> normals(unknown.size());
+  constexpr std::size_t min_texts_per_thread = 4000;
+  parallel::for_stretches(unknown.size(), min_texts_per_thread, [&](std::size_t b, std::size_t end) {
+    ParsedLocators parsed(multi);
+    std::vector<const PRange*> sorted;
+    for (std::size_t k = b; k < end; ++k) {
+      const std::size_t logged = parsed.logged();
+      parse_and_order(*combined_entries[unknown[k]].pages, parsed, sorted);
+      normals[k].text = multi ? rebuild_multi(sorted) : rebuild_single(sorted);
+      normals[k].keep = parsed.logged() == logged;
     }
-    const std::size_t logged = parsed.logged();
-    parse_and_order(*e.pages, parsed, sorted);
-    std::string normal = multi ? rebuild_multi(sorted) : rebuild_single(sorted);
-    // A text that logs at each reading is read again each time.
-    if (parsed.logged() == logged) kept.by_pages.emplace(*e.pages, normal);
-    e.pages = std::move(normal);
+  });
+  for (std::size_t k = 0; k < unknown.size(); ++k) {
+    Entry& e = combined_entries[unknown[k]];
+    if (normals[k].keep) kept.by_pages.emplace(*e.pages, normals[k].text);
+    e.pages = std::move(normals[k].text);
   }
 }
 

@@ -269,6 +269,42 @@ TEST_F(PipelineTest, TheSamePagesNormalizeAgainUnderEachChangeOfTheSettings) {
   EXPECT_EQ(normalized(pages), "12,112-118");
 }
 
+// Thousands of new pages texts at once (an index opened) are read on several threads; each must
+// come out as it does read alone, whatever the settings, and so must texts met again.
+TEST_F(PipelineTest, ManyPagesTextsNormalizeAsEachAlone) {
+  const std::vector<std::string> pieces = {"12", "12-15", "13n", "iii", "ii-iv", "*13*", "_9_",
+                                           "%4%", "12@", "012", "0", "12-15 passim", "xiv",
+                                           "123-128", "7", "300-302", "bogus"};
+  std::vector<std::string> texts;
+  for (std::size_t i = 0; i < 12000; ++i) {
+    std::string t = std::to_string(i % 997 + 1);
+    for (std::size_t k = 0; k < i % 4; ++k) t += "," + pieces[(i * 7 + k * 3) % pieces.size()];
+    texts.push_back(t);
+  }
+  for (bool conflate : {false, true}) {
+    corvane::conflate = conflate;
+    corvane::compression_style = conflate ? "cms" : "off";
+    std::vector<std::string> alone;
+    for (const std::string& t : texts) alone.push_back(normalized(t));
+    // The forms kept from those readings go with a change of the settings and back.
+    const std::string style = corvane::compression_style;
+    corvane::compression_style = "oxford";
+    normalized("1");
+    corvane::compression_style = style;
+    for (int round = 0; round < 2; ++round) {  // the second meets every text again
+      std::vector<Entry> all(texts.size());
+      for (std::size_t i = 0; i < texts.size(); ++i) {
+        all[i].main = "A" + std::to_string(i);
+        all[i].pages = texts[i];
+      }
+      corvane::normalize_entries(all);
+      for (std::size_t i = 0; i < texts.size(); ++i)
+        ASSERT_EQ(all[i].pages.value_or("<none>"), alone[i])
+            << texts[i] << " conflate " << conflate << " round " << round;
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, RebuildSingle,
     ::testing::Values(
