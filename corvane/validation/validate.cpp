@@ -1,5 +1,6 @@
 // The validation of all cards (a line pass, then the pipeline's cross-card checks), of the card
 // at the cursor, and of the card being typed.
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "corvane/settings/settings.h"
 #include "corvane/shell/shell.h"
 #include "corvane/validation/validation.h"
+#include "support/parallel/parallel.h"
 #include "support/re/re.h"
 #include "support/text/text.h"
 #include "support/tk/tk.h"
@@ -63,17 +65,26 @@ void keep(RunMarks& run, const std::vector<LineMarkState>& made) {
 }
 
 // The per-card checks over lines read once; omitted levels are filled in from the same lines.
+// Each line's check is a function of the line, its completion and the settings alone: a large
+// pane's lines are checked in stretches on several threads, their marks then taken in order.
 std::vector<LineMark> line_pass(const std::vector<std::string>& lines,
                                 const std::vector<std::optional<std::string>>& completed) {
+  constexpr std::size_t min_lines_per_thread = 4000;
+  const std::size_t parts = std::clamp<std::size_t>(lines.size() / min_lines_per_thread, 1,
+                                                    parallel::most_threads());
+  std::vector<std::vector<LineMark>> found(parts);
+  parallel::for_parts(lines.size(), parts, [&](std::size_t part, std::size_t b, std::size_t e) {
+    for (std::size_t i = b; i < e; ++i) {
+      const std::string& text = lines[i];
+      if (re::match(re::compiled("^\\s*$"), text)) continue;
+      if (text::starts_with(text, "#")) continue;
+      const std::string msg = card_problems(
+          text, [&] { return completed[i] && !completed[i]->empty(); }, CheckWording::all_cards);
+      if (!msg.empty()) found[part].push_back({int(i) + 1, msg});
+    }
+  });
   std::vector<LineMark> marks;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const std::string& text = lines[i];
-    if (re::match(re::compiled("^\\s*$"), text)) continue;
-    if (text::starts_with(text, "#")) continue;
-    const std::string msg = card_problems(
-        text, [&] { return completed[i] && !completed[i]->empty(); }, CheckWording::all_cards);
-    if (!msg.empty()) marks.push_back({int(i) + 1, msg});
-  }
+  for (std::vector<LineMark>& f : found) marks.insert(marks.end(), f.begin(), f.end());
   return marks;
 }
 

@@ -174,6 +174,45 @@ TEST_F(Validation, ValidateAllMarksFaultyCardsAndGoesToTheFirst) {
   EXPECT_EQ(boxes(), "");
 }
 
+// A pane of thousands of cards is checked in stretches on several threads: every faulty card,
+// and only those, is marked with its own message, numbered from the top.
+TEST_F(Validation, ALargePaneHasEachFaultyCardMarked) {
+  std::string cards;
+  std::vector<int> faulty;
+  for (int line = 1; line <= 12000; ++line) {
+    if (line % 7 == 0) {
+      cards += "banana " + std::to_string(line) + "#x5\n";
+      faulty.push_back(line);
+    } else if (line % 11 == 0) {
+      cards += "pear " + std::to_string(line) + "#*7\n";
+      faulty.push_back(line);
+    } else {
+      cards += "apple " + std::to_string(line) + "#" + std::to_string(line % 900 + 1) + "\n";
+    }
+  }
+  set_cards(cards);
+  put_cursor("1.0");
+  do_validate();
+  std::vector<int> marked;
+  const std::vector<std::string> ranges =
+      tk::split_list(tk::call({input_text, "tag", "ranges", "invalid"}));
+  for (std::size_t i = 0; i < ranges.size(); i += 2) {
+    const int first = std::stoi(ranges[i]), last = std::stoi(ranges[i + 1]);
+    for (int line = first; line <= last; ++line) marked.push_back(line);
+  }
+  EXPECT_EQ(marked, faulty);
+  EXPECT_NE(message_over("7.2").find("Invalid page number(s)"), std::string::npos);
+  EXPECT_NE(message_over("11990.2").find("Invalid formatting"), std::string::npos);
+  EXPECT_EQ(message_over("8.2"), "");
+  auto number_at = [&](int line) {
+    for (const std::string& t : marks_at(std::to_string(line) + ".0"))
+      if (t.rfind("page", 0) == 0) return std::stoi(t.substr(4));
+    return 0;
+  };
+  EXPECT_LT(number_at(faulty.front()), number_at(faulty.back()));
+  EXPECT_GT(number_at(faulty.front()), 0);
+}
+
 TEST_F(Validation, ValidIndexIsReported) {
   set_cards("");
   put_cursor("1.0");
