@@ -48,18 +48,12 @@ bool id_char(char c) {
          c == '_';
 }
 
-bool is_ascii(std::string_view s) {
-  for (char c : s)
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  return true;
-}
-
 // Transliteration is by far the dearest step, and the words of a large index repeat where its
 // heading paths do not: a path is transliterated word by word (words end at "-" and "_", which
 // transliterate to themselves), and the words' results are kept; the table is dropped whole when
 // it grows large.
 std::string ascii_of(const std::string& s) {
-  if (is_ascii(s)) return s;
+  if (text::is_ascii(s)) return s;
   // Shared by the threads that build a large page.
   static std::unordered_map<std::string, std::string> known;
   static std::shared_mutex lock;
@@ -70,7 +64,7 @@ std::string ascii_of(const std::string& s) {
     std::size_t end = s.find_first_of("-_", at);
     if (end == std::string::npos) end = s.size();
     std::string word = s.substr(at, end - at);
-    if (is_ascii(word)) {
+    if (text::is_ascii(word)) {
       out += word;
     } else {
       bool found = false;

@@ -25,12 +25,6 @@ std::optional<std::string> read_all(const std::string& path, std::string* err) {
   return bytes;
 }
 
-bool is_ascii(std::string_view s) {
-  for (unsigned char c : s)
-    if (c >= 0x80) return false;
-  return true;
-}
-
 std::string index_config_file() {
   std::string base = base_of(*cur_path);
   std::string dir = folder_of(*cur_path);
@@ -56,7 +50,7 @@ void save_as_template(const opt_str&) {
 
   std::string err;
   std::optional<std::string> bytes = read_all(cfg, &err);
-  if (bytes && !is_ascii(*bytes)) {
+  if (bytes && !text::is_ascii(*bytes)) {
     lg::error("save_as_template: Could not open file as ASCII: " + cfg +
               " 'ascii' codec can't decode the file");
     if (!text::is_valid_utf8(*bytes)) {

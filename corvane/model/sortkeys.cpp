@@ -102,9 +102,8 @@ std::string do_unicode(std::string_view str) {
   // Transliteration depends on the text alone and is by far the costliest step of a key; every
   // render of the same index asks again for the same headings, so the answers are kept. The
   // table is emptied when it grows large, which bounds its memory whatever is typed.
-  bool ascii = true;
-  for (char c : str) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-  if (ascii) return std::string(str);  // what the transliteration gives back for ASCII
+  // What the transliteration gives back for ASCII.
+  if (text::is_ascii(str)) return std::string(str);
   static std::mutex lock;
   static std::unordered_map<std::string, std::string> known;
   std::string key(str);

@@ -236,7 +236,7 @@ class KeyMaker {
     // Transliteration takes locks inside ICU and makes threads wait for each other: the texts
     // that need it are all made on one thread, the others shared among the rest.
     const auto ascii_from = std::stable_partition(pending.begin(), pending.end(), [](const Pending& p) {
-      return std::any_of(p.text->begin(), p.text->end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+      return !text::is_ascii(*p.text);
     });
     const std::size_t foreign = static_cast<std::size_t>(ascii_from - pending.begin());
     const std::size_t ascii = pending.size() - foreign;

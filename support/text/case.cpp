@@ -24,7 +24,7 @@ void map_run(std::string& out, std::string_view run, Map m) {
 std::string map_string(std::string_view s, Map m) {
     std::string out;
     out.reserve(s.size());
-    if (detail::is_ascii(s)) {
+    if (is_ascii(s)) {
         for (char c : s) {
             if (m == Map::lower && c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
             else if (m == Map::upper && c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);

@@ -8,6 +8,9 @@
 
 namespace text {
 
+// Whether every byte of s is ASCII (nothing to transliterate, case-map or re-encode).
+bool is_ascii(std::string_view s);
+
 // Code points in s (invalid bytes count one each).
 std::size_t length(std::string_view s);
 // Code points [start, start+count) of s; count npos means to the end. Out of range gives "".

@@ -87,15 +87,15 @@ std::u32string decode_raw(std::string_view s) {
     return out;
 }
 
-bool is_ascii(std::string_view s) {
-    return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
 }  // namespace detail
 
 using detail::Decoded;
 using detail::decode;
 using detail::step;
+
+bool is_ascii(std::string_view s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
 
 std::size_t length(std::string_view s) {
     std::size_t n = 0;

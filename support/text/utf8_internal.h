@@ -23,6 +23,5 @@ std::u32string decode_raw(std::string_view s);
 void append_cp(std::string& out, char32_t c);
 // Like append_cp, but a kRawBase value gives back its original byte.
 void append_raw(std::string& out, char32_t c);
-bool is_ascii(std::string_view s);
 
 }  // namespace text::detail

@@ -38,7 +38,7 @@ std::string digit_by_digit(std::string_view digits) {
 }  // namespace
 
 std::string to_ascii(std::string_view s) {
-    if (detail::is_ascii(s)) return std::string(s);
+    if (is_ascii(s)) return std::string(s);
     static std::mutex lock;
     static std::unique_ptr<icu::Transliterator> engine = [] {
         UErrorCode status = U_ZERO_ERROR;
