@@ -119,7 +119,7 @@ unsigned workers_for(std::size_t records) {
 // Calls work(part, begin, end) for `parts` consecutive pieces of [0, n) on as many threads.
 template <class Work>
 void in_parts(std::size_t n, unsigned parts, Work&& work) {
-  parallel::for_parts(n, std::min<unsigned>(parts, most_workers),
+  parallel::for_parts(n, parts,
                       [&work](std::size_t part, std::size_t b, std::size_t e) {
                         work(static_cast<unsigned>(part), b, e);
                       });

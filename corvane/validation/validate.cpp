@@ -1,6 +1,5 @@
 // The validation of all cards (a line pass, then the pipeline's cross-card checks), of the card
 // at the cursor, and of the card being typed.
-#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -70,8 +69,7 @@ void keep(RunMarks& run, const std::vector<LineMarkState>& made) {
 std::vector<LineMark> line_pass(const std::vector<std::string>& lines,
                                 const std::vector<std::optional<std::string>>& completed) {
   constexpr std::size_t min_lines_per_thread = 4000;
-  const std::size_t parts = std::clamp<std::size_t>(lines.size() / min_lines_per_thread, 1,
-                                                    parallel::most_threads());
+  const std::size_t parts = parallel::stretches_for(lines.size(), min_lines_per_thread);
   std::vector<std::vector<LineMark>> found(parts);
   parallel::for_parts(lines.size(), parts, [&](std::size_t part, std::size_t b, std::size_t e) {
     for (std::size_t i = b; i < e; ++i) {

@@ -14,6 +14,10 @@ std::size_t most_threads() {
   return std::clamp<std::size_t>(cores, 1, 8);
 }
 
+std::size_t stretches_for(std::size_t n, std::size_t min_per_thread) {
+  return std::clamp<std::size_t>(n / std::max<std::size_t>(min_per_thread, 1), 1, most_threads());
+}
+
 void for_parts(std::size_t n, std::size_t parts,
                const std::function<void(std::size_t, std::size_t, std::size_t)>& work) {
   if (n == 0) return;
@@ -44,8 +48,7 @@ void for_parts(std::size_t n, std::size_t parts,
 
 void for_stretches(std::size_t n, std::size_t min_per_thread,
                    const std::function<void(std::size_t, std::size_t)>& work) {
-  const std::size_t parts = n / std::max<std::size_t>(min_per_thread, 1);
-  for_parts(n, std::clamp<std::size_t>(parts, 1, most_threads()),
+  for_parts(n, stretches_for(n, min_per_thread),
             [&](std::size_t, std::size_t b, std::size_t e) { work(b, e); });
 }
 

@@ -11,6 +11,10 @@ namespace parallel {
 // The most threads a job is shared out to (the calling thread among them).
 std::size_t most_threads();
 
+// How many stretches a job of n items is shared out in, with at least min_per_thread items a
+// stretch: one for a small job, at most most_threads().
+std::size_t stretches_for(std::size_t n, std::size_t min_per_thread);
+
 // Calls work(part, begin, end) for `parts` consecutive stretches of [0, n) (fewer when n is
 // smaller), numbered from 0, the calling thread taking the first
 // and each other one a thread of its own; returns when all are done. An exception thrown by any
@@ -18,10 +22,8 @@ std::size_t most_threads();
 void for_parts(std::size_t n, std::size_t parts,
                const std::function<void(std::size_t, std::size_t, std::size_t)>& work);
 
-// Calls work(begin, end) over stretches that together cover [0, n) once, each on a thread of its
-// own, the calling thread taking the first; returns when all are done. With fewer than
-// min_per_thread items a thread, the stretches are fewer (one, on the calling thread, for a
-// small n). An exception thrown by any stretch is thrown again here once all have ended.
+// Calls work(begin, end) over the stretches_for(n, min_per_thread) stretches that together cover
+// [0, n) once, as for_parts does.
 void for_stretches(std::size_t n, std::size_t min_per_thread,
                    const std::function<void(std::size_t, std::size_t)>& work);
 
