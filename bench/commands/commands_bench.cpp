@@ -32,6 +32,7 @@
 #include "corvane/spelling/spelling.h"
 #include "corvane/validation/validation.h"
 #include "support/heap/heap.h"
+#include "support/htmlview/htmlview.h"
 #include "support/text/text.h"
 
 namespace {
@@ -96,6 +97,20 @@ double longest_frozen = 0;
 // user sees the result, and the command's time ends there.
 bool command_returned = false;
 double first_background_block = -1;
+// What the preview shows on the screen at each redraw where that changed, with the moment: an
+// open or an import first shows the top of a large page, and the rest of it follows.
+std::vector<std::pair<double, std::string>> preview_screens;
+std::string preview_screen() {
+  const std::string t = htmlview::text_path(corvane::html_frame);
+  return tk::call({t, "get", "@0,0", "@0," + tk::call({"winfo", "height", t}) + " lineend"});
+}
+// The first moment of the last command at which the preview's screen was the one it ends with.
+double final_screen_shown() {
+  const std::string final_screen = preview_screen();
+  for (const auto& [at, screen] : preview_screens)
+    if (screen == final_screen) return at;
+  return -1;
+}
 
 double timed(const std::function<void()>& fn) {
   auto stamp = [](const char* what) {
@@ -108,6 +123,7 @@ double timed(const std::function<void()>& fn) {
   const auto t0 = clk::now();
   command_start = t0;
   redraws.clear();
+  preview_screens.clear();
   command_returned = false;
   first_background_block = -1;
   fn();
@@ -129,6 +145,15 @@ double timed(const std::function<void()>& fn) {
   // The lock's release and the idle work after the drawing, before the next command.
   preview_bench::wait_idle();
   return ms;
+}
+
+// For a command that shows a new page: when its first screen was on view, if before the end.
+std::string first_screen_note(double ms) {
+  const double at = final_screen_shown();
+  if (at < 0 || at >= ms) return "";
+  char buf[80];
+  std::snprintf(buf, sizeof buf, "; its first screen at %.0f ms", at);
+  return buf;
 }
 
 // A memory figure of this process from /proc/self/status, in megabytes (0 where there is none).
@@ -184,6 +209,13 @@ int main(int argc, char** argv) {
     return std::string();
   });
   tk::eval("trace add execution update enter {apply {args ::bench_redraw}}");
+  tk::command("::bench_redrawn", [](const tk::Args&) {
+    std::string screen = preview_screen();
+    if (preview_screens.empty() || preview_screens.back().second != screen)
+      preview_screens.emplace_back(ms_since(command_start), std::move(screen));
+    return std::string();
+  });
+  tk::eval("trace add execution update leave {apply {args ::bench_redrawn}}");
   tk::command("::bench_background_block", [](const tk::Args&) {
     if (command_returned && first_background_block < 0 &&
         (!corvane::html_lock || preview_bench::only_release_pending()) && !corvane::preview_queued)
@@ -206,7 +238,8 @@ int main(int argc, char** argv) {
     const fs::path file = dir / ("book" + std::to_string(n) + ".lmx");
     write(file, "!lexmora\n" + text);
     double ms = timed([&] { corvane::open_file(std::nullopt, file.string()); });
-    row("open to shown preview", n, ms, std::to_string(n) + " cards");
+    row("open to shown preview", n, ms,
+        std::to_string(n) + " cards" + first_screen_note(ms));
 
     // Hits in the pane as it stands: earlier rows change its text.
     auto count = [&](const char* word) {
@@ -285,7 +318,7 @@ int main(int argc, char** argv) {
       if (auto out = corvane::import_file(txt.string(), corvane::tk_import_ui(), nullptr))
         corvane::import_finish(*out);
     });
-    row("import indented text to shown preview", n, ms, "");
+    row("import indented text to shown preview", n, ms, first_screen_note(ms).substr(2));
 
     const std::vector<corvane::Entry> entries = corvane::read_cards(cards);
     const fs::path xml = dir / ("import" + std::to_string(n) + ".ixml");
@@ -294,7 +327,8 @@ int main(int argc, char** argv) {
       if (auto out = corvane::import_file(xml.string(), corvane::tk_import_ui(), nullptr))
         corvane::import_finish(*out);
     });
-    row("import Cindex XML to shown preview", n, ms, std::to_string(entries.size()) + " records");
+    row("import Cindex XML to shown preview", n, ms,
+        std::to_string(entries.size()) + " records" + first_screen_note(ms));
 
     const int list_rows = std::min(n, 10000);
     corvane::dict_words = corvane::DictWords{"en", {}};

@@ -45,11 +45,14 @@ void import_finish(const std::string& card_text) {
   make_room_for_cards(std::size_t(std::count(card_text.begin(), card_text.end(), '\n')));
   tk::call({input_text, "delete", "1.0", "end"});
   tk::call({input_text, "insert", "1.0", card_text});
-  tk::call({input_text, "edit", "reset"});
   if (import_services.make_dirty) import_services.make_dirty();
   if (import_services.do_preview) import_services.do_preview(suppress_preview);
   // The preview shows before the validation of tens of thousands of cards begins.
   tk::update_idletasks();
+  // The old pane's undo steps go only now, as after an open: after a long session they are
+  // tens of thousands, which the text widget takes half a second to free. No key is handled
+  // before this, so nothing typed can land in the history that goes.
+  tk::call({input_text, "edit", "reset"});
   if (import_services.do_validate) import_services.do_validate();
   // Last, as after an open: the pane's colouring out of view then goes on from the event loop,
   // where the redraws within the preview and the validation would have done it all at once.

@@ -53,7 +53,11 @@ void load_page(bool force) {
 bool show_page(const std::vector<Entry>& tree, bool by_locator) {
   preview_detail::PageWrite page = preview_detail::start_html_preview(tree, by_locator);
   tk::update_idletasks();
-  htmlview::load(html_frame, preview_page_url(), true, page.page);
+  if (page.cut.first_end)
+    htmlview::load(html_frame, preview_page_url(), true, page.page,
+                   preview_detail::first_screens_page(page.page, page.cut));
+  else
+    htmlview::load(html_frame, preview_page_url(), true, page.page);
   if (preview_detail::finish_html_preview(page)) return true;
   load_page(true);
   return false;

@@ -23,12 +23,21 @@ bool window_exists(const std::optional<std::string>& path);
 // render to render is not allocated and faulted in afresh each time.
 // With a cache, entries equal to ones of its page are copied from it and it is left holding this
 // page; a writer that throws leaves it empty.
+// Where a large page written mostly afresh is cut for a first showing: its first screens end at
+// byte first_end, at the start of a main entry, and its list of entries at list_end. Both 0 for
+// a page the view takes in a moment (small, or mostly what it showed before).
+struct FirstScreens {
+  std::size_t first_end = 0, list_end = 0;
+};
+// The page of the first screens: page's beginning up to first_end, with page's own ending.
+std::string first_screens_page(std::string_view page, const FirstScreens& cut);
+
 void append_indented_preview(const std::vector<Entry>& entries, bool by_locator, std::string& out,
-                             PageCache* cache = nullptr);
+                             PageCache* cache = nullptr, FirstScreens* cut = nullptr);
 void append_runin_preview(const std::vector<Entry>& entries, std::string& out,
-                          PageCache* cache = nullptr);
+                          PageCache* cache = nullptr, FirstScreens* cut = nullptr);
 void write_preview_page(const std::vector<Entry>& entries, bool by_locator, std::string& page,
-                        PageCache* cache = nullptr);
+                        PageCache* cache = nullptr, FirstScreens* cut = nullptr);
 
 // Finds, for the records of a new page in order, the items of the last page written from equal
 // records. The new list is mostly the old one with a few entries inserted, removed or changed,
@@ -56,6 +65,7 @@ class CacheMatch {
 // built and its writing begun, then the writing waited for and reported.
 struct PageWrite {
   std::string_view page;  // what the file gets; it stays until the next start
+  FirstScreens cut;
   std::future<std::optional<std::string>> failure;  // why the page could not be written
 };
 PageWrite start_html_preview(const std::vector<Entry>& entries, bool by_locator);

@@ -13,6 +13,8 @@
 namespace corvane {
 namespace {
 
+using preview_detail::FirstScreens;
+
 bool has(const std::optional<std::string>& s) { return s && !s->empty(); }
 
 enum class Level { main, sub, subsub };
@@ -150,11 +152,33 @@ void write_fresh_bodies(std::vector<PageCache::Item>& items, const std::vector<s
   });
 }
 
+// The cut for a first showing, found while a top-level list is written: a few screens' worth of
+// entries, of a page large enough to take the view a good part of a second.
+class CutFinder {
+ public:
+  CutFinder(FirstScreens* cut, const std::string& out) : cut_(cut), start_(out.size()) {}
+  // Before a main entry, with its letter heading, is written.
+  void at_main(const std::string& out) {
+    if (cut_ && !first_end_ && out.size() - start_ >= first_screens_bytes) first_end_ = out.size();
+  }
+  // Where the list of entries ends, with how many of them the cache gave.
+  void at_end(const std::string& out, std::size_t entries, std::size_t reused) {
+    if (cut_ && first_end_ && out.size() - start_ >= split_page_bytes && reused * 4 < entries)
+      *cut_ = {first_end_, out.size()};
+  }
+
+ private:
+  static constexpr std::size_t first_screens_bytes = 64 * 1024;
+  static constexpr std::size_t split_page_bytes = 1024 * 1024;
+  FirstScreens* cut_;
+  std::size_t start_, first_end_ = 0;
+};
+
 // The top-level list with each entry's body taken from the cache when it holds one for an equal
 // record. The letter headings are worked out afresh for every entry: they depend on the entries
 // above, not on the entry alone.
 void cached_indented_list(const std::vector<Entry>& entries, bool by_locator, PageCache& cache,
-                          std::string& out) {
+                          std::string& out, FirstScreens* cut) {
   std::vector<PageCache::Item> items;
   items.reserve(entries.size());
   std::vector<std::size_t> fresh;
@@ -175,10 +199,15 @@ void cached_indented_list(const std::vector<Entry>& entries, bool by_locator, Pa
   out.reserve(bytes + bytes / 16);
   out += "<div>\n";
   LetterGroups letters;
+  CutFinder cuts(cut, out);
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    if (level_of(entries[i]) == Level::main && !by_locator) out += letters.before(entries[i]);
+    if (level_of(entries[i]) == Level::main) {
+      cuts.at_main(out);
+      if (!by_locator) out += letters.before(entries[i]);
+    }
     out += items[i].text;
   }
+  cuts.at_end(out, items.size(), reused);
   out += "</div>\n";
   cache.items = std::move(items);
   cache.reused = reused;
@@ -292,7 +321,8 @@ bool nests_main_level(const std::vector<Entry>& entries) {
 // an equal record at the same place (last or not). Letter headings and num_levels are worked
 // out afresh for every entry; a top-level record below the main level, which reads the
 // num_levels of the entries above, is always written afresh.
-void cached_runin_list(const std::vector<Entry>& entries, PageCache& cache, std::string& out) {
+void cached_runin_list(const std::vector<Entry>& entries, PageCache& cache, std::string& out,
+                       FirstScreens* cut) {
   std::vector<PageCache::Item> items;
   std::size_t reused = 0;
   if (!entries.empty()) {
@@ -300,6 +330,7 @@ void cached_runin_list(const std::vector<Entry>& entries, PageCache& cache, std:
     items.reserve(entries.size());
     preview_detail::CacheMatch match(cache.items);
     runin_list_start(entries, out);
+    CutFinder cuts(cut, out);
     for (std::size_t i = 0; i < entries.size(); ++i) {
       const Entry& e = entries[i];
       const bool last = i + 1 == entries.size();
@@ -307,6 +338,7 @@ void cached_runin_list(const std::vector<Entry>& entries, PageCache& cache, std:
         runin_record(e, last, letters, out);
         continue;
       }
+      cuts.at_main(out);
       out += letters.before(e);
       num_levels = runin_levels(e);
       if (PageCache::Item* old = match.find(e, last)) {
@@ -324,6 +356,7 @@ void cached_runin_list(const std::vector<Entry>& entries, PageCache& cache, std:
       out += item.text;
       items.push_back(std::move(item));
     }
+    cuts.at_end(out, items.size(), reused);
     runin_list_end(entries, out);
   }
   cache.items = std::move(items);
@@ -337,23 +370,24 @@ namespace preview_detail {
 // A writer that throws has moved some items out already; the cache is dropped rather than left
 // with holes.
 void append_indented_preview(const std::vector<Entry>& entries, bool by_locator, std::string& out,
-                             PageCache* cache) {
+                             PageCache* cache, FirstScreens* cut) {
   if (!cache) return indented_list(entries, by_locator, out);
   try {
-    cached_indented_list(entries, by_locator, *cache, out);
+    cached_indented_list(entries, by_locator, *cache, out, cut);
   } catch (...) {
     cache->clear();
     throw;
   }
 }
 
-void append_runin_preview(const std::vector<Entry>& entries, std::string& out, PageCache* cache) {
+void append_runin_preview(const std::vector<Entry>& entries, std::string& out, PageCache* cache,
+                          FirstScreens* cut) {
   if (!cache) {
     LetterGroups letters;
     return runin_list(entries, letters, out);
   }
   try {
-    cached_runin_list(entries, *cache, out);
+    cached_runin_list(entries, *cache, out, cut);
   } catch (...) {
     cache->clear();
     throw;

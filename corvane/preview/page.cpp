@@ -71,8 +71,15 @@ std::string preview_page_url() {
 }
 std::string blank_page_url() { return "file:///" + htmlview::url_path(appdata + "/Previews/blank.html"); }
 
+std::string preview_detail::first_screens_page(std::string_view page, const FirstScreens& cut) {
+  std::string out(page.substr(0, cut.first_end));
+  out += page.substr(cut.list_end);
+  return out;
+}
+
 void preview_detail::write_preview_page(const std::vector<Entry>& entries, bool by_locator,
-                                        std::string& page, PageCache* cache) {
+                                        std::string& page, PageCache* cache, FirstScreens* cut) {
+  if (cut) *cut = {};
   page.assign(page_head);
   page += "span:active {background-color:" + css_text(preview_highlight) + ";}\n";
   page += "span:hover {background-color:" + css_text(preview_highlight) + " !important;}\n";
@@ -94,9 +101,9 @@ void preview_detail::write_preview_page(const std::vector<Entry>& entries, bool 
     }
   }
   if (style == "indented" || by_locator)
-    preview_detail::append_indented_preview(entries, by_locator, page, cache);
+    preview_detail::append_indented_preview(entries, by_locator, page, cache, cut);
   else
-    preview_detail::append_runin_preview(entries, page, cache);
+    preview_detail::append_runin_preview(entries, page, cache, cut);
   page += "</body>\n</html>";
 }
 
@@ -119,9 +126,12 @@ PageWrite start_html_preview(const std::vector<Entry>& entries, bool by_locator)
   static std::string page;
   // After an edit most entries are as they were on the last page.
   static PageCache cache;
-  preview_detail::write_preview_page(entries, by_locator, page, &cache);
-  if (platform == "win32") page = with_platform_line_ends(page);
   PageWrite w;
+  preview_detail::write_preview_page(entries, by_locator, page, &cache, &w.cut);
+  if (platform == "win32") {
+    page = with_platform_line_ends(page);
+    w.cut = {};  // its offsets are those of the page before
+  }
   w.page = page;
   // Megabytes at a large index: written on a thread of its own while the view lays the page
   // out. The page stays as it is until the next render, which waits for this write first.

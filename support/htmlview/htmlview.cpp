@@ -421,9 +421,12 @@ void retire(page::Document&& doc) {
   retired().push_back(std::move(doc));
 }
 
-void set_page(View& v, std::string_view html, const std::string& file, const std::string& base) {
+// With may_reread false the page is read whole even where it could be read again in part: the
+// part would be most of it, and a straight read of the whole is quicker.
+void set_page(View& v, std::string_view html, const std::string& file, const std::string& base,
+              bool may_reread = true) {
   std::vector<page::Splice> splices;
-  const bool reread = !file.empty() && file == v.file &&
+  const bool reread = may_reread && !file.empty() && file == v.file &&
                       page::reread_html(v.doc, v.read_points, v.source, html, splices);
   if (reread) {
     v.memo.follow(splices);
@@ -830,7 +833,8 @@ std::string url_path(std::string_view path) {
 namespace {
 
 bool load_page(const std::string& view, const std::string& url, bool force,
-               std::optional<std::string_view> given) {
+               std::optional<std::string_view> given,
+               std::optional<std::string_view> first_part = std::nullopt) {
   View& v = get(view);
   v.url = url;
   Address a = parse_address(url);
@@ -880,12 +884,22 @@ bool load_page(const std::string& view, const std::string& url, bool force,
     std::vector<std::string> y = tk::split_list(tk::call({v.text, "yview"}));
     if (!y.empty()) keep = y[0];
   }
-  set_page(v, given ? *given : std::string_view(bytes), a.path, parent_dir(a.path));
-  v.loaded_ok = true;
-  if (keep) tk::call({v.text, "yview", "moveto", *keep});
-  else if (a.fragment.empty()) tk::call({v.text, "yview", "moveto", "0"});
-  scroll_to_fragment(v, a.fragment);
-  schedule_finished(v, url, true);
+  const bool first_shown =
+      first_part && a.fragment.empty() && (!keep || std::strtod(keep->c_str(), nullptr) == 0);
+  if (first_shown) {
+    set_page(v, *first_part, a.path, parent_dir(a.path));
+    tk::call({v.text, "yview", "moveto", "0"});
+    tk::update_idletasks();
+    // What runs on the redraw may have taken the view away.
+    if (!exists(view)) return false;
+  }
+  View& w = get(view);
+  set_page(w, given ? *given : std::string_view(bytes), a.path, parent_dir(a.path), !first_shown);
+  w.loaded_ok = true;
+  if (keep) tk::call({w.text, "yview", "moveto", *keep});
+  else if (a.fragment.empty()) tk::call({w.text, "yview", "moveto", "0"});
+  scroll_to_fragment(w, a.fragment);
+  schedule_finished(w, url, true);
   return true;
 }
 
@@ -897,6 +911,11 @@ bool load(const std::string& view, const std::string& url, bool force) {
 
 bool load(const std::string& view, const std::string& url, bool force, std::string_view page) {
   return load_page(view, url, force, page);
+}
+
+bool load(const std::string& view, const std::string& url, bool force, std::string_view page,
+          std::string_view first_part) {
+  return load_page(view, url, force, page, first_part);
 }
 
 void load_html(const std::string& view, const std::string& html, const std::string& base_dir) {

@@ -74,6 +74,13 @@ bool load(const std::string& view, const std::string& url, bool force = false);
 // The same for a file whose bytes the caller holds (and may still be writing): page is taken as
 // the file's content, which is not read.
 bool load(const std::string& view, const std::string& url, bool force, std::string_view page);
+// The same, with the page drawn in two steps when the view is to show its top: first first_part
+// (a page in itself: the beginning of page with page's own ending), then page. A page of
+// megabytes takes the view a second and more, and its reader sees the first screens meanwhile.
+// A view that keeps a position below the top, or a fragment to scroll to, takes page at once.
+// Either way there is one load-finished report.
+bool load(const std::string& view, const std::string& url, bool force, std::string_view page,
+          std::string_view first_part);
 // Shows the given HTML text (samples, messages); base_dir resolves relative file links.
 // Reports load-finished with the url "about:html".
 void load_html(const std::string& view, const std::string& html, const std::string& base_dir = "");

@@ -467,6 +467,52 @@ TEST_F(HtmlView, EveryLoadReportsLoadFinishedAfterItReturns) {
   tk::delete_command("::test_htmlview_loaded");
 }
 
+// A page given with its first part: the window draws the part while the view takes the page,
+// the page is then shown as a load of it alone shows it, and there is one report. Where the
+// view keeps a place below the top of the page, or has a fragment to go to, the part would
+// show the wrong lines: it is never drawn.
+TEST_F(HtmlView, AFirstPartIsDrawnBeforeItsPageOnlyFromTheTop) {
+  int calls = 0;
+  htmlview::on_load_finished(v, [&](const std::string&, bool) { ++calls; });
+  std::string page = "<html><body id=top>";
+  for (int i = 0; i < 300; ++i) page += "<p>line " + std::to_string(i) + "</p>\n";
+  page += "</body></html>";
+  const std::string first = "<html><body id=top><p>line 0</p>\n<p>line 1</p>\n</body></html>";
+  const std::string file = write("p.html", page);
+  htmlview::load(v, (dir / "other.html").string());
+  gui::pump();
+  calls = 0;
+  // What the window draws: an idle callback runs where the view lets the window redraw.
+  tk::eval("proc ::test_htmlview_record {t} {set ::test_htmlview_drawn [$t get 1.0 end]}");
+  auto drawn_during = [&](const std::function<void()>& load) {
+    tk::call({"set", "::test_htmlview_drawn", ""});
+    tk::call({"after", "idle", tk::make_list({"::test_htmlview_record", txt()})});
+    load();
+    gui::pump();
+    return tk::get_var("::test_htmlview_drawn").value_or("");
+  };
+  const std::string drawn = drawn_during([&] { htmlview::load(v, file, true, page, first); });
+  EXPECT_EQ(drawn, "line 0\nline 1\n\n");
+  const std::string shown = content();
+  EXPECT_EQ(calls, 1);
+  EXPECT_NE(shown.find("line 299"), std::string::npos);
+  tk::call({txt(), "yview", "150.0"});
+  EXPECT_NE(drawn_during([&] { htmlview::load(v, file, true, page, first); }).find("line 299"),
+            std::string::npos);
+  // Still far down: a kept place is a fraction of the page, whose line heights the widget
+  // estimates.
+  EXPECT_GT(std::stoi(tk::call({txt(), "index", "@0,0"})), 20);
+  EXPECT_NE(drawn_during([&] { htmlview::load(v, file + "#top", true, page, first); })
+                .find("line 299"),
+            std::string::npos);
+  // A load of the page alone, in a view that showed nothing of it, shows the same.
+  htmlview::load(v, (dir / "other.html").string());
+  htmlview::load(v, file, true, page);
+  EXPECT_EQ(content(), shown);
+  gui::pump();
+  EXPECT_EQ(calls, 5);
+}
+
 TEST_F(HtmlView, StateGoesWithTheFrameEvenWithTheCallersDestroyBinding) {
   tk::call({"bind", v, "<Destroy>", "set ::test_htmlview_destroyed 1"});
   int calls = 0;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "corvane/shell/shell.h"
+#include "support/htmlview/htmlview.h"
 #include "tests/journeys/journey.h"
 
 namespace {
@@ -371,6 +372,37 @@ TEST_F(DocumentJourney, ALargeIndexOpensColouredAllThroughWhileTheUserTypes) {
   EXPECT_TRUE(coloured("10000.11")) << tk::call({corvane::input_text, "get", "10000.0", "10000.end"});
   EXPECT_TRUE(coloured("10000.16"));
   EXPECT_EQ(gui::tag_ranges(corvane::input_text, "syntax").size(), 2u * (2 * 10000 + 1));
+}
+
+// A large index opened with Ctrl+O: the window draws the preview's first screens while the view
+// still takes in the rest of the page, and the preview then holds every entry, its top
+// unchanged. What the preview shows is read at every redraw the open lets happen.
+TEST_F(DocumentJourney, ALargeIndexShowsThePreviewsTopFirstAndThenTheWhole) {
+  std::string cards;
+  for (int i = 1; i <= 12000; ++i)
+    cards += "plant " + std::to_string(i) + ">leaf#" + std::to_string(i % 700 + 1) + "\n";
+  const fs::path path = index("large.lmx", cards);
+  start();
+  const std::string preview = htmlview::text_path(corvane::html_frame);
+  std::vector<std::pair<std::string, int>> drawn;  // the preview's first line, and its lines
+  tk::command("::journey_drawn", [&](const tk::Args&) {
+    drawn.emplace_back(tk::call({preview, "get", "1.0", "1.end"}),
+                       std::stoi(tk::call({preview, "index", "end"})));
+    return std::string();
+  });
+  tk::eval("trace add execution update leave {apply {args ::journey_drawn}}");
+  open_with_keys(path);
+  ASSERT_TRUE(preview_idle());
+  tk::eval("trace remove execution update leave {apply {args ::journey_drawn}}");
+  const int lines = std::stoi(tk::call({preview, "index", "end"}));
+  const std::string top = tk::call({preview, "get", "1.0", "1.end"});
+  EXPECT_TRUE(contains(preview_text(), "plant 11999")) << "the whole index";
+  bool first_screens = false;
+  for (const auto& [line, count] : drawn)
+    if (line == top && count > 100 && count < lines / 4) first_screens = true;
+  EXPECT_TRUE(first_screens) << "top \"" << top << "\", " << lines << " lines, "
+                             << drawn.size() << " redraws";
+  tk::delete_command("::journey_drawn");
 }
 
 TEST_F(DocumentJourney, PreviewByPageNumberFromTheKeysAndTheMenu) {

@@ -38,6 +38,25 @@ TEST_F(CindexImport, FillsThePaneAndThePreview) {
   EXPECT_TRUE(contains(shown, "Cherries, 3\u20135")) << shown;
 }
 
+// What was typed before an import is not in its undo history: Ctrl+Z after it keeps the
+// imported cards.
+TEST_F(CindexImport, UndoAfterAnImportKeepsTheImportedCards) {
+  start();
+  click_edit_pane();
+  type("Typed#1");
+  const fs::path file = dir / "received.ixml";
+  write(file, ixml(record("Apples", "12")));
+  answer("tk_messageBox", "no");
+  answer("tk_getOpenFile", file.string());
+  menu({"File", "Import..."});
+  ASSERT_TRUE(wait_for([this] { return edit_text() == "Apples#12\n"; })) << edit_text();
+  ASSERT_TRUE(preview_idle());
+  click_edit_pane();
+  press("Control-z");
+  settle(50);
+  EXPECT_EQ(edit_text(), "Apples#12\n");
+}
+
 // A large file: every card of the pane ends up coloured, the last as the first, once the preview
 // and the validation are done.
 TEST_F(CindexImport, ALargeFileIsColouredAllThrough) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <functional>
 #include <iterator>
 #include <optional>
@@ -13,7 +14,9 @@
 #include <variant>
 #include <vector>
 
+#include "corvane/preview/internal.h"
 #include "corvane/preview/preview.h"
+#include "support/htmlview/page.h"
 #include "tests/preview/preview_test_util.h"
 
 namespace corvane {
@@ -550,6 +553,44 @@ TEST_F(Cache, APageOfManyNewEntriesIsTheFreshPage) {
       r.setting();
       style = "indented";
     }
+  }
+}
+
+// A large page written afresh is cut after its first screens, where a main entry begins: the
+// page of the first screens reads straight and shows the beginning of what the whole page
+// shows. The same entries written again through the cache, or a small page, are not cut.
+TEST_F(Cache, ALargeNewPageIsCutForItsFirstScreens) {
+  auto shown = [](std::string_view html) -> std::optional<std::string> {
+    std::optional<htmlview::page::Document> doc = htmlview::page::parse_plain_html(html);
+    if (!doc) return std::nullopt;
+    return htmlview::page::layout(*doc, htmlview::page::parse_css(doc->style_text), {}).content;
+  };
+  for (const char* layout : {"indented", "runin"}) {
+    Defaults::reset();
+    style = layout;
+    Randomizer r(21);
+    std::vector<Entry> tree;
+    for (int i = 0; i < 8000; ++i) tree.push_back(r.main_entry());
+    PageCache cache;
+    std::string page;
+    preview_detail::FirstScreens cut{1, 1};
+    preview_detail::write_preview_page(tree, false, page, &cache, &cut);
+    ASSERT_GT(cut.first_end, 0u) << layout;
+    ASSERT_LT(cut.first_end, cut.list_end) << layout;
+    const std::optional<std::string> whole = shown(page);
+    const std::optional<std::string> first =
+        shown(preview_detail::first_screens_page(page, cut));
+    ASSERT_TRUE(whole && first) << layout;
+    EXPECT_GT(std::count(first->begin(), first->end(), '\n'), 300) << layout;
+    EXPECT_LT(first->size(), whole->size() / 10) << layout;
+    EXPECT_EQ(whole->substr(0, first->size()), *first) << layout;
+
+    preview_detail::write_preview_page(tree, false, page, &cache, &cut);
+    EXPECT_EQ(cut.first_end, 0u) << layout << ": written again";
+    tree.resize(100);
+    PageCache fresh;
+    preview_detail::write_preview_page(tree, false, page, &fresh, &cut);
+    EXPECT_EQ(cut.first_end, 0u) << layout << ": a small page";
   }
 }
 
