@@ -147,13 +147,14 @@ double timed(const std::function<void()>& fn) {
   return ms;
 }
 
-// For a command that shows a new page: when its first screen was on view, if before the end.
-std::string first_screen_note(double ms) {
+// A command's result, for one that shows a new page, with when the preview's first screen was
+// on view, if that was before the end.
+std::string with_first_screen(std::string result, double ms) {
   const double at = final_screen_shown();
-  if (at < 0 || at >= ms) return "";
+  if (at < 0 || at >= ms) return result;
   char buf[80];
-  std::snprintf(buf, sizeof buf, "; its first screen at %.0f ms", at);
-  return buf;
+  std::snprintf(buf, sizeof buf, "its first screen at %.0f ms", at);
+  return result.empty() ? buf : result + "; " + buf;
 }
 
 // A memory figure of this process from /proc/self/status, in megabytes (0 where there is none).
@@ -238,8 +239,7 @@ int main(int argc, char** argv) {
     const fs::path file = dir / ("book" + std::to_string(n) + ".lmx");
     write(file, "!lexmora\n" + text);
     double ms = timed([&] { corvane::open_file(std::nullopt, file.string()); });
-    row("open to shown preview", n, ms,
-        std::to_string(n) + " cards" + first_screen_note(ms));
+    row("open to shown preview", n, ms, with_first_screen(std::to_string(n) + " cards", ms));
 
     // Hits in the pane as it stands: earlier rows change its text.
     auto count = [&](const char* word) {
@@ -318,7 +318,7 @@ int main(int argc, char** argv) {
       if (auto out = corvane::import_file(txt.string(), corvane::tk_import_ui(), nullptr))
         corvane::import_finish(*out);
     });
-    row("import indented text to shown preview", n, ms, first_screen_note(ms).substr(2));
+    row("import indented text to shown preview", n, ms, with_first_screen("", ms));
 
     const std::vector<corvane::Entry> entries = corvane::read_cards(cards);
     const fs::path xml = dir / ("import" + std::to_string(n) + ".ixml");
@@ -328,7 +328,7 @@ int main(int argc, char** argv) {
         corvane::import_finish(*out);
     });
     row("import Cindex XML to shown preview", n, ms,
-        std::to_string(entries.size()) + " records" + first_screen_note(ms));
+        with_first_screen(std::to_string(entries.size()) + " records", ms));
 
     const int list_rows = std::min(n, 10000);
     corvane::dict_words = corvane::DictWords{"en", {}};

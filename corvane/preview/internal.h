@@ -19,10 +19,6 @@ std::optional<std::string> complete_card(const std::string& line, const std::str
 std::string line_at(const std::string& linestart);
 // "yes" when the Tk window exists.
 bool window_exists(const std::optional<std::string>& path);
-// The page writers, appending to out: a preview page is megabytes, and one buffer kept from
-// render to render is not allocated and faulted in afresh each time.
-// With a cache, entries equal to ones of its page are copied from it and it is left holding this
-// page; a writer that throws leaves it empty.
 // Where a large page written mostly afresh is cut for a first showing: its first screens end at
 // byte first_end, at the start of a main entry, and its list of entries at list_end. Both 0 for
 // a page the view takes in a moment (small, or mostly what it showed before).
@@ -32,6 +28,10 @@ struct FirstScreens {
 // The page of the first screens: page's beginning up to first_end, with page's own ending.
 std::string first_screens_page(std::string_view page, const FirstScreens& cut);
 
+// The page writers, appending to out: a preview page is megabytes, and one buffer kept from
+// render to render is not allocated and faulted in afresh each time.
+// With a cache, entries equal to ones of its page are copied from it and it is left holding this
+// page; a writer that throws leaves it empty. With cut, where the page may be cut goes there.
 void append_indented_preview(const std::vector<Entry>& entries, bool by_locator, std::string& out,
                              PageCache* cache = nullptr, FirstScreens* cut = nullptr);
 void append_runin_preview(const std::vector<Entry>& entries, std::string& out,

@@ -24,6 +24,14 @@ class DocumentJourney : public Journey {
     return path;
   }
 
+  // An index of `cards` cards "plant N>leaf#P", one main entry and one subentry each.
+  fs::path large_index(int cards) {
+    std::string text;
+    for (int i = 1; i <= cards; ++i)
+      text += "plant " + std::to_string(i) + ">leaf#" + std::to_string(i % 700 + 1) + "\n";
+    return index("large.lmx", text);
+  }
+
   // Opens an index from the keyboard: Ctrl+O, then the chooser answered.
   void open_with_keys(const fs::path& path) {
     answer("tk_getOpenFile", path.string());
@@ -346,10 +354,7 @@ TEST_F(DocumentJourney, OpeningAnIndexKeepsTheStylesAndRecentFilesOfTheMachine) 
 // A large index opened with Ctrl+O: the keys typed at once go in while the pane is still being
 // coloured, and every card ends up coloured, the last as the first.
 TEST_F(DocumentJourney, ALargeIndexOpensColouredAllThroughWhileTheUserTypes) {
-  std::string cards;
-  for (int i = 1; i <= 10000; ++i)
-    cards += "plant " + std::to_string(i) + ">leaf#" + std::to_string(i % 700 + 1) + "\n";
-  const fs::path path = index("large.lmx", cards);
+  const fs::path path = large_index(10000);
   start();
   answer("tk_getOpenFile", path.string());
   // Ctrl+O and the keys after it, all in the queue before the program takes any of them.
@@ -378,10 +383,7 @@ TEST_F(DocumentJourney, ALargeIndexOpensColouredAllThroughWhileTheUserTypes) {
 // still takes in the rest of the page, and the preview then holds every entry, its top
 // unchanged. What the preview shows is read at every redraw the open lets happen.
 TEST_F(DocumentJourney, ALargeIndexShowsThePreviewsTopFirstAndThenTheWhole) {
-  std::string cards;
-  for (int i = 1; i <= 12000; ++i)
-    cards += "plant " + std::to_string(i) + ">leaf#" + std::to_string(i % 700 + 1) + "\n";
-  const fs::path path = index("large.lmx", cards);
+  const fs::path path = large_index(12000);
   start();
   const std::string preview = htmlview::text_path(corvane::html_frame);
   std::vector<std::pair<std::string, int>> drawn;  // the preview's first line, and its lines
