@@ -7,12 +7,14 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -314,21 +316,24 @@ int main(int argc, char** argv) {
     }
     const fs::path txt = dir / ("import" + std::to_string(n) + ".txt");
     write(txt, indented);
-    ms = timed([&] {
-      if (auto out = corvane::import_file(txt.string(), corvane::tk_import_ui(), nullptr))
-        corvane::import_finish(*out);
-    });
-    row("import indented text to shown preview", n, ms, with_first_screen("", ms));
+    double read_ms = 0;
+    // The file read into cards, apart from the rest: the reader's own share of the import.
+    auto import = [&](const fs::path& path) {
+      const auto t0 = clk::now();
+      std::optional<std::string> out = corvane::import_file(path.string(), corvane::tk_import_ui(), nullptr);
+      read_ms = ms_since(t0);
+      if (out) corvane::import_finish(*out);
+    };
+    auto read_in = [&] { return "file read in " + std::to_string(std::lround(read_ms)) + " ms"; };
+    ms = timed([&] { import(txt); });
+    row("import indented text to shown preview", n, ms, with_first_screen(read_in(), ms));
 
     const std::vector<corvane::Entry> entries = corvane::read_cards(cards);
     const fs::path xml = dir / ("import" + std::to_string(n) + ".ixml");
     write(xml, corvane::ixml_document(entries));
-    ms = timed([&] {
-      if (auto out = corvane::import_file(xml.string(), corvane::tk_import_ui(), nullptr))
-        corvane::import_finish(*out);
-    });
+    ms = timed([&] { import(xml); });
     row("import Cindex XML to shown preview", n, ms,
-        with_first_screen(std::to_string(entries.size()) + " records", ms));
+        with_first_screen(std::to_string(entries.size()) + " records, " + read_in(), ms));
 
     const int list_rows = std::min(n, 10000);
     corvane::dict_words = corvane::DictWords{"en", {}};

@@ -66,19 +66,20 @@ const std::vector<Reader>& readers() {
 
 Lines split_import_lines(std::string_view text) {
   Lines lines;
-  std::string cur;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c != '\r' && c != '\n') {
-      cur += c;
-      continue;
+  const std::size_t n = text.size();
+  for (std::size_t from = 0; from < n;) {
+    std::size_t at = from;
+    while (at < n && text[at] != '\n' && text[at] != '\r') ++at;
+    std::string& line = lines.emplace_back();
+    if (at == n) {
+      line.assign(text.substr(from));
+      break;
     }
-    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    cur += '\n';
-    lines.push_back(std::move(cur));
-    cur.clear();
+    line.reserve(at - from + 1);
+    line.assign(text.substr(from, at - from));
+    line += '\n';
+    from = at + (text[at] == '\r' && at + 1 < n && text[at + 1] == '\n' ? 2 : 1);
   }
-  if (!cur.empty()) lines.push_back(std::move(cur));
   return lines;
 }
 

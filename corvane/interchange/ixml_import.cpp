@@ -1,12 +1,15 @@
 // The Cindex XML reader. The document is parsed without network access, without a document
 // type and without entity expansion: only the predefined entities and character references are
 // understood, so an outside file can neither reach the network or the file system nor blow up.
-#include <memory>
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
-#include <libxml/xmlreader.h>
 
 #include "corvane/interchange/interchange.h"
 #include "support/re/re.h"
@@ -16,47 +19,32 @@ namespace corvane {
 
 namespace {
 
-struct ReaderFree {
-  void operator()(xmlTextReader* r) const { xmlFreeTextReader(r); }
+// One record's elements as the parser reports them: an element's character data before its
+// first child element (own), and for a child the character data after it up to the next
+// sibling element (tail). Comments, processing instructions and entity references add none.
+struct Element {
+  std::string name;
+  std::vector<std::pair<std::string, std::string>> attributes;  // those without a prefix
+  std::string own, tail;
+  std::vector<std::size_t> children;
 };
+using Record = std::vector<Element>;  // the record element first
 
 std::string node_text(const xmlChar* s) { return s ? reinterpret_cast<const char*>(s) : ""; }
 
-bool is_named(const xmlNode* n, const char* name) {
-  return n->type == XML_ELEMENT_NODE && node_text(n->name) == name;
-}
+bool is_named(const Element& e, const char* name) { return e.name == name; }
 
-std::optional<std::string> attribute(const xmlNode* n, const char* name) {
-  for (const xmlAttr* a = n->properties; a; a = a->next) {
-    if (node_text(a->name) != name || a->ns) continue;
-    std::string v;
-    for (const xmlNode* c = a->children; c; c = c->next) v += node_text(c->content);
-    return v;
-  }
+std::optional<std::string> attribute(const Element& e, const char* name) {
+  for (const auto& [n, v] : e.attributes)
+    if (n == name) return v;
   return std::nullopt;
 }
 
-bool is_text_node(const xmlNode* n) {
-  return n->type == XML_TEXT_NODE || n->type == XML_CDATA_SECTION_NODE;
+std::string T(const std::string& x) {
+  if (x.empty()) return "";
+  std::string s = normalize_str(x);
+  return s.find('&') == std::string::npos ? s : xml_to_text(s);
 }
-
-// The character data directly inside an element before its first child element.
-std::string own_text(const xmlNode* n) {
-  std::string s;
-  for (const xmlNode* c = n->children; c && c->type != XML_ELEMENT_NODE; c = c->next)
-    if (is_text_node(c)) s += node_text(c->content);
-  return s;
-}
-
-// The character data after an element up to its next sibling element.
-std::string tail_text(const xmlNode* n) {
-  std::string s;
-  for (const xmlNode* c = n->next; c && c->type != XML_ELEMENT_NODE; c = c->next)
-    if (is_text_node(c)) s += node_text(c->content);
-  return s;
-}
-
-std::string T(const std::string& x) { return x.empty() ? "" : xml_to_text(normalize_str(x)); }
 
 struct Style {
   const char* value;
@@ -68,14 +56,13 @@ constexpr Style styles[] = {
     {"bi", "*_", "_*"}, {"biu", "*_", "_*"}, {"bu", "*_", "_*"},
 };
 
-std::string get_field_text(const xmlNode* field) {
+std::string get_field_text(const Record& rec, const Element& field) {
   std::string result;
   std::vector<std::string> emph;
-  const std::string leading = own_text(field);
-  if (!leading.empty()) result += normalize_str(leading);
-  for (const xmlNode* c = field->children; c; c = c->next) {
-    if (c->type != XML_ELEMENT_NODE) continue;
-    const std::string tail = T(tail_text(c));
+  if (!field.own.empty()) result += normalize_str(field.own);
+  for (std::size_t k : field.children) {
+    const Element& c = rec[k];
+    const std::string tail = T(c.tail);
     if (is_named(c, "text")) {
       const std::optional<std::string> style = attribute(c, "style");
       const Style* found = nullptr;
@@ -99,7 +86,7 @@ std::string get_field_text(const xmlNode* field) {
     } else if (is_named(c, "hide") || is_named(c, "sort")) {
       const char* mark = is_named(c, "hide") ? "{" : "^";
       const char* end = is_named(c, "hide") ? "}" : "^";
-      const std::string own = T(own_text(c));
+      const std::string own = T(c.own);
       if (!own.empty()) result += mark + own + end;
       result += tail;
     }
@@ -122,30 +109,41 @@ constexpr Rule reference_rules[] = {
 };
 
 std::string locator_part(const std::string& loc) {
-  for (const Rule& r : reference_rules) {
-    if (!re::match(re::compiled(r.test, re::icase), loc)) continue;
-    re::Match m = re::match(re::compiled(r.removal, re::icase), loc);
-    return std::string(r.separator).append(m ? loc.substr(m.end(0)) : loc);
+  // Every reference rule begins with "see", and most locators are page numbers. Outside ASCII
+  // the rules' caseless match may find letters that fold to it.
+  const bool ascii = std::all_of(loc.begin(), loc.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (!ascii || text::lower(loc).find("see") != std::string::npos) {
+    for (const Rule& r : reference_rules) {
+      if (!re::match(re::compiled(r.test, re::icase), loc)) continue;
+      re::Match m = re::match(re::compiled(r.removal, re::icase), loc);
+      return std::string(r.separator).append(m ? loc.substr(m.end(0)) : loc);
+    }
   }
-  std::string s = re::sub(re::compiled("\u2013|\\s*to\\s*"), "-", loc);
-  return "#" + re::sub(re::compiled(R"(,\s+)"), ",", s);
+  static const re::Regex& to = re::compiled("\u2013|\\s*to\\s*");
+  static const re::Regex& comma = re::compiled(R"(,\s+)");
+  std::string s = loc.find("to") != std::string::npos || loc.find("\u2013") != std::string::npos
+                      ? re::sub(to, "-", loc)
+                      : loc;
+  return "#" + (s.find(',') != std::string::npos ? re::sub(comma, ",", s) : s);
 }
 
-std::string card_line(const xmlNode* record) {
+std::string card_line(const Record& rec) {
   std::string line;
   int field_count = 1;
-  const xmlNode* locator = nullptr;
-  for (const xmlNode* f = record->children; f; f = f->next) {
+  const Element* locator = nullptr;
+  for (std::size_t k : rec.front().children) {
+    const Element& f = rec[k];
     if (!is_named(f, "field")) continue;
     if (attribute(f, "class") == std::optional<std::string>("locator")) {
-      if (!locator) locator = f;
+      if (!locator) locator = &f;
       continue;
     }
     if (field_count > 1) line += ">";
-    line += get_field_text(f);
+    line += get_field_text(rec, f);
     ++field_count;
   }
-  const std::string loc = locator ? get_field_text(locator) : "";
+  const std::string loc = locator ? get_field_text(rec, *locator) : "";
   if (!loc.empty()) line += locator_part(loc);
   return line + "\n";
 }
@@ -157,23 +155,93 @@ std::string parse_error_text(const xmlError* err) {
   return msg;
 }
 
-// The errors that make the document not well-formed, the last one's text kept. Warnings and
-// namespace errors leave a document well-formed.
+// The errors that make the document not well-formed, the first one's text kept: the parser goes
+// on past it and reports what follows from it. Warnings and namespace errors leave a document
+// well-formed.
 struct ParseErrors {
   bool failed = false;
-  std::string last;
+  std::string first;
 };
 
-void note_error(void* arg, xmlErrorPtr err) {
+void note_error(ParseErrors& errors, const xmlError* err) {
   if (!err || err->level < XML_ERR_ERROR || err->domain == XML_FROM_NAMESPACE) return;
-  auto* errors = static_cast<ParseErrors*>(arg);
-  errors->failed = true;
-  errors->last = parse_error_text(err);
+  if (!errors.failed) errors.first = parse_error_text(err);
+  errors.failed = true;
+}
+
+// The records of a document as its parser goes through it, each turned into its card when it
+// ends: a record counts where it is a child of a <records> element that is a child of the root.
+// Parsed as a stream of events, the document is never held as a tree of its own.
+struct Records {
+  ParseErrors errors;
+  std::string cards;
+  int depth = 0;           // of the element open innermost; the root is 1
+  std::string second;      // the name of the open element at depth 2
+  Record rec;              // the record being read
+  std::vector<std::size_t> open;  // its elements open, innermost last; empty outside a record
+};
+
+std::string name_of(const xmlChar* localname, const xmlChar* prefix, const xmlChar* uri) {
+  // A prefix bound to no namespace stays part of the name, as in the tree the parser builds.
+  std::string name = prefix && !uri ? node_text(prefix) + ":" : "";
+  return name + node_text(localname);
+}
+
+void start_element(void* data, const xmlChar* localname, const xmlChar* prefix, const xmlChar* uri,
+                   int, const xmlChar**, int nb_attributes, int, const xmlChar** attributes) {
+  Records& r = *static_cast<Records*>(data);
+  ++r.depth;
+  std::string name = name_of(localname, prefix, uri);
+  if (r.open.empty()) {
+    if (r.depth == 2) r.second = name;
+    if (r.depth != 3 || name != "record" || r.second != "records") return;
+    r.rec.clear();
+  } else {
+    r.rec[r.open.back()].children.push_back(r.rec.size());
+  }
+  r.open.push_back(r.rec.size());
+  Element& e = r.rec.emplace_back();
+  e.name = std::move(name);
+  // Five words an attribute: its local name, prefix, namespace, and its value's two ends.
+  for (int i = 0; i < nb_attributes; ++i) {
+    const xmlChar* const* a = attributes + 5 * i;
+    if (a[1]) continue;  // a prefixed attribute never matches a plain name
+    e.attributes.emplace_back(node_text(a[0]),
+                              std::string(reinterpret_cast<const char*>(a[3]),
+                                          reinterpret_cast<const char*>(a[4])));
+  }
+}
+
+void end_element(void* data, const xmlChar*, const xmlChar*, const xmlChar*) {
+  Records& r = *static_cast<Records*>(data);
+  --r.depth;
+  if (r.open.empty()) return;
+  r.open.pop_back();
+  if (r.open.empty()) r.cards += card_line(r.rec);
+}
+
+void characters(void* data, const xmlChar* ch, int len) {
+  Records& r = *static_cast<Records*>(data);
+  if (r.open.empty()) return;
+  Element& e = r.rec[r.open.back()];
+  std::string& into = e.children.empty() ? e.own : r.rec[e.children.back()].tail;
+  into.append(reinterpret_cast<const char*>(ch), static_cast<std::size_t>(len));
+}
+
+void structured_error(void* data, xmlErrorPtr err) {
+  note_error(static_cast<Records*>(data)->errors, err);
 }
 
 }  // namespace
 
 std::string normalize_str(std::string_view str) {
+  // Most fields are plain words and single spaces, which the pattern leaves as they are.
+  bool plain = true;
+  for (std::size_t i = 0; i < str.size() && plain; ++i) {
+    const unsigned char c = static_cast<unsigned char>(str[i]);
+    plain = c >= 0x20 && c < 0x80 && !(c == ' ' && i + 1 < str.size() && str[i + 1] == ' ');
+  }
+  if (plain) return std::string(str);
   static const re::Regex& ws =
       re::compiled("[ \\t\\n\\x0B\\f\\r\\x1C-\\x1F\\x{85}\\p{Zs}\\x{2028}\\x{2029}]+");
   return re::sub(ws, " ", str);
@@ -205,36 +273,27 @@ std::optional<std::string> import_ixml(const Lines& lines, const ImportUi& ui) {
               "is a Cindex (.ixml) file.");
     return std::nullopt;
   }
-  // Read as a stream, one record's tree at a time: the tree of a whole large file is hundreds
-  // of thousands of nodes, and freeing them at once took longer than reading them.
-  std::unique_ptr<xmlTextReader, ReaderFree> reader(
-      xmlReaderForMemory(doc_text.data(), static_cast<int>(doc_text.size()), nullptr, "UTF-8",
-                         XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
-  if (!reader) throw std::bad_alloc();
-  ParseErrors errors;
-  xmlTextReaderSetStructuredErrorHandler(reader.get(), note_error, &errors);
+  // No handler loads an outside document type or entity: nothing outside the file is read.
+  xmlSAXHandler sax{};
+  sax.initialized = XML_SAX2_MAGIC;
+  sax.startElementNs = start_element;
+  sax.endElementNs = end_element;
+  sax.characters = characters;
+  sax.ignorableWhitespace = characters;
+  sax.cdataBlock = characters;
+  sax.serror = structured_error;
+  Records records;
   xmlResetLastError();
-  std::string cards;
-  int rc = xmlTextReaderRead(reader.get());
-  while (rc == 1) {
-    // A record counts where the whole tree would hold it: a child of a <records> element that
-    // is a child of the root.
-    if (xmlTextReaderNodeType(reader.get()) == XML_READER_TYPE_ELEMENT &&
-        xmlTextReaderDepth(reader.get()) == 2) {
-      const xmlNode* r = xmlTextReaderExpand(reader.get());
-      if (r && is_named(r, "record") && r->parent && is_named(r->parent, "records"))
-        cards += card_line(r);
-      rc = xmlTextReaderNext(reader.get());
-      continue;
-    }
-    rc = xmlTextReaderRead(reader.get());
-  }
-  if (rc < 0 || errors.failed) {
+  const int rc = xmlSAXUserParseMemory(&sax, &records, doc_text.data(),
+                                       static_cast<int>(doc_text.size()));
+  const ParseErrors& errors = records.errors;
+  if (rc != 0 || errors.failed) {
     if (ui.warning)
       ui.warning("Import", "The selected file could not be opened as an XML file.\nError: " +
-                               (errors.failed ? errors.last : parse_error_text(xmlGetLastError())));
+                               (errors.failed ? errors.first : parse_error_text(xmlGetLastError())));
     return std::nullopt;
   }
+  const std::string& cards = records.cards;
   if (cards.empty()) {
     if (ui.info)
       ui.info("Import",

@@ -74,6 +74,15 @@ TEST_F(IxmlImport, FieldText) {
       {"<text style=\"b\">x</text>y", "*y"},
       {"<hide>a" + b + "b" + end + "</hide>", "{a}"},
       {"A#b&gt;c", "A#b>c"},
+      // Comments, processing instructions and character sections within the text.
+      {"Smith<!-- checked -->, John", "Smith, John"},
+      {"<?note x?>Smith", "Smith"},
+      {"<![CDATA[AT&T]]> corp", "AT&T corp"},
+      {b + "x<!-- c -->y" + end + "z", "*xy*z"},
+      {"<hide>The<!-- c --> </hide>Times", "{The }Times"},
+      {"a&#160;b", "a b"},
+      // An attribute in a namespace is not the style attribute.
+      {"x<text p:style=\"b\" xmlns:p=\"urn:p\"/>y", "xy"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(import(doc_with(record(heading(c.field)))), c.card + "\n") << c.field;
@@ -99,6 +108,10 @@ TEST_F(IxmlImport, LocatorRules) {
       {"see also Underwood", "Apples+Underwood"},
       {"see Underwood", "Apples=Underwood"},
       {"see under\tFruit", "Apples<Fruit"},
+      {"12,   15", "Apples#12,15"},
+      {"xii", "Apples#xii"},
+      {"12 to15", "Apples#12-15"},
+      {"\u017Fee Fruit", "Apples=Fruit"},  // the long s folds to s
   };
   for (const Case& c : cases)
     EXPECT_EQ(import(doc_with(record(heading("Apples") + locator(c.loc)))), c.card + "\n") << c.loc;
@@ -176,6 +189,13 @@ TEST_F(IxmlImport, WhichRecordsCount) {
       {"<indexdata>\n<records>" + record("<p:note/>" + heading("Apples") + locator("1")) +
            "</records>\n</indexdata>",
        "Apples#1\n"},
+      // A prefix keeps an element from being a record unless it names a namespace.
+      {"<indexdata>\n<records><p:record><field>Figs</field></p:record>" + apples +
+           "</records>\n</indexdata>",
+       "Apples#1\n"},
+      {"<indexdata>\n<c:records xmlns:c=\"urn:c\"><c:record><c:field>Figs</c:field>"
+       "</c:record></c:records>\n</indexdata>",
+       "Figs\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(import(c.text), c.cards) << c.text;
 }
@@ -189,6 +209,17 @@ TEST_F(IxmlImport, AFaultAfterTheRecordsRefusesTheFile) {
   ASSERT_EQ(ui.shown.size(), 1u);
   EXPECT_NE(ui.shown[0].find("could not be opened as an XML file.\nError: "), std::string::npos);
   EXPECT_NE(ui.shown[0].find("line "), std::string::npos) << ui.shown[0];
+}
+
+// The parser goes on past a fault and reports what follows from it: the message names the fault.
+TEST_F(IxmlImport, TheMessageNamesTheFirstFault) {
+  ScriptedUi ui;
+  EXPECT_EQ(import("<indexdata>\n<records><record a\"b\"><field>x</field></record>\n</records>\n"
+                   "</indexdata>\n",
+                   &ui),
+            std::nullopt);
+  ASSERT_EQ(ui.shown.size(), 1u);
+  EXPECT_NE(ui.shown[0].find("attribute a: line 2, column 19"), std::string::npos) << ui.shown[0];
 }
 
 TEST_F(IxmlImport, OutsideEntitiesAreNeverFetched) {
@@ -206,6 +237,8 @@ TEST_F(IxmlImport, OutsideEntitiesAreNeverFetched) {
 TEST(IxmlText, NormalizeAndDecode) {
   EXPECT_EQ(normalize_str("a \t\n\u00a0\u2028 b"), "a b");
   EXPECT_EQ(normalize_str("  x  "), " x ");
+  EXPECT_EQ(normalize_str("x\u00a0y\x1Fz\x01"), "x y z\x01");
+  EXPECT_EQ(normalize_str("plain words"), "plain words");
   EXPECT_EQ(xml_to_text("&amp;lt; &gt; &apos; &quot;"), "< > ' \"");
 }
 
