@@ -18,13 +18,20 @@ constexpr const char* locator_pat =
     "(.*?),\\s((([0-9]+([-\u2013][0-9]+)?([^\\.,\\(]+)?|[ivxlcdm]+([-\u2013][ivxlcdm]+)?)(, "
     "|\\.|\\(|$))+)";
 
-struct LevelPatterns {
-  const char* main;
-  const char* sub;
-  const char* subsub;
+// The tabs that begin each level's lines: a main heading's and a sub-heading's lines begin with
+// exactly so many and then something else, a sub-sub-heading's with at least so many.
+struct LevelTabs {
+  std::size_t main, sub, subsub;
 };
-constexpr LevelPatterns plain_mode{"[^\\t]", "^\\t[^\\t]", "^\\t\\t"};
-constexpr LevelPatterns first_line_mode{"^\\t[^\\t]", "^\\t\\t[^\\t]", "^\\t\\t\\t"};
+constexpr LevelTabs plain_mode{0, 1, 2};
+constexpr LevelTabs first_line_mode{1, 2, 3};
+
+bool tabs_then_text(const std::string& line, std::size_t tabs) {
+  return line.size() > tabs && line.find_first_not_of('\t') == tabs;
+}
+bool at_least_tabs(const std::string& line, std::size_t tabs) {
+  return line.size() >= tabs && line.find_first_not_of('\t') >= tabs;
+}
 
 struct Kind {
   const char* test;  // searched in the reference text, case ignored
@@ -41,8 +48,8 @@ constexpr Kind kinds[] = {
 
 // The heading text of a level line. The pattern always matches; a line so long that the match
 // gives up (the engine's limits) counts as an empty heading.
-std::string heading_text(const char* pattern, const std::string& line) {
-  re::Match m = re::match(re::compiled(pattern), line);
+std::string heading_text(const re::Regex& pattern, const std::string& line) {
+  re::Match m = re::match(pattern, line);
   return m ? m.group(1) : std::string();
 }
 
@@ -67,28 +74,37 @@ std::string card(const Levels& lv, const std::string& sep, const std::string& ta
 
 std::optional<std::string> import_text(const Lines& entries) {
   if (entries.empty()) return std::nullopt;
-  const LevelPatterns& pat = matches("\\t", entries[0]) ? first_line_mode : plain_mode;
+  // Looked up once: the cache takes a lock and compares the pattern text at every lookup.
+  static const re::Regex& heading = re::compiled(heading_pat);
+  static const re::Regex& subsub_heading = re::compiled(subsub_heading_pat);
+  static const re::Regex& paren_ref = re::compiled(paren_ref_pat);
+  static const re::Regex& see = re::compiled("(see.*)", re::icase);
+  static const re::Regex& locator = re::compiled(locator_pat);
+  static const re::Regex& list_end = re::compiled("\\s*(,|\\(|\\.)\\s*$");
+  const LevelTabs& pat = text::starts_with(entries[0], "\t") ? first_line_mode : plain_mode;
   std::string cur_main, cur_sub;
   Levels lv;
   std::vector<std::string> cards;
   for (const std::string& line : entries) {
-    if (matches(pat.subsub, line)) {
-      const std::string h = heading_text(subsub_heading_pat, line);
-      if (!re::search(re::compiled(paren_ref_pat), h)) lv = {cur_main, cur_sub, h};
-    } else if (matches(pat.sub, line)) {
-      const std::string h = heading_text(heading_pat, line);
-      if (!re::search(re::compiled(paren_ref_pat), h)) {
+    const bool subsub_line = at_least_tabs(line, pat.subsub);
+    const bool sub_line = !subsub_line && tabs_then_text(line, pat.sub);
+    if (subsub_line) {
+      const std::string h = heading_text(subsub_heading, line);
+      if (!re::search(paren_ref, h)) lv = {cur_main, cur_sub, h};
+    } else if (sub_line) {
+      const std::string h = heading_text(heading, line);
+      if (!re::search(paren_ref, h)) {
         lv = {cur_main, h, std::nullopt};
         cur_sub = h;
       }
-    } else if (matches(pat.main, line)) {
-      const std::string h = heading_text(heading_pat, line);
+    } else if (tabs_then_text(line, pat.main)) {
+      const std::string h = heading_text(heading, line);
       lv = {h, std::nullopt, std::nullopt};
       cur_main = h;
       cur_sub.clear();
     }
 
-    if (re::Match x = re::search(re::compiled("(see.*)", re::icase), line)) {
+    if (re::Match x = re::search(see, line)) {
       const std::string ref = x.group(1);
       std::string sep, target;
       for (const Kind& k : kinds) {
@@ -100,16 +116,16 @@ std::optional<std::string> import_text(const Lines& entries) {
         }
         break;
       }
-      if (matches(pat.subsub, line) && matches("\\t*\\(see also", line, re::icase))
+      if (subsub_line && matches("\\t*\\(see also", line, re::icase))
         lv.subsub.reset();
-      else if (matches(pat.sub, line) && matches("\\t*\\(see also", line, re::icase))
+      else if (sub_line && matches("\\t*\\(see also", line, re::icase))
         lv.sub.reset();
       if (!target.empty()) cards.push_back(card(lv, sep, target));
     }
 
-    if (re::Match l = re::search(re::compiled(locator_pat), line)) {
+    if (re::Match l = re::search(locator, line)) {
       std::string list = text::trim(l.group(2));
-      list = re::sub(re::compiled("\\s*(,|\\(|\\.)\\s*$"), "", list, 1);
+      list = re::sub(list_end, "", list, 1);
       list = text::replace_all(list, "\u2013", "-");
       list = text::replace_all(list, ", ", ",");
       cards.push_back(card(lv, "#", list));
