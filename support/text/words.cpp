@@ -6,6 +6,8 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <vector>
 
 #include <unicode/locid.h>
 #include <unicode/rbnf.h>
@@ -35,28 +37,101 @@ std::string digit_by_digit(std::string_view digits) {
     return out;
 }
 
+// The code points looked up one by one: Latin letters with accents and the common punctuation.
+constexpr char32_t kLatinEnd = 0x250;
+constexpr char32_t kExtraBegin = 0x1E00, kExtraEnd = 0x1F00;   // Latin Extended Additional
+constexpr char32_t kPunctBegin = 0x2010, kPunctEnd = 0x2040;  // dashes, quotes, ellipsis
+constexpr std::size_t kSlots = (kLatinEnd - 0x80) + (kExtraEnd - kExtraBegin) + (kPunctEnd - kPunctBegin);
+
+std::size_t slot_of(char32_t c) {
+    if (c >= 0x80 && c < kLatinEnd) return c - 0x80;
+    std::size_t base = kLatinEnd - 0x80;
+    if (c >= kExtraBegin && c < kExtraEnd) return base + (c - kExtraBegin);
+    base += kExtraEnd - kExtraBegin;
+    if (c >= kPunctBegin && c < kPunctEnd) return base + (c - kPunctBegin);
+    return kSlots;
+}
+
+// The engine takes a lock of its own for every string it transliterates, whatever the instance:
+// the threads of a large build would wait on each other for every heading with an accent. Most
+// of those are Latin letters whose ASCII form is the same wherever they stand, so each is
+// transliterated once, alone and between letters of both cases, digits and spaces, and a heading
+// made of such letters is put together from them.
+struct Engine {
+    Engine();
+    std::mutex lock;
+    std::unique_ptr<icu::Transliterator> icu;
+    // For each looked-up code point, its ASCII form where that does not depend on the
+    // characters around it; no value where it does or the engine is missing.
+    std::vector<std::optional<std::string>> single;
+
+    std::string run(std::string_view utf8) {
+        icu::UnicodeString u = icu::UnicodeString::fromUTF8(
+            icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            icu->transliterate(u);
+        }
+        std::string out;
+        u.toUTF8String(out);
+        return drop_non_ascii(out);
+    }
+};
+
+Engine::Engine() : single(kSlots) {
+    UErrorCode status = U_ZERO_ERROR;
+    icu.reset(icu::Transliterator::createInstance("Any-Latin; Latin-ASCII", UTRANS_FORWARD, status));
+    if (U_FAILURE(status)) icu.reset();
+    if (!icu) return;
+    auto each = [&](char32_t from, char32_t to) {
+        for (char32_t c = from; c < to; ++c) {
+            std::string ch;
+            detail::append_cp(ch, c);
+            const std::string alone = run(ch);
+            const std::string around = run("a" + ch + "a A" + ch + "A 1" + ch + " " + ch);
+            if (around == "a" + alone + "a A" + alone + "A 1" + alone + " " + alone)
+                single[slot_of(c)] = alone;
+        }
+    };
+    each(0x80, kLatinEnd);
+    each(kExtraBegin, kExtraEnd);
+    each(kPunctBegin, kPunctEnd);
+}
+
+Engine& engine() {
+    static Engine e;
+    return e;
+}
+
+// The ASCII form of s put together from its characters, or no value when one of them must be
+// transliterated in its context.
+std::optional<std::string> by_characters(const Engine& e, std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size();) {
+        const unsigned char b = static_cast<unsigned char>(s[i]);
+        if (b < 0x80) {
+            out.push_back(s[i++]);
+            continue;
+        }
+        const detail::Decoded d = detail::decode(s, i);
+        const std::size_t k = d.valid ? slot_of(d.cp) : kSlots;
+        if (k == kSlots || !e.single[k]) return std::nullopt;
+        out += *e.single[k];
+        i += d.len;
+    }
+    return out;
+}
+
 }  // namespace
 
 std::string to_ascii(std::string_view s) {
     if (is_ascii(s)) return std::string(s);
-    static std::mutex lock;
-    static std::unique_ptr<icu::Transliterator> engine = [] {
-        UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::Transliterator> t(
-            icu::Transliterator::createInstance("Any-Latin; Latin-ASCII", UTRANS_FORWARD, status));
-        if (U_FAILURE(status)) t.reset();
-        return t;
-    }();
+    Engine& e = engine();
     const std::string clean = sanitize_utf8(s);
-    if (!engine) return drop_non_ascii(clean);
-    icu::UnicodeString u = icu::UnicodeString::fromUTF8(icu::StringPiece(clean.data(), static_cast<int32_t>(clean.size())));
-    {
-        std::lock_guard<std::mutex> guard(lock);
-        engine->transliterate(u);
-    }
-    std::string out;
-    u.toUTF8String(out);
-    return drop_non_ascii(out);
+    if (!e.icu) return drop_non_ascii(clean);
+    if (std::optional<std::string> quick = by_characters(e, clean)) return *quick;
+    return e.run(clean);
 }
 
 std::string number_to_words(std::string_view text) {

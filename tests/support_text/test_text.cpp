@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
+
+#include <unicode/translit.h>
+#include <unicode/unistr.h>
 #include <random>
 #include <string>
 #include <vector>
@@ -336,6 +340,44 @@ TEST(TextAscii, Transliteration) {
         const std::string a = text::to_ascii(s);
         EXPECT_FALSE(a.empty()) << s;
         for (char c : a) EXPECT_LT(static_cast<unsigned char>(c), 0x80u) << s;
+    }
+}
+
+// Headings of Latin letters are put together from each letter's ASCII form; the result must be
+// what the engine gives for the whole heading, whatever stands next to what.
+TEST(TextAscii, HeadingsOfLatinLettersAsTheEngineGivesThem) {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::Transliterator> engine(
+        icu::Transliterator::createInstance("Any-Latin; Latin-ASCII", UTRANS_FORWARD, status));
+    ASSERT_TRUE(U_SUCCESS(status));
+    auto by_engine = [&](const std::string& s) {
+        icu::UnicodeString u = icu::UnicodeString::fromUTF8(s);
+        engine->transliterate(u);
+        std::string out, ascii;
+        u.toUTF8String(out);
+        for (char c : out)
+            if (static_cast<unsigned char>(c) < 0x80) ascii.push_back(c);
+        return ascii;
+    };
+    // Letters whose form may depend on their neighbours (ligatures, digraphs, sharp s, title
+    // case), accents written apart, and other scripts beside the Latin letters.
+    for (const char* s : {"Æsop", "ÆSOP", "ǅemal", "ǄEMAL", "ǆak", "straße",
+                          "STRAßE", "ẞa", "Œuvre", "ŒUVRE", "Nguyễn", "l·l",
+                          "‘a’ “b”", "a–b—c…", "ĳssel", "ĲSSEL",
+                          "été", "αé", "éЖ", "ßß", "Ææ"})
+        EXPECT_EQ(text::to_ascii(s), by_engine(s)) << s;
+    // Random headings of accented letters, ASCII letters, digits, spaces and punctuation.
+    std::vector<char32_t> pool;
+    for (char32_t c = 0xA0; c < 0x250; ++c) pool.push_back(c);
+    for (char32_t c = 0x1E00; c < 0x1F00; ++c) pool.push_back(c);
+    for (char32_t c = 0x2010; c < 0x2040; ++c) pool.push_back(c);
+    for (char c : std::string("aAzZ09 ,.-'")) pool.push_back(static_cast<unsigned char>(c));
+    std::mt19937 rng(2026);
+    for (int round = 0; round < 4000; ++round) {
+        std::string s;
+        const int n = 1 + static_cast<int>(rng() % 8);
+        for (int k = 0; k < n; ++k) s += text::from_cp(pool[rng() % pool.size()]);
+        ASSERT_EQ(text::to_ascii(s), by_engine(s)) << s;
     }
 }
 
