@@ -205,6 +205,12 @@ void do_queued_preview() {
     tk::call({"after", std::to_string(later_retry_ms), "::corvane::do_queued_preview"});
     return;
   }
+  // The request waited while a page loaded. A pane emptied since then (select all, Delete) has
+  // nothing to follow, and the blank-input warning would come out of the blue.
+  if (blank(pane_lines())) {
+    preview_queued = false;
+    return;
+  }
   do_preview(std::nullopt, true, suppress_preview);
 }
 

@@ -102,6 +102,29 @@ TEST_F(DocumentJourney, ARenderWaitingWhenANewIndexStartsIsDropped) {
   EXPECT_EQ(messages().back(), "Do you want to save changes to the current index?");
 }
 
+// The same when the pane is emptied with select all and Delete while the render waits: the
+// preview has nothing to follow and says nothing.
+TEST_F(DocumentJourney, ARenderWaitingWhenThePaneIsEmptiedIsDropped) {
+  start();
+  click_edit_pane();
+  type("Apples#3");
+  preview_idle();
+  corvane::html_lock = true;  // the last page still loading
+  type(", 5");
+  ASSERT_TRUE(corvane::preview_queued);
+  press("Control-a");
+  press("Delete");
+  corvane::html_lock = false;
+  settle(800);
+  EXPECT_EQ(edit_text(), "");
+  EXPECT_TRUE(messages().empty()) << messages().front();
+  EXPECT_FALSE(corvane::preview_queued);
+  // A card typed afterwards is previewed as ever.
+  type("Pears#4");
+  ASSERT_TRUE(preview_idle());
+  EXPECT_NE(preview_text().find("Pears, 4"), std::string::npos) << preview_text();
+}
+
 TEST_F(DocumentJourney, AnOpenedIndexEditedAndSavedWithCtrlS) {
   const fs::path path = index("garden.lmx", "Roses#4\nTulips#9\n");
   start();
