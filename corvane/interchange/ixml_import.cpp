@@ -1,7 +1,6 @@
 // The Cindex XML reader. The document is parsed without network access, without a document
 // type and without entity expansion: only the predefined entities and character references are
 // understood, so an outside file can neither reach the network or the file system nor blow up.
-#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
@@ -111,9 +110,7 @@ constexpr Rule reference_rules[] = {
 std::string locator_part(const std::string& loc) {
   // Every reference rule begins with "see", and most locators are page numbers. Outside ASCII
   // the rules' caseless match may find letters that fold to it.
-  const bool ascii = std::all_of(loc.begin(), loc.end(),
-                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-  if (!ascii || text::lower(loc).find("see") != std::string::npos) {
+  if (!text::is_ascii(loc) || text::lower(loc).find("see") != std::string::npos) {
     for (const Rule& r : reference_rules) {
       if (!re::match(re::compiled(r.test, re::icase), loc)) continue;
       re::Match m = re::match(re::compiled(r.removal, re::icase), loc);
