@@ -123,12 +123,7 @@ std::size_t shared_length(std::string_view a, const StyledRuns& ra, std::size_t 
     const std::size_t len = std::min({left_a, left_b, limit - done});
     const char* pa = from_end ? a.data() + a_end - done - len : a.data() + a_begin + done;
     const char* pb = from_end ? b.data() + b_end - done - len : b.data() + b_begin + done;
-    if (std::memcmp(pa, pb, len) != 0)
-      for (std::size_t k = 0; k < len; ++k) {
-        const char ca = from_end ? a[a_end - 1 - done - k] : a[a_begin + done + k];
-        const char cb = from_end ? b[b_end - 1 - done - k] : b[b_begin + done + k];
-        if (ca != cb) return done + k;
-      }
+    if (std::memcmp(pa, pb, len) != 0) return done + equal_bytes(pa, pb, len, from_end);
     done += len;
     if (len == left_a) from_end ? --ki : ++ki;
     if (len == left_b) from_end ? --kj : ++kj;
@@ -139,6 +134,22 @@ std::size_t shared_length(std::string_view a, const StyledRuns& ra, std::size_t 
 bool continues_character(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 }  // namespace
+
+std::size_t equal_bytes(const char* a, const char* b, std::size_t len, bool from_end) {
+  // A page's HTML is megabytes with one change in it: the bytes are compared in blocks, and only
+  // the block that differs byte by byte.
+  constexpr std::size_t block = 4096;
+  std::size_t same = 0;
+  while (same + block <= len &&
+         std::memcmp(from_end ? a + len - same - block : a + same,
+                     from_end ? b + len - same - block : b + same, block) == 0)
+    same += block;
+  if (from_end)
+    while (same < len && a[len - 1 - same] == b[len - 1 - same]) ++same;
+  else
+    while (same < len && a[same] == b[same]) ++same;
+  return same;
+}
 
 std::vector<Stretch> narrowed_stretches(std::string_view old_text, const StyledRuns& old_runs,
                                         std::string_view new_text, const StyledRuns& new_runs,

@@ -263,6 +263,9 @@ struct Stretch {
   std::size_t old_begin, old_end, new_begin, new_end;
   friend bool operator==(const Stretch&, const Stretch&) = default;
 };
+// How many bytes [a, a + len) and [b, b + len) share at their start (or, with from_end, at
+// their end).
+std::size_t equal_bytes(const char* a, const char* b, std::size_t len, bool from_end);
 // The stretches, in order, outside which both texts hold the same lines in the same styles.
 // Two stretches with fewer than join_within equal lines between them are one.
 std::vector<Stretch> changed_stretches(std::string_view old_text, const StyledRuns& old_runs,

@@ -999,23 +999,11 @@ Document parse_html(std::string_view html, ReadPoints* points) {
 namespace {
 
 std::size_t shared_head(std::string_view a, std::string_view b) {
-  const std::size_t n = std::min(a.size(), b.size());
-  std::size_t i = 0;
-  // Whole blocks first: the pages are megabytes and mostly the same.
-  constexpr std::size_t block = 4096;
-  while (i + block <= n && std::memcmp(a.data() + i, b.data() + i, block) == 0) i += block;
-  while (i < n && a[i] == b[i]) ++i;
-  return i;
+  return equal_bytes(a.data(), b.data(), std::min(a.size(), b.size()), false);
 }
 
 std::size_t shared_tail(std::string_view a, std::string_view b, std::size_t limit) {
-  constexpr std::size_t block = 4096;
-  std::size_t i = 0;
-  while (i + block <= limit &&
-         std::memcmp(a.data() + a.size() - i - block, b.data() + b.size() - i - block, block) == 0)
-    i += block;
-  while (i < limit && a[a.size() - 1 - i] == b[b.size() - 1 - i]) ++i;
-  return i;
+  return equal_bytes(a.data() + a.size() - limit, b.data() + b.size() - limit, limit, true);
 }
 
 // The deepest element that is a or an ancestor of a, and b or an ancestor of b.

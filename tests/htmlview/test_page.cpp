@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -293,6 +294,30 @@ TEST(HtmlViewChanges, StretchesHoldEveryChangedLineAndNoMore) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(stretch_lines(styled(c.old_lines), styled(c.new_lines), c.join), c.stretches) << c.what;
+}
+
+// A page's HTML is compared as one run of megabytes: one changed byte anywhere, at the edges of
+// the blocks the comparison takes at a time too, gives the one line that holds it.
+TEST(HtmlViewChanges, OneChangeInALongRunIsFoundWhereverItStands) {
+  std::string text;
+  for (int i = 0; i < 20000; ++i) {
+    char line[16];
+    std::snprintf(line, sizeof line, "line %05d\n", i);
+    text += line;
+  }
+  const StyledRuns runs = {{text.size(), "p"}};
+  for (std::size_t at : {std::size_t{0}, std::size_t{1}, std::size_t{4095}, std::size_t{4096},
+                         std::size_t{4097}, std::size_t{8191}, std::size_t{100003},
+                         text.size() - 4097, text.size() - 4096, text.size() - 4095,
+                         text.size() - 2}) {
+    std::string changed = text;
+    if (changed[at] == '\n') --at;
+    changed[at] = changed[at] == 'x' ? 'y' : 'x';
+    const std::size_t begin = text.rfind('\n', at) == std::string::npos ? 0 : text.rfind('\n', at) + 1;
+    const std::size_t end = text.find('\n', at) + 1;
+    const std::vector<Stretch> got = changed_stretches(text, runs, changed, runs);
+    EXPECT_EQ(got, (std::vector<Stretch>{{begin, end, begin, end}})) << "byte " << at;
+  }
 }
 
 // Whatever the change, the old text with its stretches replaced is the new one.
