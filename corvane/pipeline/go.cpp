@@ -730,6 +730,24 @@ std::vector<Entry> sort_entries(std::vector<Entry> entries) {
   return entries;
 }
 
+// Where the sorted records split into about `parts` stretches, each beginning where a main
+// heading does: the bounds, from 0 to the end.
+std::vector<std::size_t> main_heading_stretches(const std::vector<CardRecord>& records,
+                                                const std::vector<std::uint32_t>& order,
+                                                unsigned parts) {
+  const std::size_t n = order.size();
+  std::vector<std::size_t> cuts = {0};
+  for (unsigned p = 1; p < parts; ++p) {
+    // Equal levels of one reading are one text: a main heading goes on while its text does.
+    std::size_t at = std::max(cuts.back() + 1, n * p / parts);
+    while (at < n && records[order[at]].main == records[order[at - 1]].main) ++at;
+    if (at >= n) break;
+    cuts.push_back(at);
+  }
+  cuts.push_back(n);
+  return cuts;
+}
+
 std::optional<Tree> go(const std::vector<std::string>& cards, bool stats_only, bool check,
                        bool reset_messages) {
   // What was wrong with the index's own files stays in the report until they are read again.
@@ -764,7 +782,7 @@ std::optional<Tree> go(const std::vector<std::string>& cards, bool stats_only, b
 
   // The record lists of a large index run to tens of megabytes; a fresh one is mapped anew
   // and faulted in page by page at every render, so the emptied lists of the last run are kept.
-  thread_local std::vector<Entry> spare, spare_read;
+  thread_local std::vector<Entry> spare_read;
   if (check && !stats_only) {
     std::vector<Entry>& read = spare_read;
     read.clear();
@@ -791,22 +809,48 @@ std::optional<Tree> go(const std::vector<std::string>& cards, bool stats_only, b
     kept.order = order;
     kept.ok = places.texts == reading.texts;
   }
-  std::vector<Entry> combined_entries = std::move(spare);
-  pipeline_detail::merge_records(records, order, combined_entries);
-
-  if (locator_style == "url" || locator_style == "heading")
-    normalize_links(combined_entries);
-  else
-    normalize_entries(combined_entries);
+  // A large index is merged and nested in stretches of whole main headings, one a thread: each
+  // stretch gives the entries and the tree that part of one pass over all gives. The locators
+  // are put in order between the two, stretch after stretch, as their messages come in the
+  // order of the entries.
+  const std::vector<std::size_t> cuts =
+      main_heading_stretches(records, order, stats_only ? 1 : workers_for(order.size()));
+  const std::size_t parts = cuts.size() - 1;
+  thread_local std::vector<std::vector<Entry>> kept_parts;
+  // This thread's lists, which the workers fill (a thread-local name is each thread's own).
+  std::vector<std::vector<Entry>>& spare_parts = kept_parts;
+  if (spare_parts.size() < parts) spare_parts.resize(parts);
+  in_parts(parts, static_cast<unsigned>(parts), [&](unsigned, std::size_t b, std::size_t e) {
+    for (std::size_t p = b; p < e; ++p)
+      pipeline_detail::merge_records(records, order, cuts[p], cuts[p + 1], spare_parts[p]);
+  });
+  for (std::size_t p = 0; p < parts; ++p) {
+    if (locator_style == "url" || locator_style == "heading")
+      normalize_links(spare_parts[p]);
+    else
+      normalize_entries(spare_parts[p]);
+  }
 
   if (stats_only) {
-    do_stats(combined_entries);
+    do_stats(spare_parts[0]);
+    spare_parts[0].clear();
     return std::nullopt;
   }
   num_levels = 2;
-  Tree tree = pipeline_detail::nest_records(combined_entries, false);
-  combined_entries.clear();
-  spare = std::move(combined_entries);
+  std::vector<Tree> trees(parts);
+  in_parts(parts, static_cast<unsigned>(parts), [&](unsigned, std::size_t b, std::size_t e) {
+    for (std::size_t p = b; p < e; ++p) {
+      trees[p] = pipeline_detail::nest_records(spare_parts[p], false);
+      spare_parts[p].clear();
+    }
+  });
+  Tree tree = std::move(trees[0]);
+  std::size_t mains = tree.size();
+  for (std::size_t p = 1; p < parts; ++p) mains += trees[p].size();
+  tree.reserve(mains);
+  for (std::size_t p = 1; p < parts; ++p)
+    tree.insert(tree.end(), std::make_move_iterator(trees[p].begin()),
+                std::make_move_iterator(trees[p].end()));
   return tree;
 }
 

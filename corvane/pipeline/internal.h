@@ -12,8 +12,9 @@ namespace corvane::pipeline_detail {
 std::vector<Entry> nest_records(std::vector<Entry>& entries, bool by_page);
 
 // add_heads and then combine_entries (by heading) over card records taken in the given order,
-// making entry records of the merged ones only; written into `out`, emptied first.
+// making entry records of the merged ones only; written into `out`, emptied first. The order's
+// stretch [begin, end) alone, which must begin with a main heading's first record.
 void merge_records(const std::vector<CardRecord>& records, const std::vector<std::uint32_t>& order,
-                   std::vector<Entry>& out);
+                   std::size_t begin, std::size_t end, std::vector<Entry>& out);
 
 }  // namespace corvane::pipeline_detail

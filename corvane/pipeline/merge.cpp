@@ -146,20 +146,20 @@ std::vector<Entry> combine_entries(std::vector<Entry> sorted_entries, bool by_lo
 namespace pipeline_detail {
 
 void merge_records(const std::vector<CardRecord>& records, const std::vector<std::uint32_t>& order,
-                   std::vector<Entry>& out) {
+                   std::size_t begin, std::size_t end, std::vector<Entry>& out) {
   out.clear();
-  out.reserve(order.size());
+  out.reserve(end - begin);
   // Equal levels of one reading are one text.
   auto same = [](const std::optional<std::string>* a, const std::optional<std::string>* b) {
     return a == b;
   };
-  const std::size_t n = order.size();
-  std::size_t i = 0;
+  const std::size_t n = end;
+  std::size_t i = begin;
   while (i < n) {
     const CardRecord& first = records[order[i]];
     // add_heads puts its heading records before the first record of a run only: a later one
     // has the headings of the record before it.
-    const CardRecord* prev = i ? &records[order[i - 1]] : nullptr;
+    const CardRecord* prev = i > begin ? &records[order[i - 1]] : nullptr;
     const bool new_main = !prev || !same(first.main, prev->main);
     if (first.sub->has_value() && new_main) out.emplace_back().main = *first.main;
     if (first.subsub->has_value() && (new_main || !same(first.sub, prev->sub))) {
