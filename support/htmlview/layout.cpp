@@ -611,14 +611,14 @@ class Builder {
       run_starts_.push_back(at);
       at += r.text.size();
     }
-    // Where each element's subtree ends, in document order.
-    subtree_end_.resize(doc_.elements.size());
-    for (int e = static_cast<int>(doc_.elements.size()) - 1; e >= 0; --e) {
-      int end = e;
-      for (const Child& c : doc_.elements[e].children)
-        if (!c.is_text) end = std::max(end, subtree_end_[c.index]);
-      subtree_end_[e] = end;
-    }
+    // Where each element's subtree ends, in document order: from the parents, which lie in the
+    // elements themselves, where their children lists lie apart all over the heap.
+    const int n = static_cast<int>(doc_.elements.size());
+    subtree_end_.resize(static_cast<std::size_t>(n));
+    for (int e = 0; e < n; ++e) subtree_end_[e] = e;
+    for (int e = n - 1; e > 0; --e)
+      if (const int p = doc_.elements[e].parent; p >= 0)
+        subtree_end_[p] = std::max(subtree_end_[p], subtree_end_[e]);
   }
   void record_into(std::vector<int>& state_of, std::vector<BlockState>& states) {
     state_of_ = &state_of;
@@ -999,8 +999,7 @@ class Builder {
     const long dc = static_cast<long>(out_.content.size()) - static_cast<long>(was.content_in);
     const int dl = line_no_ - was.line_in;
     const std::string& text = prev_->content;
-    auto k = std::upper_bound(run_starts_.begin(), run_starts_.end(), was.content_in);
-    for (std::size_t r = static_cast<std::size_t>(k - run_starts_.begin()) - 1;
+    for (std::size_t r = upper_from(run_starts_, was.content_in, run_hint_) - 1;
          r < prev_->runs.size() && run_starts_[r] < was.content_out; ++r) {
       const std::size_t b = std::max(run_starts_[r], was.content_in);
       const std::size_t end = std::min(run_starts_[r] + prev_->runs[r].text.size(), was.content_out);
@@ -1012,7 +1011,7 @@ class Builder {
         out_.runs.push_back({std::string(piece), prev_->runs[r].look});
     }
     const auto& ls = prev_->line_starts;
-    for (auto it = std::upper_bound(ls.begin(), ls.end(), was.content_in);
+    for (auto it = ls.begin() + static_cast<long>(upper_from(ls, was.content_in, line_hint_));
          it != ls.end() && *it <= was.content_out; ++it)
       out_.line_starts.push_back(static_cast<std::size_t>(static_cast<long>(*it) + dc));
     for (int x = e; x <= subtree_end_[e]; ++x) {
@@ -1042,6 +1041,23 @@ class Builder {
     return true;
   }
 
+  // The first place in sorted v past x, like upper_bound: the blocks are copied in the order of
+  // the text they had, so the search goes on from where the last one ended.
+  static std::size_t upper_from(const std::vector<std::size_t>& v, std::size_t x, std::size_t& hint) {
+    if (hint > v.size() || (hint > 0 && v[hint - 1] > x)) hint = 0;
+    std::size_t lo = hint, hi = hint, step = 1;
+    while (hi < v.size() && v[hi] <= x) {
+      lo = hi + 1;
+      hi += step;
+      step *= 2;
+    }
+    hi = std::min(hi, v.size());
+    hint = static_cast<std::size_t>(std::upper_bound(v.begin() + static_cast<long>(lo),
+                                                     v.begin() + static_cast<long>(hi), x) -
+                                    v.begin());
+    return hint;
+  }
+
   void mark_hidden(int e) {
     for (const Child& ch : doc_.elements[e].children)
       if (!ch.is_text) {
@@ -1059,6 +1075,7 @@ class Builder {
   const std::vector<int>* prev_state_of_ = nullptr;
   const std::vector<BlockState>* prev_states_ = nullptr;
   std::vector<std::size_t> run_starts_;
+  std::size_t run_hint_ = 0, line_hint_ = 0;  // where the last copied block's searches ended
   const std::vector<std::pair<int, int>>* changed_ = nullptr;
   std::vector<int> subtree_end_;
   // Recording this layout's block states.
