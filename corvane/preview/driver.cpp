@@ -12,6 +12,7 @@
 #include "corvane/settings/settings.h"
 #include "corvane/shell/shell.h"
 #include "support/htmlview/htmlview.h"
+#include "support/parallel/parallel.h"
 #include "support/re/re.h"
 #include "support/text/text.h"
 #include "support/tk/tk.h"
@@ -82,12 +83,18 @@ void keep_room_after_render(std::size_t cards) {
 
 // The tree and lines of a render, freed once the window has drawn its page: freeing the
 // hundreds of thousands of strings of a large index is a good part of a render after an edit.
+// They are freed on a thread of their own, so that the next key is taken at once.
 void free_after_render(Tree&& tree, std::vector<std::string>&& lines) {
   static std::vector<Tree> trees;
   static std::vector<std::vector<std::string>> line_lists;
   static bool registered = false;
   if (!registered) {
     tk::command("::corvane::free_rendered", [](const tk::Args&) {
+      parallel::in_background(
+          [trees = std::move(trees), line_lists = std::move(line_lists)]() mutable {
+            trees.clear();
+            line_lists.clear();
+          });
       trees.clear();
       line_lists.clear();
       return std::string();

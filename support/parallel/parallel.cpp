@@ -1,7 +1,10 @@
 #include "support/parallel/parallel.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
 #include <exception>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -50,6 +53,62 @@ void for_stretches(std::size_t n, std::size_t min_per_thread,
                    const std::function<void(std::size_t, std::size_t)>& work) {
   for_parts(n, stretches_for(n, min_per_thread),
             [&](std::size_t, std::size_t b, std::size_t e) { work(b, e); });
+}
+
+namespace {
+
+struct Background {
+  std::mutex lock;
+  std::condition_variable wake;
+  std::deque<std::function<void()>> jobs;
+  bool running = false;
+};
+
+void run_jobs(Background* b) {
+  for (;;) {
+    std::function<void()> job;
+    {
+      std::unique_lock<std::mutex> hold(b->lock);
+      b->wake.wait(hold, [b] { return !b->jobs.empty(); });
+      job = std::move(b->jobs.front());
+      b->jobs.pop_front();
+    }
+    try {
+      job();
+    } catch (...) {
+    }
+    // What the job holds goes here, on this thread, too.
+    job = nullptr;
+  }
+}
+
+// Made once and never destroyed: a job may still be running while the program ends.
+Background* background() {
+  static Background* b = [] {
+    auto* made = new Background;
+    try {
+      std::thread(run_jobs, made).detach();
+      made->running = true;
+    } catch (const std::system_error&) {
+    }
+    return made;
+  }();
+  return b;
+}
+
+}  // namespace
+
+void in_background(std::function<void()> work) {
+  Background* b = background();
+  if (!b->running) {
+    work();
+    return;
+  }
+  {
+    std::lock_guard<std::mutex> hold(b->lock);
+    b->jobs.push_back(std::move(work));
+  }
+  b->wake.notify_one();
 }
 
 }  // namespace parallel

@@ -27,4 +27,10 @@ void for_parts(std::size_t n, std::size_t parts,
 void for_stretches(std::size_t n, std::size_t min_per_thread,
                    const std::function<void(std::size_t, std::size_t)>& work);
 
+// Runs work on a thread of the module's own, one job after another in the order given, while
+// the caller goes on without waiting: freeing a large index's records after a render, which
+// nothing waits for. A job that throws ends alone. Where no thread can be started the caller
+// runs it.
+void in_background(std::function<void()> work);
+
 }  // namespace parallel
