@@ -16,6 +16,7 @@
 
 #include "support/htmlview/page.h"
 #include "support/log/log.h"
+#include "support/parallel/parallel.h"
 #include "support/re/re.h"
 #include "support/tk/tk.h"
 
@@ -660,6 +661,8 @@ void register_commands() {
   if (done) return;
   done = true;
   tk::command("::htmlview::free_retired", [](const tk::Args&) {
+    // On a thread of its own: the window has drawn, and the next key is taken at once.
+    parallel::in_background([docs = std::move(retired())]() mutable { docs.clear(); });
     retired().clear();
     return std::string();
   });
