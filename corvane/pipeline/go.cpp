@@ -811,8 +811,8 @@ std::optional<Tree> go(const std::vector<std::string>& cards, bool stats_only, b
   }
   // A large index is merged and nested in stretches of whole main headings, one a thread: each
   // stretch gives the entries and the tree that part of one pass over all gives. The locators
-  // are put in order between the two, stretch after stretch, as their messages come in the
-  // order of the entries.
+  // are put in order between the two, over the stretches as one list, as their messages come in
+  // the order of the entries.
   const std::vector<std::size_t> cuts =
       main_heading_stretches(records, order, stats_only ? 1 : workers_for(order.size()));
   const std::size_t parts = cuts.size() - 1;
@@ -824,12 +824,7 @@ std::optional<Tree> go(const std::vector<std::string>& cards, bool stats_only, b
     for (std::size_t p = b; p < e; ++p)
       pipeline_detail::merge_records(records, order, cuts[p], cuts[p + 1], spare_parts[p]);
   });
-  for (std::size_t p = 0; p < parts; ++p) {
-    if (locator_style == "url" || locator_style == "heading")
-      normalize_links(spare_parts[p]);
-    else
-      normalize_entries(spare_parts[p]);
-  }
+  pipeline_detail::normalize_entry_lists(spare_parts, parts);
 
   if (stats_only) {
     do_stats(spare_parts[0]);

@@ -17,4 +17,8 @@ std::vector<Entry> nest_records(std::vector<Entry>& entries, bool by_page);
 void merge_records(const std::vector<CardRecord>& records, const std::vector<std::uint32_t>& order,
                    std::size_t begin, std::size_t end, std::vector<Entry>& out);
 
+// normalize_entries over the first `count` lists, one after another as one list: the kept forms
+// are looked up on a thread a list.
+void normalize_entry_lists(std::vector<std::vector<Entry>>& lists, std::size_t count);
+
 }  // namespace corvane::pipeline_detail

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "corvane/model/model.h"
+#include "corvane/pipeline/internal.h"
 #include "corvane/pipeline/pipeline.h"
 #include "corvane/settings/settings.h"
 #include "support/parallel/parallel.h"
@@ -406,27 +407,34 @@ std::string rebuild_pages_multi(const std::vector<PRange>& pranges_sorted) {
   return rebuild_multi(places_of(pranges_sorted));
 }
 
-void normalize_entries(std::vector<Entry>& combined_entries) {
+void pipeline_detail::normalize_entry_lists(std::vector<std::vector<Entry>>& lists,
+                                            std::size_t count) {
   // Link targets are no page numbers: parsed as such they would vanish from the page-order
   // view, which calls this step whatever the style.
   if (locator_style == "url" || locator_style == "heading") {
-    normalize_links(combined_entries);
+    for (std::size_t p = 0; p < count; ++p) normalize_links(lists[p]);
     return;
   }
   const bool multi = locator_style == "multi";
   NormalForms& kept = kept_normal_forms();
-  // The pages texts met before take their kept forms; the others are read on several threads
-  // when there are many (an index opened, imported or changed all through), each text a
-  // function of itself and the settings alone.
-  std::vector<std::size_t> unknown;
-  for (std::size_t i = 0; i < combined_entries.size(); ++i) {
-    Entry& e = combined_entries[i];
-    if (!e.pages) continue;
-    if (auto it = kept.by_pages.find(*e.pages); it != kept.by_pages.end())
-      e.pages = it->second;
-    else
-      unknown.push_back(i);
-  }
+  // The pages texts met before take their kept forms, a thread a list; the others are read on
+  // several threads when there are many (an index opened, imported or changed all through),
+  // each text a function of itself and the settings alone.
+  std::vector<std::vector<std::size_t>> unknown_in(count);
+  parallel::for_parts(count, count, [&](std::size_t, std::size_t b, std::size_t e) {
+    for (std::size_t p = b; p < e; ++p)
+      for (std::size_t i = 0; i < lists[p].size(); ++i) {
+        Entry& entry = lists[p][i];
+        if (!entry.pages) continue;
+        if (auto it = kept.by_pages.find(*entry.pages); it != kept.by_pages.end())
+          entry.pages = it->second;
+        else
+          unknown_in[p].push_back(i);
+      }
+  });
+  std::vector<std::optional<std::string>*> unknown;
+  for (std::size_t p = 0; p < count; ++p)
+    for (std::size_t i : unknown_in[p]) unknown.push_back(&lists[p][i].pages);
   struct Normal {
     std::string text;
     bool keep = false;  // a text that logs at each reading is read again each time
@@ -438,16 +446,23 @@ void normalize_entries(std::vector<Entry>& combined_entries) {
     std::vector<const PRange*> sorted;
     for (std::size_t k = b; k < end; ++k) {
       const std::size_t logged = parsed.logged();
-      parse_and_order(*combined_entries[unknown[k]].pages, parsed, sorted);
+      parse_and_order(**unknown[k], parsed, sorted);
       normals[k].text = multi ? rebuild_multi(sorted) : rebuild_single(sorted);
       normals[k].keep = parsed.logged() == logged;
     }
   });
   for (std::size_t k = 0; k < unknown.size(); ++k) {
-    Entry& e = combined_entries[unknown[k]];
-    if (normals[k].keep) kept.by_pages.emplace(*e.pages, normals[k].text);
-    e.pages = std::move(normals[k].text);
+    std::optional<std::string>& pages = *unknown[k];
+    if (normals[k].keep) kept.by_pages.emplace(*pages, normals[k].text);
+    pages = std::move(normals[k].text);
   }
+}
+
+void normalize_entries(std::vector<Entry>& combined_entries) {
+  std::vector<std::vector<Entry>> one(1);
+  one[0].swap(combined_entries);
+  pipeline_detail::normalize_entry_lists(one, 1);
+  one[0].swap(combined_entries);
 }
 
 }  // namespace corvane

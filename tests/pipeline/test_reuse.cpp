@@ -1,6 +1,7 @@
 // go's reuse of what earlier runs worked out: after any edit and any change of settings, a run
 // with reuse gives the tree and the messages of a run that works everything out afresh.
 #include <random>
+#include <thread>
 #include <variant>
 
 #include "pipeline_test_util.h"
@@ -340,7 +341,9 @@ TEST_F(GoReuseTest, AReadingThatChangesMostCardsStartsTheMemoAfresh) {
 // thread taking a stretch of the records: whatever their number, and with or without the keys
 // kept by an earlier run, it gives the tree and the messages of one thread. Headings that sort as
 // one (case, spacing, articles, transliteration) and many records under one heading put the
-// stretches' ends inside runs of equal headings.
+// stretches' ends inside runs of equal headings. Each build with threads runs on a thread of
+// its own, which has kept nothing from the builds before (the normal forms of the locators
+// among them).
 TEST_F(GoReuseTest, ThreadsGiveTheBuildOfOneThread) {
   CardMaker maker(11);
   std::mt19937 rng(5);
@@ -356,14 +359,15 @@ TEST_F(GoReuseTest, ThreadsGiveTheBuildOfOneThread) {
       corvane::set_go_workers(workers);
       for (const bool reuse : {false, true}) {
         corvane::set_go_reuse(reuse);
-        if (reuse) {
-          // A quarter of the cards other than these: the run after reads and sorts all again,
-          // finding most keys kept.
-          Lines other = cards;
-          for (std::size_t i = 0; i < other.size(); i += 4) other[i] = maker.card();
-          run_go(other, check);
-        }
-        const ::Run many = run_go(cards, check);
+        // A quarter of the cards other than these: the run after reads and sorts all again,
+        // finding most keys kept.
+        Lines other = cards;
+        for (std::size_t i = 0; i < other.size(); i += 4) other[i] = maker.card();
+        ::Run many;
+        std::thread([&] {
+          if (reuse) run_go(other, check);
+          many = run_go(cards, check);
+        }).join();
         const std::string what = "round " + std::to_string(round) + ", " +
                                  std::to_string(workers) + " threads, reuse " + (reuse ? "on" : "off");
         EXPECT_EQ(many.tree, one.tree) << what;
