@@ -117,7 +117,7 @@ class Converter {
       push(-1, parent);
       return;
     }
-    int me = static_cast<int>(doc_.elements.size());
+    int me = element_count();
     depth_.push_back(depth);
     if (spare_ && !spare_->elements.empty()) {
       // An element of the part read before, its strings and lists kept for their room.
@@ -155,7 +155,7 @@ class Converter {
       if (!el.id.empty()) doc_.by_id.add(el.id, me);
     }
     if (const std::string* cls = el.attr("class")) split_classes(*cls, el.classes);
-    if (parent >= 0) doc_.elements[parent].children.push_back({false, me});
+    if (parent >= 0) element(parent).children.push_back({false, me});
     push(me, me);
     last_text_ = -1;
     if (el.tag == "style") mode_ = Mode::style;
@@ -171,7 +171,7 @@ class Converter {
     if (log_) node_of_.pop_back();
     last_text_ = -1;
     if (me >= 0 && mode_ != Mode::normal) {
-      const std::string& t = doc_.elements[me].tag;
+      const std::string& t = element(me).tag;
       if (t == "style" || t == "script" || t == "title") {
         if (t == "style") doc_.style_text += "\n";
         if (t == "title") title_done_ = true;
@@ -187,6 +187,15 @@ class Converter {
   // Keeps every state of the open elements in log, so that a read point can name its state by
   // one entry of it.
   void keep_open_log(std::vector<OpenEntry>* log) { log_ = log; }
+  // A read again of part of a page whose elements, texts and log entries from ea, ta and na on
+  // stay where they are while it reads: what it reads goes after them, numbered as it will
+  // stand once the part is put in place of the old one. Number n from the first of each stands
+  // `by` further on until then.
+  void number_from(int ea, int elements_by, int ta, int texts_by, int na, int entries_by) {
+    element_from_ = ea, element_by_ = elements_by;
+    text_from_ = ta, text_by_ = texts_by;
+    entry_from_ = na, entry_by_ = entries_by;
+  }
   // The element that takes new children (-1: none), the log entry of the innermost open
   // element (-1: none), and whether no element was flattened away (a read point's state is then
   // all in the log).
@@ -194,8 +203,9 @@ class Converter {
   int top_entry() const { return node_of_.empty() ? -1 : node_of_.back(); }
   bool none_flattened() const { return flattened_ == 0; }
   std::size_t open_count() const { return stack_.size(); }
-  int element_count() const { return static_cast<int>(doc_.elements.size()); }
-  int text_count() const { return static_cast<int>(doc_.texts.size()); }
+  int element_count() const { return static_cast<int>(doc_.elements.size()) - element_by_; }
+  int text_count() const { return static_cast<int>(doc_.texts.size()) - text_by_; }
+  int entry_count() const { return log_ ? static_cast<int>(log_->size()) - entry_by_ : 0; }
   // Takes up a read inside the body in the state of log entry `top` (its chain down, none
   // flattened away).
   void resume(int top) { resume_keeping(0, top); }
@@ -203,7 +213,7 @@ class Converter {
   // outermost of that state too. Returns the log entries opened above them, outermost first.
   std::vector<int> resume_keeping(std::size_t keep, int top) {
     std::vector<int> added;
-    for (int n = top; n >= 0 && (keep == 0 || n != node_of_[keep - 1]); n = (*log_)[n].below)
+    for (int n = top; n >= 0 && (keep == 0 || n != node_of_[keep - 1]); n = entry(n).below)
       added.push_back(n);
     std::reverse(added.begin(), added.end());
     stack_.resize(keep);
@@ -211,18 +221,18 @@ class Converter {
     flattened_ = 0;
     for (int n : added) {
       node_of_.push_back(n);
-      stack_.push_back({(*log_)[n].element, (*log_)[n].holder});
+      stack_.push_back({entry(n).element, entry(n).holder});
     }
     // An element's depth is that of the element it went into, plus one. Depths this converter
     // gave before stand (a read of several places appends to one tree); the rest are found
     // from the elements' parents when asked for.
-    depth_.resize(doc_.elements.size(), 0);
+    depth_.resize(static_cast<std::size_t>(element_count()), 0);
     auto depth_of = [&](int e) {
       if (e < 0 || depth_[e] > 0) return;
       std::vector<int> up;
-      for (int x = e; x >= 0 && depth_[x] == 0; x = doc_.elements[x].parent) up.push_back(x);
+      for (int x = e; x >= 0 && depth_[x] == 0; x = element(x).parent) up.push_back(x);
       for (std::size_t k = up.size(); k-- > 0;) {
-        const int parent = doc_.elements[up[k]].parent;
+        const int parent = element(up[k]).parent;
         depth_[up[k]] = parent >= 0 ? depth_[parent] + 1 : 1;
       }
     };
@@ -239,7 +249,7 @@ class Converter {
   // outermost: the entries of this read's state down from its top that are also in `top`'s
   // chain. Both chains share all below their first shared entry.
   std::size_t shared_open(int top) const {
-    for (int n = top; n >= 0; n = (*log_)[n].below) {
+    for (int n = top; n >= 0; n = entry(n).below) {
       auto at = std::lower_bound(node_of_.begin(), node_of_.end(), n);
       if (at != node_of_.end() && *at == n) return static_cast<std::size_t>(at - node_of_.begin()) + 1;
       if (!node_of_.empty() && n < node_of_.front()) break;
@@ -260,10 +270,10 @@ class Converter {
     int me = current();
     if (me < 0) return;
     if (last_text_ >= 0) {
-      doc_.texts[last_text_].append(ch, len);
+      text(last_text_).append(ch, len);
       return;
     }
-    last_text_ = static_cast<int>(doc_.texts.size());
+    last_text_ = text_count();
     if (spare_ && !spare_->texts.empty()) {
       doc_.texts.push_back(std::move(spare_->texts.back()));
       spare_->texts.pop_back();
@@ -271,7 +281,7 @@ class Converter {
     } else {
       doc_.texts.emplace_back(ch, len);
     }
-    doc_.elements[me].children.push_back({true, last_text_});
+    element(me).children.push_back({true, last_text_});
   }
 
  private:
@@ -281,19 +291,22 @@ class Converter {
     int holder;   // the element that takes new children while this one is innermost
   };
   int current() const { return stack_.empty() ? -1 : stack_.back().holder; }
+  Element& element(int e) { return doc_.elements[e >= element_from_ ? e + element_by_ : e]; }
+  std::string& text(int t) { return doc_.texts[t >= text_from_ ? t + text_by_ : t]; }
+  const OpenEntry& entry(int n) const { return (*log_)[n >= entry_from_ ? n + entry_by_ : n]; }
 
   void push(int element, int holder) {
     stack_.push_back({element, holder});
     if (element < 0) ++flattened_;
     if (!log_) return;
     log_->push_back({element, holder, node_of_.empty() ? -1 : node_of_.back()});
-    node_of_.push_back(static_cast<int>(log_->size()) - 1);
+    node_of_.push_back(entry_count() - 1);
   }
 
   void end_open_paragraph() {
     int p = current();
-    for (; p >= 0; p = doc_.elements[p].parent) {
-      const std::string& t = doc_.elements[p].tag;
+    for (; p >= 0; p = element(p).parent) {
+      const std::string& t = element(p).tag;
       if (t == "p") break;
       if (paragraph_scope_boundary(t)) return;
     }
@@ -302,12 +315,12 @@ class Converter {
     std::size_t k = stack_.size();
     while (k > 0 && stack_[k - 1].element != p) --k;
     if (k == 0) return;
-    const int outside = doc_.elements[p].parent;
+    const int outside = element(p).parent;
     for (std::size_t j = k - 1; j < stack_.size(); ++j) {
       stack_[j].holder = outside;
       if (log_) {
         log_->push_back({stack_[j].element, outside, j > 0 ? node_of_[j - 1] : -1});
-        node_of_[j] = static_cast<int>(log_->size()) - 1;
+        node_of_[j] = entry_count() - 1;
       }
     }
     last_text_ = -1;
@@ -329,6 +342,9 @@ class Converter {
   }
   Document& doc_;
   Document* spare_ = nullptr;
+  // See number_from: by default every number is where it stands.
+  int element_from_ = 0, element_by_ = 0, text_from_ = 0, text_by_ = 0, entry_from_ = 0,
+      entry_by_ = 0;
   std::vector<Open> stack_;  // the parser's open elements
   std::vector<OpenEntry>* log_ = nullptr;
   std::vector<int> node_of_;  // with a log: the log entry of each open element's state
@@ -804,7 +820,7 @@ class DirectReader {
       }
       if (points_)
         points_->points.push_back({tag_at, conv_.element_count(), conv_.text_count(), conv_.top(),
-                                   conv_.top_entry(), static_cast<int>(points_->open.size()),
+                                   conv_.top_entry(), conv_.entry_count(),
                                    conv_.none_flattened() && conv_.open_count() == open_.size()});
     }
     const bool frame = tag == html_ || tag == head_ || tag == body_;
@@ -1055,6 +1071,30 @@ std::pair<std::optional<std::size_t>, std::optional<std::size_t>> reread_span(
 
 }  // namespace
 
+namespace {
+
+// v holds [a0, a1) of the old part, what follows it up to `end`, and then the new part: the new
+// part takes the old one's place, and what followed it moves on by the difference in their
+// sizes, each item once.
+template <class T>
+void put_in_place(std::vector<T>& v, std::size_t a0, std::size_t a1, std::size_t end) {
+  const std::size_t old_size = a1 - a0, new_size = v.size() - end;
+  const std::size_t both = std::min(old_size, new_size);
+  for (std::size_t i = 0; i < both; ++i) v[a0 + i] = std::move(v[end + i]);
+  if (new_size > old_size) {
+    std::vector<T> rest(std::make_move_iterator(v.begin() + static_cast<long>(end + both)),
+                        std::make_move_iterator(v.end()));
+    v.resize(end);
+    v.insert(v.begin() + static_cast<long>(a1), std::make_move_iterator(rest.begin()),
+             std::make_move_iterator(rest.end()));
+  } else {
+    v.resize(end);
+    v.erase(v.begin() + static_cast<long>(a0 + new_size), v.begin() + static_cast<long>(a1));
+  }
+}
+
+}  // namespace
+
 bool reread_html(Document& doc, ReadPoints& rp, std::string_view old_html, std::string_view new_html,
                  Splice* splice) {
   if (!rp.ok) return false;
@@ -1095,8 +1135,8 @@ bool reread_html(Document& doc, ReadPoints& rp, std::string_view old_html, std::
       arrival.push_back({n, o.element, o.holder, doc.elements[o.element].tag});
     }
 
-  // Take the part after the reread one out: the elements and texts, their ids, the children
-  // the open elements have there, the open log and the read points.
+  // The children the open elements have in the reread part and after it come off them: the new
+  // part's go on, then those after it again.
   const std::vector<int> start_chain = open_chain(log, from.open);
   // A page's open elements can be thousands (every entry that keeps its paragraph open).
   std::vector<int> holders;
@@ -1120,29 +1160,22 @@ bool reread_html(Document& doc, ReadPoints& rp, std::string_view old_html, std::
     later_children.push_back(std::move(later));
   }
   doc.by_id.hold_after(ea, eb);
-  // The part after, held in lists kept from read to read: after a change near its start a
-  // preview page's part after is tens of megabytes, faulted in afresh when allocated anew.
-  thread_local std::vector<Element> later_elements;
-  thread_local std::vector<std::string> later_texts;
-  thread_local std::vector<OpenEntry> later_log;
-  thread_local std::vector<ReadPoint> later_points;
-  later_elements.assign(std::make_move_iterator(doc.elements.begin() + eb),
-                        std::make_move_iterator(doc.elements.end()));
-  later_texts.assign(std::make_move_iterator(doc.texts.begin() + tb),
-                     std::make_move_iterator(doc.texts.end()));
-  doc.elements.erase(doc.elements.begin() + ea, doc.elements.end());
-  doc.texts.erase(doc.texts.begin() + ta, doc.texts.end());
-  later_log.assign(log.begin() + nb, log.end());
-  log.erase(log.begin() + na, log.end());
-  later_points.clear();
-  if (b) later_points.assign(pts.begin() + static_cast<long>(*b), pts.end());
-  pts.erase(pts.begin() + static_cast<long>(*a), pts.end());
+  // The part after stays where it is while the new part is read in after it, numbered as it will
+  // stand; the new part then takes the old one's place. A preview page's part after is hundreds
+  // of thousands of elements: a change that keeps their number (a card's text edited) leaves
+  // them as they are.
+  const int old_elements = static_cast<int>(doc.elements.size());
+  const int old_texts = static_cast<int>(doc.texts.size());
+  const int old_entries = static_cast<int>(log.size());
+  const std::size_t old_points = pts.size();
+  const std::size_t pa = *a, pb = b ? *b : old_points;
 
   const std::size_t title_size = doc.title.size(), style_size = doc.style_text.size();
   int arrived_entry = -1;
   {
     Converter conv(doc);
     conv.keep_open_log(&log);
+    conv.number_from(ea, old_elements - ea, ta, old_texts - ta, na, old_entries - na);
     conv.resume(from.open);
     std::vector<std::string> tags;
     for (int n : start_chain) tags.push_back(doc.elements[log[n].element].tag);
@@ -1152,12 +1185,22 @@ bool reread_html(Document& doc, ReadPoints& rp, std::string_view old_html, std::
   }
   if (doc.title.size() != title_size || doc.style_text.size() != style_size) return false;
 
-  const int de = static_cast<int>(doc.elements.size()) - eb;
-  const int dt = static_cast<int>(doc.texts.size()) - tb;
-  const int dn = static_cast<int>(log.size()) - nb;
+  const int de = static_cast<int>(doc.elements.size()) - old_elements - (eb - ea);
+  const int dt = static_cast<int>(doc.texts.size()) - old_texts - (tb - ta);
+  const int dn = static_cast<int>(log.size()) - old_entries - (nb - na);
+  const long dp = static_cast<long>(pts.size() - old_points) - static_cast<long>(pb - pa);
+  put_in_place(doc.elements, static_cast<std::size_t>(ea), static_cast<std::size_t>(eb),
+               static_cast<std::size_t>(old_elements));
+  put_in_place(doc.texts, static_cast<std::size_t>(ta), static_cast<std::size_t>(tb),
+               static_cast<std::size_t>(old_texts));
+  put_in_place(log, static_cast<std::size_t>(na), static_cast<std::size_t>(nb),
+               static_cast<std::size_t>(old_entries));
+  put_in_place(pts, pa, pb, old_points);
+
   // Elements and log entries of the old reread part that stay open past it stand for the new
   // read's ones in the same place.
   std::unordered_map<int, int> element_for, entry_for;
+  bool kept_in_place = true;  // each of them has the number of the one it stands for
   if (b) {
     // The log holds the open elements' states as the converter's stack does.
     const std::vector<int> arrived = open_chain(log, arrived_entry);
@@ -1169,8 +1212,14 @@ bool reread_html(Document& doc, ReadPoints& rp, std::string_view old_html, std::
       if (was.element < ea ? element != was.element
                            : element < ea || doc.elements[element].tag != was.tag)
         return false;
-      if (was.element >= ea) element_for[was.element] = element;
-      if (was.entry >= na) entry_for[was.entry] = arrived[k];
+      if (was.element >= ea) {
+        element_for[was.element] = element;
+        kept_in_place = kept_in_place && element == was.element;
+      }
+      if (was.entry >= na) {
+        entry_for[was.entry] = arrived[k];
+        kept_in_place = kept_in_place && arrived[k] == was.entry;
+      }
     }
   }
   // An index of the old page as it stands on the new one; false for a reread element that did
@@ -1190,33 +1239,38 @@ bool reread_html(Document& doc, ReadPoints& rp, std::string_view old_html, std::
     c.index = c.is_text ? (c.index >= tb ? c.index + dt : c.index) : element_now(c.index);
     return c;
   };
-  for (std::size_t k = 0; k < later_elements.size(); ++k) {
-    // The children lists lie apart in memory: asked for a few elements ahead, they are there
-    // by the time they are renumbered.
-    if (k + 8 < later_elements.size()) __builtin_prefetch(later_elements[k + 8].children.data(), 1);
-    Element& el = later_elements[k];
-    el.parent = element_now(el.parent);
-    for (Child& c : el.children) c = moved(c);
-    doc.elements.push_back(std::move(el));
-  }
-  for (std::string& t : later_texts) doc.texts.push_back(std::move(t));
+  // The numbers the part after holds change only with the counts, or where an element it
+  // refers to was read anew; else only its read points move, by the bytes the page changed.
+  const bool renumber = de != 0 || dt != 0 || dn != 0 || !kept_in_place;
+  const std::size_t after_elements = static_cast<std::size_t>(eb + de);
+  if (renumber)
+    for (std::size_t k = after_elements; k < doc.elements.size(); ++k) {
+      // The children lists lie apart in memory: asked for a few elements ahead, they are there
+      // by the time they are renumbered.
+      if (k + 8 < doc.elements.size()) __builtin_prefetch(doc.elements[k + 8].children.data(), 1);
+      Element& el = doc.elements[k];
+      el.parent = element_now(el.parent);
+      for (Child& c : el.children) c = moved(c);
+    }
   for (std::size_t k = 0; k < holders.size(); ++k)
     for (Child c : later_children[k]) doc.elements[holders[k]].children.push_back(moved(c));
   doc.by_id.release_held(de);
-  for (OpenEntry o : later_log) {
-    o.element = element_now(o.element);
-    o.holder = element_now(o.holder);
-    o.below = o.below < 0 ? -1 : entry_now(o.below);
-    log.push_back(o);
-  }
-  for (ReadPoint p : later_points) {
+  if (renumber)
+    for (std::size_t k = static_cast<std::size_t>(nb + dn); k < log.size(); ++k) {
+      OpenEntry& o = log[k];
+      o.element = element_now(o.element);
+      o.holder = element_now(o.holder);
+      o.below = o.below < 0 ? -1 : entry_now(o.below);
+    }
+  for (std::size_t k = static_cast<std::size_t>(static_cast<long>(pb) + dp); k < pts.size(); ++k) {
+    ReadPoint& p = pts[k];
     p.at = static_cast<std::size_t>(static_cast<long>(p.at) + delta);
+    if (!renumber) continue;
     p.elements += de;
     p.texts += dt;
     p.parent = element_now(p.parent);
     p.open = p.open < 0 ? -1 : entry_now(p.open);
     p.opened += dn;
-    pts.push_back(p);
   }
   if (lost) return false;
   if (splice) *splice = {ea, eb, eb + de};

@@ -322,6 +322,8 @@ TEST(HtmlViewReaders, ChangedPageReadAgainFromTheChange) {
       {"a sub-entry of an open entry", [](auto& v) { v[5].subs[0] = "tree"; }},
       {"a new letter group", [](auto& v) { v.insert(v.begin() + 3, {"coconut", {}}); }},
       {"two places", [](auto& v) { v[1].subs[0] = "candied"; v[5].heading = "dattel"; }},
+      // As many elements as before, but those that stay open past the change stand elsewhere.
+      {"an open entry before the one above it", [](auto& v) { std::swap(v[0], v[1]); }},
       {"everything", [](auto& v) { for (auto& e : v) e.heading += "s"; }},
       {"all gone", [](auto& v) { v.clear(); v.push_back({"zebra", {}}); }},
   };
