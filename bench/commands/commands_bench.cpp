@@ -3,6 +3,8 @@
 // an index to a shown preview, edit to preview (in place, and moving its entry), Insert Pages over the whole index and the spell
 // check of the whole index. Each is timed from its call until the window has redrawn.
 // Usage: commands_bench [cards ...]   (default 10000 50000), under a virtual display;
+//        commands_bench --edits N [cards ...]  only the open and edit to preview, N edits at
+//                                      places spread through the index, for a spread of figures;
 //        commands_bench --shot OUT.png  a picture of a word-list window of 10,000 rows.
 #include <algorithm>
 #include <cctype>
@@ -197,8 +199,11 @@ int main(int argc, char** argv) {
   // The heap as the application has it.
   heap::use_huge_pages(argv);
   if (argc == 3 && std::string(argv[1]) == "--shot") return shot(argv[2]);
+  int edits_only = 0;
+  int first_size = 1;
+  if (argc >= 3 && std::string(argv[1]) == "--edits") edits_only = std::atoi(argv[2]), first_size = 3;
   std::vector<int> sizes;
-  for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
+  for (int i = first_size; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
   if (sizes.empty()) sizes = {10000, 50000};
   const fs::path dir = preview_bench::start_app();
   fs::create_directories(dir / "program" / "Dictionaries");
@@ -242,6 +247,16 @@ int main(int argc, char** argv) {
     write(file, "!lexmora\n" + text);
     double ms = timed([&] { corvane::open_file(std::nullopt, file.string()); });
     row("open to shown preview", n, ms, with_first_screen(std::to_string(n) + " cards", ms));
+    if (edits_only > 0) {
+      for (int k = 0; k < edits_only; ++k) {
+        const std::string line = std::to_string(1 + k * 997 % n);
+        tk::call({corvane::input_text, "mark", "set", "insert", line + ".0 lineend"});
+        tk::call({corvane::input_text, "insert", "insert", "x"});
+        ms = timed([&] { corvane::do_preview(); });
+        row("edit to preview", n, ms, "one card changed, line " + line);
+      }
+      continue;
+    }
 
     // Hits in the pane as it stands: earlier rows change its text.
     auto count = [&](const char* word) {
