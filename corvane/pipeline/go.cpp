@@ -730,6 +730,8 @@ std::vector<Entry> sort_entries(std::vector<Entry> entries) {
   return entries;
 }
 
+namespace {
+
 // Where the sorted records split into about `parts` stretches, each beginning where a main
 // heading does: the bounds, from 0 to the end.
 std::vector<std::size_t> main_heading_stretches(const std::vector<CardRecord>& records,
@@ -747,6 +749,8 @@ std::vector<std::size_t> main_heading_stretches(const std::vector<CardRecord>& r
   cuts.push_back(n);
   return cuts;
 }
+
+}  // namespace
 
 std::optional<Tree> go(const std::vector<std::string>& cards, bool stats_only, bool check,
                        bool reset_messages) {
