@@ -37,9 +37,13 @@ struct LevelHash {
 // Gives every distinct heading path an id of its own, level by level.
 class Interner {
  public:
+  // Room for about this many paths: a large index has tens of thousands of headings.
+  void reserve(std::size_t paths) { ids_.reserve(paths); }
   std::uint32_t id(std::uint32_t parent, const std::optional<std::string>& level) {
     LevelKey k{parent, std::uint8_t(level ? 1 : 0), level ? std::string_view(*level) : ""};
-    auto [it, fresh] = ids_.emplace(k, count_);
+    // Most paths are met before (every record of a heading, every absent level): a path found
+    // makes no node.
+    auto [it, fresh] = ids_.try_emplace(k, count_);
     if (fresh) ++count_;
     return it->second;
   }
@@ -118,6 +122,7 @@ struct Index {
 Index build_index(const std::vector<Entry>& entries) {
   Index ix;
   ix.ids.reserve(entries.size());
+  ix.paths.reserve(entries.size() * 2);
   for (const Entry& e : entries) {
     Ids id;
     id.main = ix.paths.id(kRoot, e.main);
