@@ -198,6 +198,7 @@ std::string open_file(const opt_str&, const opt_str& filepath_in, bool from_back
   read_fws();
   if (file_services.load_dictionary) file_services.load_dictionary();
   if (file_services.populate_recents) file_services.populate_recents(filepath);
+  preview_from_top();
   do_preview(std::nullopt, true, false);
   apply_document_marks();
   if (platform != "darwin" && file_services.populate_highlights_menus)

@@ -47,6 +47,10 @@ void import_finish(const std::string& card_text) {
   tk::call({input_text, "insert", "1.0", card_text});
   if (import_services.make_dirty) import_services.make_dirty();
   if (import_services.do_preview) import_services.do_preview(suppress_preview);
+  // The cursor stands on the first card, as after an open, not past the last one where the insert
+  // left it: the pane shows its top. Only now, so that make_dirty had no card to follow, and
+  // the preview was built once.
+  tk::call({input_text, "mark", "set", "insert", "1.0"});
   // The preview shows before the validation of tens of thousands of cards begins.
   tk::update_idletasks();
   // The old pane's undo steps go only now, as after an open: after a long session they are

@@ -115,6 +115,7 @@ struct ImportServices {
   std::function<void(const std::string&)> open_file;  // open_file(filepath=...)
   std::function<void()> make_dirty;
   std::function<void()> do_color_syntax;
+  // The imported index's preview, from its top, unless suppress.
   std::function<void(bool suppress)> do_preview;
   std::function<void()> do_validate;
   // Drops the error marks' places before the pane is emptied (validation's forget_error_marks).

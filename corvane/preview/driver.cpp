@@ -226,6 +226,10 @@ void drop_queued_preview() {
   preview_queued = false;
 }
 
+void preview_from_top() {
+  tk::call({htmlview::text_path(html_frame), "yview", "moveto", "0"});
+}
+
 bool preview_one(const opt_str&) { return false; }
 bool Xpreview_one(const opt_str&) { return false; }
 

@@ -128,6 +128,9 @@ unsigned long preview_requests();
 void do_queued_preview();
 // Drops the deferred render: the pane it was to render has gone (a new index).
 void drop_queued_preview();
+// Before the first render of an index opened or imported: its preview starts at its top, where
+// the last index's page stood says nothing of the new one.
+void preview_from_top();
 // Hooks consulted before the preview follows an edit; they let it follow always.
 bool preview_one(const opt_str& e = std::nullopt);
 bool Xpreview_one(const opt_str& e = std::nullopt);

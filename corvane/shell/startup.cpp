@@ -304,7 +304,10 @@ void start_up(const Argv& argv, const std::optional<std::string>& program_folder
   import_services.save = [] { return save(); };
   import_services.open_file = [](const std::string& p) { open_file(std::nullopt, p); };
   import_services.make_dirty = [] { make_dirty(); };
-  import_services.do_preview = [](bool suppress) { do_preview(std::nullopt, true, suppress); };
+  import_services.do_preview = [](bool suppress) {
+    if (!suppress) preview_from_top();
+    do_preview(std::nullopt, true, suppress);
+  };
   register_file_commands();
   autosave();
   tk::call({"wm", "protocol", root, "WM_DELETE_WINDOW", "::corvane::exit"});

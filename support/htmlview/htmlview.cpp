@@ -890,7 +890,9 @@ bool load_page(const std::string& view, const std::string& url, bool force,
   const bool first_shown =
       first_part && a.fragment.empty() && (!keep || std::strtod(keep->c_str(), nullptr) == 0);
   if (first_shown) {
-    set_page(v, *first_part, a.path, parent_dir(a.path));
+    // A few screens' worth of page, read whole: reading it again from the last page would take
+    // that page's hundreds of thousands of elements apart first.
+    set_page(v, *first_part, a.path, parent_dir(a.path), false);
     tk::call({v.text, "yview", "moveto", "0"});
     tk::update_idletasks();
     // What runs on the redraw may have taken the view away.

@@ -430,6 +430,47 @@ TEST_F(DocumentJourney, ALargeIndexShowsThePreviewsTopFirstAndThenTheWhole) {
   tk::delete_command("::journey_drawn");
 }
 
+// Another index opened, or a file imported, while the preview stands far down the last one:
+// the new index shows from its top in both panes, the cursor on its first card.
+TEST_F(DocumentJourney, AnotherIndexOpenedOrImportedShowsFromItsTop) {
+  auto cards = [](const std::string& word, const char* sep) {
+    std::string text;
+    for (int i = 1; i <= 3000; ++i)
+      text += word + " " + std::to_string(i) + sep + std::to_string(i % 700 + 1) + "\n";
+    return text;
+  };
+  const fs::path first = index("first.lmx", cards("alder", "#"));
+  const fs::path second = index("second.lmx", cards("birch", "#"));
+  const fs::path third = dir / "third.txt";  // indented text: "heading, page"
+  write(third, cards("cedar", ", "));
+  start();
+  const std::string preview = htmlview::text_path(corvane::html_frame);
+  auto top_line = [&] { return tk::call({preview, "get", "@0,0", "@0,0 lineend"}); };
+  auto scroll_down = [&](const std::string& word) {
+    click(preview);
+    press("End");
+    settle(50);
+    ASSERT_TRUE(contains(top_line(), word) && !contains(top_line(), word + " 1,")) << top_line();
+  };
+  open_with_keys(first);
+  ASSERT_TRUE(preview_idle());
+  scroll_down("alder");
+
+  open_with_keys(second);
+  ASSERT_TRUE(preview_idle());
+  EXPECT_EQ(top_line().substr(0, 9), "birch 1, ") << top_line();
+  EXPECT_EQ(tk::call({corvane::input_text, "index", "insert"}), "1.0");
+  scroll_down("birch");
+
+  answer("tk_getOpenFile", third.string());
+  menu({"File", "Import..."});
+  ASSERT_TRUE(wait_for([this] { return contains(edit_text(), "cedar 3000#"); }));
+  ASSERT_TRUE(preview_idle());
+  EXPECT_EQ(top_line().substr(0, 9), "cedar 1, ") << top_line();
+  EXPECT_EQ(tk::call({corvane::input_text, "index", "insert"}), "1.0");
+  EXPECT_EQ(tk::call({corvane::input_text, "index", "@0,0"}), "1.0");
+}
+
 TEST_F(DocumentJourney, PreviewByPageNumberFromTheKeysAndTheMenu) {
   start();
   click_edit_pane();
