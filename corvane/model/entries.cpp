@@ -183,6 +183,26 @@ std::shared_ptr<CardTexts> texts_for(CardMemo* memo, std::size_t lines) {
   return kept;
 }
 
+// Whether a reading of these cards would fill the memo with lines it does not hold (another
+// index opened or imported, a word replaced all through this one), told by a sample of them:
+// such a reading is made again with a fresh memo, which it can as well start with. A wrong
+// guess costs only time: a reading that fills the memo after all is still made again.
+bool fills_memo(const CardTexts& kept, std::span<const std::string> cards, std::size_t lines) {
+  constexpr std::size_t samples = 64;
+  if (kept.lines.empty() || cards.size() < 4 * samples) return false;
+  std::size_t asked = 0, unknown = 0;
+  for (std::size_t k = 0; k < samples; ++k) {
+    const std::string& card = cards[k * cards.size() / samples];
+    if (card.empty() || card[0] == '#') continue;
+    ++asked;
+    unknown += !kept.lines.contains(std::string_view(card));
+  }
+  if (asked == 0) return false;
+  const std::size_t new_lines = unknown * cards.size() / asked;
+  return new_lines > cards.size() / 4 &&
+         (kept.lines.size() + new_lines > 2 * lines + 1000 || kept.size() + new_lines > kMemoLimit);
+}
+
 }  // namespace
 
 namespace {
@@ -193,6 +213,10 @@ CardReading read_cards_of(std::span<const std::string> cards, CardMemo* memo, st
   using Texts = CardTexts;
   const bool keep_lines = memo && !(abbrev_map && !abbrev_map->empty());
   std::shared_ptr<Texts> texts = texts_for(memo, lines);
+  if (whole && keep_lines && fills_memo(*texts, cards, lines)) {
+    memo->clear();
+    texts = texts_for(memo, lines);
+  }
   const std::size_t lines_before = texts->lines.size(), messages_before = messages.size();
   CardReading reading;
   reading.texts = texts;
