@@ -115,12 +115,23 @@ bool is_format(std::string_view str) {
   return false;
 }
 
-std::vector<Entry> read_cards(const std::vector<std::string>& cards) {
-  const CardReading reading = read_card_records(cards);
+namespace {
+
+std::vector<Entry> entries_of(const CardReading& reading) {
   std::vector<Entry> result;
   result.reserve(reading.records.size());
   for (const CardRecord& r : reading.records) result.push_back(CardReading::entry(r));
   return result;
+}
+
+}  // namespace
+
+std::vector<Entry> read_cards(const std::vector<std::string>& cards) {
+  return entries_of(read_card_records(cards));
+}
+
+std::vector<Entry> read_cards(const std::vector<std::string>& cards, CardMemo& memo) {
+  return entries_of(read_card_records(cards, &memo));
 }
 
 Entry CardReading::entry(const CardRecord& r) {

@@ -107,6 +107,9 @@ struct CardSpans {
 };
 CardReading read_card_records(const std::vector<std::string>& cards, CardMemo* memo = nullptr,
                               CardSpans* spans = nullptr);
+// read_cards through a memo: the same records and messages, with no card parsed that the memo
+// holds.
+std::vector<Entry> read_cards(const std::vector<std::string>& cards, CardMemo& memo);
 // Cards of an index of `lines` cards read as the whole index's reading reads them, when the
 // first of them begins the index or reads the same after any card: for a caller that
 // reads again only the cards an edit changed. The memo is used as a whole reading uses it (the

@@ -103,6 +103,13 @@ KeptKeys kept_keys;
 
 std::atomic<bool> reuse{true};
 
+// The parse of each card line the builds of this thread have read. Each thread keeps its own
+// lines: readings made with one memo add to its texts.
+CardMemo& build_memo() {
+  thread_local CardMemo memo;
+  return memo;
+}
+
 // The full build of a large index makes its heading keys and sorts on several threads; below
 // this many records the threads would cost more than they save. What each thread works out
 // depends on its records alone, so the result is the one of a single thread.
@@ -697,6 +704,10 @@ std::future<void> set_up_transliteration(std::size_t cards) {
 }  // namespace
 
 void set_go_reuse(bool on) { reuse = on; }
+
+std::vector<Entry> read_cards_as_built(const std::vector<std::string>& cards) {
+  return reuse.load() ? read_cards(cards, build_memo()) : read_cards(cards);
+}
 void set_go_workers(unsigned workers) { workers_wanted = std::min(workers, most_workers); }
 
 // What a card takes with its build, page and view, measured at 50,000 cards; a command that
@@ -760,8 +771,7 @@ std::optional<Tree> go(const std::vector<std::string>& cards, bool stats_only, b
 
   // The cards are sorted and merged as card records, which refer to their texts; entry records
   // are made of the merged ones only.
-  // Each thread keeps its own lines: readings made with one memo add to its texts.
-  thread_local CardMemo memo;
+  CardMemo& memo = build_memo();
   thread_local KeptRun kept;
   thread_local PlaceKeys places;
   const bool reusing = reuse.load();

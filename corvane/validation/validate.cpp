@@ -124,7 +124,7 @@ void do_validate(const opt_str&) {
   // on the pane as read here: the page marks changed no text.
   run_marks = &run;
   const PaneReading pane{lines, completed};
-  check_entries(read_cards(lines), true, &pane);
+  check_entries(read_cards_as_built(lines), true, &pane);
   run_marks = nullptr;
   if (error_num > 0)
     go_to_first_mark(run);

@@ -337,6 +337,32 @@ TEST_F(GoReuseTest, AReadingThatChangesMostCardsStartsTheMemoAfresh) {
   EXPECT_EQ(memo.texts, fresh);
 }
 
+// Validate Index reads the pane through the builds' memo: it reads what a reading of its own
+// reads, with the same messages, and the builds after it give what fresh ones give, whether it
+// read the cards of the last build, a few others, or wholly other ones (which start the memo
+// afresh).
+TEST_F(GoReuseTest, AReadingThroughTheBuildsMemoLeavesTheBuildsAsTheyWere) {
+  CardMaker maker(3);
+  Lines cards;
+  for (int i = 0; i < 3000; ++i) cards.push_back(maker.card());
+  for (int round = 0; round < 3; ++round) {
+    run_go(cards, true);
+    Lines read = cards;
+    if (round == 1)
+      for (std::size_t i = 0; i < read.size(); i += 100) read[i] = maker.card();
+    if (round == 2)
+      for (std::string& c : read) c = maker.card();
+    corvane::messages.clear();
+    const std::vector<corvane::Entry> through = corvane::read_cards_as_built(read);
+    const std::string said = corvane::messages;
+    corvane::messages.clear();
+    EXPECT_EQ(through, corvane::read_cards(read)) << "round " << round;
+    EXPECT_EQ(said, corvane::messages) << "round " << round;
+    cards[std::size_t(round) * 7] = maker.card();
+    expect_same_as_afresh(cards, true, "the build after round " + std::to_string(round));
+  }
+}
+
 // A build that reads every card makes its keys and sorts on as many threads as it is given, each
 // thread taking a stretch of the records: whatever their number, and with or without the keys
 // kept by an earlier run, it gives the tree and the messages of one thread. Headings that sort as
