@@ -11,6 +11,7 @@
 #include "corvane/editpane/internal.h"
 #include "corvane/model/model.h"
 #include "corvane/shell/shell.h"
+#include "support/parallel/parallel.h"
 #include "support/re/re.h"
 #include "support/tk/tk.h"
 
@@ -206,10 +207,16 @@ std::optional<std::string> interpolate_in(const std::vector<std::string>& lines,
 }
 
 std::vector<std::optional<std::string>> interpolate_all(const std::vector<std::string>& lines) {
-  std::vector<std::optional<std::string>> out;
-  out.reserve(lines.size());
-  for (std::size_t i = 0; i < lines.size(); ++i)
-    out.push_back(interpolate_in(lines, int(i) + 1, lines[i]));
+  std::vector<std::optional<std::string>> out(lines.size());
+  // Each line is completed from the lines above it alone, so stretches of lines go to the
+  // cores; an abbreviation list's expansion may write to the log, and then one thread does all.
+  const bool expands = abbrev_map && !abbrev_map->empty();
+  constexpr std::size_t min_lines_per_thread = 4096;
+  parallel::for_stretches(lines.size(), expands ? lines.size() + 1 : min_lines_per_thread,
+                          [&](std::size_t b, std::size_t e) {
+                            for (std::size_t i = b; i < e; ++i)
+                              out[i] = interpolate_in(lines, int(i) + 1, lines[i]);
+                          });
   return out;
 }
 

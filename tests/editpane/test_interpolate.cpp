@@ -80,6 +80,32 @@ TEST(Interpolate, ALongRunOfHeadinglessLinesDoesNotExhaustTheStack) {
   EXPECT_EQ(interpolate_in(lines, int(lines.size()), lines.back()), "apple>core>seeds#7");
 }
 
+// The whole pane at once, as Validate Index completes it: on a large index its lines are
+// shared out to several threads, and a card completes from the lines above it whichever share
+// they fall in; with an abbreviation list all is done on one thread, and expanded.
+TEST(Interpolate, EveryLineOfALargePaneCompletesAsItWouldAlone) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < 12000; ++i) {
+    if (i % 40 == 0) lines.push_back("main " + std::to_string(i) + ">sub#1");
+    else if (i % 700 == 0) lines.push_back("#note");
+    else if (i % 5 == 0) lines.push_back(">>leaf " + std::to_string(i) + "#" + std::to_string(i));
+    else lines.push_back(">sub " + std::to_string(i % 11) + "#" + std::to_string(i));
+  }
+  for (const bool abbreviations : {false, true}) {
+    if (abbreviations) {
+      corvane::WordMap m;
+      m.put("sub", {"subheading", false});
+      corvane::abbrev_map = m;
+    }
+    const std::vector<std::optional<std::string>> all = corvane::interpolate_all(lines);
+    ASSERT_EQ(all.size(), lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i)
+      ASSERT_EQ(all[i], interpolate_in(lines, int(i) + 1, lines[i])) << "line " << i + 1;
+    if (!abbreviations) EXPECT_EQ(all[4115], std::optional<std::string>("main 4080>sub 0>leaf 4115#4115"));
+  }
+  corvane::abbrev_map.reset();
+}
+
 TEST(Interpolate, ExpandsAbbreviatedRangesOnlyWhenCompressionInIsOn) {
   const std::vector<std::string> lines = {"apple#3", ">core#123-5"};
   // Unexpanded, the range runs backwards and fails the page check.
