@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "corvane/pipeline/pipeline.h"
+#include "support/parallel/parallel.h"
 
 namespace corvane {
 namespace {
@@ -127,10 +128,22 @@ std::vector<LineMark> find_error_marks(const std::vector<CardProblem>& problems,
   std::vector<int> first_line(cards.size(), 0);
   if (!cards.empty()) {
     const CardAutomaton automaton(cards);
-    for (std::size_t i = 0; i < lines.size(); ++i)
-      automaton.scan(lines[i], [&](std::uint32_t n) {
-        if (first_line[n] == 0) first_line[n] = int(i) + 1;
-      });
+    // The pane is scanned in stretches of lines, one a thread; a card's line is its first in the
+    // first stretch that holds it.
+    constexpr std::size_t min_lines_per_thread = 4096;
+    const std::size_t parts = parallel::stretches_for(lines.size(), min_lines_per_thread);
+    std::vector<std::vector<int>> firsts(parts);
+    parallel::for_parts(lines.size(), parts, [&](std::size_t part, std::size_t b, std::size_t e) {
+      std::vector<int>& first = firsts[part];
+      first.assign(cards.size(), 0);
+      for (std::size_t i = b; i < e; ++i)
+        automaton.scan(lines[i], [&](std::uint32_t n) {
+          if (first[n] == 0) first[n] = int(i) + 1;
+        });
+    });
+    for (const std::vector<int>& first : firsts)
+      for (std::size_t n = 0; n < first.size(); ++n)
+        if (first_line[n] == 0) first_line[n] = first[n];
   }
   // The lines that complete to each faulty card, top to bottom; the lines of sound cards, most
   // of the pane, are not kept.

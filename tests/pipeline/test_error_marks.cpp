@@ -71,7 +71,9 @@ TEST(ErrorMarks, CardsThatShareTextAreEachFoundAtTheirFirstLine) {
 
 // The one pass finds, for every card, the first line that holds it anywhere, as a search of each
 // line for each card would: random cards and lines over a small alphabet, so that cards overlap,
-// nest in one another and share their beginnings and ends.
+// nest in one another and share their beginnings and ends. The last rounds have panes as long as
+// a large index's, which the pass scans in stretches on several threads, with cards long enough
+// that many are first found far down.
 TEST(ErrorMarks, TheOnePassFindsWhatASearchPerCardFinds) {
   unsigned seed = 12345;
   auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
@@ -80,11 +82,13 @@ TEST(ErrorMarks, TheOnePassFindsWhatASearchPerCardFinds) {
     for (std::size_t n = 1 + next() / 65536 % longest; n > 0; --n) s += "ab>#"[next() / 65536 % 4];
     return s;
   };
-  for (int round = 0; round < 200; ++round) {
+  for (int round = 0; round < 204; ++round) {
+    const bool long_pane = round >= 200;
     Lines pane;
-    for (int i = 0; i < 12; ++i) pane.push_back(word(14));
+    for (int i = 0; i < (long_pane ? 30000 : 12); ++i) pane.push_back(word(14));
     std::vector<CardProblem> problems;
-    for (int i = 0; i < 8; ++i) problems.push_back({word(5), "fault " + std::to_string(i)});
+    for (int i = 0; i < (long_pane ? 40 : 8); ++i)
+      problems.push_back({word(long_pane ? 11 : 5), "fault " + std::to_string(i)});
     std::vector<int> expected;
     for (const CardProblem& p : problems)
       for (std::size_t i = 0; i < pane.size(); ++i)
