@@ -689,10 +689,6 @@ std::optional<std::vector<std::uint32_t>> kept_order(KeptRun& kept, const std::v
   return merged;
 }
 
-}  // namespace
-
-namespace {
-
 // The engine that transliterates headings for their keys takes a good share of the first build
 // of a process to set up; a large index has it set up on another core while its cards are read.
 std::future<void> set_up_transliteration(std::size_t cards) {
@@ -701,14 +697,32 @@ std::future<void> set_up_transliteration(std::size_t cards) {
   return std::async(std::launch::async, [] { text::to_ascii("\u00e9"); });
 }
 
+// Where the sorted records split into about `parts` stretches, each beginning where a main
+// heading does: the bounds, from 0 to the end.
+std::vector<std::size_t> main_heading_stretches(const std::vector<CardRecord>& records,
+                                                const std::vector<std::uint32_t>& order,
+                                                unsigned parts) {
+  const std::size_t n = order.size();
+  std::vector<std::size_t> cuts = {0};
+  for (unsigned p = 1; p < parts; ++p) {
+    // Equal levels of one reading are one text: a main heading goes on while its text does.
+    std::size_t at = std::max(cuts.back() + 1, n * p / parts);
+    while (at < n && records[order[at]].main == records[order[at - 1]].main) ++at;
+    if (at >= n) break;
+    cuts.push_back(at);
+  }
+  cuts.push_back(n);
+  return cuts;
+}
+
 }  // namespace
 
 void set_go_reuse(bool on) { reuse = on; }
+void set_go_workers(unsigned workers) { workers_wanted = std::min(workers, most_workers); }
 
 std::vector<Entry> read_cards_as_built(const std::vector<std::string>& cards) {
   return reuse.load() ? read_cards(cards, build_memo()) : read_cards(cards);
 }
-void set_go_workers(unsigned workers) { workers_wanted = std::min(workers, most_workers); }
 
 // What a card takes with its build, page and view, measured at 50,000 cards; a command that
 // changes cards all through the index (Replace All) takes up to a third of that again.
@@ -740,28 +754,6 @@ std::vector<Entry> sort_entries(std::vector<Entry> entries) {
   }
   return entries;
 }
-
-namespace {
-
-// Where the sorted records split into about `parts` stretches, each beginning where a main
-// heading does: the bounds, from 0 to the end.
-std::vector<std::size_t> main_heading_stretches(const std::vector<CardRecord>& records,
-                                                const std::vector<std::uint32_t>& order,
-                                                unsigned parts) {
-  const std::size_t n = order.size();
-  std::vector<std::size_t> cuts = {0};
-  for (unsigned p = 1; p < parts; ++p) {
-    // Equal levels of one reading are one text: a main heading goes on while its text does.
-    std::size_t at = std::max(cuts.back() + 1, n * p / parts);
-    while (at < n && records[order[at]].main == records[order[at - 1]].main) ++at;
-    if (at >= n) break;
-    cuts.push_back(at);
-  }
-  cuts.push_back(n);
-  return cuts;
-}
-
-}  // namespace
 
 std::optional<Tree> go(const std::vector<std::string>& cards, bool stats_only, bool check,
                        bool reset_messages) {

@@ -1069,10 +1069,6 @@ std::pair<std::optional<std::size_t>, std::optional<std::size_t>> reread_span(
   return {};
 }
 
-}  // namespace
-
-namespace {
-
 // v holds [a0, a1) of the old part, what follows it up to `end`, and then the new part: the new
 // part takes the old one's place, and what followed it moves on by the difference in their
 // sizes, each item once.
