@@ -65,6 +65,16 @@ std::string find_group_id(const std::string& find_str);
 std::string find_group_name(const std::string& find_str);
 // The toolkit's error message with its first character in upper case. Pure.
 std::string upper_first(const std::string& message);
+// The pane's lines as a Replace All leaves them, for hits that each lie inside one line: each
+// hit at a "line.column" position of the text widget (where a character above U+FFFF counts
+// two), counts[i] characters long, replaced by texts[i]; the hits in search order, from the end
+// when backwards. No value where the hits do not follow one another apart inside the lines.
+// Pure.
+std::optional<std::vector<std::string>> lines_replaced(std::vector<std::string> lines,
+                                                       const std::vector<std::string>& starts,
+                                                       const std::vector<std::string>& counts,
+                                                       const std::vector<std::string>& texts,
+                                                       bool backwards);
 
 // ---- Preview searches (toolkit) --------------------------------------------------------------
 

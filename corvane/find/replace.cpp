@@ -179,6 +179,15 @@ void do_replace_all(const std::string& find_str, int case_val, bool bwd_val, boo
       return at.substr(0, dot + 1) + std::to_string(std::stoul(at.substr(dot + 1)) + chars);
     return at + " + " + std::to_string(chars) + " chars";
   };
+  // With thousands of hits the preview of the new lines is built while the pane takes them.
+  constexpr std::size_t many_hits = 1000;
+  struct Ahead {
+    ~Ahead() { drop_preview_ahead(); }
+  } ahead_dropped;
+  if (in_line && n >= many_hits && !suppress_preview)
+    if (auto lines = lines_replaced(tk::text_lines(input_text), hits.starts, hits.counts, texts,
+                                    bwd_val))
+      start_preview_ahead(std::move(*lines));
   tk::call({input_text, "mark", "set", "corvane_replace_last", hits.starts[bwd_val ? 0 : n - 1]});
   tk::call({input_text, "mark", "gravity", "corvane_replace_last", "left"});
   as_one_edit([&] {
@@ -192,6 +201,7 @@ void do_replace_all(const std::string& find_str, int case_val, bool bwd_val, boo
       tk::call({input_text, "delete", plus(at, length), plus(at, length + old)});
     }
   });
+  finish_preview_ahead();
   const std::string last = tk::call({input_text, "index", "corvane_replace_last"});
   tk::call({input_text, "mark", "unset", "corvane_replace_last"});
   auto past = [&](const std::string& at, const std::string& text) {

@@ -103,12 +103,6 @@ KeptKeys kept_keys;
 
 std::atomic<bool> reuse{true};
 
-// The parse of each card line the builds of this thread have read. Each thread keeps its own
-// lines: readings made with one memo add to its texts.
-CardMemo& build_memo() {
-  thread_local CardMemo memo;
-  return memo;
-}
 
 // The full build of a large index makes its heading keys and sorts on several threads; below
 // this many records the threads would cost more than they save. What each thread works out
@@ -720,8 +714,25 @@ std::vector<std::size_t> main_heading_stretches(const std::vector<CardRecord>& r
 void set_go_reuse(bool on) { reuse = on; }
 void set_go_workers(unsigned workers) { workers_wanted = std::min(workers, most_workers); }
 
+// What the builds of one thread keep from run to run: the parse of each card line they have read
+// (readings made with one memo add to its texts), the order of the last run, and the emptied
+// lists of the last run (the record lists of a large index run to tens of megabytes; a fresh
+// one is mapped anew and faulted in page by page at every render).
+struct BuildState {
+  CardMemo memo;
+  KeptRun kept;
+  PlaceKeys places;
+  std::vector<Entry> spare_read;
+  std::vector<std::vector<Entry>> spare_parts;
+};
+
+BuildState& this_threads_builds() {
+  thread_local BuildState state;
+  return state;
+}
+
 std::vector<Entry> read_cards_as_built(const std::vector<std::string>& cards) {
-  return reuse.load() ? read_cards(cards, build_memo()) : read_cards(cards);
+  return reuse.load() ? read_cards(cards, this_threads_builds().memo) : read_cards(cards);
 }
 
 // What a card takes with its build, page and view, measured at 50,000 cards; a command that
@@ -757,15 +768,20 @@ std::vector<Entry> sort_entries(std::vector<Entry> entries) {
 
 std::optional<Tree> go(const std::vector<std::string>& cards, bool stats_only, bool check,
                        bool reset_messages) {
+  return go_with(this_threads_builds(), cards, stats_only, check, reset_messages);
+}
+
+std::optional<Tree> go_with(BuildState& state, const std::vector<std::string>& cards,
+                            bool stats_only, bool check, bool reset_messages) {
   // What was wrong with the index's own files stays in the report until they are read again.
   if (reset_messages) messages = file_problem_text();
   final_messages.clear();
 
   // The cards are sorted and merged as card records, which refer to their texts; entry records
   // are made of the merged ones only.
-  CardMemo& memo = build_memo();
-  thread_local KeptRun kept;
-  thread_local PlaceKeys places;
+  CardMemo& memo = state.memo;
+  KeptRun& kept = state.kept;
+  PlaceKeys& places = state.places;
   const bool reusing = reuse.load();
   CardReading reading;
   std::optional<std::vector<std::uint32_t>> kept_sorted;
@@ -786,11 +802,8 @@ std::optional<Tree> go(const std::vector<std::string>& cards, bool stats_only, b
     return std::nullopt;
   }
 
-  // The record lists of a large index run to tens of megabytes; a fresh one is mapped anew
-  // and faulted in page by page at every render, so the emptied lists of the last run are kept.
-  thread_local std::vector<Entry> spare_read;
   if (check && !stats_only) {
-    std::vector<Entry>& read = spare_read;
+    std::vector<Entry>& read = state.spare_read;
     read.clear();
     read.reserve(records.size());
     for (const CardRecord& r : records) read.push_back(CardReading::entry(r));
@@ -822,9 +835,7 @@ std::optional<Tree> go(const std::vector<std::string>& cards, bool stats_only, b
   const std::vector<std::size_t> cuts =
       main_heading_stretches(records, order, stats_only ? 1 : workers_for(order.size()));
   const std::size_t parts = cuts.size() - 1;
-  thread_local std::vector<std::vector<Entry>> kept_parts;
-  // This thread's lists, which the workers fill (a thread-local name is each thread's own).
-  std::vector<std::vector<Entry>>& spare_parts = kept_parts;
+  std::vector<std::vector<Entry>>& spare_parts = state.spare_parts;
   if (spare_parts.size() < parts) spare_parts.resize(parts);
   in_parts(parts, static_cast<unsigned>(parts), [&](unsigned, std::size_t b, std::size_t e) {
     for (std::size_t p = b; p < e; ++p)

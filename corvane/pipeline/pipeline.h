@@ -66,6 +66,12 @@ inline PipelineServices pipeline_services;
 // by do_stats). Empties final_messages always and messages when reset_messages is on.
 std::optional<Tree> go(const std::vector<std::string>& cards, bool stats_only = false,
                        bool check = true, bool reset_messages = true);
+// The same with what the builds of another thread keep from run to run (as below): a build for
+// that thread, which builds nothing itself until it has the result (a render worked out ahead).
+struct BuildState;
+BuildState& this_threads_builds();
+std::optional<Tree> go_with(BuildState& state, const std::vector<std::string>& cards,
+                            bool stats_only = false, bool check = true, bool reset_messages = true);
 // go keeps, from one run to the next, the parse of each card line and the sort key of each
 // heading it met, so that a run after a small edit works out only what changed. With reuse off
 // every run works everything out afresh and leaves what was kept alone; the result is the same.

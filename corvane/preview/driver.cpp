@@ -3,7 +3,9 @@
 // and following an edit.
 #include <algorithm>
 #include <filesystem>
+#include <future>
 #include <optional>
+#include <system_error>
 
 #include "corvane/model/model.h"
 #include "corvane/pipeline/pipeline.h"
@@ -40,6 +42,30 @@ void warn(const std::string& title, const std::string& message) {
 
 bool uses_lock() { return platform != "darwin"; }
 
+// The build and page of a render worked out ahead, for the lines it was made from.
+struct Ahead {
+  std::vector<std::string> lines;
+  std::future<std::optional<Tree>> tree;
+  std::optional<Tree> built;
+  preview_detail::FirstScreens cut;
+  bool finished = false;
+};
+std::optional<Ahead> ahead;
+
+// The render ahead's tree, its page written, when it was made from these lines.
+std::optional<Tree> take_ahead(const std::vector<std::string>& lines,
+                               preview_detail::FirstScreens& cut) {
+  if (!ahead) return std::nullopt;
+  finish_preview_ahead();
+  std::optional<Tree> tree;
+  if (ahead->built && ahead->lines == lines) {
+    tree = std::move(ahead->built);
+    cut = ahead->cut;
+  }
+  ahead.reset();
+  return tree;
+}
+
 void load_page(bool force) {
   if (std::filesystem::exists(preview_page_path()))
     htmlview::load(html_frame, preview_page_url(), force);
@@ -51,8 +77,10 @@ void load_page(bool force) {
 // the page file as it stands instead (the last page written, or the blank one). Some page load
 // follows every render that took the lock: only its finished report releases the lock and
 // replays the waiting jump.
-bool show_page(const std::vector<Entry>& tree, bool by_locator) {
-  preview_detail::PageWrite page = preview_detail::start_html_preview(tree, by_locator);
+bool show_page(const std::vector<Entry>& tree, bool by_locator,
+               const std::optional<preview_detail::FirstScreens>& written = std::nullopt) {
+  preview_detail::PageWrite page = written ? preview_detail::start_page_file(*written)
+                                           : preview_detail::start_html_preview(tree, by_locator);
   tk::update_idletasks();
   if (page.cut.first_end)
     htmlview::load(html_frame, preview_page_url(), true, page.page,
@@ -128,13 +156,17 @@ void render_alpha(bool load) {
          "edit pane and try again.");
     return;
   }
-  std::optional<Tree> tree = go(lines, false, false);
+  preview_detail::FirstScreens cut;
+  std::optional<Tree> tree = take_ahead(lines, cut);
+  const bool page_written = tree.has_value();
+  if (!page_written) tree = go(lines, false, false);
   if (!tree || tree->empty()) {
     // This load's finished report releases the lock.
     htmlview::load(html_frame, blank_page_url(), false);
     return;
   }
-  const bool written = show_page(*tree, false);
+  const bool written =
+      show_page(*tree, false, page_written ? std::optional(cut) : std::nullopt);
   const bool page_exists = std::filesystem::exists(preview_page_path());
   if (load && !written) {
     // The view shows the previous page (or the blank one): say so instead of reporting a render.
@@ -224,6 +256,44 @@ void do_queued_preview() {
 void drop_queued_preview() {
   tk::call({"after", "cancel", "::corvane::do_queued_preview"});
   preview_queued = false;
+}
+
+void start_preview_ahead(std::vector<std::string> lines) {
+  drop_preview_ahead();
+  if (preview_style != "alpha") return;
+  Ahead& a = ahead.emplace();
+  a.lines = std::move(lines);
+  // The build takes what this thread's builds keep, which this thread leaves alone until the
+  // result is in.
+  try {
+    a.tree = std::async(std::launch::async, [&a, &builds = this_threads_builds()] {
+      std::optional<Tree> tree = go_with(builds, a.lines, false, false);
+      if (tree && !tree->empty()) a.cut = preview_detail::write_render_page(*tree, false);
+      return tree;
+    });
+  } catch (const std::system_error&) {
+    // No thread: the render builds on this one, as without this.
+    ahead.reset();
+  }
+}
+
+void finish_preview_ahead() {
+  if (!ahead || ahead->finished) return;
+  ahead->finished = true;
+  try {
+    ahead->built = ahead->tree.get();
+    // No page was written for an empty tree: the render builds it again and reports it.
+    if (ahead->built && ahead->built->empty()) ahead->built.reset();
+  } catch (...) {
+    // The render builds afresh, and meets the fault itself.
+    ahead->built.reset();
+  }
+}
+
+void drop_preview_ahead() {
+  if (!ahead) return;
+  finish_preview_ahead();
+  ahead.reset();
 }
 
 void preview_from_top() {

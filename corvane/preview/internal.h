@@ -69,6 +69,10 @@ struct PageWrite {
   std::future<std::optional<std::string>> failure;  // why the page could not be written
 };
 PageWrite start_html_preview(const std::vector<Entry>& entries, bool by_locator);
+// The same in two steps: the page of a render written into the buffer kept for it (which a
+// render worked out ahead does on another thread), then its file begun.
+FirstScreens write_render_page(const std::vector<Entry>& entries, bool by_locator);
+PageWrite start_page_file(const FirstScreens& cut);
 bool finish_html_preview(PageWrite& w);
 
 }  // namespace corvane::preview_detail

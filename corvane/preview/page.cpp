@@ -121,18 +121,38 @@ std::string preview_page(const std::vector<Entry>& entries, bool by_locator, Pag
 
 namespace preview_detail {
 
-PageWrite start_html_preview(const std::vector<Entry>& entries, bool by_locator) {
-  // Built before the file is touched: a failing layout leaves the old page as it was.
+namespace {
+
+// The page of the last render, built before the file is touched (a failing layout leaves the old
+// page as it was) into one buffer kept from render to render.
+std::string& render_page() {
   static std::string page;
+  return page;
+}
+
+}  // namespace
+
+FirstScreens write_render_page(const std::vector<Entry>& entries, bool by_locator) {
   // After an edit most entries are as they were on the last page.
   static PageCache cache;
-  PageWrite w;
-  preview_detail::write_preview_page(entries, by_locator, page, &cache, &w.cut);
+  std::string& page = render_page();
+  FirstScreens cut;
+  preview_detail::write_preview_page(entries, by_locator, page, &cache, &cut);
   if (platform == "win32") {
     page = with_platform_line_ends(page);
-    w.cut = {};  // its offsets are those of the page before
+    cut = {};  // its offsets are those of the page before
   }
-  w.page = page;
+  return cut;
+}
+
+PageWrite start_html_preview(const std::vector<Entry>& entries, bool by_locator) {
+  return start_page_file(write_render_page(entries, by_locator));
+}
+
+PageWrite start_page_file(const FirstScreens& cut) {
+  PageWrite w;
+  w.page = render_page();
+  w.cut = cut;
   // Megabytes at a large index: written on a thread of its own while the view lays the page
   // out. The page stays as it is until the next render, which waits for this write first.
   w.failure = std::async(std::launch::async, [path = preview_page_path(), data = w.page]() {

@@ -131,6 +131,14 @@ void drop_queued_preview();
 // Before the first render of an index opened or imported: its preview starts at its top, where
 // the last index's page stood says nothing of the new one.
 void preview_from_top();
+// A command about to put these lines into the pane (a Replace All throughout the index) has the
+// alphabetical preview's build and page for them worked out on another thread while it edits
+// the pane. It waits for them with finish_preview_ahead() before it does anything else that
+// builds, and drops them with drop_preview_ahead() once it has asked for its render: the render
+// takes them only when the pane then holds these very lines, and builds afresh otherwise.
+void start_preview_ahead(std::vector<std::string> lines);
+void finish_preview_ahead();
+void drop_preview_ahead();
 // Hooks consulted before the preview follows an edit; they let it follow always.
 bool preview_one(const opt_str& e = std::nullopt);
 bool Xpreview_one(const opt_str& e = std::nullopt);

@@ -1366,14 +1366,26 @@ bool reread_places(Document& doc, ReadPoints& rp, std::string_view new_html,
   }
   if (spans.empty()) return false;
 
-  // The new tree is built apart and takes the old one's place at the end.
+  // The new tree is built apart and takes the old one's place at the end, in the lists the tree
+  // before it left: a large page's run to tens of megabytes, which fresh ones would take from
+  // memory never touched, each page of it cleared by the kernel as it is first written.
+  thread_local Document spare_lists;
+  thread_local ReadPoints spare_points;
   Document fresh;
+  fresh.elements.swap(spare_lists.elements);
+  fresh.texts.swap(spare_lists.texts);
+  fresh.elements.clear();
+  fresh.texts.clear();
   fresh.elements.reserve(doc.elements.size() + 1024);
   fresh.texts.reserve(doc.texts.size() + 1024);
   fresh.title = doc.title;
   fresh.style_text = doc.style_text;
   fresh.by_id.reserve(doc.by_id.size());
   ReadPoints fresh_rp;
+  fresh_rp.points.swap(spare_points.points);
+  fresh_rp.open.swap(spare_points.open);
+  fresh_rp.points.clear();
+  fresh_rp.open.clear();
   fresh_rp.points.reserve(pts.size() + 1024);
   fresh_rp.open.reserve(log.size() + 1024);
 
@@ -1564,8 +1576,15 @@ bool reread_places(Document& doc, ReadPoints& rp, std::string_view new_html,
   std::swap(doc.elements, fresh.elements);
   std::swap(doc.texts, fresh.texts);
   doc.by_id = std::move(fresh.by_id);
-  rp.points = std::move(fresh_rp.points);
-  rp.open = std::move(fresh_rp.open);
+  std::swap(rp.points, fresh_rp.points);
+  std::swap(rp.open, fresh_rp.open);
+  // What is left in the old lists was moved out; their room serves the next reread.
+  fresh.elements.clear();
+  fresh.texts.clear();
+  spare_lists.elements.swap(fresh.elements);
+  spare_lists.texts.swap(fresh.texts);
+  spare_points.points.swap(fresh_rp.points);
+  spare_points.open.swap(fresh_rp.open);
   // Last place first, each in the numbering the ones after it left: the places before it are
   // numbered as on the old page.
   splices.assign(made.rbegin(), made.rend());

@@ -131,3 +131,42 @@ TEST(FindMessages, FirstLetterUpperCase) {
 }
 
 }  // namespace
+
+// The lines a Replace All leaves, worked out from the hits the text widget's search reports.
+TEST(LinesReplaced, AsTheWidgetsEditsLeaveThem) {
+  const std::string clef = "\U0001D11E";  // counted twice by the widget
+  const std::vector<std::string> pane = {"Apple>apple#1", "pear#2", clef + " apple, caf\u00e9 apple#3",
+                                         "apple"};
+  struct Case {
+    const char* what;
+    std::vector<std::string> starts, counts;
+    std::string text;
+    bool backwards;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"two hits on a line, one at its end",
+       {"1.0", "1.6", "4.0"}, {"5", "5", "5"}, "Quince", false,
+       {"Quince>Quince#1", "pear#2", clef + " apple, caf\u00e9 apple#3", "Quince"}},
+      {"after characters of two columns and of two bytes",
+       {"3.3", "3.15"}, {"5", "5"}, "x", false,
+       {"Apple>apple#1", "pear#2", clef + " x, caf\u00e9 x#3", "apple"}},
+      {"backwards: the last hit first", {"4.0", "3.15", "3.3"}, {"5", "5", "5"}, "", true,
+       {"Apple>apple#1", "pear#2", clef + " , caf\u00e9 #3", ""}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::string> texts(c.starts.size(), c.text);
+    EXPECT_EQ(lines_replaced(pane, c.starts, c.counts, texts, c.backwards), c.lines) << c.what;
+  }
+}
+
+TEST(LinesReplaced, HitsThatCannotBeReplacedSoGiveNoLines) {
+  const std::vector<std::string> pane = {"apple apple", "pear"};
+  const std::vector<std::string> two = {"x", "x"};
+  // Overlapping, out of order, past the line's end, on a line the pane lacks, not a position.
+  EXPECT_FALSE(lines_replaced(pane, {"1.0", "1.3"}, {"5", "5"}, two, false));
+  EXPECT_FALSE(lines_replaced(pane, {"1.6", "1.0"}, {"5", "5"}, two, false));
+  EXPECT_FALSE(lines_replaced(pane, {"2.2"}, {"5"}, {"x"}, false));
+  EXPECT_FALSE(lines_replaced(pane, {"3.0"}, {"1"}, {"x"}, false));
+  EXPECT_FALSE(lines_replaced(pane, {"end"}, {"1"}, {"x"}, false));
+}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 namespace {
 
 using journey::Journey;
+namespace fs = std::filesystem;
 
 class ReplaceAllJourney : public Journey {
  protected:
@@ -197,6 +199,60 @@ TEST_F(ReplaceAllJourney, ThePreviewFollowsAReplacementInEntriesAllThroughIt) {
     for (std::size_t c = 1; c < h.size(); ++c)
       EXPECT_EQ(styles(line + "." + std::to_string(c)), heading_style) << h << " at " << c;
   }
+}
+
+// A Replace All with thousands of hits, forwards and backwards, in an index opened from its file:
+// the pane holds every replacement, and the preview shows what a fresh render of the pane shows,
+// with hits several to a line and after a character the widget counts twice.
+TEST_F(ReplaceAllJourney, ThousandsOfHitsLeaveThePreviewAFreshRenderGives) {
+  start();
+  std::string cards;
+  for (int k = 0; k < 1500; ++k)
+    cards += (k % 5 == 0 ? "\U0001F600 ab" : "ab") + std::to_string(k) + ">sub ab#" +
+             std::to_string(k % 300 + 1) + "\n";
+  const fs::path file = dir / "book.lmx";
+  write(file, "!lexmora\n" + cards);
+  answer("tk_getOpenFile", file.string());
+  menu({"File", "Open..."});
+  ASSERT_TRUE(preview_idle());
+  click_edit_pane();
+  cards.pop_back();
+  auto replaced = [&](const std::string& to) {
+    std::string text = cards;
+    for (std::size_t at = text.find("ab"); at != std::string::npos; at = text.find("ab", at + to.size()))
+      text.replace(at, 2, to);
+    return text;
+  };
+  auto fresh_render = [&] {
+    focus_on(corvane::input_text);
+    menu({"View", "Preview"});
+    EXPECT_TRUE(preview_idle());
+    return preview_text();
+  };
+
+  fill("ab", "Quince");
+  push(*corvane::find_dlog + ".button_frame.repl_all_btn");
+  ASSERT_TRUE(preview_idle());
+  ASSERT_EQ(edit_text(), replaced("Quince"));
+  std::string shown = preview_text();
+  EXPECT_NE(shown.find("\U0001F600 Quince5"), std::string::npos);
+  EXPECT_EQ(shown.find("ab"), std::string::npos);
+  EXPECT_EQ(shown, fresh_render());
+
+  // Backwards, from the end of the pane: "Quince" back to "ab".
+  focus_on(field("find_frame.find_entry"));
+  press("Control-slash");
+  type("Quince");
+  focus_on(field("replace_frame.replace_entry"));
+  press("Control-slash");
+  type("ab");
+  push(field("check_frame.bwd_btn"));
+  push(*corvane::find_dlog + ".button_frame.repl_all_btn");
+  ASSERT_TRUE(preview_idle());
+  ASSERT_EQ(edit_text(), cards);
+  shown = preview_text();
+  EXPECT_EQ(shown.find("Quince"), std::string::npos);
+  EXPECT_EQ(shown, fresh_render());
 }
 
 }  // namespace

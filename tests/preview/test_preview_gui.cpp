@@ -160,6 +160,32 @@ TEST_F(Preview, JumpsWaitForThePageAndReplayInOrder) {
   EXPECT_EQ(id_for_preview_jump, "banana");
 }
 
+// A render worked out ahead (for a Replace All) is shown, its page file written, only when the
+// pane holds the lines it was made from when the render comes; otherwise the pane is rendered.
+TEST_F(Preview, ARenderWorkedOutAheadServesOnlyTheLinesItWasMadeFrom) {
+  set_cards("apple#1\nbanana#2\n");
+  start_preview_ahead(tk::text_lines(input_text));
+  finish_preview_ahead();
+  do_preview();
+  drop_preview_ahead();
+  ASSERT_TRUE(idle());
+  EXPECT_NE(shown().find("banana, 2"), std::string::npos) << shown();
+  EXPECT_NE(messages.find("Preview completed at "), std::string::npos) << messages;
+  std::ifstream file(preview_page_path());
+  std::stringstream page;
+  page << file.rdbuf();
+  EXPECT_NE(page.str().find("banana"), std::string::npos);
+
+  set_cards("apple#1\ncherry#3\n");
+  start_preview_ahead({"apple#1", "zebra#26", ""});
+  finish_preview_ahead();
+  do_preview();
+  drop_preview_ahead();
+  ASSERT_TRUE(idle());
+  EXPECT_NE(shown().find("cherry, 3"), std::string::npos) << shown();
+  EXPECT_EQ(shown().find("zebra"), std::string::npos) << shown();
+}
+
 TEST_F(Preview, LinesThatAreNoCardsCauseNoRender) {
   set_cards("apple#1\n");
   do_preview();
