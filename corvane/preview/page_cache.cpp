@@ -16,7 +16,6 @@ namespace {
 // Every value goes in with its length or a marker of its kind, so that no two different sets
 // of values can give the same key.
 void put(std::string& key, std::string_view v) { fingerprint_put(key, v); }
-void put(std::string& key, const std::string& v) { put(key, std::string_view(v)); }
 void put(std::string& key, bool b) { key += b ? 'y' : 'n'; }
 void put(std::string& key, int n) { put(key, std::string_view(std::to_string(n))); }
 void put(std::string& key, const std::optional<std::string>& v) {
