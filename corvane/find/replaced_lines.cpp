@@ -8,18 +8,6 @@
 namespace corvane {
 namespace {
 
-// The byte of a line at a column of the text widget, which counts a character above U+FFFF
-// twice; the line's end past its last column.
-std::size_t byte_at_column(std::string_view line, std::size_t column) {
-  std::size_t at = 0;
-  for (std::size_t col = 0; at < line.size() && col < column;) {
-    const auto c = static_cast<unsigned char>(line[at]);
-    col += c >= 0xF0 ? 2 : 1;
-    for (++at; at < line.size() && (static_cast<unsigned char>(line[at]) & 0xC0) == 0x80;) ++at;
-  }
-  return at;
-}
-
 std::optional<std::size_t> number(std::string_view s) {
   std::size_t n = 0;
   const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
@@ -63,8 +51,8 @@ std::optional<std::vector<std::string>> lines_replaced(std::vector<std::string> 
       out.clear();
     }
     const std::string_view line = lines[line_no - 1];
-    const std::size_t b = from_byte + byte_at_column(line.substr(from_byte), *col - from_col);
-    const std::size_t e = b + byte_at_column(line.substr(b), *count);
+    const std::size_t b = from_byte + text::tcl_byte_offset(line.substr(from_byte), *col - from_col);
+    const std::size_t e = b + text::tcl_byte_offset(line.substr(b), *count);
     // A hit must end inside its line.
     if (text::tcl_length(line.substr(b, e - b)) != *count) return std::nullopt;
     out.append(line.substr(from_byte, b - from_byte));

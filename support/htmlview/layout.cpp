@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "support/htmlview/page.h"
+#include "support/text/text.h"
 
 namespace htmlview::page {
 namespace {
@@ -1164,15 +1165,7 @@ int tcl_positions(std::string_view s) {
 }
 
 std::size_t byte_at_col(std::string_view line, int col) {
-  std::size_t i = 0;
-  int n = 0;
-  while (i < line.size() && n < col) {
-    unsigned char c = static_cast<unsigned char>(line[i]);
-    std::size_t len = utf8_len(c);
-    n += c >= 0xF0 ? 2 : 1;
-    i += len;
-  }
-  return std::min(i, line.size());
+  return text::tcl_byte_offset(line, static_cast<std::size_t>(std::max(col, 0)));
 }
 
 }  // namespace htmlview::page

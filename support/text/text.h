@@ -19,6 +19,9 @@ std::string slice(std::string_view s, std::size_t start, std::size_t count = std
 std::size_t byte_offset(std::string_view s, std::size_t cp);
 // Number of positions Tcl 8.6's text widget gives s: a code point above U+FFFF counts two.
 std::size_t tcl_length(std::string_view s);
+// Byte offset of Tcl 8.6 text position `column` in s, counted as tcl_length counts (s.size() when
+// past the end; a column inside a character above U+FFFF gives the byte after it).
+std::size_t tcl_byte_offset(std::string_view s, std::size_t column);
 
 // Unicode white space (what Python's str.isspace accepts: U+0020, U+00A0, U+3000, tabs, line ends...).
 bool is_space(char32_t c);

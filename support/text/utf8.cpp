@@ -117,6 +117,16 @@ std::string slice(std::string_view s, std::size_t start, std::size_t count) {
     return std::string(s.substr(b, e - b));
 }
 
+std::size_t tcl_byte_offset(std::string_view s, std::size_t column) {
+    std::size_t i = 0;
+    for (std::size_t n = 0; n < column && i < s.size();) {
+        Decoded d = decode(s, i);
+        n += d.valid && d.cp > 0xFFFF ? 2 : 1;
+        i += d.valid ? d.len : 1;
+    }
+    return i;
+}
+
 std::size_t tcl_length(std::string_view s) {
     std::size_t n = 0;
     for (std::size_t i = 0; i < s.size();) {

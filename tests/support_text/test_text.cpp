@@ -53,6 +53,11 @@ TEST(TextLength, SliceAndByteOffset) {
     EXPECT_EQ(text::byte_offset(s, 4), 10u);
     EXPECT_EQ(text::byte_offset(s, 5), s.size());
     EXPECT_EQ(text::byte_offset(s, 50), s.size());
+    // Tk positions: the emoji takes columns 3 and 4.
+    for (const auto& [col, byte] : std::vector<std::pair<std::size_t, std::size_t>>{
+             {0, 0}, {2, 3}, {3, 6}, {4, 10}, {5, 10}, {6, s.size()}, {50, s.size()}})
+        EXPECT_EQ(text::tcl_byte_offset(s, col), byte) << col;
+    EXPECT_EQ(text::tcl_byte_offset("a\xFF" "bc", 2), 2u);
     EXPECT_EQ(text::slice("a\xFF" "bc", 1, 2), "\xFF" "b");
 }
 
