@@ -103,7 +103,6 @@ KeptKeys kept_keys;
 
 std::atomic<bool> reuse{true};
 
-
 // The full build of a large index makes its heading keys and sorts on several threads; below
 // this many records the threads would cost more than they save. What each thread works out
 // depends on its records alone, so the result is the one of a single thread.

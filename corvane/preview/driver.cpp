@@ -48,7 +48,6 @@ struct Ahead {
   std::future<std::optional<Tree>> tree;
   std::optional<Tree> built;
   preview_detail::FirstScreens cut;
-  bool finished = false;
 };
 std::optional<Ahead> ahead;
 
@@ -278,8 +277,8 @@ void start_preview_ahead(std::vector<std::string> lines) {
 }
 
 void finish_preview_ahead() {
-  if (!ahead || ahead->finished) return;
-  ahead->finished = true;
+  // Taken once: the future is spent then.
+  if (!ahead || !ahead->tree.valid()) return;
   try {
     ahead->built = ahead->tree.get();
     // No page was written for an empty tree: the render builds it again and reports it.

@@ -130,8 +130,6 @@ TEST(FindMessages, FirstLetterUpperCase) {
   EXPECT_EQ(upper_first(""), "");
 }
 
-}  // namespace
-
 // The lines a Replace All leaves, worked out from the hits the text widget's search reports.
 TEST(LinesReplaced, AsTheWidgetsEditsLeaveThem) {
   const std::string clef = "\U0001D11E";  // counted twice by the widget
@@ -170,3 +168,5 @@ TEST(LinesReplaced, HitsThatCannotBeReplacedSoGiveNoLines) {
   EXPECT_FALSE(lines_replaced(pane, {"3.0"}, {"1"}, {"x"}, false));
   EXPECT_FALSE(lines_replaced(pane, {"end"}, {"1"}, {"x"}, false));
 }
+
+}  // namespace
