@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <exception>
 #include <mutex>
 #include <system_error>
@@ -21,6 +22,97 @@ std::size_t stretches_for(std::size_t n, std::size_t min_per_thread) {
   return std::clamp<std::size_t>(n / std::max<std::size_t>(min_per_thread, 1), 1, most_threads());
 }
 
+namespace {
+
+// The threads of for_parts, kept from job to job: starting a thread maps its stack and a finished
+// one unmaps it, and each of those waits for the address space's lock, which the mapping of
+// fresh memory (heap::make_room) holds for milliseconds at a time while a large index opens.
+// A kept thread also keeps its heap, grown once.
+struct Latch {
+  std::mutex lock;
+  std::condition_variable done;
+  std::size_t left = 0;
+};
+
+struct Worker {
+  std::mutex lock;
+  std::condition_variable wake;
+  std::function<void()> job;
+};
+
+struct Pool {
+  std::mutex lock;
+  std::vector<Worker*> idle;
+  std::size_t threads = 0;
+};
+
+// Made once and never destroyed: its threads wait on it while the program ends.
+Pool* pool() {
+  static Pool* p = new Pool;
+  return p;
+}
+
+// More threads than this are let go once their part is done; two jobs at once (a build worked
+// out ahead while another runs) stay within it.
+std::size_t most_kept() { return 2 * most_threads(); }
+
+void serve(Worker* w) {
+  Pool* p = pool();
+  for (;;) {
+    std::function<void()> job;
+    {
+      std::unique_lock<std::mutex> hold(w->lock);
+      w->wake.wait(hold, [w] { return static_cast<bool>(w->job); });
+      job = std::move(w->job);
+      w->job = nullptr;
+    }
+    job();
+    job = nullptr;
+    std::lock_guard<std::mutex> hold(p->lock);
+    if (p->threads > most_kept()) {
+      --p->threads;
+      delete w;
+      return;
+    }
+    p->idle.push_back(w);
+  }
+}
+
+// Runs job on a kept thread, or on a new one; false when no thread can be had.
+bool hand_out(std::function<void()> job) {
+  Pool* p = pool();
+  Worker* w = nullptr;
+  {
+    std::lock_guard<std::mutex> hold(p->lock);
+    if (!p->idle.empty()) {
+      w = p->idle.back();
+      p->idle.pop_back();
+    } else {
+      ++p->threads;
+    }
+  }
+  if (w) {
+    // Woken under its lock: once the job is done the worker may end and take its lock with it.
+    std::lock_guard<std::mutex> hold(w->lock);
+    w->job = std::move(job);
+    w->wake.notify_one();
+    return true;
+  }
+  auto* fresh = new Worker;
+  fresh->job = std::move(job);
+  try {
+    std::thread(serve, fresh).detach();
+    return true;
+  } catch (const std::system_error&) {
+    delete fresh;
+    std::lock_guard<std::mutex> hold(p->lock);
+    --p->threads;
+    return false;
+  }
+}
+
+}  // namespace
+
 void for_parts(std::size_t n, std::size_t parts,
                const std::function<void(std::size_t, std::size_t, std::size_t)>& work) {
   if (n == 0) return;
@@ -34,17 +126,26 @@ void for_parts(std::size_t n, std::size_t parts,
       failed[k] = std::current_exception();
     }
   };
-  std::vector<std::thread> started;
-  started.reserve(parts - 1);
+  Latch latch;
+  latch.left = parts - 1;
   std::size_t k = 1;
-  try {
-    for (; k < parts; ++k) started.emplace_back(run, k);
-  } catch (const std::system_error&) {
-    // No more threads to be had: the calling thread does the rest.
+  for (; k < parts; ++k) {
+    const bool handed = hand_out([&run, &latch, k] {
+      run(k);
+      // Told under the lock: the caller cannot return, and take the latch with it, before the
+      // lock is let go.
+      std::lock_guard<std::mutex> hold(latch.lock);
+      if (--latch.left == 0) latch.done.notify_one();
+    });
+    if (!handed) break;  // no more threads to be had: the calling thread does the rest
   }
   run(0);
   for (std::size_t rest = k; rest < parts; ++rest) run(rest);
-  for (std::thread& t : started) t.join();
+  {
+    std::unique_lock<std::mutex> hold(latch.lock);
+    latch.left -= parts - k;
+    latch.done.wait(hold, [&latch] { return latch.left == 0; });
+  }
   for (const std::exception_ptr& e : failed)
     if (e) std::rethrow_exception(e);
 }

@@ -17,7 +17,8 @@ std::size_t stretches_for(std::size_t n, std::size_t min_per_thread);
 
 // Calls work(part, begin, end) for `parts` consecutive stretches of [0, n) (fewer when n is
 // smaller), numbered from 0, the calling thread taking the first
-// and each other one a thread of its own; returns when all are done. An exception thrown by any
+// and each other one a thread of its own (threads are kept from call to call, and a call made
+// while another runs starts more); returns when all are done. An exception thrown by any
 // stretch is thrown again here once all have ended.
 void for_parts(std::size_t n, std::size_t parts,
                const std::function<void(std::size_t, std::size_t, std::size_t)>& work);

@@ -6,9 +6,12 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <stdexcept>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 #include "support/parallel/parallel.h"
 
@@ -23,6 +26,57 @@ TEST(Parallel, PartsCoverTheJobOnce) {
   });
   for (const auto& s : seen) EXPECT_EQ(s.load(), 1);
   EXPECT_TRUE(first_here);
+}
+
+// The threads of one job serve the next: a job does not start threads of its own each time.
+TEST(Parallel, ThreadsAreKeptFromJobToJob) {
+  auto workers_of = [] {
+    std::mutex lock;
+    // The kernel's numbers: a new thread may get the library's id of one that ended.
+    std::set<pid_t> ids;
+    parallel::for_parts(4, 4, [&](std::size_t part, std::size_t, std::size_t) {
+      // Long enough that no thread takes two parts.
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      std::lock_guard<std::mutex> hold(lock);
+      if (part > 0) ids.insert(gettid());
+    });
+    return ids;
+  };
+  const std::set<pid_t> first = workers_of();
+  ASSERT_EQ(first.size(), 3u);
+  // A thread goes back to the pool just after its part ends, which may be after the call returns.
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  const std::set<pid_t> second = workers_of();
+  EXPECT_EQ(second, first);
+}
+
+// Jobs inside a job's parts, and jobs from several threads at once, each cover their stretches
+// once and end; a part that throws is thrown again to its own caller only.
+TEST(Parallel, JobsAtOnceAndWithinOneAnotherEachEnd) {
+  constexpr std::size_t outer = 6, inner = 500;
+  std::vector<std::atomic<int>> seen(outer * inner);
+  auto job = [&] {
+    parallel::for_parts(outer, outer, [&](std::size_t, std::size_t b, std::size_t e) {
+      for (std::size_t o = b; o < e; ++o)
+        parallel::for_parts(inner, 4, [&, o](std::size_t, std::size_t ib, std::size_t ie) {
+          for (std::size_t i = ib; i < ie; ++i) ++seen[o * inner + i];
+        });
+    });
+  };
+  std::thread other(job);
+  job();
+  EXPECT_THROW(parallel::for_parts(8, 8,
+                                   [](std::size_t part, std::size_t, std::size_t) {
+                                     if (part == 5) throw std::runtime_error("a part that fails");
+                                   }),
+               std::runtime_error);
+  other.join();
+  for (const auto& s : seen) EXPECT_EQ(s.load(), 2);
+  std::atomic<int> after{0};
+  parallel::for_parts(100, 8, [&](std::size_t, std::size_t b, std::size_t e) {
+    after += static_cast<int>(e - b);
+  });
+  EXPECT_EQ(after.load(), 100);
 }
 
 // A background job runs on another thread while the caller goes on, the jobs in the order they
