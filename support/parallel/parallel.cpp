@@ -27,7 +27,6 @@ namespace {
 // The threads of for_parts, kept from job to job: starting a thread maps its stack and a finished
 // one unmaps it, and each of those waits for the address space's lock, which the mapping of
 // fresh memory (heap::make_room) holds for milliseconds at a time while a large index opens.
-// A kept thread also keeps its heap, grown once.
 struct Latch {
   std::mutex lock;
   std::condition_variable done;
@@ -46,15 +45,20 @@ struct Pool {
   std::size_t threads = 0;
 };
 
-// Made once and never destroyed: its threads wait on it while the program ends.
-Pool* pool() {
-  static Pool* p = new Pool;
-  return p;
-}
-
 // More threads than this are let go once their part is done; two jobs at once (a build worked
 // out ahead while another runs) stay within it.
 std::size_t most_kept() { return 2 * most_threads(); }
+
+// Made once and never destroyed: its threads wait on it while the program ends.
+Pool* pool() {
+  static Pool* p = [] {
+    auto* made = new Pool;
+    // A thread going back to the pool cannot fail for want of room (more than this many end).
+    made->idle.reserve(most_kept() + 1);
+    return made;
+  }();
+  return p;
+}
 
 void serve(Worker* w) {
   Pool* p = pool();
@@ -98,12 +102,14 @@ bool hand_out(std::function<void()> job) {
     w->wake.notify_one();
     return true;
   }
-  auto* fresh = new Worker;
-  fresh->job = std::move(job);
+  Worker* fresh = nullptr;
   try {
+    fresh = new Worker;
+    fresh->job = std::move(job);
     std::thread(serve, fresh).detach();
     return true;
-  } catch (const std::system_error&) {
+  } catch (...) {
+    // No thread (or no memory for one).
     delete fresh;
     std::lock_guard<std::mutex> hold(p->lock);
     --p->threads;
@@ -130,13 +136,18 @@ void for_parts(std::size_t n, std::size_t parts,
   latch.left = parts - 1;
   std::size_t k = 1;
   for (; k < parts; ++k) {
-    const bool handed = hand_out([&run, &latch, k] {
-      run(k);
-      // Told under the lock: the caller cannot return, and take the latch with it, before the
-      // lock is let go.
-      std::lock_guard<std::mutex> hold(latch.lock);
-      if (--latch.left == 0) latch.done.notify_one();
-    });
+    bool handed = false;
+    try {
+      handed = hand_out([&run, &latch, k] {
+        run(k);
+        // Told under the lock: the caller cannot return, and take the latch with it, before the
+        // lock is let go.
+        std::lock_guard<std::mutex> hold(latch.lock);
+        if (--latch.left == 0) latch.done.notify_one();
+      });
+    } catch (...) {
+      // No memory for the job: the parts handed out need this frame until they end.
+    }
     if (!handed) break;  // no more threads to be had: the calling thread does the rest
   }
   run(0);
