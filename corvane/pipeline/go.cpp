@@ -738,7 +738,11 @@ std::vector<Entry> read_cards_as_built(const std::vector<std::string>& cards) {
 // changes cards all through the index (Replace All) takes up to a third of that again.
 constexpr std::size_t room_per_card = 6 << 10;
 
-void make_room_for_cards(std::size_t cards) { heap::make_room(cards * room_per_card); }
+void make_room_for_cards(std::size_t cards) {
+  // The build's threads first: started while the room is mapped, each would wait for it.
+  if (cards >= parallel_records) parallel::start_threads();
+  heap::make_room(cards * room_per_card);
+}
 void keep_room_for_cards(std::size_t cards) { heap::keep_room(cards * room_per_card / 3); }
 
 std::vector<Entry> sort_entries(std::vector<Entry> entries) {

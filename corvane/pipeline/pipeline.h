@@ -85,8 +85,8 @@ std::vector<Entry> read_cards_as_built(const std::vector<std::string>& cards);
 void set_go_workers(unsigned workers);
 // The memory that the build, page and view of `cards` cards take is made ready on another core
 // (fresh memory costs a share of a large command to map). Before a command fills the pane with
-// new cards (an open, an import), all of it; after a render, the part the next command's
-// changes take.
+// new cards (an open, an import), all of it, and a large index's build threads are started;
+// after a render, the part the next command's changes take.
 void make_room_for_cards(std::size_t cards);
 void keep_room_for_cards(std::size_t cards);
 

@@ -119,6 +119,24 @@ bool hand_out(std::function<void()> job) {
 
 }  // namespace
 
+void start_threads() {
+  Pool* p = pool();
+  std::lock_guard<std::mutex> hold(p->lock);
+  while (p->idle.size() + 1 < most_threads() && p->threads < most_kept()) {
+    Worker* w = nullptr;
+    try {
+      w = new Worker;
+      std::thread(serve, w).detach();
+    } catch (...) {
+      delete w;
+      return;  // they will be started as jobs need them
+    }
+    // The thread waits for a job, and takes the pool's lock only once it has done one.
+    ++p->threads;
+    p->idle.push_back(w);
+  }
+}
+
 void for_parts(std::size_t n, std::size_t parts,
                const std::function<void(std::size_t, std::size_t, std::size_t)>& work) {
   if (n == 0) return;

@@ -23,6 +23,11 @@ std::size_t stretches_for(std::size_t n, std::size_t min_per_thread);
 void for_parts(std::size_t n, std::size_t parts,
                const std::function<void(std::size_t, std::size_t, std::size_t)>& work);
 
+// Starts the threads a job of most_threads() parts would take, where they are not waiting
+// already: a large index's open maps its fresh memory while its first build runs, and a thread
+// started then waits for that mapping.
+void start_threads();
+
 // Calls work(begin, end) over the stretches_for(n, min_per_thread) stretches that together cover
 // [0, n) once, as for_parts does.
 void for_stretches(std::size_t n, std::size_t min_per_thread,

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -48,6 +49,31 @@ TEST(Parallel, ThreadsAreKeptFromJobToJob) {
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   const std::set<pid_t> second = workers_of();
   EXPECT_EQ(second, first);
+}
+
+// Threads started ahead serve a job of most_threads() parts: it starts none of its own.
+TEST(Parallel, ThreadsStartedAheadServeTheNextJob) {
+  auto threads_now = [] {
+    std::size_t n = 0;
+    for ([[maybe_unused]] const auto& t : std::filesystem::directory_iterator("/proc/self/task")) ++n;
+    return n;
+  };
+  // Any job still ending from a test before goes back to the pool first.
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  parallel::start_threads();
+  const std::size_t before = threads_now();
+  std::atomic<std::size_t> during{0};
+  const std::size_t parts = parallel::most_threads();
+  parallel::for_parts(parts, parts, [&](std::size_t part, std::size_t, std::size_t) {
+    // Long enough that every part runs on a thread of its own.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (part == 0) during = threads_now();
+  });
+  EXPECT_EQ(during.load(), before);
+  // Once they are all waiting again, none more are started.
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  parallel::start_threads();
+  EXPECT_EQ(threads_now(), before);
 }
 
 // Jobs inside a job's parts, and jobs from several threads at once, each cover their stretches
