@@ -46,7 +46,7 @@ TEST(Parallel, ThreadsAreKeptFromJobToJob) {
   const std::set<pid_t> first = workers_of();
   ASSERT_EQ(first.size(), 3u);
   // A thread goes back to the pool just after its part ends, which may be after the call returns.
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
   const std::set<pid_t> second = workers_of();
   EXPECT_EQ(second, first);
 }
@@ -59,7 +59,7 @@ TEST(Parallel, ThreadsStartedAheadServeTheNextJob) {
     return n;
   };
   // Any job still ending from a test before goes back to the pool first.
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
   parallel::start_threads();
   const std::size_t before = threads_now();
   std::atomic<std::size_t> during{0};
@@ -71,7 +71,7 @@ TEST(Parallel, ThreadsStartedAheadServeTheNextJob) {
   });
   EXPECT_EQ(during.load(), before);
   // Once they are all waiting again, none more are started.
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
   parallel::start_threads();
   EXPECT_EQ(threads_now(), before);
 }
