@@ -430,6 +430,48 @@ TEST_F(DocumentJourney, ALargeIndexShowsThePreviewsTopFirstAndThenTheWhole) {
   tk::delete_command("::journey_drawn");
 }
 
+// Two indexes large enough to be built on several threads, opened one after the other with
+// Ctrl+O: each preview holds all of its index and nothing of the one before, as a fresh render
+// from View > Preview shows it, and an edit after them is followed.
+TEST_F(DocumentJourney, TwoLargeIndexesOpenedInTurnEachShowTheirWholeIndex) {
+  constexpr int cards = 20000;
+  const fs::path plants = large_index(cards);
+  std::string trees;
+  for (int i = 1; i <= cards; ++i)
+    trees += "tree " + std::to_string(i) + ">root#" + std::to_string(i % 500 + 1) + "\n";
+  const fs::path forest = index("forest.lmx", trees);
+  start();
+  auto fresh_render = [&] {
+    focus_on(corvane::input_text);
+    menu({"View", "Preview"});
+    EXPECT_TRUE(preview_idle());
+    return preview_text();
+  };
+
+  open_with_keys(plants);
+  ASSERT_TRUE(preview_idle());
+  std::string shown = preview_text();
+  EXPECT_TRUE(contains(shown, "plant 1\n")) << shown.substr(0, 200);
+  EXPECT_TRUE(contains(shown, "plant 20000"));
+  EXPECT_EQ(shown, fresh_render());
+
+  open_with_keys(forest);
+  ASSERT_TRUE(preview_idle());
+  EXPECT_FALSE(asked(save_question)) << "nothing was changed";
+  shown = preview_text();
+  EXPECT_TRUE(contains(shown, "tree 20000"));
+  EXPECT_FALSE(contains(shown, "plant"));
+  EXPECT_EQ(shown, fresh_render());
+
+  // The first card's main heading changed by hand: the preview follows it.
+  click_edit_pane();
+  press("Control-Home");
+  type("ash ");
+  EXPECT_TRUE(wait_for([&] { return preview_idle(2000) && contains(preview_text(), "ash tree 1"); }))
+      << edit_text().substr(0, 40);
+  EXPECT_EQ(preview_text(), fresh_render());
+}
+
 // Another index opened, or a file imported, while the preview stands far down the last one:
 // the new index shows from its top in both panes, the cursor on its first card.
 TEST_F(DocumentJourney, AnotherIndexOpenedOrImportedShowsFromItsTop) {
