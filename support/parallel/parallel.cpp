@@ -82,6 +82,21 @@ void serve(Worker* w) {
   }
 }
 
+// A new thread that runs job (none: it waits for one) and then serves the pool; null when no
+// thread, or no memory for one, can be had.
+Worker* start_worker(std::function<void()> job) {
+  Worker* w = nullptr;
+  try {
+    w = new Worker;
+    w->job = std::move(job);
+    std::thread(serve, w).detach();
+    return w;
+  } catch (...) {
+    delete w;
+    return nullptr;
+  }
+}
+
 // Runs job on a kept thread, or on a new one; false when no thread can be had.
 bool hand_out(std::function<void()> job) {
   Pool* p = pool();
@@ -102,19 +117,10 @@ bool hand_out(std::function<void()> job) {
     w->wake.notify_one();
     return true;
   }
-  Worker* fresh = nullptr;
-  try {
-    fresh = new Worker;
-    fresh->job = std::move(job);
-    std::thread(serve, fresh).detach();
-    return true;
-  } catch (...) {
-    // No thread (or no memory for one).
-    delete fresh;
-    std::lock_guard<std::mutex> hold(p->lock);
-    --p->threads;
-    return false;
-  }
+  if (start_worker(std::move(job))) return true;
+  std::lock_guard<std::mutex> hold(p->lock);
+  --p->threads;
+  return false;
 }
 
 }  // namespace
@@ -123,15 +129,9 @@ void start_threads() {
   Pool* p = pool();
   std::lock_guard<std::mutex> hold(p->lock);
   while (p->idle.size() + 1 < most_threads() && p->threads < most_kept()) {
-    Worker* w = nullptr;
-    try {
-      w = new Worker;
-      std::thread(serve, w).detach();
-    } catch (...) {
-      delete w;
-      return;  // they will be started as jobs need them
-    }
     // The thread waits for a job, and takes the pool's lock only once it has done one.
+    Worker* w = start_worker(nullptr);
+    if (!w) return;  // they will be started as jobs need them
     ++p->threads;
     p->idle.push_back(w);
   }
