@@ -66,12 +66,29 @@ class WindowPlacesJourney : public Journey {
       return false;
     }
     settle(300);
+    // The manager gives the new window the keyboard focus in its own time; a user clicks into
+    // it first, and keys sent before then would reach no widget.
+    focus_on(corvane::input_text);
+    if (!wait_for([this] { return !focus().empty(); })) {
+      ADD_FAILURE() << "the main window never had the keyboard focus";
+      return false;
+    }
     return true;
   }
 
   // The card dialog opened from the edit pane with Ctrl+K, and on the screen.
   void open_card_dialog() {
-    click_edit_pane();
+    // The manager hands the focus on, in its own time, when a window closes; it may pass it to
+    // the help window after the click, as it would after a user's click that came too soon.
+    // The user then clicks again.
+    const bool in_pane = wait_for(
+        [this] {
+          click_edit_pane();
+          settle(50);
+          return focus() == corvane::input_text;
+        },
+        3000);
+    ASSERT_TRUE(in_pane) << "the edit pane never had the focus: " << focus();
     press("Control-k");
     shown(corvane::edit_dlog);
   }
@@ -80,6 +97,7 @@ class WindowPlacesJourney : public Journey {
     focus_on(corvane::main_entry);
     press("Escape");
     ASSERT_TRUE(wait_for([] { return !corvane::edit_dlog_open(); }));
+    settle(200);
   }
 
   // The card dialog's buttons lie wholly on the screen.
@@ -142,6 +160,7 @@ TEST_F(WindowPlacesJourney, ACardDialogClosedPartlyOffTheScreenComesBackOnIt) {
   close_card_dialog();
   if (HasFatalFailure()) return;
   open_card_dialog();
+  if (HasFatalFailure()) return;
   ASSERT_TRUE(open(corvane::edit_dlog));
   expect_card_buttons_on_screen();
   EXPECT_LE(winfo("rootx", *corvane::edit_dlog) + winfo("width", *corvane::edit_dlog),
@@ -178,6 +197,7 @@ TEST_F(WindowPlacesJourney, HelpFromTheCardDialogOpensAboveTheDialog) {
   };
   // F1 in the New Item dialog.
   open_card_dialog();
+  if (HasFatalFailure()) return;
   press("F1");
   shown(corvane::help_window);
   ASSERT_TRUE(open(corvane::help_window));
@@ -188,6 +208,7 @@ TEST_F(WindowPlacesJourney, HelpFromTheCardDialogOpensAboveTheDialog) {
   close_card_dialog();
   if (HasFatalFailure()) return;
   open_card_dialog();
+  if (HasFatalFailure()) return;
   settle(200);
   EXPECT_FALSE(help_above_dialog()) << "the dialog stays on top of the help it did not open";
   // The pointer comes onto the button, then clicks it.
