@@ -182,6 +182,10 @@ void user_agent_style(const Element& el, Computed& c) {
   }
 }
 
+// Whether an element is of a tag: lengths first, as the walk asks every element of a page about
+// several tags, and a string compared with a literal is compared byte by byte before lengths.
+bool is_tag(const Element& el, std::string_view name) { return std::string_view(el.tag) == name; }
+
 class Cascade {
  public:
   Cascade(const std::vector<Rule>& rules, const Toolkit& tk) : tk_(tk) {
@@ -235,7 +239,7 @@ class Cascade {
       key_ += '\1';
       key_ += *inline_style;
     }
-    if (el.tag == "a" && el.attr("href")) key_ += '\2';
+    if (is_tag(el, "a") && el.attr("href")) key_ += '\2';
     auto it = styles_.find(key_);
     if (it != styles_.end()) return *it->second;
     const Computed& c = keep(compute(doc, e, parent));
@@ -838,7 +842,7 @@ class Builder {
     // An unchanged block under the same parent style has the style it had, which made it a
     // block: it is copied without its style being looked up again (most of a page's blocks,
     // after a small change). The page's own elements carry its background, found by the walk.
-    if (prev_ && el.tag != "body" && el.tag != "html")
+    if (prev_ && !is_tag(el, "body") && !is_tag(el, "html"))
       if (const BlockState* was = same_block(e, parent, list_depth)) {
         ensure_break();
         if (copy_block(e, *was)) {
@@ -847,7 +851,7 @@ class Builder {
         }
       }
     const Computed* styled = &cascade_.style_of(doc_, e, parent);
-    if ((el.tag == "body" || el.tag == "html") && !styled->background.empty()) {
+    if ((is_tag(el, "body") || is_tag(el, "html")) && !styled->background.empty()) {
       // The page's background is the view's; the elements inside draw none of it again.
       out_.body_background = styled->background;
       styled = &cascade_.without_background(*styled);
@@ -867,7 +871,7 @@ class Builder {
       if (was && copy_block(e, *was)) {
         // A page unchanged from its <html> or <body> down keeps the page's background, which
         // only the walk into the body would have found again.
-        if ((el.tag == "html" || el.tag == "body") && out_.body_background.empty())
+        if ((is_tag(el, "html") || is_tag(el, "body")) && out_.body_background.empty())
           out_.body_background = prev_->body_background;
         return;
       }
@@ -898,11 +902,11 @@ class Builder {
       }
       el.start = {line_no_, col_};
     }
-    bool list = el.tag == "ul" || el.tag == "ol";
-    if (list) counters_.push_back({el.tag == "ol", 0});
-    if (el.tag == "br") {
+    bool list = is_tag(el, "ul") || is_tag(el, "ol");
+    if (list) counters_.push_back({is_tag(el, "ol"), 0});
+    if (is_tag(el, "br")) {
       end_line();
-    } else if (el.tag == "img") {
+    } else if (is_tag(el, "img")) {
       if (const std::string* alt = el.attr("alt"); alt && !alt->empty()) text(*alt, c);
     }
     for (const Child& ch : el.children) {

@@ -158,9 +158,10 @@ class Converter {
     if (parent >= 0) element(parent).children.push_back({false, me});
     push(me, me);
     last_text_ = -1;
-    if (el.tag == "style") mode_ = Mode::style;
-    else if (el.tag == "script") mode_ = Mode::skip;
-    else if (el.tag == "title") mode_ = Mode::title;
+    const std::string_view t = el.tag;
+    if (t == "style") mode_ = Mode::style;
+    else if (t == "script") mode_ = Mode::skip;
+    else if (t == "title") mode_ = Mode::title;
   }
 
   void end() {
@@ -621,6 +622,18 @@ class DirectReader {
   }
 
   int id_of(std::string_view name) {
+    // Each tag of a page asks for its name: the answer to the name last asked for in its slot
+    // of a small table comes first, checked in full.
+    if (name.empty()) return find_id(name);
+    const std::size_t slot =
+        (static_cast<unsigned char>(name.front()) * 31u + name.size() * 7u +
+         static_cast<unsigned char>(name.back())) % recent_ids_.size();
+    if (const int id = recent_ids_[slot]; id >= 0 && names_of_ids_[id] == name) return id;
+    const int id = find_id(name);
+    recent_ids_[slot] = id;
+    return id;
+  }
+  int find_id(std::string_view name) {
     // A page uses a few dozen names: a look along them is quicker than hashing each tag.
     if (names_of_ids_.size() <= 64) {
       for (std::size_t k = 0; k < names_of_ids_.size(); ++k)
@@ -892,6 +905,12 @@ class DirectReader {
   // Tag names as small numbers, so that the stack and the answers of libxml2 are cheap to use.
   std::deque<std::string> names_of_ids_;
   std::unordered_map<std::string_view, int> ids_;
+  std::array<int, 64> recent_ids_ = filled_with_none();
+  static std::array<int, 64> filled_with_none() {
+    std::array<int, 64> a;
+    a.fill(-1);
+    return a;
+  }
   std::unordered_map<std::uint64_t, Answer> start_closes_;
   std::vector<Answer> empty_;  // -2: not asked yet
   int html_, head_, body_, style_, script_;
