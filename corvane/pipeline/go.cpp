@@ -686,7 +686,8 @@ std::optional<std::vector<std::uint32_t>> kept_order(KeptRun& kept, const std::v
 // of a process to set up; a large index has it set up on another core while its cards are read.
 std::future<void> set_up_transliteration(std::size_t cards) {
   static std::atomic<bool> done{false};
-  if (!uni2ascii || workers_for(cards) < 2 || done.exchange(true)) return {};
+  if (!uni2ascii || workers_for(cards) < 2 || text::transliteration_set_up() || done.exchange(true))
+    return {};
   return std::async(std::launch::async, [] { text::to_ascii("\u00e9"); });
 }
 

@@ -167,6 +167,10 @@ void register_shell_commands() {
     release_lock();
     return std::string();
   });
+  tk::command("::corvane::set_up_transliteration", [](const tk::Args&) {
+    if (uni2ascii) text::to_ascii("\u00e9");
+    return std::string();
+  });
 }
 
 void remove_stale_untitled_backup() {
@@ -320,6 +324,11 @@ void start_up(const Argv& argv, const std::optional<std::string>& program_folder
   // The untitled, blank index: nothing to save, export or preview, and no New.
   set_document_commands(false, false);
   schedule_start_open(argv);
+  // The engine that transliterates headings for their sort keys takes tens of milliseconds to
+  // set up, which the first preview of an index would wait for (a large index has it set up on
+  // another core, which a busy machine can hold back for longer): it is set up once the window
+  // is drawn, while the indexer looks for an index to open.
+  tk::call({"after", "idle", "::corvane::set_up_transliteration"});
   lg::info("Startup at: " + log_time_now());
   set_window_icon();
   if (platform == "win32") desktop::set_app_user_model_id(platform, app_user_model_id);

@@ -4,6 +4,7 @@
 #include "support/text/text.h"
 #include "support/text/utf8_internal.h"
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -98,8 +99,12 @@ Engine::Engine() : single(kSlots) {
     each(kPunctBegin, kPunctEnd);
 }
 
+std::atomic<bool> engine_made{false};
+
 Engine& engine() {
     static Engine e;
+    static const bool made = (engine_made.store(true, std::memory_order_release), true);
+    (void)made;
     return e;
 }
 
@@ -124,6 +129,8 @@ std::optional<std::string> by_characters(const Engine& e, std::string_view s) {
 }
 
 }  // namespace
+
+bool transliteration_set_up() { return engine_made.load(std::memory_order_acquire); }
 
 std::string to_ascii(std::string_view s) {
     if (is_ascii(s)) return std::string(s);

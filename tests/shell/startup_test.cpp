@@ -9,6 +9,7 @@
 
 #include "corvane/shell/shell.h"
 #include "support/log/log.h"
+#include "support/text/text.h"
 #include "support/tk/tk.h"
 #include "tests/gui_fixture/gui_fixture.h"
 #include "tests/shell/temp_dir.h"
@@ -91,6 +92,15 @@ TEST_F(StartUp, WritesTheFirstLogRecordReadsTheSettingsAndBuildsTheWindow) {
   EXPECT_EQ(gui::option(".", "-pady"), "10");
   EXPECT_EQ(status_text(),
             "Style: Run-in | Alphabetization: Word-by-word | Export: HTML, EPUB | Group: None");
+}
+
+// The transliteration of the sort keys is made ready at start-up's first idle moment, so that the
+// first preview of an index does not wait for it.
+TEST_F(StartUp, SetsUpTheTransliterationOnceTheWindowIsDrawn) {
+  if (text::transliteration_set_up())
+    GTEST_SKIP() << "an earlier test of this process set the transliteration up";
+  start();
+  EXPECT_TRUE(wait_for([] { return text::transliteration_set_up(); }));
 }
 
 TEST_F(StartUp, LaysOutThePreviewLeftTheEditPaneRightAndTheStatusBarBelow) {
