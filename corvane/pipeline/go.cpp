@@ -688,7 +688,7 @@ std::future<void> set_up_transliteration(std::size_t cards) {
   static std::atomic<bool> done{false};
   if (!uni2ascii || workers_for(cards) < 2 || text::transliteration_set_up() || done.exchange(true))
     return {};
-  return std::async(std::launch::async, [] { text::to_ascii("\u00e9"); });
+  return std::async(std::launch::async, [] { text::set_up_transliteration(); });
 }
 
 // Where the sorted records split into about `parts` stretches, each beginning where a main

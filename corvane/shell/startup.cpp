@@ -168,7 +168,7 @@ void register_shell_commands() {
     return std::string();
   });
   tk::command("::corvane::set_up_transliteration", [](const tk::Args&) {
-    if (uni2ascii) text::to_ascii("\u00e9");
+    if (uni2ascii) text::set_up_transliteration();
     return std::string();
   });
 }

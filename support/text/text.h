@@ -71,7 +71,9 @@ std::string sanitize_utf8(std::string_view s);
 
 // ICU "Any-Latin; Latin-ASCII", then any non-ASCII left is dropped. The transliterator is made once.
 std::string to_ascii(std::string_view s);
-// Whether that transliterator is made (the first call of to_ascii on text beyond ASCII makes it).
+// Makes that transliterator now, where the first call of to_ascii on text beyond ASCII would;
+// and whether it is made.
+void set_up_transliteration();
 bool transliteration_set_up();
 // English words for a number written in digits, commas allowed ("1,024" -> "one thousand
 // twenty-four"); any length; never fails (falls back to digit-by-digit words).

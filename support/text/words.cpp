@@ -103,8 +103,9 @@ std::atomic<bool> engine_made{false};
 
 Engine& engine() {
     static Engine e;
-    static const bool made = (engine_made.store(true, std::memory_order_release), true);
-    (void)made;
+    // Told once, after the engine is made: every thread transliterating would write it otherwise.
+    [[maybe_unused]] static const bool told =
+        (engine_made.store(true, std::memory_order_release), true);
     return e;
 }
 
@@ -130,6 +131,7 @@ std::optional<std::string> by_characters(const Engine& e, std::string_view s) {
 
 }  // namespace
 
+void set_up_transliteration() { engine(); }
 bool transliteration_set_up() { return engine_made.load(std::memory_order_acquire); }
 
 std::string to_ascii(std::string_view s) {
