@@ -1353,8 +1353,8 @@ class Renumbering {
 // one pass: the parts between the places are taken over from the old tree, renumbered once,
 // and only the places are read again. Read one by one, each place would renumber everything
 // after it; read as one stretch, the whole page would be read again.
-bool reread_places(Document& doc, ReadPoints& rp, std::string_view new_html,
-                   const std::vector<Stretch>& places,
+bool reread_places(Document& doc, ReadPoints& rp, std::string_view old_html,
+                   std::string_view new_html, const std::vector<Stretch>& places,
                    std::vector<Splice>& splices) {
   if (!rp.ok) return false;
   rp.ok = false;
@@ -1369,7 +1369,13 @@ bool reread_places(Document& doc, ReadPoints& rp, std::string_view new_html,
   };
   std::vector<Span> spans;
   for (const Stretch& p : places) {
-    auto [a, b] = reread_span(doc, pts, p.old_begin, p.old_end);
+    // The places are whole lines: the read may start at a tag of the place's first line that
+    // lies before its first changed byte. The first entry of a page is the first child of the
+    // list that holds all the others, and a read from before the list would run to the end.
+    const std::size_t same =
+        equal_bytes(old_html.data() + p.old_begin, new_html.data() + p.new_begin,
+                    std::min(p.old_end - p.old_begin, p.new_end - p.new_begin), false);
+    auto [a, b] = reread_span(doc, pts, p.old_begin + same, p.old_end);
     if (!a) return false;
     Span span{*a, b, static_cast<long>(p.new_begin) - static_cast<long>(p.old_begin),
               static_cast<long>(p.new_end) - static_cast<long>(p.old_end)};
@@ -1643,7 +1649,7 @@ bool reread_html(Document& doc, ReadPoints& rp, std::string_view old_html, std::
   for (const Stretch& c : changes) changed_bytes += c.old_end - c.old_begin;
   const bool many = places.size() > most_places || (places.size() <= 1 && changes.size() > most_places);
   if (many && changed_bytes * 2 < old_html.size())
-    return reread_places(doc, rp, new_html, changes, splices);
+    return reread_places(doc, rp, old_html, new_html, changes, splices);
   Splice splice;
   if (places.size() <= 1 || many) {
     if (!reread_html(doc, rp, old_html, new_html, &splice)) return false;

@@ -491,6 +491,12 @@ TEST(HtmlViewReaders, RereadKeepsIdLookups) {
       {"every fifth heading renamed, in many places", [](auto& v) {
          for (std::size_t k = 1; k < v.size(); k += 5) v[k].heading += "er";
        }, true},
+      // The page's first line changed: a read from before the list that holds it all would run
+      // to the page's end.
+      {"a new first letter group and every fifth heading, in many places", [](auto& v) {
+         for (std::size_t k = 1; k < v.size(); k += 5) v[k].heading += "er";
+         v.insert(v.begin(), {"Aardvark", {}});
+       }, true},
       {"ids of other entries in many places", [](auto& v) {
          for (std::size_t k = 10; k + 2 < v.size(); k += 9) v[k].heading = v[k + 2].heading;
        }, true},
