@@ -331,22 +331,33 @@ void render(View& v) {
       old_text, v.shown, new_text, shown,
       page::changed_stretches(old_text, v.shown, new_text, shown, join_within), edit_cost);
 
-  // Each stretch's text goes in untagged in one piece, and each style tag is then laid over all
-  // its stretches at once: the text widget takes that in a fraction of the time it needs for
-  // the text in pieces, each with its tag. The stretches go in from the last, so that the lines
-  // before each one are still numbered as the old text numbers them.
+  // A stretch of several styles goes in untagged in one piece, and each style tag is then laid
+  // over all its stretches at once: the text widget takes that in a fraction of the time it
+  // needs for the text in pieces, each with its tag. A stretch of one style (most of a word
+  // replaced all through) goes in with its tag: laid afterwards, the tag would first be split
+  // round the untagged text and then joined again, and each split adds to every later edit.
+  // The stretches go in from the last, so that the lines before each one are still numbered as
+  // the old text numbers them.
+  auto one_style = [&](const page::Stretch& c) -> const std::string* {
+    if (c.new_end == c.new_begin) return nullptr;
+    auto run = std::upper_bound(shown.begin(), shown.end(), c.new_begin,
+                                [](std::size_t at, const auto& r) { return at < r.first; });
+    return run != shown.end() && run->first >= c.new_end ? &run->second : nullptr;
+  };
   tk::call({v.text, "configure", "-state", "normal"});
   for (std::size_t k = changed.size(); k-- > 0;) {
     const page::Stretch& c = changed[k];
     const std::string from = index_of(pos_of(v.lay, c.old_begin));
     const std::string_view text =
         std::string_view(new_text).substr(c.new_begin, c.new_end - c.new_begin);
+    const std::string* style = one_style(c);
+    const std::string_view tag = style ? std::string_view(*style) : std::string_view();
     if (c.old_end == c.old_begin)
-      tk::call({v.text, "insert", from, text, ""});
+      tk::call({v.text, "insert", from, text, tag});
     else if (text.empty())
       tk::call({v.text, "delete", from, index_of(pos_of(v.lay, c.old_end))});
     else
-      tk::call({v.text, "replace", from, index_of(pos_of(v.lay, c.old_end)), text, ""});
+      tk::call({v.text, "replace", from, index_of(pos_of(v.lay, c.old_end)), text, tag});
   }
   // The marks over the kept text go, as they would with the text.
   for (const char* t : {"hover", "active", "find", "findcur", "sel"})
@@ -356,7 +367,7 @@ void render(View& v) {
   std::vector<std::vector<std::string>> ranges(tags.size());
   std::size_t run = 0, run_begin = 0;
   for (const page::Stretch& c : changed) {
-    if (c.new_end == c.new_begin) continue;
+    if (c.new_end == c.new_begin || one_style(c)) continue;
     Pos at = pos_of(lay, c.new_begin);
     auto advance = [&at](std::string_view s) {
       for (std::size_t nl; (nl = s.find('\n')) != std::string_view::npos; s.remove_prefix(nl + 1)) {

@@ -746,6 +746,15 @@ TEST_F(HtmlView, ALoadOverAnotherPageShowsWhatAFreshLoadShows) {
   long_changed[3] = "item 3, <b>3</b>";
   long_changed[2398] = "item 2398, 2399";
   long_changed.push_back("item 2400, 2400");
+  // A word part replaced all through long entries, as Replace All does: each replacement inside
+  // one style, goes into the widget on its own.
+  std::vector<std::string> worded, replaced;
+  for (int i = 0; i < 40; ++i) {
+    const std::string tail = " stone of the river, stone of the hill, stone of the plain";
+    worded.push_back("entry " + std::to_string(i) + tail + ", <i>" + std::to_string(i) + "</i>");
+    replaced.push_back(worded.back());
+    if (i % 3 == 0) replaced.back().replace(replaced.back().find("stone"), 5, i % 2 ? "STONE" : "Stone");
+  }
   added_first.insert(added_first.begin(), "aardvark, 1");
   added_last.push_back("zebra, 99");
   struct Case {
@@ -758,6 +767,7 @@ TEST_F(HtmlView, ALoadOverAnotherPageShowsWhatAFreshLoadShows) {
       {"an entry before all", entries_page(base), entries_page(added_first)},
       {"an entry after all", entries_page(base), entries_page(added_last)},
       {"two changes far apart", entries_page(base), entries_page(far_apart)},
+      {"a word part replaced all through", entries_page(worded), entries_page(replaced)},
       {"an entry moved far down", entries_page(base), entries_page(moved)},
       {"a long page changed in places far apart", entries_page(long_base), entries_page(long_changed)},
       {"characters of several bytes", entries_page(with(20, "caf\xC3\xA9 \xF0\x9D\x84\x9E, 1")),
