@@ -136,14 +136,14 @@ bool continues_character(char c) { return (static_cast<unsigned char>(c) & 0xC0)
 }  // namespace
 
 std::size_t equal_bytes(const char* a, const char* b, std::size_t len, bool from_end) {
-  // A page's HTML is megabytes with one change in it: the bytes are compared in blocks, and only
-  // the block that differs byte by byte.
-  constexpr std::size_t block = 4096;
+  // A page's HTML is megabytes with one change in it: the bytes are compared in blocks, the
+  // block that differs in smaller ones, and only the small one that differs byte by byte.
   std::size_t same = 0;
-  while (same + block <= len &&
-         std::memcmp(from_end ? a + len - same - block : a + same,
-                     from_end ? b + len - same - block : b + same, block) == 0)
-    same += block;
+  for (const std::size_t block : {std::size_t{4096}, std::size_t{64}})
+    while (same + block <= len &&
+           std::memcmp(from_end ? a + len - same - block : a + same,
+                       from_end ? b + len - same - block : b + same, block) == 0)
+      same += block;
   if (from_end)
     while (same < len && a[len - 1 - same] == b[len - 1 - same]) ++same;
   else
@@ -251,7 +251,16 @@ std::vector<Stretch> changed_stretches(std::string_view old_text, const StyledRu
   std::size_t i = 0, j = 0, last_i = 0;  // last_i: where the last stretch ended
   while (i < na || j < nb) {
     if (i < na && j < nb && same(i, j, false)) {
-      ++i, ++j;
+      // Most lines between two changes are the same: the bytes after them are compared in
+      // blocks, and the lines they hold passed over without a look at each.
+      const std::size_t equal =
+          shared_length(old_text, old_runs, a.starts[i], a.starts[na], new_text, new_runs,
+                        b.starts[j], b.starts[nb], false);
+      const std::size_t a_from = a.starts[i], b_from = b.starts[j];
+      do {
+        ++i, ++j;
+      } while (i < na && j < nb && a.starts[i + 1] - a_from <= equal &&
+               b.starts[j + 1] - b_from <= equal);
       continue;
     }
     // The nearest place where the texts meet again, by the lines it leaves out on both sides:
