@@ -746,14 +746,15 @@ TEST_F(HtmlView, ALoadOverAnotherPageShowsWhatAFreshLoadShows) {
   long_changed[3] = "item 3, <b>3</b>";
   long_changed[2398] = "item 2398, 2399";
   long_changed.push_back("item 2400, 2400");
-  // A word part replaced all through long entries, as Replace All does: each replacement inside
-  // one style, goes into the widget on its own.
+  // A word part replaced all through long entries, as Replace All does: each replacement lies
+  // inside one style and goes into the widget on its own.
   std::vector<std::string> worded, replaced;
   for (int i = 0; i < 40; ++i) {
     const std::string tail = " stone of the river, stone of the hill, stone of the plain";
     worded.push_back("entry " + std::to_string(i) + tail + ", <i>" + std::to_string(i) + "</i>");
     replaced.push_back(worded.back());
-    if (i % 3 == 0) replaced.back().replace(replaced.back().find("stone"), 5, i % 2 ? "STONE" : "Stone");
+    std::string& e = replaced.back();
+    if (i % 3 == 0) e.replace(e.find("stone"), 5, i % 2 ? "STONE" : "Stone");
   }
   added_first.insert(added_first.begin(), "aardvark, 1");
   added_last.push_back("zebra, 99");
