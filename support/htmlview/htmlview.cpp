@@ -338,20 +338,22 @@ void render(View& v) {
   // round the untagged text and then joined again, and each split adds to every later edit.
   // The stretches go in from the last, so that the lines before each one are still numbered as
   // the old text numbers them.
-  auto one_style = [&](const page::Stretch& c) -> const std::string* {
-    if (c.new_end == c.new_begin) return nullptr;
+  // Each stretch's one style tag, or nullptr for an empty stretch or one of several styles.
+  std::vector<const std::string*> one_style(changed.size(), nullptr);
+  for (std::size_t k = 0; k < changed.size(); ++k) {
+    const page::Stretch& c = changed[k];
+    if (c.new_end == c.new_begin) continue;
     auto run = std::upper_bound(shown.begin(), shown.end(), c.new_begin,
                                 [](std::size_t at, const auto& r) { return at < r.first; });
-    return run != shown.end() && run->first >= c.new_end ? &run->second : nullptr;
-  };
+    if (run != shown.end() && run->first >= c.new_end) one_style[k] = &run->second;
+  }
   tk::call({v.text, "configure", "-state", "normal"});
   for (std::size_t k = changed.size(); k-- > 0;) {
     const page::Stretch& c = changed[k];
     const std::string from = index_of(pos_of(v.lay, c.old_begin));
     const std::string_view text =
         std::string_view(new_text).substr(c.new_begin, c.new_end - c.new_begin);
-    const std::string* style = one_style(c);
-    const std::string_view tag = style ? std::string_view(*style) : std::string_view();
+    const std::string_view tag = one_style[k] ? *one_style[k] : std::string_view();
     if (c.old_end == c.old_begin)
       tk::call({v.text, "insert", from, text, tag});
     else if (text.empty())
@@ -366,8 +368,9 @@ void render(View& v) {
     if (a.overlay && !a.dormant) tk::call({v.text, "tag", "remove", a.tag, "1.0", "end"});
   std::vector<std::vector<std::string>> ranges(tags.size());
   std::size_t run = 0, run_begin = 0;
-  for (const page::Stretch& c : changed) {
-    if (c.new_end == c.new_begin || one_style(c)) continue;
+  for (std::size_t k = 0; k < changed.size(); ++k) {
+    const page::Stretch& c = changed[k];
+    if (c.new_end == c.new_begin || one_style[k]) continue;
     Pos at = pos_of(lay, c.new_begin);
     auto advance = [&at](std::string_view s) {
       for (std::size_t nl; (nl = s.find('\n')) != std::string_view::npos; s.remove_prefix(nl + 1)) {
