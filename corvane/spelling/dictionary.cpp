@@ -33,13 +33,6 @@ std::optional<std::vector<std::string>> read_words(const std::string& path, std:
   return dictionary_words(bytes);
 }
 
-// Only a word with a letter in it is a word the checker could ever be asked about.
-bool has_letter(const std::string& word) {
-  for (char32_t c : text::to_u32(word))
-    if (text::is_alpha(c)) return true;
-  return false;
-}
-
 // A list that cannot be written is reported, not thrown: the command that switched the
 // language or opened an index must still finish.
 void write_back(const DictWords& loaded) {
@@ -119,7 +112,7 @@ void load_dictionary() {
 std::string add_to_dictionary(const opt_str&) {
   const std::string word =
       clean_dictionary_word(tk::call({input_text, "get", "insert wordstart", "insert wordend"}));
-  if (word.empty() || !has_letter(word)) return "break";
+  if (word.empty()) return "break";
   if (!dict_words) load_dictionary();
   dict_words->words.push_back(word);
   spell->word_frequency.add(word);

@@ -147,6 +147,12 @@ TEST_F(Spelling, AddToDictionaryTakesTheWordAndItsMarks) {
   tk::call({input_text, "mark", "set", "insert", "2.7"});
   add_to_dictionary();
   EXPECT_EQ(dict_words->words.size(), n);
+  // A character that is no letter is still the word at the cursor: the comma after "two".
+  set_cards("zorblax two, three#2\n");
+  tk::call({input_text, "mark", "set", "insert", "1.11"});
+  add_to_dictionary();
+  EXPECT_EQ(dict_words->words.back(), ",");
+  EXPECT_EQ(dict_words->words.size(), n + 1);
 }
 
 TEST_F(Spelling, HarvestWritesUnknownWordsOnce) {
