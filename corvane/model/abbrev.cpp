@@ -53,8 +53,8 @@ std::string do_expand(std::string_view str) {
       if (!rx.valid()) throw std::runtime_error("the key gives no pattern");
       t = re::sub(rx, rec->text, t);
     } catch (const std::exception& e) {
-      lg::error("do_expand: Error expanding abbreviation " + key + " in string " + t + ".");
-      lg::error(std::string("do_expand: ") + e.what());
+      lg::error("Error expanding abbreviation " + key + " in string " + t + ".");
+      lg::error(e.what());
     }
   }
   return t;

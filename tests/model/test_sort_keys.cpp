@@ -244,9 +244,10 @@ TEST_F(ModelSortKeys, BadExpansionIsLoggedAndSkipped) {
   EXPECT_EQ(do_expand(".a .b .c.d .cxd"), ".a bee cd .cxd");
   std::string log = lg::captured();
   lg::capture(false);
-  EXPECT_NE(log.find("Error expanding abbreviation a in string .a .b .c.d .cxd."),
-            std::string::npos)
-      << log;
+  // The two lines as they stand: the failure, then the engine's own message.
+  const std::string first = "ERROR Error expanding abbreviation a in string .a .b .c.d .cxd.\nERROR ";
+  ASSERT_EQ(log.compare(0, first.size(), first), 0) << log;
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << log;
 }
 
 TEST_F(ModelSortKeys, OlderWordByWordExpansion) {
