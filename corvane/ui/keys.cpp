@@ -140,6 +140,9 @@ const std::vector<KeyRow>& shortcut_rows() {
       {"<Control-Alt-V>", input, {"paste_formatted", "%W"}, on_win32},
       // The Edit menu shows Ctrl+Y beside Redo; the toolkit would paste with it.
       {"<Control-y>", input, {"redo", "%W"}, both},
+      // The toolkit's own Redo key under X, given the program's redo, which colours what it puts
+      // back and marks the index changed.
+      {"<Control-Key-Z>", input, {"redo", "%W"}, on_linux},
       {"<Control-Key-8>", input, {"join", "%W"}, both},
       {"<Control-Key-9>", input, {"duplicate_flip", "%W"}, both},
       {"<FocusIn>", input, {"focus_in_input", "%W"}, both},

@@ -1,5 +1,6 @@
 // The menu bar: one table per menu, in creation order, so an entry's index in its table on a
 // platform is the position other subsystems switch it by.
+#include <algorithm>
 #include <map>
 
 #include "corvane/settings/settings.h"
@@ -401,9 +402,49 @@ int recent_files_position() {
   return ui_detail::position_of(menu_entries("file", platform), "Recent Files");
 }
 
-void hide_menu(const std::string& which, const opt_str&) {
+namespace {
+
+// The bind tag of a top-level menu's focus-out handler. The toolkit posts the menu bar's menus as
+// clones of them, which take the menu's bind tags but not its own name: the handler goes on a
+// tag of its own, so that the clone that is actually posted carries it.
+std::string hide_tag(const std::string& which) { return "corvane_hide_" + which; }
+
+// The toolkit's name for the clone of a menu bar menu: ".#menu_bar.#menu_bar#file" for
+// ".menu_bar.file" of the main window's bar ".menu_bar".
+std::string bar_clone(const std::string& menu) {
+  auto flat = [](std::string p) {
+    p.erase(0, 1);
+    std::replace(p.begin(), p.end(), '.', '#');
+    return p;
+  };
+  const std::size_t dot = menu.rfind('.');
+  if (dot == std::string::npos || dot == 0) return menu;
+  const std::string bar = menu.substr(0, dot);
+  const std::string top = tk::call({"winfo", "toplevel", bar});
+  return (top == "." ? "" : top) + ".#" + flat(bar) + ".#" + flat(menu);
+}
+
+}  // namespace
+
+void hide_menu(const std::string& which, const opt_str& event_window) {
   const std::string* menu = global_of(which);
-  if (menu && !menu->empty()) tk::call({*menu, "unpost"});
+  if (!menu || menu->empty()) return;
+  // The focus went on to another menu (a submenu, the next menu of the bar): the toolkit's own
+  // traversal of the bar carries on with it.
+  const std::string now = tk::call({"focus"});
+  if (!now.empty() && tk::call({"winfo", "class", now}) == "Menu") return;
+  std::vector<std::string> shown;
+  if (event_window && !event_window->empty()) shown.push_back(*event_window);
+  shown.push_back(bar_clone(*menu));
+  shown.push_back(*menu);
+  for (const std::string& m : shown) {
+    if (tk::call({"winfo", "exists", m}) != "1" || tk::call({"winfo", "ismapped", m}) != "1")
+      continue;
+    // The bar holds the pointer while one of its menus is open: the toolkit's unposting of a
+    // menu lets it go as well, where the menu's own unpost would leave every click to the bar.
+    tk::call({"tk::MenuUnpost", m});
+    return;
+  }
 }
 
 void create_menus() {
@@ -450,10 +491,16 @@ void create_menus() {
     if (s.global) *s.global = paths()[s.name];
     tk::call({"menu", paths()[s.name], "-tearoff", "0"});
   }
+  // Before the bar takes its cascades: each clone copies its menu's bind tags when it is made.
   if (platform == "linux")
-    for (const char* which : hidden_menus)
-      tk::call({"bind", *global_of(which), "<FocusOut>",
+    for (const char* which : hidden_menus) {
+      const std::string& menu = *global_of(which);
+      std::vector<std::string> tags = tk::split_list(tk::call({"bindtags", menu}));
+      tags.insert(tags.begin() + 1, hide_tag(which));
+      tk::call({"bindtags", menu, tk::make_list(tags)});
+      tk::call({"bind", hide_tag(which), "<FocusOut>",
                 tk::make_list({std::string("::corvane::hide_") + which + "_menu", "%W"})});
+    }
   recents_menu = child(file_menu, "recents");
   paths()["recents"] = recents_menu;
   tk::call({"menu", recents_menu, "-tearoff", "0"});

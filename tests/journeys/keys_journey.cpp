@@ -124,6 +124,7 @@ const std::vector<Row>& linux_rows() {
       {"Control-v", {"paste_text"}},
       {"Control-z", {"undo"}},
       {"Control-y", {"redo"}},
+      {"Control-Shift-Z", {"redo"}},
       {"Control-f", {"find_dialog"}},
       {"Control-o", {"open_file"}},
       {"Control-Shift-O", {"open_backups"}},
@@ -213,7 +214,8 @@ std::vector<Row> win32_rows() {
   for (const Row& r : linux_rows()) {
     static const std::set<std::string> linux_only = {"Control-Shift-J", "Control-Shift-K",
                                                      "Control-Shift-Q", "Control-Shift-U",
-                                                     "Control-a", "Control-w"};
+                                                     "Control-a", "Control-w",
+                                                     "Control-Shift-Z"};
     if (!linux_only.contains(r.chord)) rows.push_back(r);
   }
   const std::vector<Row> own = {
@@ -223,6 +225,8 @@ std::vector<Row> win32_rows() {
       {"Control-apostrophe", {"do_single_quote"}},
       {"Control-Shift-Q", {"show_hide_created"}},
       {"Control-Shift-U", {}},
+      // The toolkit's Redo key under X only.
+      {"Control-Shift-Z", {}},
       {"Control-Alt-v", {"paste_formatted"}},
       {"Control-Alt-V", {"paste_formatted"}},
       {"Control-semicolon", {"type_semicolon"}},

@@ -1,6 +1,7 @@
 // Undo after the commands that write cards, from their keys: one Ctrl+Z takes back the command's
 // own text and nothing the user typed before it, and the command after an Undo is a step of its
-// own again. A menu entry chosen from the keyboard types nothing with the release of its letter.
+// own again. A menu entry chosen from the keyboard types nothing with the release of its letter,
+// and an open menu closes when the focus goes to another window.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -47,6 +48,15 @@ TEST_F(UndoJourney, TextPutBackByUndoAndRedoIsColoured) {
   settle(50);
   ASSERT_EQ(edit_text(), "apple>red#3\npear>green#5\nplum>blue#7");
   for (const char* at : {"3.4", "3.9"}) EXPECT_TRUE(coloured(at)) << at;
+  // The toolkit's own Redo key under X brings it back the same way.
+  type("\nzzq>xwv#9");
+  press("Control-z");
+  settle(50);
+  ASSERT_EQ(edit_text(), "apple>red#3\npear>green#5\nplum>blue#7\n");
+  press("Control-Shift-Z");
+  settle(50);
+  ASSERT_EQ(edit_text(), "apple>red#3\npear>green#5\nplum>blue#7\nzzq>xwv#9");
+  for (const char* at : {"4.3", "4.7"}) EXPECT_TRUE(coloured(at)) << at;
 }
 
 TEST_F(UndoJourney, OneUndoTakesBackTheCommandAndNotTheTypingBeforeIt) {
@@ -125,6 +135,51 @@ TEST_F(UndoJourney, TheReleaseOfAMenuLetterTypesNothing) {
   settle(100);
   EXPECT_EQ(edit_text(), "Mercury (planet)#5\nMerc");
   EXPECT_EQ(tk::call({corvane::input_text, "tag", "ranges", "sel"}), "") << "a completion offered";
+}
+
+// A menu of the bar that the keyboard opened closes when the focus goes to another window, every
+// time, and leaves the mouse and the keys to the window again; going into one of its submenus
+// keeps it open.
+TEST_F(UndoJourney, AMenuOfTheBarClosesWhenTheFocusLeavesIt) {
+  start();
+  click_edit_pane();
+  type("Mercury#5");
+  const std::string other = ".journey_other";
+  tk::call({"toplevel", other});
+  tk::call({"entry", other + ".field"});
+  tk::call({"pack", other + ".field"});
+  settle(100);
+  for (const char* letter : {"f", "h", "f"}) {
+    focus_on(corvane::input_text);
+    press(std::string("Alt-") + letter);
+    settle(100);
+    const std::string posted = focus();
+    ASSERT_EQ(tk::call({"winfo", "class", posted}), "Menu") << letter;
+    ASSERT_EQ(tk::call({"winfo", "ismapped", posted}), "1") << letter;
+    focus_on(other + ".field");
+    settle(100);
+    EXPECT_EQ(tk::call({"winfo", "ismapped", posted}), "0") << letter;
+    EXPECT_EQ(tk::call({"grab", "current"}), "") << "the menu bar still holds the pointer";
+  }
+  // The window takes keys again.
+  focus_on(corvane::input_text);
+  type("x");
+  EXPECT_EQ(edit_text(), "Mercury#5x");
+
+  press("Alt-f");
+  settle(100);
+  const std::string file = focus();
+  for (int i = 0; i < 20 && tk::call({file, "entrycget", "active", "-label"}) != "Backups"; ++i)
+    press("Down");
+  press("Right");
+  settle(100);
+  EXPECT_NE(focus(), file) << "Right did not go into the submenu";
+  EXPECT_EQ(tk::call({"winfo", "class", focus()}), "Menu");
+  EXPECT_EQ(tk::call({"winfo", "ismapped", file}), "1") << "the submenu closed its menu";
+  press("Escape");
+  press("Escape");
+  press("Escape");
+  settle(100);
 }
 
 }  // namespace

@@ -261,22 +261,37 @@ TEST_F(Menus, FocusOutClosesMenusOnLinuxOnly) {
   const std::vector<std::string> tops = {corvane::file_menu,  corvane::edit_menu,  corvane::item_menu,
                                          corvane::view_menu,  corvane::tools_menu, corvane::config_menu,
                                          corvane::groups_menu, corvane::macros_menu, corvane::help_menu};
-  for (const std::string& m : tops)
-    EXPECT_NE(tk::call({"bind", m, "<FocusOut>"}).find("::corvane::hide_"), std::string::npos) << m;
-  EXPECT_EQ(tk::call({"bind", corvane::recents_menu, "<FocusOut>"}), "");
-  EXPECT_EQ(tk::call({"bind", corvane::show_hide_menu, "<FocusOut>"}), "");
+  // The handler lies on a tag of the menu's own, which the clone the bar posts carries too.
+  auto handler = [](const std::string& m) {
+    std::string found;
+    for (const std::string& tag : tk::split_list(tk::call({"bindtags", m})))
+      found += tk::call({"bind", tag, "<FocusOut>"});
+    return found;
+  };
+  for (const std::string& m : tops) {
+    EXPECT_NE(handler(m).find("::corvane::hide_"), std::string::npos) << m;
+    const std::string clone = ".#menu_bar.#menu_bar#" + tk::call({"winfo", "name", m});
+    ASSERT_EQ(tk::call({"winfo", "exists", clone}), "1") << clone;
+    EXPECT_EQ(handler(clone), handler(m)) << clone;
+  }
+  EXPECT_EQ(handler(corvane::recents_menu), "");
+  EXPECT_EQ(handler(corvane::show_hide_menu), "");
   // The handler works with and without an event, and the binding stays for the next time.
   tk::call({corvane::file_menu, "post", "10", "10"});
   gui::pump();
   tk::call({"event", "generate", corvane::file_menu, "<FocusOut>"});
   gui::pump();
   EXPECT_EQ(tk::call({"winfo", "ismapped", corvane::file_menu}), "0");
+  tk::call({corvane::file_menu, "post", "10", "10"});
+  gui::pump();
   tk::call({"::corvane::hide_file_menu"});
-  EXPECT_NE(tk::call({"bind", corvane::file_menu, "<FocusOut>"}), "");
+  gui::pump();
+  EXPECT_EQ(tk::call({"winfo", "ismapped", corvane::file_menu}), "0");
+  EXPECT_NE(handler(corvane::file_menu), "");
 
   for (const char* p : {"win32", "darwin"}) {
     build(p);
-    EXPECT_EQ(tk::call({"bind", corvane::file_menu, "<FocusOut>"}), "") << p;
+    EXPECT_EQ(handler(corvane::file_menu), "") << p;
   }
 }
 
