@@ -147,10 +147,9 @@ void post_flipped_parens(bool names) {
     my_beep();
     return;
   }
-  const int line = index2line("insert linestart");
-  tk::call({input_text, "mark", "set", "insert", std::to_string(line) + ".end"});
-  as_one_edit([&] { tk::call({input_text, "insert", "insert", "\n" + *card}); });
-  const int n = index2line("insert linestart");
+  int n = 0;
+  as_one_edit([&] { n = add_line_after_current(*card); });
+  tk::call({input_text, "mark", "set", "insert", std::to_string(n) + ".end"});
   do_color_syntax(n, index2line("insert lineend"));
   tag_created_modified(n, n, true);
   make_dirty();
@@ -178,14 +177,29 @@ void double_post(const opt_str&) {
     return;
   }
   const int first = index2line("insert linestart");
-  // The reference gives way to its copies in one undo step.
+  // The reference gives way to its copies in one undo step. The group and sorted views go back
+  // into the index line by line: there the first copy takes the reference's line and the others
+  // go at the end.
+  std::vector<int> extra;
   as_one_edit([&] {
     tk::call({input_text, "delete", "insert linestart", "insert lineend"});
-    tk::call({input_text, "insert", "insert", text::join(d.posts, "\n")});
+    if (!other_view()) {
+      tk::call({input_text, "insert", "insert", text::join(d.posts, "\n")});
+      return;
+    }
+    tk::call({input_text, "insert", "insert", d.posts.front()});
+    const std::string back = tk::call({input_text, "index", "insert"});
+    for (std::size_t k = 1; k < d.posts.size(); ++k)
+      extra.push_back(add_line_after_current(d.posts[k]));
+    tk::call({input_text, "mark", "set", "insert", back});
   });
   const int last = index2line("insert");
   do_color_syntax(first, last);
   tag_created_modified(first, last, true);
+  for (int n : extra) {
+    do_color_syntax(n, n);
+    tag_created_modified(n, n, true);
+  }
   make_dirty(std::nullopt, true, false, true);
 }
 

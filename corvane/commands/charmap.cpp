@@ -201,7 +201,8 @@ void insert_abbrevs(const opt_str&) {
       tk::call({"bind", abbrev, "<Button-1>", "::corvane::abbrev_click %W"});
       tk::call({"label", expansion, "-text", rec ? rec->text : "", "-height", "1", "-width", "30",
                 "-anchor", "w", "-padx", "10"});
-      tk::call({"grid", expansion, "-row", r, "-column", "1"});
+      // A long expansion widens its column: the others keep to its left edge.
+      tk::call({"grid", expansion, "-row", r, "-column", "1", "-sticky", "w"});
       ++row;
     }
   }

@@ -121,6 +121,7 @@ std::string upper_first(const std::string& message) {
 
 void do_find(const std::string& find_str, int case_val, bool bwd_val, bool regex_val,
              const std::string& pane, const opt_str& dlog, bool group) {
+  if (editing_group) group = false;
   if (pane == "input") {
     do_find_input(find_str, case_val, bwd_val, regex_val, dlog, false, group);
     return;
@@ -160,6 +161,8 @@ bool do_find_input(const std::string& find_str, int case_val, bool bwd_val, bool
 
 void do_find_all(const std::string& find_str, int case_val, bool bwd_val, bool regex_val,
                  const std::string& pane, const opt_str& dlog, bool group) {
+  // While a group is edited the pane holds only its cards, and the groups stay as they are.
+  if (editing_group) group = false;
   if (pane != "input") {
     do_find_all_preview(find_str, case_val, bwd_val, regex_val);
     return;

@@ -85,6 +85,8 @@ const std::vector<KeyLock>& locked_keys() {
       {false, false, "<Control-Shift-S>", "::corvane::save_as {}"},
       {false, false, "<Control-w>", "::corvane::new_file %W"},
       {false, true, "<Control-Shift-Key-D>", "::corvane::delete_card %W"},
+      {false, true, "<Control-Key-4>", "::corvane::delete_ignored_blank %W"},
+      {true, true, "<Command-Key-4>", "::corvane::delete_ignored_blank %W"},
       {false, true, "<F7>", "::corvane::do_add_highlights_popup %W"},
       {true, false, "<Command-o>", "::corvane::open_file {}"},
       {true, false, "<Command-Shift-O>", "::corvane::open_backups %W"},
@@ -180,6 +182,7 @@ std::string edit_group(const opt_str&) {
   saved_autosave = autosave_int;
   autosave_int = "0";
   saved_index = pane;
+  edited_group_id = id;
   clear_pane();
   tk::call({input_text, "insert", "1.0", group.text});
   const std::string& name = *groups.find(id);
@@ -201,7 +204,9 @@ void revert(const opt_str&) {
   if (!editing_group) return;
   const std::string group_text = tk::call({input_text, "get", "1.0", "end"});
   const MergedIndex merged = merge_group_edits(saved_index, range_map, group_text);
-  const std::string id = current_id();
+  // The group edited, whatever was made current meanwhile; it is the current group again after.
+  const std::string id = groups.find(edited_group_id) ? edited_group_id : std::string();
+  if (!id.empty()) current_group = id;
   clear_pane();
   tk::call({input_text, "insert", "insert", merged.text});
   for (int line : merged.modified) tag_created_modified(line, line, false);

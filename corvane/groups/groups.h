@@ -152,6 +152,8 @@ inline opt_str added_group_id;
 // number in the document mapped to its position in the group text.
 inline std::string saved_index;
 inline std::map<int, int> range_map;
+// The id of the group being edited: the cards typed in its text join it when it goes back.
+inline std::string edited_group_id;
 
 // ---- Registry and membership (toolkit) ------------------------------------------------------------
 

@@ -29,6 +29,8 @@ std::vector<std::string> tag_ranges(const std::string& tag) {
 }
 
 void raise_highlights_over_groups() {
+  // Hidden highlights stay under the marks.
+  if (!hilites_showing) return;
   for (const std::string& tag : tk::split_list(tk::call({input_text, "tag", "names"})))
     if (tag.size() > 9 && tag.compare(0, 9, "highlight") == 0 &&
         tag.find_first_not_of("0123456789", 9) == std::string::npos)

@@ -111,15 +111,21 @@ void show_hide_highlights(const opt_str&) {
       const std::string color = tk::call({input_text, "tag", "cget", name, "-background"});
       highlights.push_back({name, *first, *last, color});
       tk::call({input_text, "tag", "configure", name, "-background", input_background});
+      // A hidden highlight goes under the other marks: in the pane's own colour over them it
+      // would cut holes in the current group's band.
+      tk::call({input_text, "tag", "lower", name});
     }
     set_highlight_entries(false);
     set_toggle_label("Show Highlights");
     hilites_showing = false;
     return;
   }
-  for (const HighlightRecord& h : highlights)
+  for (const HighlightRecord& h : highlights) {
     if (!tk::try_call({input_text, "tag", "configure", h.name, "-background", h.color}))
       lg::debug("show_hide_highlights: No highlight " + h.name + " ... skipping");
+    else
+      tk::call({input_text, "tag", "raise", h.name});
+  }
   if (highlights.empty()) info_box("Hide Highlights", "There are no highlights to show.");
   set_highlight_entries(true);
   set_toggle_label("Hide Highlights");

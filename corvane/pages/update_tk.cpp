@@ -46,7 +46,12 @@ std::vector<int> do_update_pages(const std::string& start, int num_pages) {
     for (auto it = result.changes.rbegin(); it != result.changes.rend(); ++it) {
       const std::string at = std::to_string(it->line);
       if (!it->text) {
-        tk::call({input_text, "delete", at + ".0", at + ".end + 1c"});
+        // The group and sorted views go back into the index line by line: there the card's line
+        // stays, emptied, and the merge takes it out (or keeps it ignored) in its own place.
+        if (editing_group || editing_sorted)
+          tk::call({input_text, "delete", at + ".0", at + ".end"});
+        else
+          tk::call({input_text, "delete", at + ".0", at + ".end + 1c"});
         continue;
       }
       rewrite_line(it->line, *it->text);

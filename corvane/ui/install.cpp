@@ -25,7 +25,8 @@ std::vector<Key> document_keys() {
     return {{&root, "<Command-o>", {"open_file", ""}},
             {&root, "<Command-Shift-O>", {"open_backups", "%W"}},
             {&root, "<Command-w>", {"new_file", "%W"}},
-            {&input_text, "<Shift-F7>", {"delete_highlight", "%W"}}};
+            {&input_text, "<Shift-F7>", {"delete_highlight", "%W"}},
+            {&input_text, "<Command-Key-4>", {"delete_ignored_blank", "%W"}}};
   return {{&root, "<Control-n>", {"new_file", "%W"}},
           {&root, "<Control-o>", {"open_file", "%W"}},
           {&input_text, "<Control-Key-o>", {"open_file", "%W"}},
@@ -34,7 +35,9 @@ std::vector<Key> document_keys() {
           {&root, "<Control-w>", {"new_file", "%W"}},
           {&input_text, "<Control-Shift-Key-D>", {"delete_card", "%W"}},
           {&input_text, "<F7>", {"do_add_highlights_popup", "%W"}},
-          {&input_text, "<Shift-F7>", {"delete_highlight", "%W"}}};
+          {&input_text, "<Shift-F7>", {"delete_highlight", "%W"}},
+          // Delete Ignored/Blank Items takes lines out, which the view could not put back.
+          {&input_text, "<Control-Key-4>", {"delete_ignored_blank", "%W"}}};
 }
 
 void switch_tool(std::string* tool, const std::string& handle, bool on) {

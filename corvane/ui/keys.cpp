@@ -141,8 +141,10 @@ const std::vector<KeyRow>& shortcut_rows() {
       // The Edit menu shows Ctrl+Y beside Redo; the toolkit would paste with it.
       {"<Control-y>", input, {"redo", "%W"}, both},
       // The toolkit's own Redo key under X, given the program's redo, which colours what it puts
-      // back and marks the index changed.
+      // back and marks the index changed. With Caps Lock on, Ctrl+Z gives the same key symbol
+      // and still undoes, as in the toolkit.
       {"<Control-Key-Z>", input, {"redo", "%W"}, on_linux},
+      {"<Control-Lock-Key-Z>", input, {"undo", "%W"}, on_linux},
       {"<Control-Key-8>", input, {"join", "%W"}, both},
       {"<Control-Key-9>", input, {"duplicate_flip", "%W"}, both},
       {"<FocusIn>", input, {"focus_in_input", "%W"}, both},

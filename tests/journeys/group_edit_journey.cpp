@@ -87,4 +87,50 @@ TEST_F(GroupEditJourney, ExitDuringAGroupEditAsksAndNo) {
   EXPECT_EQ(edit_text(), "Apples#3\nCherries#7");
 }
 
+// While a group is edited only its cards stand in the pane, and what the commands do there goes
+// back into the index in place: a Find All with "Add to group" makes no other group current,
+// Ctrl+4 (whose menu entry is off) takes no line out, a card that a renumbering empties comes
+// back ignored in its own place, and a card typed in the group joins the edited group.
+TEST_F(GroupEditJourney, CommandsInTheGroupTextGoBackInPlace) {
+  start();
+  open_index();
+  menu({"Groups", "Show/Hide Group", "Fruit"});
+  menu({"Groups", "Edit Group"});
+  ASSERT_EQ(edit_text(), "Apples#3\nCherries#7");
+
+  menu({"Edit", "Find..."});
+  ASSERT_TRUE(corvane::find_dlog.has_value());
+  const std::string dlog = *corvane::find_dlog;
+  type("Cherries");
+  click(dlog + ".entry_frame.check_frame.group_btn");
+  const std::string find_all = dlog + ".button_frame.find_all_btn";
+  tk::call({"event", "generate", find_all, "<Enter>", "-x", "2", "-y", "2"});
+  click(find_all);
+  press("Escape");
+  settle(50);
+  EXPECT_EQ(corvane::current_group.value_or(""), "g1") << "Find All made another group current";
+
+  click_edit_pane();
+  type("\nDates#9");
+  click_text(corvane::input_text, "1.2");
+  press("Control-q");
+  ASSERT_EQ(edit_text(), "#Apples#3\nCherries#7\nDates#9");
+  press("Control-4");
+  EXPECT_EQ(edit_text(), "#Apples#3\nCherries#7\nDates#9") << "Ctrl+4 took a line out";
+  press("Control-q");
+  ASSERT_EQ(edit_text(), "Apples#3\nCherries#7\nDates#9");
+  delete_pages("1", "4");
+  EXPECT_EQ(edit_text(), "\nCherries#6\nDates#8");
+
+  menu({"Groups", "Revert to Index"});
+  EXPECT_EQ(edit_text(), "#Apples#3\nBananas#5\nCherries#6\nDates#8");
+  EXPECT_EQ(corvane::current_group.value_or(""), "g1");
+  const std::string members = tk::call({corvane::input_text, "tag", "ranges", "g1"});
+  EXPECT_NE(members.find("4.0"), std::string::npos) << "the typed card is not in Fruit: " << members;
+  // Nothing but Fruit is in the group list.
+  const std::string list = corvane::group_list_menu;
+  EXPECT_EQ(tk::call({list, "index", "end"}), "0");
+  EXPECT_NE(tk::call({list, "entrycget", "0", "-label"}).find("Fruit"), std::string::npos);
+}
+
 }  // namespace

@@ -2,6 +2,8 @@
 // chosen, also when choosing it took the screen's selection from the pane.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 namespace {
 
 using journey::Journey;
+namespace fs = std::filesystem;
 
 TEST_F(Journey, AColourTypedIntoTheChooserHighlightsTheStretchSelectedBefore) {
   start_with_cards();
@@ -44,6 +47,38 @@ TEST_F(Journey, AColourTypedIntoTheChooserHighlightsTheStretchSelectedBefore) {
         tk::call({pane, "tag", "cget", tag, "-background"}) == "#ffa500")
       coloured = gui::tag_ranges(pane, tag);
   EXPECT_EQ(coloured, selected);
+}
+
+// Hidden highlights go under the current group's band, also when the group is shown again while
+// they are hidden; shown again, they lie over it.
+TEST_F(Journey, HiddenHighlightsLeaveTheCurrentGroupsBandWhole) {
+  const fs::path index = dir / "fruit.lmx";
+  write(index, "!lexmora\nApples#3\nBananas#5\n");
+  write(dir / "fruit_configs" / "fruit.cfg",
+        "group_name = g1^Fruit\ngroup_range = g1 1.0 1.8\nhighlight0 = 1.0 1.6 #00ff00\n");
+  start();
+  answer("tk_getOpenFile", index.string());
+  press("Control-o");
+  settle(50);
+  menu({"Groups", "Show/Hide Group", "Fruit"});
+  const std::string pane = corvane::input_text;
+  // Whether the first tag lies over the second at the start of the first card.
+  auto over = [&](const std::string& top, const std::string& under) {
+    const std::vector<std::string> names = tk::split_list(tk::call({pane, "tag", "names", "1.0"}));
+    const auto t = std::find(names.begin(), names.end(), top);
+    const auto u = std::find(names.begin(), names.end(), under);
+    return t != names.end() && u != names.end() && t > u;
+  };
+  ASSERT_TRUE(over("highlight0", "g1"));
+  menu({"Tools", "Hide Highlights"});
+  EXPECT_TRUE(over("g1", "highlight0")) << "the hidden highlight cuts the band";
+  // The current group is marked in the list; choosing it hides it, choosing it again shows it.
+  menu({"Groups", "Show/Hide Group", "\u2022 Fruit"});
+  menu({"Groups", "Show/Hide Group", "Fruit"});
+  EXPECT_TRUE(over("g1", "highlight0")) << "showing the group raised the hidden highlight";
+  menu({"Tools", "Show Highlights"});
+  EXPECT_TRUE(over("highlight0", "g1"));
+  EXPECT_EQ(tk::call({pane, "tag", "cget", "highlight0", "-background"}), "#00ff00");
 }
 
 }  // namespace

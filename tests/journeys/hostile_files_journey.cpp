@@ -262,7 +262,8 @@ TEST_F(HostileFiles, AddToDictionaryWithoutADictionariesFolder) {
   EXPECT_TRUE(contains(window_title(), index.string())) << window_title();
   EXPECT_TRUE(contains(preview_text(), "Apples")) << preview_text();
   const std::string words = read(program / "Dictionaries" / "lexmora_en.dict");
-  EXPECT_EQ(words, "Zorblax\n");
+  // The comma under the cursor is the word there, and goes in as it is.
+  EXPECT_EQ(words, "Zorblax\n,\n");
 }
 
 TEST_F(HostileFiles, AProgramFolderWithHashAndPercentInItsPathShowsThePreview) {

@@ -308,6 +308,24 @@ void Journey::menu(const std::vector<std::string>& path) {
   gui::pump();
 }
 
+void Journey::delete_pages(const std::string& count, const std::string& before) {
+  menu({"Tools", "Insert/Delete Pages..."});
+  const std::string d = ".insert_delete_dlog";
+  ASSERT_TRUE(wait_for([&] { return gui::exists(d); }));
+  auto push = [&](const std::string& w) {
+    tk::call({"event", "generate", w, "<Enter>", "-x", "2", "-y", "2"});
+    click(w);
+  };
+  push(d + ".id.del.radio");
+  focus_on(d + ".id.del.num");
+  type(count);
+  focus_on(d + ".id.del.before");
+  type(before);
+  push(d + ".buttons.update");
+  ASSERT_TRUE(wait_for([&] { return !gui::exists(d); })) << testing::PrintToString(messages());
+  settle(50);
+}
+
 void Journey::answer(const std::string& command, const std::string& value) {
   tk::call({"lappend", "::journey::answers(" + command + ")", value});
 }

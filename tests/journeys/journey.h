@@ -108,6 +108,10 @@ class Journey : public gui::GuiTest {
   // The Tk path of the menu that a menu bar entry opens ("File" gives the File menu).
   std::string menu_of(const std::string& label) const;
 
+  // ---- Tool windows ----------------------------------------------------------------------------
+  // Tools > Insert/Delete Pages..., Delete chosen with the mouse, the count and the page typed
+  // into its line, then Update; waits until the window has closed.
+  void delete_pages(const std::string& count, const std::string& before);
   // ---- Answers to boxes and choosers ---------------------------------------------------------
   // Queues the answer of the next call of a box or chooser command ("tk_messageBox",
   // "tk_getSaveFile", "tk_getOpenFile", "tk_chooseDirectory", "tk_chooseColor"). A box without

@@ -82,6 +82,40 @@ TEST_F(SortedViewJourney, ACardDuplicatedInTheViewLeavesNoEmptyLine) {
   EXPECT_EQ(std::count(reverted.begin(), reverted.end(), '\n'), 4) << reverted;
 }
 
+// The commands that add or take out lines keep the view's lines in their places: a flip in
+// parentheses and the copies of a double posting go at the end of the view, Ctrl+4 (whose menu
+// entry the view turns off) takes nothing out, and a renumbering that empties a card leaves its
+// line. Each card goes back to its own place when the view ends.
+TEST_F(SortedViewJourney, CommandsThatAddOrTakeLinesKeepTheCardsInPlace) {
+  start();
+  open_index("Pears#4\nMercury (planet)#5\nfelines=cats\ncats#12\n#note\nApples#2\ncats>care#7\n");
+  menu({"View", "Sort Edit Pane"});
+  const std::string sorted =
+      "#note\nApples#2\ncats#12\ncats>care#7\nfelines=cats\nMercury (planet)#5\nPears#4\n";
+  ASSERT_EQ(edit_text(), sorted);
+  click_text(corvane::input_text, "6.3");
+  press("Control-Shift-J");
+  EXPECT_EQ(edit_text(), sorted + "planet (Mercury)#5");
+  press("Control-4");
+  EXPECT_EQ(menu_state({"Item", "Delete Ignored/Blank Items"}), "disabled");
+  EXPECT_EQ(edit_text(), sorted + "planet (Mercury)#5") << "Ctrl+4 took lines out of the view";
+  click_text(corvane::input_text, "5.3");
+  press("Control-3");
+  EXPECT_EQ(edit_text(),
+            "#note\nApples#2\ncats#12\ncats>care#7\nfelines#12\nMercury (planet)#5\nPears#4\n"
+            "planet (Mercury)#5\nfelines>care#7");
+  // Page 4 deleted: the Pears card has no page left.
+  delete_pages("1", "5");
+  EXPECT_EQ(edit_text(),
+            "#note\nApples#2\ncats#11\ncats>care#6\nfelines#11\nMercury (planet)#4\n\n"
+            "planet (Mercury)#4\nfelines>care#6");
+  // The emptied line keeps its place, so no card below it moves onto another's marks.
+  menu({"View", "Revert Edit Pane"});
+  EXPECT_EQ(edit_text(),
+            "\nMercury (planet)#4\nfelines#11\ncats#11\n#note\nApples#2\ncats>care#6\n"
+            "planet (Mercury)#4\nfelines>care#6");
+}
+
 // Neither Delete at a card's end nor a deleted selection that holds a line break joins two cards
 // of the view: each line goes back to its own place when the view ends.
 TEST_F(SortedViewJourney, NoDeleteJoinsTwoCardsOfTheView) {
