@@ -55,18 +55,13 @@ std::string read_var(const std::string& key) {
 std::optional<std::vector<std::string>> read_lines(const std::string& path, std::string* error) {
   std::error_code ec;
   if (!fs::exists(path, ec)) return std::vector<std::string>{};
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    *error = "the file cannot be opened for reading";
+  std::string why;
+  const std::optional<std::string> read = read_regular_file(path, &why);
+  if (!read) {
+    *error = "the file cannot be read: " + why;
     return std::nullopt;
   }
-  std::ostringstream buf;
-  buf << in.rdbuf();
-  if (in.bad()) {
-    *error = "the file cannot be read";
-    return std::nullopt;
-  }
-  const std::string bytes = buf.str();
+  const std::string& bytes = *read;
   // Windows' own encoding takes every byte; elsewhere the reader takes UTF-8 only, and writing
   // back lines it could not read would garble them.
   if (platform != "win32" && !text::is_valid_utf8(bytes)) {

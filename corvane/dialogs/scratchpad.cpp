@@ -22,12 +22,10 @@ std::string pad_contents() { return tk::call({pad_text, "get", "1.0", "end -1c"}
 
 bool pad_open() { return scratchpad && tk::call({"winfo", "exists", *scratchpad}) == "1"; }
 
+// Only a regular file: opening a FIFO of that name would wait for a writer for ever.
 std::string read_pad_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return "";
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
+  std::string why;
+  return read_regular_file(path, &why).value_or("");
 }
 
 }  // namespace

@@ -38,17 +38,9 @@ void write_user_dictionary() {
   // list over it would lose its words.
   std::error_code ec;
   if (fs::exists(path, ec)) {
-    std::string bytes;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    bool ok = f != nullptr;
-    if (f) {
-      char buf[65536];
-      std::size_t n;
-      while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
-      ok = !std::ferror(f);
-      std::fclose(f);
-    }
-    if (!ok || !text::is_valid_utf8(bytes)) {
+    std::string why;
+    const std::optional<std::string> bytes = read_regular_file(path, &why);
+    if (!bytes || !text::is_valid_utf8(*bytes)) {
       lg::error("exit: the user dictionary " + path + " could not be read; it is left as it is");
       return;
     }
@@ -73,20 +65,10 @@ void write_default_config() {
   std::vector<std::string> old_lines;
   std::error_code ec;
   if (fs::exists(path, ec)) {
-    std::string bytes;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    bool ok = f != nullptr;
-    std::string err = ok ? "" : std::strerror(errno);
-    if (f) {
-      char buf[65536];
-      std::size_t n;
-      while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
-      if (std::ferror(f)) {
-        ok = false;
-        err = std::strerror(errno ? errno : EIO);
-      }
-      std::fclose(f);
-    }
+    std::string err;
+    const std::optional<std::string> read = read_regular_file(path, &err);
+    bool ok = read.has_value();
+    const std::string bytes = read.value_or("");
     if (ok && !decodable(bytes)) {
       ok = false;
       err = "'utf-8' codec can't decode the file: invalid UTF-8";

@@ -26,16 +26,13 @@ namespace fs = std::filesystem;
 // UTF-8 and, after a decoding failure, once more in the platform's own encoding, which is UTF-8
 // on Linux and macOS and a single-byte code page on Windows.
 std::optional<std::vector<std::string>> read_config_lines(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    lg::error("save_groups: Could not open config file: " + path + " " + std::strerror(errno));
+  std::string why;
+  const std::optional<std::string> read = read_regular_file(path, &why);
+  if (!read) {
+    lg::error("save_groups: Could not open config file: " + path + " " + why);
     return std::nullopt;
   }
-  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) {
-    lg::error("save_groups: Could not open config file: " + path + " read error");
-    return std::nullopt;
-  }
+  const std::string& bytes = *read;
   if (text::is_valid_utf8(bytes)) return settings_io::lines_with_ends(bytes);
   lg::error("save_groups: Could not open config file: " + path +
             " 'utf-8' codec can't decode the file");

@@ -24,18 +24,10 @@ namespace fs = std::filesystem;
 
 // The whole file, or the failure's text.
 bool read_bytes(const std::string& path, std::string& bytes, std::string& err) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) {
-    err = std::strerror(errno);
-    return false;
-  }
-  char buf[65536];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
-  const bool ok = !std::ferror(f);
-  std::fclose(f);
-  if (!ok) err = std::strerror(EIO);
-  return ok;
+  std::optional<std::string> read = read_regular_file(path, &err);
+  if (!read) return false;
+  bytes = std::move(*read);
+  return true;
 }
 
 }  // namespace

@@ -171,6 +171,36 @@ TEST_F(HostileFiles, AFifoOrADeviceNamedLikeAFileIsRefusedAtOnce) {
   EXPECT_EQ(edit_text(), "");
 }
 
+// A FIFO where an index keeps its scratchpad or its settings is read as no file: the window goes
+// on, where waiting for a writer would freeze it with the user's unsaved cards.
+TEST_F(HostileFiles, AFifoBesideTheIndexFreezesNothing) {
+  start();
+  const fs::path index = received_index("book", "Apples#3\nBananas#5", "style = indented\n");
+  open_index(index);
+  ASSERT_EQ(::mkfifo((dir / "received" / "book.scr").c_str(), 0600), 0);
+  const fs::path cfg = dir / "received" / "book_configs" / "book.cfg";
+  fs::remove(cfg);
+  ASSERT_EQ(::mkfifo(cfg.c_str(), 0600), 0);
+  click_edit_pane();
+  type("\nCherries#7");
+
+  menu({"View", "Scratchpad..."});
+  settle(100);
+  ASSERT_TRUE(open(corvane::scratchpad));
+  EXPECT_EQ(tk::call({*corvane::scratchpad + ".frame.text", "get", "1.0", "end-1c"}), "");
+  tk::call({"destroy", *corvane::scratchpad});
+
+  menu({"Configuration", "Settings..."});
+  settle(100);
+  ASSERT_TRUE(corvane::options_dlog.has_value());
+  const std::size_t before = messages().size();
+  press("Return");  // Save
+  settle(100);
+  ASSERT_GT(messages().size(), before);
+  EXPECT_TRUE(contains(messages().back(), "not a regular file")) << messages().back();
+  EXPECT_EQ(edit_text(), "Apples#3\nBananas#5\nCherries#7");
+}
+
 TEST_F(HostileFiles, AnIndexThatIsNotUtf8IsNamedBeforeAnythingIsSaved) {
   start();
   const fs::path index = dir / "cafe.lmx";

@@ -60,6 +60,23 @@ TEST_F(WordlistsJourney, RowsAddedFromTheKeyboardAreSavedWithReturn) {
   EXPECT_FALSE(open());
 }
 
+// A list file that could not be read is never written over with the rows the window shows,
+// which are not its entries.
+TEST_F(WordlistsJourney, AListThatCouldNotBeReadIsLeftAsItIs) {
+  const std::string latin1 = "Ste\xE9 = Sainte\nDr = Doctor\nProf = Professor\n";
+  write(default_list(), latin1);
+  start();
+  menu({"Configuration", "Abbreviations..."});
+  ASSERT_TRUE(open());
+  add_row("US", "United States");
+  press("Return");
+  EXPECT_TRUE(open()) << "the window closed as if saved";
+  ASSERT_FALSE(messages().empty());
+  EXPECT_NE(messages().back().find("could not be read"), std::string::npos) << messages().back();
+  EXPECT_EQ(read(default_list()), latin1);
+  press("Escape");
+}
+
 TEST_F(WordlistsJourney, LeavingTheIndexAsksToSaveTheOpenListsChanges) {
   start();
   menu({"Configuration", "Abbreviations..."});
