@@ -1,6 +1,7 @@
 // Backup files: their names, autosave with its single timer, and the backup commands.
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 
 #include "corvane/files/internal.h"
 #include "corvane/settings/settings.h"
@@ -109,9 +110,25 @@ void autosave() {
                              "::corvane::autosave_tick"});
 }
 
+namespace {
+
+// The file chooser reads a filter's pattern as a list of patterns: a name with blanks, braces
+// or brackets is one pattern, and outside Windows, whose own chooser knows no such escapes, its
+// glob characters are taken literally.
+std::string literal_prefix_pattern(const std::string& base, const std::string& rest) {
+  std::string pattern;
+  for (char c : base) {
+    if (platform != "win32" && std::string_view("*?[]{}\\").find(c) != std::string_view::npos) pattern += '\\';
+    pattern += c;
+  }
+  return tk::make_list({pattern + rest});
+}
+
+}  // namespace
+
 void open_backups(const opt_str&) {
   std::string base = base_of(cur_path.value_or(""));
-  std::string chosen = open_dialog({{"Backup Files", base + "*.bak"},
+  std::string chosen = open_dialog({{"Backup Files", literal_prefix_pattern(base, "*.bak")},
                                     {"Index Files", "*.lmx"},
                                     {"All Files", "*.*"}},
                                    "Open Backup", bak_folder);

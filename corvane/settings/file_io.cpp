@@ -89,8 +89,12 @@ std::optional<std::string> write_file_atomic(const std::string& path_in, std::st
   if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0)
     return std::string(std::strerror(errno)) + ": '" + path_in + "'";
   std::string folder = folder_of(path);
-  std::string tmpl = (folder.empty() ? std::string(".") : folder) + "/." + file_name_of(path) +
-                     ".tmp-XXXXXX";
+  // The temporary name is the file's own with a dot before and a suffix after; for a name near
+  // the system's limit of 255 bytes it keeps only the name's first bytes, or no save could ever
+  // replace the file.
+  constexpr std::size_t name_room = 255 - std::string_view("..tmp-XXXXXX").size();
+  std::string tmpl = (folder.empty() ? std::string(".") : folder) + "/." +
+                     file_name_of(path).substr(0, name_room) + ".tmp-XXXXXX";
   int fd = ::mkstemp(tmpl.data());
   if (fd < 0) return std::string(std::strerror(errno)) + ": '" + path_in + "'";
   auto fail = [&](int err) -> std::optional<std::string> {

@@ -110,6 +110,12 @@ TEST(SafeWrite, CreatesAndReplacesFilesLeavingNoTemporaryFile) {
   int entries = 0;
   for (auto& e : std::filesystem::directory_iterator(dir.path)) (void)e, ++entries;
   EXPECT_EQ(entries, 1);
+
+  // A name at the system's limit of 255 bytes is replaced too.
+  const std::string longest = dir / (std::string(251, 'n') + ".lmx");
+  write_file(longest, "old\n");
+  EXPECT_FALSE(corvane::write_file_atomic(longest, "new\n"));
+  EXPECT_EQ(read_file(longest), "new\n");
 }
 
 TEST(SafeWrite, FailureLeavesWhatWasThere) {

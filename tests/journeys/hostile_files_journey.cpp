@@ -201,6 +201,47 @@ TEST_F(HostileFiles, AFifoBesideTheIndexFreezesNothing) {
   EXPECT_EQ(edit_text(), "Apples#3\nBananas#5\nCherries#7");
 }
 
+// Go To Backups offers the backups of an index whose name holds blanks, braces or brackets: the
+// chooser's filter is one pattern that matches them as the chooser globs it.
+TEST_F(HostileFiles, TheBackupsOfAnOddlyNamedIndexAreOffered) {
+  fs::create_directories(program / "Backups");
+  start();
+  const std::string base = "my {draft [1]";
+  const fs::path index = received_index(base, "Apples#3", "");
+  open_index(index);
+  const std::string backup = base + "___2026-12-20_10h00m00s.bak";
+  write(program / "Backups" / backup, index_text("Apples#3"));
+  write(program / "Backups" / "other___2026-12-20_10h00m00s.bak", index_text("Pears#3"));
+  const std::size_t before = boxes().size();
+  press("Control-Shift-O");
+  settle(50);
+  ASSERT_GT(boxes().size(), before) << log_text();
+  const journey::Box chooser = boxes().back();
+  ASSERT_EQ(chooser.command, "tk_getOpenFile");
+  const std::vector<std::string> filter = tk::split_list(tk::split_list(chooser.option("-filetypes"))[0]);
+  ASSERT_EQ(filter.size(), 2u);
+  EXPECT_EQ(filter[0], "Backup Files");
+  const std::vector<std::string> patterns = tk::split_list(filter[1]);
+  ASSERT_EQ(patterns.size(), 1u) << filter[1];
+  const std::string found = tk::call({"glob", "-nocomplain", "-tails", "-directory",
+                                      corvane::bak_folder, "--", patterns[0]});
+  EXPECT_EQ(tk::split_list(found), std::vector<std::string>{backup}) << patterns[0];
+}
+
+// An index whose name takes nearly all the 255 bytes a name may have is saved like any other.
+TEST_F(HostileFiles, AnIndexWithTheLongestNameIsSaved) {
+  start();
+  const fs::path index = dir / (std::string(246, 'n') + ".lmx");
+  write(index, index_text("Apples#3"));
+  open_index(index);
+  click_edit_pane();
+  type("\nBananas#5");
+  press("Control-s");
+  settle(50);
+  EXPECT_EQ(read(index), index_text("Apples#3\nBananas#5")) << testing::PrintToString(messages());
+  EXPECT_EQ(window_title().find('*'), std::string::npos) << window_title();
+}
+
 TEST_F(HostileFiles, AnIndexThatIsNotUtf8IsNamedBeforeAnythingIsSaved) {
   start();
   const fs::path index = dir / "cafe.lmx";
