@@ -47,6 +47,9 @@ void option_menu(const std::string& w, const std::string& variable,
   tk::call({w, "configure", "-width", std::to_string(width)});
 }
 
+// Wide enough for the longest default colour name ("OliveDrab1") to show whole.
+constexpr const char* colour_entry_width = "11";
+
 // "Select..." and its entry, in one row of a colour frame.
 void colour_row(const std::string& frame, const std::string& name, const std::string& text,
                 int label_width, const std::string& chooser, const std::string& key, int row,
@@ -56,7 +59,8 @@ void colour_row(const std::string& frame, const std::string& name, const std::st
   widget({"button", frame + "." + name + "_btn", "-text", "Select...", "-width", "8", "-command",
           "::corvane::" + chooser});
   grid(frame + "." + name + "_btn", row, column + 1, {"-padx", "3"});
-  widget({"entry", frame + "." + name + "_ent", "-width", "8", "-textvariable", var(key)});
+  widget({"entry", frame + "." + name + "_ent", "-width", colour_entry_width, "-textvariable",
+          var(key)});
   grid(frame + "." + name + "_ent", row, column + 2, {"-padx", "3"});
 }
 
@@ -126,7 +130,7 @@ void preview_page(const std::string& tab, const std::vector<std::string>& fonts,
   widget({"button", cf + ".bkg_color_btn", "-text", "Select...", "-width", "8", "-command",
           "::corvane::choose_bkg_color"});
   grid(cf + ".bkg_color_btn", 2, 4, {"-padx", "3"});
-  widget({"entry", cf + ".pvw_bkg_color_ent", "-width", "8", "-textvariable",
+  widget({"entry", cf + ".pvw_bkg_color_ent", "-width", colour_entry_width, "-textvariable",
           var("preview_background")});
   grid(cf + ".pvw_bkg_color_ent", 2, 5, {"-padx", "3"});
   grid(cf, 2, 0, {"-sticky", "w"});

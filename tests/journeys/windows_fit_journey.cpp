@@ -188,6 +188,23 @@ TEST_F(WindowsFit, StylesAndTheFourWordLists) {
   start();
   menu({"Configuration", "Styles..."});
   check_each_tab(corvane::styles_dlog, "styles", 2);
+  // Every colour field of the page shown last (the edit pane's) shows its whole colour name,
+  // the default "OliveDrab1" too.
+  std::vector<std::string> widgets;
+  collect(*corvane::styles_dlog, widgets);
+  int colour_fields = 0;
+  for (const std::string& w : widgets) {
+    if (tk::call({"winfo", "class", w}) != "Entry" || w.find("color_ent") == std::string::npos)
+      continue;
+    ++colour_fields;
+    // The field's text area: its width less the border and focus ring on each side.
+    const int inset = std::stoi(gui::option(w, "-borderwidth")) +
+                      std::stoi(gui::option(w, "-highlightthickness"));
+    const int room = winfo("width", w) - 2 * inset;
+    const std::string text = tk::call({w, "get"});
+    EXPECT_LE(measure(gui::option(w, "-font"), text), room) << w << " cuts \"" << text << "\"";
+  }
+  EXPECT_GE(colour_fields, 3);
   close(corvane::styles_dlog);
   struct List {
     const char* entry;
