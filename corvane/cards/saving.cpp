@@ -101,8 +101,10 @@ void goto_newline() {
 void join(const opt_str&) {
   const std::string line = tk::call({input_text, "get", "insert linestart", "insert lineend"});
   const std::string joined = re::sub("\\s*>\\s*", " ", line);
-  tk::call({input_text, "delete", "insert linestart", "insert lineend"});
-  tk::call({input_text, "insert", "insert", joined});
+  as_one_edit([&] {
+    tk::call({input_text, "delete", "insert linestart", "insert lineend"});
+    tk::call({input_text, "insert", "insert", joined});
+  });
   tag_created_modified(corvane::index2line("insert linestart"), corvane::index2line("insert lineend"), false);
   make_dirty(std::nullopt, false);
   go_to_change(std::nullopt, "insert", true);
@@ -138,15 +140,17 @@ void save_card_from_page_preview(const std::string& main, const std::string& sub
   }
   std::vector<std::string> lines = pane_lines();
   const LineEdits edits = page_preview_lines(lines, main, sub, subsub, locator, current);
-  replay(edits, true);
-  if (edits.found && propagate) {
-    current.new_main = main;
-    current.new_sub = sub;
-    current.new_subsub = subsub;
-    current.new_type = loc_type;
-    current.new_locator = re::sub("\u2013", "-", locator);
-    propagate_changes(current);
-  }
+  as_one_edit([&] {
+    replay(edits, true);
+    if (edits.found && propagate) {
+      current.new_main = main;
+      current.new_sub = sub;
+      current.new_subsub = subsub;
+      current.new_type = loc_type;
+      current.new_locator = re::sub("\u2013", "-", locator);
+      propagate_changes(current);
+    }
+  });
   follow_edit(edits.found ? std::to_string(edits.first_line) + ".0" : "1.0");
 }
 
@@ -239,15 +243,14 @@ void save_card(const std::string& main_var, const std::string& sub_var,
   const std::string card = compose_card(main, sub, subsub, loc_type, locator);
   std::string first_pos = source.value_or(tk::call({input_text, "index", "insert"}));
   std::string written;
-  if (insert_pos == "bottom") place_bottom(card);
-  else if (insert_pos == "current") written = place_current(card);
-  else if (insert_pos == "replace") place_replace(card, *source);
-  else if (insert_pos == "replaceall") first_pos = place_replace_all(card, current);
-  tk::call({"focus", input_text});
-  make_dirty(std::nullopt, false);
-
-  if (!keep) {
-    if (propagate) {
+  // The card, and the changes carried to the cards of its headings, are one undo step of their
+  // own: typing before the dialog and after it stays apart.
+  as_one_edit([&] {
+    if (insert_pos == "bottom") place_bottom(card);
+    else if (insert_pos == "current") written = place_current(card);
+    else if (insert_pos == "replace") place_replace(card, *source);
+    else if (insert_pos == "replaceall") first_pos = place_replace_all(card, current);
+    if (!keep && propagate) {
       current.new_main = main;
       current.new_sub = sub;
       current.new_subsub = subsub;
@@ -255,6 +258,11 @@ void save_card(const std::string& main_var, const std::string& sub_var,
       current.new_locator = locator;
       propagate_changes(current);
     }
+  });
+  tk::call({"focus", input_text});
+  make_dirty(std::nullopt, false);
+
+  if (!keep) {
     follow_edit(first_pos);
     return;
   }

@@ -35,7 +35,7 @@ void change_case(bool refs, bool upper) {
 }
 
 // The passes of one heading format, through Find & Replace when it is there.
-void format_headings(const std::string& format) {
+void format_passes(const std::string& format) {
   for (const FormatPass& pass : heading_format_passes(format)) {
     if (commands_services.do_replace_all) {
       commands_services.do_replace_all(pass.find, false, false, true, pass.replace, std::nullopt,
@@ -57,6 +57,13 @@ void format_headings(const std::string& format) {
     }
     make_dirty(std::nullopt, false);
   }
+}
+
+void format_headings(const std::string& format) {
+  // All the passes of the format are one undo step.
+  as_one_edit([&] { format_passes(format); });
+  // A pass writes the separator after each heading anew, without its colour.
+  do_color_syntax();
   do_preview(std::nullopt, true, suppress_preview);
 }
 

@@ -115,7 +115,7 @@ std::vector<LineRewrite> collapse_all_lines(const std::vector<std::string>& line
 }
 
 std::string delete_card(const opt_str&) {
-  tk::call({input_text, "delete", "insert linestart", "insert lineend + 1c"});
+  as_one_edit([] { tk::call({input_text, "delete", "insert linestart", "insert lineend + 1c"}); });
   make_dirty();
   do_preview(std::nullopt, true, suppress_preview);
   return "break";
@@ -129,7 +129,7 @@ void collapse_one(const opt_str&) {
     return;
   }
   const int n = index2line("insert linestart");
-  replace_line(n, *collapsed);
+  as_one_edit([&] { replace_line(n, *collapsed); });
   do_color_syntax(n, index2line("insert lineend"));
   tag_created_modified(n, index2line("insert lineend"), false);
   make_dirty(std::nullopt, false);
@@ -147,11 +147,13 @@ void collapse_all(const opt_str&) {
   // The lines are read once and matched here; only the lines that change are written back.
   const auto rewrites =
       collapse_all_lines(text::split(tk::call({input_text, "get", "1.0", "end-1c"}), "\n"), *heading);
-  for (const LineRewrite& r : rewrites) {
-    replace_line(r.line, r.text);
-    do_color_syntax(r.line, r.line);
-    tag_created_modified(r.line, r.line, false);
-  }
+  as_one_edit([&] {
+    for (const LineRewrite& r : rewrites) {
+      replace_line(r.line, r.text);
+      do_color_syntax(r.line, r.line);
+      tag_created_modified(r.line, r.line, false);
+    }
+  });
   const bool changed = !rewrites.empty();
   if (!changed) return;
   make_dirty(std::nullopt, false);

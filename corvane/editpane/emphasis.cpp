@@ -75,11 +75,16 @@ std::string do_emph(const std::optional<KeyEvent>& e, const opt_str& type) {
       column_of(tk::call({input_text, "index", has_sel ? "sel.first" : "insert"}));
   if (emph_refused(line, selected, ref_col, *kind)) {
     my_beep();
-  } else if (has_sel) {
-    tk::call({input_text, "insert", "sel.first", kind->opening});
-    tk::call({input_text, "insert", "sel.last", kind->closing});
   } else {
-    tk::call({input_text, "insert", "insert", std::string(kind->opening) + kind->closing});
+    // The marks are an undo step of their own, apart from the typing around them.
+    as_one_edit([&] {
+      if (has_sel) {
+        tk::call({input_text, "insert", "sel.first", kind->opening});
+        tk::call({input_text, "insert", "sel.last", kind->closing});
+      } else {
+        tk::call({input_text, "insert", "insert", std::string(kind->opening) + kind->closing});
+      }
+    });
   }
   make_dirty();
   return "break";

@@ -36,7 +36,8 @@ void merge(const opt_str&) {
     return;
   }
   std::string end = tk::call({input_text, "index", "end linestart"});
-  tk::call({input_text, "insert", "end", "\n" + *cards});
+  // The merged cards are an undo step of their own, apart from what was typed before.
+  as_one_edit([&] { tk::call({input_text, "insert", "end", "\n" + *cards}); });
   tk::call({input_text, "mark", "set", "insert", end});
   tk::call({"focus", input_text});
   make_dirty();

@@ -221,17 +221,21 @@ void do_replace_all(const std::string& find_str, int case_val, bool bwd_val, boo
 }
 
 void delete_ignored_blank(const opt_str&) {
-  std::string start = "1.0";
-  for (;;) {
-    const std::string found = tk::call({input_text, "search", "-regexp", "--", "^#|^$", start});
-    if (found.empty()) return;
-    const int before = pane_chars();
-    tk::call({input_text, "delete", found + " linestart", found + " lineend + 1c"});
-    // The pane's final line break cannot go: a reported line that stays is the last one.
-    if (pane_chars() == before) return;
-    make_dirty();
-    start = found;
-  }
+  // All the lines taken out are one undo step.
+  as_one_edit([] {
+    std::string start = "1.0";
+    for (;;) {
+      const std::string found =
+          tk::call({input_text, "search", "-regexp", "--", "^#|^$", start});
+      if (found.empty()) return;
+      const int before = pane_chars();
+      tk::call({input_text, "delete", found + " linestart", found + " lineend + 1c"});
+      // The pane's final line break cannot go: a reported line that stays is the last one.
+      if (pane_chars() == before) return;
+      make_dirty();
+      start = found;
+    }
+  });
 }
 
 }  // namespace corvane

@@ -104,6 +104,49 @@ TEST_F(UndoJourney, OneUndoTakesBackTheCommandAndNotTheTypingBeforeIt) {
   EXPECT_EQ(messages(), std::vector<std::string>{});
 }
 
+// The commands that rewrite, join or take out cards, and the emphasis keys, are one undo step
+// each, apart from the typing just before them.
+TEST_F(UndoJourney, EachRewriteIsOneUndoStepOfItsOwn) {
+  struct Case {
+    const char* chord;   // "" for the menu path
+    const char* typed;   // typed at the end of the pane first; the cursor stays after it
+    const char* what;
+  };
+  const Case cases[] = {
+      {"Control-b", "\nkiwi", "bold marks at the cursor"},
+      {"Control-5", "\napple>red#12", "collapsed card"},
+      {"Control-6", "\napple>red#12\napple>green#14", "collapsed cards of one heading"},
+      {"Control-8", "\npear>ripe#3", "joined headings"},
+      {"Control-Shift-D", "\nplum#4", "deleted card"},
+      {"Control-4", "\n#a note", "ignored card deleted"},
+      {"", "\n*fig*>dried#5\n_lime_>green#6", "plain headings"},
+  };
+  start();
+  click_edit_pane();
+  type("dogs#4");
+  for (const Case& c : cases) {
+    click_edit_pane();
+    type(c.typed);
+    settle(50);
+    const std::string typed = edit_text();
+    if (*c.chord)
+      press(c.chord);
+    else
+      menu({"Item", "Main Headings Format", "Plain"});
+    settle(50);
+    ASSERT_NE(edit_text(), typed) << c.what << " changed nothing";
+    focus_on(corvane::input_text);
+    press("Control-z");
+    settle(50);
+    EXPECT_EQ(edit_text(), typed) << c.what;
+    press("Control-y");
+    settle(50);
+    EXPECT_NE(edit_text(), typed) << c.what << " not brought back";
+    press("Control-z");
+    settle(50);
+  }
+}
+
 TEST_F(UndoJourney, DoublePostingAndAUnicodeCodeAreOneStepEach) {
   start();
   click_edit_pane();
