@@ -1,5 +1,7 @@
 // The clipboard commands' place in the running program: their Tcl commands, the edit pane's
 // paste handler and the keys of the card dialog's fields.
+#include <cctype>
+#include <cstring>
 #include <string>
 
 #include "corvane/clipboard/clipboard.h"
@@ -52,6 +54,32 @@ constexpr FieldKey field_keys[] = {
     {"<Control-Alt-V>", nullptr, "<Command-Alt-V>", "paste_formatted_entry", true},
 };
 
+// "<Control-Shift-Key-B>" and the toolkit's "<Control-Key-B>" name one chord: Shift lies in
+// the letter's case.
+std::string plain_chord(std::string seq) {
+  for (const char* word : {"Key-", "KeyPress-"})
+    for (std::size_t at; (at = seq.find(word)) != std::string::npos;) seq.erase(at, std::strlen(word));
+  const std::size_t dash = seq.rfind('-');
+  const bool letter = dash != std::string::npos && seq.size() == dash + 3 &&
+                      std::isalpha(static_cast<unsigned char>(seq[dash + 1]));
+  if (letter)
+    for (std::size_t at; (at = seq.find("Shift-")) != std::string::npos;) seq.erase(at, 6);
+  return seq;
+}
+
+// Whether an entry field's own class answers the chord, by itself or through a virtual event
+// (Ctrl+Shift+B extends the selection under X).
+bool entry_class_answers(const std::string& seq) {
+  if (!tk::call({"bind", "Entry", seq}).empty()) return true;
+  const std::string want = plain_chord(seq);
+  for (const std::string& v : tk::split_list(tk::call({"event", "info"}))) {
+    if (tk::call({"bind", "Entry", v}).empty()) continue;
+    for (const std::string& k : tk::split_list(tk::call({"event", "info", v})))
+      if (plain_chord(k) == want) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void bind_card_field_keys(const std::string& field, bool heading) {
@@ -60,7 +88,11 @@ void bind_card_field_keys(const std::string& field, bool heading) {
     const char* seq = platform == "darwin"                 ? k.mac
                       : platform == "linux" && k.linux_ ? k.linux_
                                                            : k.other;
-    tk::call({"bind", field, seq, std::string("::corvane::") + k.command + " %W"});
+    std::string script = std::string("::corvane::") + k.command + " %W";
+    // The field's class would act on the key after the command: the command is the key's only
+    // answer.
+    if (entry_class_answers(seq)) script += "\nbreak";
+    tk::call({"bind", field, seq, script});
   }
 }
 

@@ -146,6 +146,37 @@ TEST_F(CardDialogJourney, ControlAInAFieldLeavesThePreviewAlone) {
   EXPECT_NE(htmlview::selected_text(corvane::html_frame).find("Apples"), std::string::npos);
 }
 
+// Ctrl+Shift+B in a field puts the clipboard in bold marks and does nothing else: under X the
+// field's own class would extend the selection with the same key. The card then saved is one
+// undo step, apart from the typing before the dialog.
+TEST_F(CardDialogJourney, BoldClipboardInAFieldIsTheKeysOnlyAnswer) {
+  start();
+  click_edit_pane();
+  type("Apples>red#1\nPe");
+  const std::string typed = edit_text();
+  tk::call({"clipboard", "clear"});
+  tk::call({"clipboard", "append", "5"});
+  menu({"Item", "New Item..."});
+  settle(100);
+  ASSERT_TRUE(corvane::edit_dlog_open());
+  type("Pears");
+  press("End");
+  ASSERT_EQ(focus(), corvane::locator_entry);
+  press("Control-Shift-B");
+  EXPECT_EQ(tk::call({corvane::locator_entry, "selection", "present"}), "0");
+  type("6");
+  EXPECT_EQ(field(corvane::locator_str), "*5*6");
+  tk::call({corvane::locator_entry, "delete", "0", "end"});
+  type("7");
+  press("Return");
+  settle(100);
+  ASSERT_EQ(edit_text(), typed + "\nPears#7\n");
+  focus_on(corvane::input_text);
+  press("Control-z");
+  settle(50);
+  EXPECT_EQ(edit_text(), typed) << "the card and the typing before it went as one";
+}
+
 TEST_F(CardDialogJourney, NewItemWithASubSubHeadingButNoSubHeadingIsRefused) {
   start();
   click_edit_pane();
