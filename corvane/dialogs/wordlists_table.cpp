@@ -3,7 +3,6 @@
 // and the arrow keys move over the list, so a list of ten thousand words opens as fast as one of
 // ten.
 #include <algorithm>
-#include <filesystem>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -461,19 +460,13 @@ bool save_entries(const std::string& widget, const std::string& fname, const std
   }
   // A list file that is there but could not be read was never loaded: the rows shown are not its
   // entries, and writing them over it would lose every one of them.
-  std::error_code ec;
-  if (std::filesystem::exists(fname, ec)) {
-    std::string why;
-    const std::optional<std::string> bytes = read_regular_file(fname, &why);
-    if (!bytes || !text::is_valid_utf8(*bytes)) {
-      tk::call({"tk_messageBox", "-parent", dialog, "-icon", "warning", "-type", "ok", "-title",
-                "Save", "-message",
-                "The list file " + fname + " could not be read (" +
-                    (bytes ? std::string("not valid UTF-8") : why) +
-                    "), so its entries are not the ones shown here. It is left as it is: mend or "
-                    "move the file, then open the list again."});
-      return false;
-    }
+  if (const opt_str why = unreadable_text_file(fname)) {
+    tk::call({"tk_messageBox", "-parent", dialog, "-icon", "warning", "-type", "ok", "-title",
+              "Save", "-message",
+              "The list file " + fname + " could not be read (" + *why +
+                  "), so its entries are not the ones shown here. It is left as it is: mend or "
+                  "move the file, then open the list again."});
+    return false;
   }
   // The file first: a list that cannot be written changes nothing, and the window stays open
   // with its rows.

@@ -36,14 +36,9 @@ void write_user_dictionary() {
   std::string path = appdata + "/Dictionaries/lexmora_" + dict_words->lang + ".dict";
   // A file that exists but cannot be read as UTF-8 cannot have been loaded: writing the (empty)
   // list over it would lose its words.
-  std::error_code ec;
-  if (fs::exists(path, ec)) {
-    std::string why;
-    const std::optional<std::string> bytes = read_regular_file(path, &why);
-    if (!bytes || !text::is_valid_utf8(*bytes)) {
-      lg::error("exit: the user dictionary " + path + " could not be read; it is left as it is");
-      return;
-    }
+  if (unreadable_text_file(path)) {
+    lg::error("exit: the user dictionary " + path + " could not be read; it is left as it is");
+    return;
   }
   std::string data;
   for (const std::string& word : dict_words->words) {

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "corvane/settings/settings.h"
+#include "support/text/text.h"
 
 namespace corvane {
 
@@ -73,6 +74,16 @@ std::optional<std::string> read_regular_file(const std::string& path, std::strin
   }
   ::close(fd);
   return bytes;
+}
+
+std::optional<std::string> unreadable_text_file(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return std::nullopt;
+  std::string why;
+  const std::optional<std::string> bytes = read_regular_file(path, &why);
+  if (!bytes) return why;
+  if (!text::is_valid_utf8(*bytes)) return std::string("not valid UTF-8");
+  return std::nullopt;
 }
 
 std::optional<std::string> write_file_atomic(const std::string& path_in, std::string_view data) {

@@ -360,6 +360,10 @@ inline constexpr std::size_t file_read_limit = 64u * 1024u * 1024u;
 // refused with the bytes read so far dropped. Absent with the reason in *error.
 std::optional<std::string> read_regular_file(const std::string& path, std::string* error,
                                              std::size_t limit = file_read_limit);
+// Why a file that is there cannot be read whole as UTF-8 text ("not valid UTF-8", or what
+// read_regular_file says); none when there is no such file or it reads. A list that was read
+// from such a file never had its lines: writing the list over it would lose them.
+std::optional<std::string> unreadable_text_file(const std::string& path);
 // Writes data to a temporary file in path's folder, flushes it to disk and renames it over path
 // (keeping an old file's permissions). No value on success; otherwise the system's error text,
 // and the old file is as it was. Every file the program saves goes through here.
