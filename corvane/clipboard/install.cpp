@@ -1,12 +1,11 @@
 // The clipboard commands' place in the running program: their Tcl commands, the edit pane's
 // paste handler and the keys of the card dialog's fields.
-#include <cctype>
-#include <cstring>
 #include <string>
 
 #include "corvane/clipboard/clipboard.h"
 #include "corvane/editpane/editpane.h"
 #include "corvane/shell/shell.h"
+#include "support/keynames/keynames.h"
 #include "support/tk/tk.h"
 
 namespace corvane {
@@ -54,28 +53,16 @@ constexpr FieldKey field_keys[] = {
     {"<Control-Alt-V>", nullptr, "<Command-Alt-V>", "paste_formatted_entry", true},
 };
 
-// "<Control-Shift-Key-B>" and the toolkit's "<Control-Key-B>" name one chord: Shift lies in
-// the letter's case.
-std::string plain_chord(std::string seq) {
-  for (const char* word : {"Key-", "KeyPress-"})
-    for (std::size_t at; (at = seq.find(word)) != std::string::npos;) seq.erase(at, std::strlen(word));
-  const std::size_t dash = seq.rfind('-');
-  const bool letter = dash != std::string::npos && seq.size() == dash + 3 &&
-                      std::isalpha(static_cast<unsigned char>(seq[dash + 1]));
-  if (letter)
-    for (std::size_t at; (at = seq.find("Shift-")) != std::string::npos;) seq.erase(at, 6);
-  return seq;
-}
-
 // Whether an entry field's own class answers the chord, by itself or through a virtual event
 // (Ctrl+Shift+B extends the selection under X).
 bool entry_class_answers(const std::string& seq) {
   if (!tk::call({"bind", "Entry", seq}).empty()) return true;
-  const std::string want = plain_chord(seq);
+  // "<Control-Shift-Key-B>" and the toolkit's "<Control-Key-B>" name one chord.
+  const std::string want = keynames::canonical_chord(seq);
   for (const std::string& v : tk::split_list(tk::call({"event", "info"}))) {
     if (tk::call({"bind", "Entry", v}).empty()) continue;
     for (const std::string& k : tk::split_list(tk::call({"event", "info", v})))
-      if (plain_chord(k) == want) return true;
+      if (keynames::canonical_chord(k) == want) return true;
   }
   return false;
 }

@@ -19,6 +19,7 @@
 #include "corvane/ui/internal.h"
 #include "corvane/ui/ui.h"
 #include "support/htmlview/htmlview.h"
+#include "support/keynames/keynames.h"
 #include "support/text/text.h"
 #include "support/tk/tk.h"
 
@@ -283,44 +284,9 @@ constexpr const char* other_mac_chords[] = {"<Command-n>", "<Command-s>", "<Comm
                                             "<Command-Shift-Key-P>", "<Command-t>"};
 constexpr const char* class_letters = "abdefhiklnoprtvwxyzABDEFHIKLNOPRTVWXYZ";
 
-// A chord in one spelling, so that a table's "<Control-Shift-E>", the toolkit's "<Control-Key-E>"
-// or "<Control-Lock-Key-e>" and a key event (keysym E, Control and Shift held) compare equal:
-// the modifier kinds as bits, then the key. Shift and Lock count only through a letter's case;
-// Alt, Meta, Mod1 and Command are one kind, as the X toolkit reports them all as Mod1.
-enum ChordBit : unsigned { ctrl = 1, alt = 2, option = 4, shift = 8 };
-
-bool is_letter(const std::string& key) {
-  return key.size() == 1 && std::isalpha(static_cast<unsigned char>(key[0]));
-}
-
-std::string chord_form(unsigned mods, std::string key, bool lock) {
-  if (is_letter(key)) {
-    mods &= ~static_cast<unsigned>(shift);
-    if (lock) {
-      const unsigned char c = static_cast<unsigned char>(key[0]);
-      key[0] = static_cast<char>(std::isupper(c) ? std::tolower(c) : std::toupper(c));
-    }
-  }
-  return std::to_string(mods) + "-" + key;
-}
-
-std::string canonical_chord(const std::string& sequence) {
-  static const std::map<std::string, unsigned> bits = {
-      {"Control", ctrl}, {"Alt", alt},       {"Meta", alt},  {"Mod1", alt},
-      {"Command", alt},  {"Option", option}, {"Mod2", option}, {"Shift", shift}};
-  if (sequence.size() < 3 || sequence[0] != '<' || sequence[1] == '<') return sequence;
-  std::vector<std::string> words = text::split(sequence.substr(1, sequence.size() - 2), "-");
-  const std::string key = words.back();
-  words.pop_back();
-  unsigned mods = 0;
-  bool lock = false;
-  for (const std::string& w : words) {
-    if (w == "Lock") lock = true;
-    const auto it = bits.find(w);
-    if (it != bits.end()) mods |= it->second;
-  }
-  return chord_form(mods, key, lock);
-}
+using keynames::canonical_chord;
+using keynames::chord_form;
+using enum keynames::ChordBit;
 
 std::string canonical_event(const std::string& keysym, long long state, bool mac) {
   unsigned mods = 0;

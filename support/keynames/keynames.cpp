@@ -2,6 +2,8 @@
 
 #include <X11/Xlib.h>
 
+#include <cctype>
+#include <map>
 #include <string>
 
 namespace keynames {
@@ -41,6 +43,43 @@ bool KeyNameSet::contains(std::string_view name) const {
   KeySym k = XStringToKeysym(std::string(name).c_str());
   if (k == NoSymbol) return false;
   return keysym_types(k);
+}
+
+namespace {
+
+bool is_letter(const std::string& key) {
+  return key.size() == 1 && std::isalpha(static_cast<unsigned char>(key[0]));
+}
+
+}  // namespace
+
+std::string chord_form(unsigned mods, std::string key, bool lock) {
+  if (is_letter(key)) {
+    mods &= ~static_cast<unsigned>(shift);
+    if (lock) {
+      const unsigned char c = static_cast<unsigned char>(key[0]);
+      key[0] = static_cast<char>(std::isupper(c) ? std::tolower(c) : std::toupper(c));
+    }
+  }
+  return std::to_string(mods) + "-" + key;
+}
+
+std::string canonical_chord(std::string_view sequence) {
+  static const std::map<std::string_view, unsigned> bits = {
+      {"Control", ctrl}, {"Alt", alt},       {"Meta", alt},  {"Mod1", alt},
+      {"Command", alt},  {"Option", option}, {"Mod2", option}, {"Shift", shift}};
+  if (sequence.size() < 3 || sequence[0] != '<' || sequence[1] == '<') return std::string(sequence);
+  std::string_view inner = sequence.substr(1, sequence.size() - 2);
+  unsigned mods = 0;
+  bool lock = false;
+  for (std::size_t dash; (dash = inner.find('-')) != std::string_view::npos;
+       inner.remove_prefix(dash + 1)) {
+    const std::string_view word = inner.substr(0, dash);
+    if (word == "Lock") lock = true;
+    const auto it = bits.find(word);
+    if (it != bits.end()) mods |= it->second;
+  }
+  return chord_form(mods, std::string(inner), lock);
 }
 
 }  // namespace keynames

@@ -3,6 +3,7 @@
 // released key typed something.
 #pragma once
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace keynames {
@@ -18,5 +19,16 @@ struct KeyNameSet {
 };
 
 inline constexpr KeyNameSet keynames{};
+
+// A chord in one spelling, so that a table's "<Control-Shift-E>", the toolkit's "<Control-Key-E>"
+// or "<Control-Lock-Key-e>" and a key event (keysym E, Control and Shift held) compare equal:
+// the modifier kinds as bits, then the key. Shift and Lock count only through a letter's case;
+// Alt, Meta, Mod1 and Command are one kind, as the X toolkit reports them all as Mod1.
+enum ChordBit : unsigned { ctrl = 1, alt = 2, option = 4, shift = 8 };
+// The spelling of a key with these modifier kinds held, Caps Lock on or off.
+std::string chord_form(unsigned mods, std::string key, bool lock);
+// The spelling of an event sequence ("<Control-Shift-Key-B>"); a virtual event ("<<Copy>>")
+// stays as it is.
+std::string canonical_chord(std::string_view sequence);
 
 }  // namespace keynames
