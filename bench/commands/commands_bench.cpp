@@ -1,7 +1,8 @@
 // The commands of a large book, timed in the running application: Validate Index, the imports
-// of indented text and Cindex XML to a shown preview, Replace All, a word-list window, opening
-// an index to a shown preview, edit to preview (in place, and moving its entry), Insert Pages over the whole index and the spell
-// check of the whole index. Each is timed from its call until the window has redrawn.
+// of indented text and Cindex XML to a shown preview, Replace All and its Undo and Redo, a
+// word-list window, opening an index to a shown preview, edit to preview (in place, and moving
+// its entry), Insert Pages over the whole index and the spell check of the whole index. Each is
+// timed from its call until the window has redrawn.
 // Usage: commands_bench [cards ...]   (default 10000 50000), under a virtual display;
 //        commands_bench --edits N [cards ...]  only the open and edit to preview, N edits at
 //                                      places spread through the index, for a spread of figures;
@@ -296,6 +297,11 @@ int main(int argc, char** argv) {
     ms = timed([&] { corvane::do_replace_all(common, 1, false, false, upper, std::nullopt); });
     row("Replace All, many hits", n, ms,
         std::to_string(common_hits) + " hits, " + common + " to " + upper);
+    // Undo and Redo give every hit its tags back; the pane ends as the Replace All left it.
+    ms = timed([&] { corvane::undo(std::nullopt); });
+    row("Undo of Replace All, many hits", n, ms, "every hit put back");
+    ms = timed([&] { corvane::redo(std::nullopt); });
+    row("Redo of Replace All, many hits", n, ms, "every hit replaced again");
 
     ms = timed([&] { corvane::do_update_pages("1", 2); });
     row("Insert Pages (2 before page 1)", n, ms, "whole index");

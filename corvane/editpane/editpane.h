@@ -354,6 +354,11 @@ void rewrite_line(int line, const std::string& text);
 // The marks of the text as it stands, which their owners lay again and a rewrite never spreads:
 // the selection, the separator colouring and the misspellings.
 bool is_text_mark(const std::string& tag);
+// prefix followed by a number ("highlight3", "modified20261220").
+bool is_numbered_name(std::string_view id, std::string_view prefix);
+// The pane's tags an undo must give back with the text it puts back: what a card belongs to and
+// is stored with (its groups, highlights and date marks), not the marks laid again from the text.
+bool kept_by_undo(std::string_view tag);
 // rewrite_line for many lines at once (line, text; distinct lines, in any order), the block they
 // span read once: a whole-index renumbering asks the toolkit a few questions, not a few per line.
 void rewrite_lines(std::vector<std::pair<int, std::string>> changes);

@@ -27,6 +27,7 @@ void event_command(const char* name, std::string (*fn)(const opt_str&)) {
 
 void install_editpane() {
   install_syntax_colouring();
+  tk::keep_tags_through_history(input_text, kept_by_undo);
   tk::command("::corvane::make_dirty", [](const tk::Args& a) {
     make_dirty(tk::event_word(a));
     return std::string();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ctime>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "corvane/editpane/editpane.h"
@@ -25,7 +26,20 @@ std::string today_stamp() {
 
 void clear_pane() {
   if (editpane_services.forget_error_marks) editpane_services.forget_error_marks();
+  // What takes the pane's place resets its history.
+  tk::HistoryTagsPaused paused;
   tk::call({input_text, "delete", "1.0", "end"});
+}
+
+bool is_numbered_name(std::string_view id, std::string_view prefix) {
+  if (id.size() <= prefix.size() || id.substr(0, prefix.size()) != prefix) return false;
+  return id.substr(prefix.size()).find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+bool kept_by_undo(std::string_view tag) {
+  for (std::string_view prefix : {"highlight", "created", "modified"})
+    if (is_numbered_name(tag, prefix)) return true;
+  return groups.find(std::string(tag)) != nullptr;
 }
 
 namespace editpane_detail {

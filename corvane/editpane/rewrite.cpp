@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -102,6 +103,31 @@ TagSet carried_tags(TagSet on, const std::vector<Toggle>& toggles, int cols, int
   return out;
 }
 
+// The tags kept by undo over columns from..to of a line (the tags on at its start, its toggles in
+// order), as stretches counted from column from.
+std::vector<tk::TagStretch> tag_stretches(const TagSet& on, const std::vector<Toggle>& toggles,
+                                          int from, int to) {
+  std::vector<tk::TagStretch> out;
+  std::map<std::string, int> open;
+  for (const std::string& t : on) open.emplace(t, 0);
+  auto close = [&](const std::string& tag, int start, int end) {
+    start = std::max(start, from);
+    end = std::min(end, to);
+    if (start < end && kept_by_undo(tag)) out.push_back({tag, start - from, end - from});
+  };
+  for (const Toggle& t : toggles) {
+    if (t.col >= to) break;
+    if (t.on) {
+      open.emplace(t.tag, t.col);
+    } else if (auto it = open.find(t.tag); it != open.end()) {
+      close(t.tag, it->second, t.col);
+      open.erase(it);
+    }
+  }
+  for (const auto& [tag, start] : open) close(tag, start, to);
+  return out;
+}
+
 int tcl_columns(const std::u32string& s) {
   return static_cast<int>(text::tcl_length(text::from_u32(s)));
 }
@@ -125,13 +151,18 @@ void rewrite_known_line(int line, const std::string& old_text, const std::string
   // The new characters go in before the old ones leave: an undo then puts the old characters
   // back between two tagged neighbours, which lend them the card's tags again.
   const std::string start = at + "." + std::to_string(from);
+  tk::HistoryTagsPaused paused;
   if (!new_mid.empty())
     tk::call({input_text, "insert", start, new_mid,
               tk::make_list(std::vector<std::string>(tags.begin(), tags.end()))});
   if (old_mid > 0) {
     const int gone = from + static_cast<int>(text::tcl_length(new_mid));
-    tk::call({input_text, "delete", at + "." + std::to_string(gone),
-              at + "." + std::to_string(gone + old_mid)});
+    const std::string place = at + "." + std::to_string(gone);
+    // At the line's end no tagged neighbour follows the old characters when an undo puts them
+    // back: they are given their own tags.
+    tk::keep_tags_for_history(input_text, place, old_mid,
+                              tag_stretches(start_tags, toggles, from, from + old_mid));
+    tk::call({input_text, "delete", place, at + "." + std::to_string(gone + old_mid)});
   }
 }
 

@@ -191,14 +191,24 @@ void do_replace_all(const std::string& find_str, int case_val, bool bwd_val, boo
   tk::call({input_text, "mark", "set", "corvane_replace_last", hits.starts[bwd_val ? 0 : n - 1]});
   tk::call({input_text, "mark", "gravity", "corvane_replace_last", "left"});
   as_one_edit([&] {
+    // Each replacement goes in before the text it replaces leaves, with its tags.
+    tk::HistoryTagsPaused paused;
     for (std::size_t k = 0; k < n; ++k) {
       const std::size_t i = text_order(k);
       const std::string& at = hits.starts[i];
       const std::size_t length = text::tcl_length(texts[i]);
-      if (length > 0)
-        tk::call({input_text, "insert", at, texts[i], tk::make_list(carried_tags(at))});
+      const std::vector<std::string> tags = carried_tags(at);
+      if (length > 0) tk::call({input_text, "insert", at, texts[i], tk::make_list(tags)});
       const std::size_t old = std::stoul(hits.counts[i]);
-      tk::call({input_text, "delete", plus(at, length), plus(at, length + old)});
+      const std::string gone = plus(at, length);
+      // An undo puts the old text back with the tags the replacement took from it, also where
+      // no tagged neighbour follows it (at a line's end).
+      if (in_line) {
+        std::vector<tk::TagStretch> kept;
+        for (const std::string& t : tags) kept.push_back({t, 0, static_cast<int>(old)});
+        tk::keep_tags_for_history(input_text, gone, static_cast<int>(old), kept);
+      }
+      tk::call({input_text, "delete", gone, plus(at, length + old)});
     }
   });
   finish_preview_ahead();

@@ -47,11 +47,8 @@ bool is_pane_tag_name(std::string_view id) {
                                                   "modified"};
   for (std::string_view name : fixed)
     if (id == name) return true;
-  for (std::string_view prefix : numbered) {
-    if (!text::starts_with(id, prefix) || id.size() == prefix.size()) continue;
-    const std::string_view rest = id.substr(prefix.size());
-    if (rest.find_first_not_of("0123456789") == std::string_view::npos) return true;
-  }
+  for (std::string_view prefix : numbered)
+    if (is_numbered_name(id, prefix)) return true;
   return false;
 }
 

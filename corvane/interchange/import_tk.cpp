@@ -43,7 +43,11 @@ void import_finish(const std::string& card_text) {
   cur_path.reset();
   if (import_services.forget_error_marks) import_services.forget_error_marks();
   make_room_for_cards(std::size_t(std::count(card_text.begin(), card_text.end(), '\n')));
-  tk::call({input_text, "delete", "1.0", "end"});
+  {
+    // The history is reset below.
+    tk::HistoryTagsPaused paused;
+    tk::call({input_text, "delete", "1.0", "end"});
+  }
   tk::call({input_text, "insert", "1.0", card_text});
   if (import_services.make_dirty) import_services.make_dirty();
   if (import_services.do_preview) import_services.do_preview(suppress_preview);

@@ -5,6 +5,11 @@
 // The widget's command is wrapped in place (its handler swapped, its deletion left to Tk), so
 // every edit made by a script, a binding or our own code passes here; an edit marks the lines
 // it touched as stale and a read asks the widget for the stale lines only.
+//
+// The same wrapper gives text its tags back when the undo history puts it back: the toolkit's
+// history keeps text only, so a card line deleted and restored by an undo came back without its
+// group, highlight or date mark, and a redo left a rewritten card's tags on part of it. Each
+// deleted stretch is kept with its tags, by the place and text the history will put back.
 #include <tcl.h>
 
 #include <algorithm>
@@ -12,6 +17,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <unordered_map>
 
 #include "support/tk/tk.h"
 
@@ -28,7 +34,35 @@ struct Mirror {
   int depth = 0;          // edits running (more than one: a binding fired by an edit edits)
   bool inner_edit = false;  // an edit ran inside another one
   std::size_t splices = 0;  // edits followed since the last read
+
+  // The tags that the history is to give back, and what it will put back with them.
+  std::function<bool(std::string_view)> keeps;
+  struct Range {
+    int from_line, from_col, to_line, to_col;  // lines from the stretch's first, as its text
+  };
+  using KeptTags = std::vector<std::pair<std::string, std::vector<Range>>>;
+  struct Kept {
+    std::string text;  // in the widget's own form; empty where only its length is known
+    int chars = 0;
+    KeptTags tags;
+  };
+  // By the place of the stretch ("12.4"), latest last: what an undo will put back (taken by
+  // deletes outside the history and by those of a redo), and what a redo will (taken by the
+  // deletes of an undo). The toolkit's history is two stacks, and so are these.
+  using Store = std::unordered_map<std::string, std::vector<Kept>>;
+  Store for_undo, for_redo;
+  std::size_t kept_bytes = 0;
+  enum class History { none, undo, redo } history = History::none;
+  Store& store_for_deletes() { return history == History::undo ? for_redo : for_undo; }
+  Store& store_for_inserts() { return history == History::redo ? for_redo : for_undo; }
+  void forget_kept() {
+    for_undo.clear();
+    for_redo.clear();
+    kept_bytes = 0;
+  }
 };
+
+int paused_keeping = 0;
 
 std::map<std::string, std::unique_ptr<Mirror>>& mirrors() {
   static std::map<std::string, std::unique_ptr<Mirror>> m;
@@ -113,6 +147,183 @@ void splice(Mirror& m, int first, int last, int count) {
   std::fill(m.stale.begin() + a, m.stale.begin() + a + new_n, 1);
 }
 
+// The widget's own handler on these words after the widget's name; its result, or nullptr on an
+// error. The interpreter's result is left empty.
+struct OwnCall {
+  Mirror& m;
+  Tcl_Interp* in;
+  Tcl_Obj* widget;
+  Tcl_Obj* operator()(std::initializer_list<std::string_view> args) const {
+    std::vector<Tcl_Obj*> words{widget};
+    for (std::string_view a : args) {
+      Tcl_Obj* o = Tcl_NewStringObj(a.data(), static_cast<int>(a.size()));
+      Tcl_IncrRefCount(o);
+      words.push_back(o);
+    }
+    Tcl_Obj* out = nullptr;
+    if (m.proc(m.data, in, static_cast<int>(words.size()), words.data()) == TCL_OK) {
+      out = Tcl_GetObjResult(in);
+      Tcl_IncrRefCount(out);
+    }
+    Tcl_ResetResult(in);
+    for (std::size_t i = 1; i < words.size(); ++i) Tcl_DecrRefCount(words[i]);
+    return out;
+  }
+  std::string text(std::initializer_list<std::string_view> args) const {
+    Tcl_Obj* o = (*this)(args);
+    if (!o) return {};
+    int n = 0;
+    const char* s = Tcl_GetStringFromObj(o, &n);
+    std::string out(s, static_cast<std::size_t>(n));
+    Tcl_DecrRefCount(o);
+    return out;
+  }
+  std::vector<std::string> list(std::initializer_list<std::string_view> args) const {
+    std::vector<std::string> out;
+    Tcl_Obj* o = (*this)(args);
+    if (!o) return out;
+    int n = 0;
+    Tcl_Obj** items = nullptr;
+    if (Tcl_ListObjGetElements(nullptr, o, &n, &items) == TCL_OK)
+      for (int i = 0; i < n; ++i) out.emplace_back(Tcl_GetString(items[i]));
+    Tcl_DecrRefCount(o);
+    return out;
+  }
+};
+
+std::pair<int, int> line_col(const std::string& index) {
+  const std::size_t dot = index.find('.');
+  if (dot == std::string::npos) return {0, 0};
+  return {std::atoi(index.c_str()), std::atoi(index.c_str() + dot + 1)};
+}
+
+// Past this much kept text the oldest steps lose their tags rather than the memory grow on.
+constexpr std::size_t max_kept_bytes = std::size_t(64) << 20;
+
+std::size_t kept_size(const Mirror::Kept& k) {
+  std::size_t n = 64 + k.text.size();
+  for (const auto& [tag, ranges] : k.tags) n += 32 + tag.size() + 16 * ranges.size();
+  return n;
+}
+
+void keep(Mirror& m, const std::string& place, Mirror::Kept k) {
+  const std::size_t size = kept_size(k);
+  if (m.kept_bytes + size > max_kept_bytes) m.forget_kept();
+  m.kept_bytes += size;
+  m.store_for_deletes()[place].push_back(std::move(k));
+}
+
+// Keeps the tags of the stretch a delete (or the delete of a replace) takes, under the place and
+// text the undo history will put back: the toolkit widens a delete that reaches the end to whole
+// lines, and the history records the widened stretch.
+void keep_deleted_tags(Mirror& m, Tcl_Interp* in, Tcl_Obj* widget, int objc, Tcl_Obj* const objv[],
+                       bool replace) {
+  if (replace ? objc < 5 : (objc < 3 || objc > 4)) return;
+  const OwnCall own{m, in, widget};
+  std::string from = own.text({"index", Tcl_GetString(objv[2])});
+  std::string to = own.text(
+      {"index", objc >= 4 ? std::string_view(Tcl_GetString(objv[3])) : from + " +1c"});
+  if (from.empty() || to.empty()) return;
+  if (own.text({"compare", from, ">=", to}) != "0") return;
+  if (own.text({"index", "end"}) == to) {
+    to = own.text({"index", to + " -1c"});
+    if (line_col(from).second == 0 && line_col(from).first > 1)
+      from = own.text({"index", from + " -1c"});
+  }
+  const std::string text = own.text({"get", from, to});
+  if (text.empty()) return;
+  const auto [line0, col0] = line_col(from);
+  auto relative = [&](const std::string& index) {
+    auto [l, c] = line_col(index);
+    return std::pair{l - line0, l == line0 ? c - col0 : c};
+  };
+  const std::pair<int, int> end = relative(to);
+  std::map<std::string, std::pair<int, int>> open;
+  std::map<std::string, std::vector<Mirror::Range>> ranges;
+  auto close = [&](const std::string& tag, std::pair<int, int> at) {
+    auto it = open.find(tag);
+    if (it == open.end()) return;
+    if (it->second != at)
+      ranges[tag].push_back({it->second.first, it->second.second, at.first, at.second});
+    open.erase(it);
+  };
+  for (const std::string& tag : own.list({"tag", "names", from}))
+    if (m.keeps(tag)) open.emplace(tag, std::pair{0, 0});
+  const std::vector<std::string> dump = own.list({"dump", "-tag", from, to});
+  for (std::size_t i = 0; i + 2 < dump.size(); i += 3) {
+    if (!m.keeps(dump[i + 1])) continue;
+    if (dump[i] == "tagon") open.emplace(dump[i + 1], relative(dump[i + 2]));
+    else if (dump[i] == "tagoff") close(dump[i + 1], relative(dump[i + 2]));
+  }
+  while (!open.empty()) close(open.begin()->first, end);
+  Mirror::Kept k;
+  k.chars = Tcl_NumUtfChars(text.data(), static_cast<int>(text.size()));
+  k.tags.assign(ranges.begin(), ranges.end());
+  k.text = std::move(text);
+  keep(m, from, std::move(k));
+}
+
+// An insert the history makes: text it puts back that a delete took goes in with the kept tags
+// it had then, and with no other kept ones.
+int insert_with_kept_tags(Mirror& m, Tcl_Interp* in, int objc, Tcl_Obj* const objv[]) {
+  Mirror::Store& store = m.store_for_inserts();
+  auto it = objc == 4 ? store.find(Tcl_GetString(objv[2])) : store.end();
+  if (it == store.end()) return m.proc(m.data, in, objc, objv);
+  // The latest stretch kept at that place that is this text.
+  std::vector<Mirror::Kept>& here = it->second;
+  int n = 0;
+  const char* put = Tcl_GetStringFromObj(objv[3], &n);
+  const std::string_view text(put, static_cast<std::size_t>(n));
+  const int chars = Tcl_GetCharLength(objv[3]);
+  auto k = std::find_if(here.rbegin(), here.rend(), [&](const Mirror::Kept& kept) {
+    return kept.text.empty() ? kept.chars == chars : kept.text == text;
+  });
+  if (k == here.rend()) return m.proc(m.data, in, objc, objv);
+  Mirror::KeptTags tags = std::move(k->tags);
+  m.kept_bytes -= std::min(m.kept_bytes, kept_size(*k));
+  here.erase(std::next(k).base());
+  if (here.empty()) store.erase(it);
+  const int code = m.proc(m.data, in, objc, objv);
+  if (code != TCL_OK) return code;
+  Tcl_Obj* result = Tcl_GetObjResult(in);
+  Tcl_IncrRefCount(result);
+  const OwnCall own{m, in, objv[0]};
+  const std::string at = Tcl_GetString(objv[2]);
+  const auto [line0, col0] = line_col(at);
+  auto place = [&](int dl, int c) {
+    return std::to_string(line0 + dl) + "." + std::to_string(dl == 0 ? col0 + c : c);
+  };
+  // The toolkit lends the text the tags both its neighbours have, the same over all of it: the
+  // kept ones go, and the text gets those it had; the others stay lent, as without this.
+  const std::string past = own.text({"index", at + " + " + std::to_string(chars) + " chars"});
+  for (const std::string& tag : own.list({"tag", "names", at}))
+    if (m.keeps(tag))
+      if (Tcl_Obj* done = own({"tag", "remove", tag, at, past})) Tcl_DecrRefCount(done);
+  for (const auto& [tag, ranges] : tags) {
+    // A group deleted since keeps its tag away.
+    if (!m.keeps(tag)) continue;
+    Tcl_Obj* exists = own({"tag", "cget", tag, "-background"});
+    if (!exists) continue;
+    Tcl_DecrRefCount(exists);
+    std::vector<std::string> words{"tag", "add", tag};
+    for (const Mirror::Range& r : ranges) {
+      words.push_back(place(r.from_line, r.from_col));
+      words.push_back(place(r.to_line, r.to_col));
+    }
+    std::vector<Tcl_Obj*> objs{objv[0]};
+    for (const std::string& w : words) {
+      objs.push_back(Tcl_NewStringObj(w.data(), static_cast<int>(w.size())));
+      Tcl_IncrRefCount(objs.back());
+    }
+    m.proc(m.data, in, static_cast<int>(objs.size()), objs.data());
+    Tcl_ResetResult(in);
+    for (std::size_t i = 1; i < objs.size(); ++i) Tcl_DecrRefCount(objs[i]);
+  }
+  Tcl_SetObjResult(in, result);
+  Tcl_DecrRefCount(result);
+  return code;
+}
+
 int wrapped(ClientData data, Tcl_Interp* in, int objc, Tcl_Obj* const objv[]) {
   Mirror& m = *static_cast<Mirror*>(data);
   const std::string sub = objc >= 2 ? full_name(objv[1], text_subcommands) : std::string();
@@ -124,7 +335,14 @@ int wrapped(ClientData data, Tcl_Interp* in, int objc, Tcl_Obj* const objv[]) {
   const bool embeds = (sub == "image" || sub == "window") && objc >= 3 &&
                       full_name(objv[2], embed_subcommands) == "create";
   if (sub == "peer") m.peered = true;
+  if (sub == "edit" && objc >= 3 && full_name(objv[2], edit_subcommands) == "reset")
+    m.forget_kept();
   if (!edits && !undoes && !embeds) return m.proc(m.data, in, objc, objv);
+  const bool in_history = m.history != Mirror::History::none;
+  // An edit of one's own empties the toolkit's redo stack.
+  if (edits && !in_history && !m.for_redo.empty()) m.for_redo.clear();
+  const bool keeping = m.keeps && edits && (in_history || paused_keeping == 0);
+  if (keeping && sub != "insert") keep_deleted_tags(m, in, objv[0], objc, objv, sub == "replace");
   if (m.depth > 0) m.inner_edit = true;
 
   // The lines the edit can touch, read before it: the one index of an insert, the two of a
@@ -140,7 +358,14 @@ int wrapped(ClientData data, Tcl_Interp* in, int objc, Tcl_Obj* const objv[]) {
     if (first > last) std::swap(first, last);
   }
   ++m.depth;
-  const int code = m.proc(m.data, in, objc, objv);
+  const Mirror::History outer = m.history;
+  if (undoes)
+    m.history = full_name(objv[2], edit_subcommands) == "undo" ? Mirror::History::undo
+                                                               : Mirror::History::redo;
+  const int code = keeping && sub == "insert" && in_history
+                       ? insert_with_kept_tags(m, in, objc, objv)
+                       : m.proc(m.data, in, objc, objv);
+  m.history = outer;
   --m.depth;
   const bool nested = m.inner_edit;
   if (m.depth == 0) m.inner_edit = false;
@@ -251,6 +476,30 @@ const std::vector<std::string>& text_lines(const std::string& widget) {
   m.splices = 0;
   return m.lines;
 }
+
+void keep_tags_through_history(const std::string& widget,
+                               std::function<bool(std::string_view)> keeps) {
+  Mirror& m = mirror_of(widget);
+  m.keeps = std::move(keeps);
+  m.forget_kept();
+}
+
+void keep_tags_for_history(const std::string& widget, const std::string& place, int chars,
+                           const std::vector<TagStretch>& tags) {
+  Mirror& m = mirror_of(widget);
+  if (!m.keeps || chars <= 0) return;
+  std::map<std::string, std::vector<Mirror::Range>> ranges;
+  for (const TagStretch& t : tags)
+    if (t.from_col < t.to_col && m.keeps(t.tag))
+      ranges[t.tag].push_back({0, t.from_col, 0, t.to_col});
+  Mirror::Kept k;
+  k.chars = chars;
+  k.tags.assign(ranges.begin(), ranges.end());
+  keep(m, place, std::move(k));
+}
+
+HistoryTagsPaused::HistoryTagsPaused() { ++paused_keeping; }
+HistoryTagsPaused::~HistoryTagsPaused() { --paused_keeping; }
 
 std::string text_content(const std::string& widget) {
   const std::vector<std::string>& lines = text_lines(widget);

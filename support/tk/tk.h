@@ -87,6 +87,27 @@ int accent_room(const std::string& font);
 const std::vector<std::string>& text_lines(const std::string& widget);
 // The same lines joined by line breaks.
 std::string text_content(const std::string& widget);
+// From now on, text the widget's undo history puts back gets the tags it had when it was
+// deleted, those for which keeps is true (and which still exist), and no others.
+void keep_tags_through_history(const std::string& widget,
+                               std::function<bool(std::string_view)> keeps);
+// An edit whose deletes keep no tags (below) tells the tags of a stretch it deletes, when it
+// knows them: the stretch of chars characters at place (as the widget writes it, "12.4") holds
+// no line break, and each tag lies over columns from_col..to_col counted from place.
+struct TagStretch {
+  std::string tag;
+  int from_col = 0, to_col = 0;
+};
+void keep_tags_for_history(const std::string& widget, const std::string& place, int chars,
+                           const std::vector<TagStretch>& tags);
+// While one lives, deletes outside the history keep no tags: for edits that keep the tags right
+// for the history themselves (new text put in before the old leaves), or that reset it after.
+struct HistoryTagsPaused {
+  HistoryTagsPaused();
+  ~HistoryTagsPaused();
+  HistoryTagsPaused(const HistoryTagsPaused&) = delete;
+  HistoryTagsPaused& operator=(const HistoryTagsPaused&) = delete;
+};
 
 // Toolkit variables (global).
 void set_var(const std::string& name, const std::string& value);

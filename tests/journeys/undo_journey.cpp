@@ -4,9 +4,11 @@
 // and an open menu closes when the focus goes to another window.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "corvane/find/find.h"
 #include "corvane/shell/shell.h"
 #include "tests/journeys/journey.h"
 
@@ -182,6 +184,78 @@ TEST_F(UndoJourney, TheReleaseOfAMenuLetterTypesNothing) {
   settle(100);
   EXPECT_EQ(edit_text(), "Mercury (planet)#5\nMerc");
   EXPECT_EQ(tk::call({corvane::input_text, "tag", "ranges", "sel"}), "") << "a completion offered";
+}
+
+// A card that an Undo or a Redo puts back is in its groups again, over its whole line: after a
+// deleted card, a renumbered one and a Replace All whose hit ends the line. What the pane shows
+// is what a save stores.
+TEST_F(UndoJourney, UndoAndRedoGiveCardsTheirGroupBack) {
+  const std::filesystem::path index = write_fruit_index();
+  start();
+  answer("tk_getOpenFile", index.string());
+  press("Control-o");
+  settle(50);
+  const std::string pane = corvane::input_text;
+  auto group = [&] { return tk::call({pane, "tag", "ranges", "g1"}); };
+  ASSERT_EQ(group(), "1.0 1.8 3.0 3.10");
+
+  click_text(pane, "1.2");
+  press("Control-Shift-D");
+  settle(50);
+  ASSERT_EQ(edit_text(), "Bananas#5\nCherries#7");
+  press("Control-z");
+  settle(50);
+  ASSERT_EQ(edit_text(), "Apples#3\nBananas#5\nCherries#7");
+  EXPECT_EQ(group(), "1.0 1.8 3.0 3.10") << "undo of Delete Item";
+  press("Control-y");
+  settle(50);
+  EXPECT_EQ(group(), "2.0 2.10");
+  press("Control-z");
+  settle(50);
+  EXPECT_EQ(group(), "1.0 1.8 3.0 3.10") << "undo after a redo";
+
+  // One page taken out before page 7: Cherries goes to 6.
+  delete_pages("1", "7");
+  ASSERT_EQ(edit_text(), "Apples#3\nBananas#5\nCherries#6");
+  focus_on(pane);
+  press("Control-z");
+  settle(50);
+  ASSERT_EQ(edit_text(), "Apples#3\nBananas#5\nCherries#7");
+  EXPECT_EQ(group(), "1.0 1.8 3.0 3.10") << "undo of the renumbering";
+  press("Control-y");
+  settle(50);
+  ASSERT_EQ(edit_text(), "Apples#3\nBananas#5\nCherries#6");
+  EXPECT_EQ(group(), "1.0 1.8 3.0 3.10") << "redo of the renumbering";
+  press("Control-z");
+  settle(50);
+
+  menu({"Edit", "Find..."});
+  ASSERT_TRUE(corvane::find_dlog.has_value());
+  const std::string fields = *corvane::find_dlog + ".entry_frame.";
+  type("7");
+  focus_on(fields + "replace_frame.replace_entry");
+  type("9");
+  const std::string all = *corvane::find_dlog + ".button_frame.repl_all_btn";
+  tk::call({"event", "generate", all, "<Enter>", "-x", "2", "-y", "2"});
+  click(all);
+  ASSERT_TRUE(preview_idle());
+  ASSERT_EQ(edit_text(), "Apples#3\nBananas#5\nCherries#9");
+  press("Escape");
+  focus_on(pane);
+  press("Control-z");
+  settle(50);
+  ASSERT_EQ(edit_text(), "Apples#3\nBananas#5\nCherries#7");
+  EXPECT_EQ(group(), "1.0 1.8 3.0 3.10") << "undo of Replace All";
+
+  // The save writes the group's lines anew.
+  write(dir / "fruit_configs" / "fruit.cfg", "group_name = g1^Fruit\n");
+  click_edit_pane();
+  type("\nDates#9");
+  press("Control-s");
+  settle(50);
+  const std::string cfg = read(dir / "fruit_configs" / "fruit.cfg");
+  EXPECT_TRUE(journey::contains(cfg, "group_range = g1 1.0 1.8\n")) << cfg;
+  EXPECT_TRUE(journey::contains(cfg, "group_range = g1 3.0 3.10\n")) << cfg;
 }
 
 // A menu of the bar that the keyboard opened closes when the focus goes to another window, every

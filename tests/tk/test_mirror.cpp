@@ -1,5 +1,6 @@
 // The copy of a text widget's lines must read as the widget's own text after any mix of edits,
-// by any index form, by scripts and bindings, undo and redo included.
+// by any index form, by scripts and bindings, undo and redo included; and text the widget's undo
+// history puts back must carry the tags it had.
 #include <random>
 
 #include "support/tk/tk.h"
@@ -19,9 +20,22 @@ std::vector<std::string> widget_lines(const std::string& w) {
   return out;
 }
 
-std::string make_text(std::mt19937& rng) {
+// Characters beyond the first plane are two in the toolkit's count, and a random index can fall
+// between the two: with_wide puts them in, or an em dash in their place.
+std::string make_text(std::mt19937& rng, bool with_wide = true) {
   static const char* const pieces[] = {"a", "apple>core", "#12", "\n",  "\n\n", "é",
                                        "\xF0\x9F\x98\x80", " ", "x\ny", "{", "$v", "[z]"};
+  if (!with_wide) {
+    const std::string s = make_text(rng, true);
+    std::string out;
+    for (std::size_t at = 0, hit; at < s.size(); at = hit + 4) {
+      hit = s.find("\xF0\x9F\x98\x80", at);
+      out += s.substr(at, hit == std::string::npos ? std::string::npos : hit - at);
+      if (hit == std::string::npos) break;
+      out += "\xE2\x80\x94";
+    }
+    return out;
+  }
   std::string s;
   const int n = std::uniform_int_distribution<int>(1, 4)(rng);
   for (int i = 0; i < n; ++i) s += pieces[std::uniform_int_distribution<int>(0, 11)(rng)];
@@ -85,6 +99,80 @@ TEST_F(MirrorTest, FollowsEveryKindOfEditAsTheWidgetReadsIt) {
   EXPECT_EQ(tk::text_lines(w), std::vector<std::string>{""});
   tk::call({"destroy", w});
   tk::call({"image", "delete", "mirror_img"});
+}
+
+// The kept tags of every character but the final line break (which the toolkit itself strips
+// of its tags when a delete reaches the end), with the text.
+std::string kept_state(const std::string& w) {
+  std::string out = tk::call({w, "get", "1.0", "end -1c"});
+  const std::string last = tk::call({w, "index", "end -1c"});
+  for (const char* tag : {"g", "h"}) {
+    out += std::string("\n") + tag + ":";
+    const std::vector<std::string> r = tk::split_list(tk::call({w, "tag", "ranges", tag}));
+    for (std::size_t i = 0; i + 1 < r.size(); i += 2) {
+      const std::string to =
+          tk::call({w, "compare", r[i + 1], ">", last}) == "1" ? last : r[i + 1];
+      if (tk::call({w, "compare", r[i], "<", to}) == "1") out += " " + r[i] + "-" + to;
+    }
+  }
+  return out;
+}
+
+// Random steps of inserts with tags, deletes and replacements, each one undo step; then every
+// step undone, redone and undone again must give, each time, the text and kept tags that stood
+// before or after it. The tag x is not kept, and goes where the toolkit puts it.
+TEST_F(MirrorTest, TheHistoryPutsTextBackWithTheTagsItHad) {
+  for (const unsigned seed : {11u, 15u, 24u, 3u, 9u, 10u}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    const std::string w = ".mirror3";
+    tk::call({"text", w, "-undo", "1", "-autoseparators", "0"});
+    tk::keep_tags_through_history(w, [](std::string_view t) { return t == "g" || t == "h"; });
+    for (const char* t : {"g", "h", "x"}) tk::call({w, "tag", "configure", t, "-underline", "1"});
+    tk::call({w, "insert", "1.0", "alpha\nbeta\ngamma\n", "g", "delta\n", "h x"});
+    tk::call({w, "edit", "reset"});
+    std::mt19937 rng(seed);
+    static const std::vector<std::string> tag_lists[] = {{}, {"g"}, {"h"}, {"g", "h"}, {"x"}};
+    std::vector<std::string> states{kept_state(w)};
+    std::vector<std::string> done{"start"};  // each step as its words, for the failure's message
+    for (int step = 0; step < 400; ++step) {
+      const std::string a = some_index(w, rng), b = some_index(w, rng);
+      const std::string text = make_text(rng, false);
+      const std::string tags =
+          tk::make_list(tag_lists[std::uniform_int_distribution<int>(0, 4)(rng)]);
+      std::vector<std::string> words;
+      switch (std::uniform_int_distribution<int>(0, 5)(rng)) {
+        case 0: words = {w, "insert", a, text, tags}; break;
+        case 1: words = {w, "insert", a, text}; break;
+        case 2: words = {w, "delete", a}; break;
+        case 3: case 4: words = {w, "delete", a, b}; break;
+        default: words = {w, "replace", a, b, text, tags};
+      }
+      tk::try_call(words);
+      const std::string now = kept_state(w);
+      if (now == states.back()) continue;  // refused: no step in the history
+      tk::call({w, "edit", "separator"});
+      states.push_back(now);
+      done.push_back(tk::make_list(words));
+    }
+    ASSERT_GT(states.size(), 200u);
+    for (std::size_t i = states.size() - 1; i > 0; --i) {
+      tk::call({w, "edit", "undo"});
+      ASSERT_EQ(kept_state(w), states[i - 1]) << "undo of " << done[i];
+    }
+    for (std::size_t i = 1; i < states.size(); ++i) {
+      tk::call({w, "edit", "redo"});
+      ASSERT_EQ(kept_state(w), states[i]) << "redo of " << done[i];
+    }
+    for (std::size_t i = states.size() - 1; i > 0; --i) {
+      tk::call({w, "edit", "undo"});
+      ASSERT_EQ(kept_state(w), states[i - 1]) << "second undo of " << done[i];
+    }
+    // A new edit after an undo empties the redo side, in the toolkit and here.
+    tk::call({w, "edit", "redo"});
+    tk::call({w, "insert", "1.0", "new", "g"});
+    EXPECT_THROW(tk::call({w, "edit", "redo"}), tk::error);
+    tk::call({"destroy", w});
+  }
 }
 
 TEST_F(MirrorTest, EditsFromBindingsPeersAndANewWidgetOfTheSameName) {
