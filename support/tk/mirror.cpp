@@ -9,7 +9,8 @@
 // The same wrapper gives text its tags back when the undo history puts it back: the toolkit's
 // history keeps text only, so a card line deleted and restored by an undo came back without its
 // group, highlight or date mark, and a redo left a rewritten card's tags on part of it. Each
-// deleted stretch is kept with its tags, by the place and text the history will put back.
+// deleted stretch is kept with its tags, by the place and text the history will put back. The
+// history also asks to see the cursor after each of its edits; it is shown once, at the end.
 #include <tcl.h>
 
 #include <algorithm>
@@ -53,6 +54,7 @@ struct Mirror {
   Store for_undo, for_redo;
   std::size_t kept_bytes = 0;
   enum class History { none, undo, redo } history = History::none;
+  bool history_saw = false;  // the history asked to see the cursor
   Store& store_for_deletes() { return history == History::undo ? for_redo : for_undo; }
   Store& store_for_inserts() { return history == History::redo ? for_redo : for_undo; }
   void forget_kept() {
@@ -337,6 +339,12 @@ int wrapped(ClientData data, Tcl_Interp* in, int objc, Tcl_Obj* const objv[]) {
   if (sub == "peer") m.peered = true;
   if (sub == "edit" && objc >= 3 && full_name(objv[2], edit_subcommands) == "reset")
     m.forget_kept();
+  // The history brings the cursor into view after each of its edits: thousands of layouts for
+  // the undo of a Replace All, where one after the last shows the same.
+  if (sub == "see" && m.history != Mirror::History::none) {
+    m.history_saw = true;
+    return TCL_OK;
+  }
   if (!edits && !undoes && !embeds) return m.proc(m.data, in, objc, objv);
   const bool in_history = m.history != Mirror::History::none;
   // An edit of one's own empties the toolkit's redo stack.
@@ -366,6 +374,14 @@ int wrapped(ClientData data, Tcl_Interp* in, int objc, Tcl_Obj* const objv[]) {
                        ? insert_with_kept_tags(m, in, objc, objv)
                        : m.proc(m.data, in, objc, objv);
   m.history = outer;
+  if (undoes && outer == Mirror::History::none && m.history_saw) {
+    m.history_saw = false;
+    Tcl_Obj* result = Tcl_GetObjResult(in);
+    Tcl_IncrRefCount(result);
+    if (Tcl_Obj* seen = OwnCall{m, in, objv[0]}({"see", "insert"})) Tcl_DecrRefCount(seen);
+    Tcl_SetObjResult(in, result);
+    Tcl_DecrRefCount(result);
+  }
   --m.depth;
   const bool nested = m.inner_edit;
   if (m.depth == 0) m.inner_edit = false;

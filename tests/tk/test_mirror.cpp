@@ -175,6 +175,31 @@ TEST_F(MirrorTest, TheHistoryPutsTextBackWithTheTagsItHad) {
   }
 }
 
+// An undo or redo shows where it left the cursor, as the toolkit's own history does.
+TEST_F(MirrorTest, TheHistoryShowsTheCursorWhereItEnds) {
+  const std::string w = ".mirror4";
+  tk::call({"text", w, "-undo", "1", "-height", "5"});
+  tk::call({"pack", w});
+  tk::keep_tags_through_history(w, [](std::string_view) { return true; });
+  std::string lines;
+  for (int i = 1; i <= 300; ++i) lines += "line " + std::to_string(i) + "\n";
+  tk::call({w, "insert", "1.0", lines});
+  tk::call({w, "edit", "separator"});
+  for (const char* at : {"250.0", "260.0"}) tk::call({w, "delete", at, std::string(at) + " lineend"});
+  tk::call({w, "edit", "separator"});
+  for (const char* step : {"undo", "redo"}) {
+    tk::call({w, "see", "1.0"});
+    tk::call({w, "mark", "set", "insert", "1.0"});
+    tk::update();
+    tk::call({w, "edit", step});
+    tk::update();
+    const int top = std::stoi(tk::call({w, "index", "@0,0"}));
+    EXPECT_GE(top, 240) << step << " left the view at line " << top;
+    EXPECT_NE(tk::call({w, "bbox", "insert"}), "") << step;
+  }
+  tk::call({"destroy", w});
+}
+
 TEST_F(MirrorTest, EditsFromBindingsPeersAndANewWidgetOfTheSameName) {
   const std::string w = ".mirror2";
   tk::call({"text", w});
