@@ -197,7 +197,8 @@ void do_replace_all(const std::string& find_str, int case_val, bool bwd_val, boo
       const std::size_t i = text_order(k);
       const std::string& at = hits.starts[i];
       const std::size_t length = text::tcl_length(texts[i]);
-      const std::vector<std::string> tags = carried_tags(at);
+      const std::vector<std::string> tags =
+          length > 0 || in_line ? carried_tags(at) : std::vector<std::string>();
       if (length > 0) tk::call({input_text, "insert", at, texts[i], tk::make_list(tags)});
       const std::size_t old = std::stoul(hits.counts[i]);
       const std::string gone = plus(at, length);

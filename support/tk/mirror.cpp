@@ -156,8 +156,16 @@ struct OwnCall {
   Tcl_Interp* in;
   Tcl_Obj* widget;
   Tcl_Obj* operator()(std::initializer_list<std::string_view> args) const {
+    return call(args.begin(), args.end());
+  }
+  Tcl_Obj* operator()(const std::vector<std::string>& args) const {
+    return call(args.begin(), args.end());
+  }
+  template <class It>
+  Tcl_Obj* call(It first, It last) const {
     std::vector<Tcl_Obj*> words{widget};
-    for (std::string_view a : args) {
+    for (; first != last; ++first) {
+      const std::string_view a = *first;
       Tcl_Obj* o = Tcl_NewStringObj(a.data(), static_cast<int>(a.size()));
       Tcl_IncrRefCount(o);
       words.push_back(o);
@@ -312,14 +320,7 @@ int insert_with_kept_tags(Mirror& m, Tcl_Interp* in, int objc, Tcl_Obj* const ob
       words.push_back(place(r.from_line, r.from_col));
       words.push_back(place(r.to_line, r.to_col));
     }
-    std::vector<Tcl_Obj*> objs{objv[0]};
-    for (const std::string& w : words) {
-      objs.push_back(Tcl_NewStringObj(w.data(), static_cast<int>(w.size())));
-      Tcl_IncrRefCount(objs.back());
-    }
-    m.proc(m.data, in, static_cast<int>(objs.size()), objs.data());
-    Tcl_ResetResult(in);
-    for (std::size_t i = 1; i < objs.size(); ++i) Tcl_DecrRefCount(objs[i]);
+    if (Tcl_Obj* done = own(words)) Tcl_DecrRefCount(done);
   }
   Tcl_SetObjResult(in, result);
   Tcl_DecrRefCount(result);
@@ -330,15 +331,13 @@ int wrapped(ClientData data, Tcl_Interp* in, int objc, Tcl_Obj* const objv[]) {
   Mirror& m = *static_cast<Mirror*>(data);
   const std::string sub = objc >= 2 ? full_name(objv[1], text_subcommands) : std::string();
   const bool edits = sub == "insert" || sub == "delete" || sub == "replace";
-  const bool undoes = sub == "edit" && objc >= 3 && [&] {
-    const std::string e = full_name(objv[2], edit_subcommands);
-    return e == "undo" || e == "redo";
-  }();
+  const std::string edit_sub =
+      sub == "edit" && objc >= 3 ? full_name(objv[2], edit_subcommands) : std::string();
+  const bool undoes = edit_sub == "undo" || edit_sub == "redo";
   const bool embeds = (sub == "image" || sub == "window") && objc >= 3 &&
                       full_name(objv[2], embed_subcommands) == "create";
   if (sub == "peer") m.peered = true;
-  if (sub == "edit" && objc >= 3 && full_name(objv[2], edit_subcommands) == "reset")
-    m.forget_kept();
+  if (edit_sub == "reset") m.forget_kept();
   // The history brings the cursor into view after each of its edits: thousands of layouts for
   // the undo of a Replace All, where one after the last shows the same.
   if (sub == "see" && m.history != Mirror::History::none) {
@@ -367,9 +366,7 @@ int wrapped(ClientData data, Tcl_Interp* in, int objc, Tcl_Obj* const objv[]) {
   }
   ++m.depth;
   const Mirror::History outer = m.history;
-  if (undoes)
-    m.history = full_name(objv[2], edit_subcommands) == "undo" ? Mirror::History::undo
-                                                               : Mirror::History::redo;
+  if (undoes) m.history = edit_sub == "undo" ? Mirror::History::undo : Mirror::History::redo;
   const int code = keeping && sub == "insert" && in_history
                        ? insert_with_kept_tags(m, in, objc, objv)
                        : m.proc(m.data, in, objc, objv);

@@ -87,8 +87,9 @@ int accent_room(const std::string& font);
 const std::vector<std::string>& text_lines(const std::string& widget);
 // The same lines joined by line breaks.
 std::string text_content(const std::string& widget);
-// From now on, text the widget's undo history puts back gets the tags it had when it was
-// deleted, those for which keeps is true (and which still exist), and no others.
+// From now on, text the widget's undo history puts back gets the tags for which keeps is true
+// that it had when it was deleted (those that still exist), and no other such tags; the other
+// tags are left to the toolkit, which lends the text those both its neighbours have.
 void keep_tags_through_history(const std::string& widget,
                                std::function<bool(std::string_view)> keeps);
 // An edit whose deletes keep no tags (below) tells the tags of a stretch it deletes, when it

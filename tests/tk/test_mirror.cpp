@@ -25,20 +25,12 @@ std::vector<std::string> widget_lines(const std::string& w) {
 std::string make_text(std::mt19937& rng, bool with_wide = true) {
   static const char* const pieces[] = {"a", "apple>core", "#12", "\n",  "\n\n", "é",
                                        "\xF0\x9F\x98\x80", " ", "x\ny", "{", "$v", "[z]"};
-  if (!with_wide) {
-    const std::string s = make_text(rng, true);
-    std::string out;
-    for (std::size_t at = 0, hit; at < s.size(); at = hit + 4) {
-      hit = s.find("\xF0\x9F\x98\x80", at);
-      out += s.substr(at, hit == std::string::npos ? std::string::npos : hit - at);
-      if (hit == std::string::npos) break;
-      out += "\xE2\x80\x94";
-    }
-    return out;
-  }
   std::string s;
   const int n = std::uniform_int_distribution<int>(1, 4)(rng);
-  for (int i = 0; i < n; ++i) s += pieces[std::uniform_int_distribution<int>(0, 11)(rng)];
+  for (int i = 0; i < n; ++i) {
+    const int k = std::uniform_int_distribution<int>(0, 11)(rng);
+    s += k == 6 && !with_wide ? "\xE2\x80\x94" : pieces[k];
+  }
   return s;
 }
 
