@@ -104,7 +104,7 @@ int wrap_heading_position(int num, int n, bool bwd);
 // ---- Replace in the edit pane (toolkit) ------------------------------------------------------
 
 // The outcome of one Replace: replaced, a rejected pattern or template, nothing tagged.
-enum class ReplaceOutcome { replaced, regex_error, nothing_tagged };
+enum class ReplaceOutcome { replaced, regex_error, nothing_tagged, refused };
 ReplaceOutcome do_replace(const std::string& find_str, const std::string& replace_str, bool bwd_val,
                           bool regex_val, const opt_str& dlog);
 void do_replace_next(const std::string& find_str, int case_val, bool bwd_val, bool regex_val,

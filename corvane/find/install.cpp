@@ -67,7 +67,9 @@ void install_find() {
   });
   tk::command("::corvane::do_replace", [](const tk::Args& a) {
     const ReplaceOutcome r = do_replace(word(a, 1), word(a, 2), flag(a, 3), flag(a, 4), dlog_word(a, 5));
-    return std::string(r == ReplaceOutcome::replaced ? "1" : r == ReplaceOutcome::regex_error ? "0" : "");
+    return std::string(r == ReplaceOutcome::replaced                                 ? "1"
+                       : r == ReplaceOutcome::regex_error || r == ReplaceOutcome::refused ? "0"
+                                                                                          : "");
   });
   tk::command("::corvane::do_replace_next", [](const tk::Args& a) {
     do_replace_next(word(a, 1), case_word(a, 2), flag(a, 3), flag(a, 4), word(a, 5),

@@ -22,6 +22,22 @@ int pane_chars() {
   return std::stoi(tk::call({input_text, "count", "-chars", "1.0", "end"}));
 }
 
+// The sorted and group views are edited line by line, each line one card that goes back to its
+// own place when the view ends: a replacement that added or took a line break there would send
+// the cards after it into other cards' places.
+bool breaks_lines_in_view(const std::string& old_text, const std::string& new_text) {
+  if (!editing_group && !editing_sorted) return false;
+  return old_text.find('\n') != std::string::npos || new_text.find('\n') != std::string::npos;
+}
+
+void refuse_line_break(const opt_str& dlog) {
+  find_detail::with_dlog_lowered(dlog, [] {
+    tk::call({"tk_messageBox", "-icon", "warning", "-title", "Replace", "-message",
+              "A replacement cannot add or remove a line break while a group or the sorted "
+              "view is edited: each line goes back to its own card."});
+  });
+}
+
 }  // namespace
 
 ReplaceOutcome do_replace(const std::string& find_str, const std::string& replace_str, bool bwd_val,
@@ -30,15 +46,15 @@ ReplaceOutcome do_replace(const std::string& find_str, const std::string& replac
       tk::split_list(tk::call({input_text, "tag", "nextrange", "highlight", "1.0"}));
   if (hit.size() < 2) return ReplaceOutcome::nothing_tagged;
   const std::string start = hit[0], end = hit[1];
-  tk::call({input_text, "tag", "delete", "highlight"});
+  const std::string old_text = tk::call({input_text, "get", start, end});
 
   std::string replacement = replace_str;
   if (regex_val) {
     // The substitution is case-sensitive whatever the search did; "^" is the hit's start.
     try {
-      replacement =
-          re::sub(re::Regex(find_str), replace_str, tk::call({input_text, "get", start, end}));
+      replacement = re::sub(re::Regex(find_str), replace_str, old_text);
     } catch (const re::error& e) {
+      tk::call({input_text, "tag", "delete", "highlight"});
       find_detail::with_dlog_lowered(dlog, [&] {
         tk::call({"tk_messageBox", "-icon", "warning", "-title", "Replace", "-message",
                   "Regular expression error: " + upper_first(e.what())});
@@ -46,6 +62,12 @@ ReplaceOutcome do_replace(const std::string& find_str, const std::string& replac
       return ReplaceOutcome::regex_error;
     }
   }
+  // The hit stays marked, so that the indexer sees what was refused.
+  if (breaks_lines_in_view(old_text, replacement)) {
+    refuse_line_break(dlog);
+    return ReplaceOutcome::refused;
+  }
+  tk::call({input_text, "tag", "delete", "highlight"});
   tk::call({input_text, "delete", start, end});
   tk::call({input_text, "insert", start, replacement});
   const std::string after =
@@ -58,7 +80,8 @@ ReplaceOutcome do_replace(const std::string& find_str, const std::string& replac
 
 void do_replace_next(const std::string& find_str, int case_val, bool bwd_val, bool regex_val,
                      const std::string& replace_str, const opt_str& dlog) {
-  do_replace(find_str, replace_str, bwd_val, regex_val, dlog);
+  if (do_replace(find_str, replace_str, bwd_val, regex_val, dlog) == ReplaceOutcome::refused)
+    return;
   do_find_input(find_str, case_val, bwd_val, regex_val, dlog);
   tk::call({input_text, "see", "insert"});
 }
@@ -126,13 +149,15 @@ void do_replace_all(const std::string& find_str, int case_val, bool bwd_val, boo
   // replacements before it kept.
   std::vector<std::string> texts;
   bool rejected = false;
+  bool breaks_lines = false;
   for (std::size_t i = 0; i < hits.starts.size(); ++i) {
     std::string replacement = replace_str;
     if (regex_val) {
       const std::string end = hits.starts[i] + " + " + hits.counts[i] + " chars";
       try {
-        replacement = re::sub(re::Regex(find_str), replace_str,
-                              tk::call({input_text, "get", hits.starts[i], end}));
+        const std::string old_text = tk::call({input_text, "get", hits.starts[i], end});
+        replacement = re::sub(re::Regex(find_str), replace_str, old_text);
+        breaks_lines = breaks_lines || breaks_lines_in_view(old_text, replacement);
       } catch (const re::error& e) {
         find_detail::with_dlog_lowered(dlog, [&] {
           tk::call({"tk_messageBox", "-icon", "warning", "-title", "Replace", "-message",
@@ -143,6 +168,11 @@ void do_replace_all(const std::string& find_str, int case_val, bool bwd_val, boo
       }
     }
     texts.push_back(std::move(replacement));
+  }
+  // Not one replacement of the run is made when any of them would join or split cards.
+  if (!texts.empty() && (breaks_lines || breaks_lines_in_view(regex_val ? "" : find_str, replace_str))) {
+    refuse_line_break(dlog);
+    return;
   }
   // The search's own word when it runs out, which only a caller asking for the bell hears.
   auto searched_out = [&] {

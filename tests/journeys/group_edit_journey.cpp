@@ -134,3 +134,64 @@ TEST_F(GroupEditJourney, CommandsInTheGroupTextGoBackInPlace) {
 }
 
 }  // namespace
+
+namespace {
+
+// A Replace that would split or join the group's lines is refused, from either button: each
+// line goes back to its own card's place, so one line more or less would move the cards after
+// it into other cards' places and groups.
+TEST_F(GroupEditJourney, AReplacementCannotSplitOrJoinTheGroupsCards) {
+  start();
+  open_index();
+  menu({"Groups", "Show/Hide Group", "Fruit"});
+  menu({"Groups", "Edit Group"});
+  ASSERT_EQ(edit_text(), "Apples#3\nCherries#7");
+
+  menu({"Edit", "Find..."});
+  ASSERT_TRUE(corvane::find_dlog.has_value());
+  const std::string dlog = *corvane::find_dlog;
+  const std::string entries = dlog + ".entry_frame.";
+  auto push = [&](const std::string& button) {
+    tk::call({"event", "generate", button, "<Enter>", "-x", "2", "-y", "2"});
+    click(button);
+  };
+  auto retype = [&](const std::string& entry, const std::string& text) {
+    focus_on(entries + entry);
+    press("Control-slash");
+    type(text);
+  };
+  push(entries + "check_frame.regex_btn");
+  struct Case {
+    std::string find, replace, button;
+  };
+  const Case cases[] = {
+      {"Apples#3", "Apples#3\\nKiwi#4", "repl_all_btn"},  // the template makes a line break
+      {"3\\nC", "3 C", "repl_all_btn"},                    // the pattern takes one
+      {"Apples", "Apples\\nKiwi#4", "replace_btn"},
+  };
+  for (const Case& c : cases) {
+    retype("find_frame.find_entry", c.find);
+    retype("replace_frame.replace_entry", c.replace);
+    if (c.button == "replace_btn") push(dlog + ".button_frame.find_btn");
+    const std::size_t before = messages().size();
+    push(dlog + ".button_frame." + c.button);
+    ASSERT_EQ(messages().size(), before + 1) << c.find;
+    EXPECT_NE(messages().back().find("cannot add or remove a line break"), std::string::npos)
+        << messages().back();
+    EXPECT_EQ(edit_text(), "Apples#3\nCherries#7") << c.find;
+  }
+  // A replacement inside its lines is made as before.
+  retype("find_frame.find_entry", "Cherries");
+  retype("replace_frame.replace_entry", "Kiwis");
+  push(dlog + ".button_frame.repl_all_btn");
+  EXPECT_EQ(edit_text(), "Apples#3\nKiwis#7");
+  press("Escape");
+  settle(50);
+
+  menu({"Groups", "Revert to Index"});
+  EXPECT_EQ(edit_text(), "Apples#3\nBananas#5\nKiwis#7");
+  const std::string members = tk::call({corvane::input_text, "tag", "ranges", "g1"});
+  EXPECT_EQ(members, "1.0 1.8 3.0 3.7");
+}
+
+}  // namespace
