@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "corvane/model/entry.h"
+#include "corvane/settings/settings.h"
 
 namespace corvane {
 
@@ -182,6 +183,12 @@ inline EditpaneServices editpane_services;
 std::string today_stamp();
 // toolkit: empties the edit pane for a text that replaces it, the error marks' places first.
 void clear_pane();
+// toolkit: the highlights as the pane's tags hold them now, each from its first character to its
+// last; a hidden highlight keeps the colour it was recorded with.
+std::vector<HighlightRecord> highlights_from_tags();
+// toolkit: group_ranges taken again from the groups' tags, so that the records hold the places
+// the cards have moved to since they were read or saved.
+void record_group_ranges();
 
 // ---- Typing aids: key events ------------------------------------------------------------------
 

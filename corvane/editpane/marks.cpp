@@ -31,6 +31,41 @@ void clear_pane() {
   tk::call({input_text, "delete", "1.0", "end"});
 }
 
+std::vector<HighlightRecord> highlights_from_tags() {
+  std::vector<HighlightRecord> out;
+  for (const std::string& name : tk::split_list(tk::call({input_text, "tag", "names"}))) {
+    // The Find tag "highlight" and group ids that merely begin with the word are no highlights,
+    // and the reader would not take their lines back.
+    if (!is_numbered_name(name, "highlight")) continue;
+    const opt_str first = tk::try_call({input_text, "index", name + ".first"});
+    const opt_str last = tk::try_call({input_text, "index", name + ".last"});
+    if (!first || !last) continue;
+    std::string color;
+    if (hilites_showing) {
+      color = tk::call({input_text, "tag", "cget", name, "-background"});
+    } else {
+      for (const HighlightRecord& h : highlights)
+        if (h.name == name) {
+          color = h.color;
+          break;
+        }
+    }
+    if (color.empty()) continue;
+    out.push_back({name, *first, *last, color});
+  }
+  return out;
+}
+
+void record_group_ranges() {
+  group_ranges.clear();
+  for (const std::string& id : groups.keys) {
+    const std::vector<std::string> runs =
+        tk::split_list(tk::call({input_text, "tag", "ranges", id}));
+    for (std::size_t k = 0; k + 1 < runs.size(); k += 2)
+      group_ranges.push_back({id, runs[k], runs[k + 1]});
+  }
+}
+
 bool is_numbered_name(std::string_view id, std::string_view prefix) {
   if (id.size() <= prefix.size() || id.substr(0, prefix.size()) != prefix) return false;
   return id.substr(prefix.size()).find_first_not_of("0123456789") == std::string_view::npos;

@@ -60,7 +60,11 @@ void sort_edit_pane(const opt_str&) {
   const std::string current = tk::call({input_text, "get", "1.0", "end - 1 chars"});
 
   if (editpane_services.save) editpane_services.save();
-  // Today's marks vanish with the old text; keep them where the revert finds them.
+  // The groups, highlights and today's marks vanish with the old text; keep them where the
+  // revert finds them. A save takes the groups' and highlights' places too, but not every save
+  // writes (an index never saved asks for a name, which the indexer may refuse).
+  record_group_ranges();
+  highlights = highlights_from_tags();
   record_todays_marks();
 
   try {

@@ -131,26 +131,6 @@ void unlock_commands() {
   tk::call({"bind", input_text, "<<Cut>>", ""});
 }
 
-// The highlight records taken from the live tags, so they hold the highlights' places now.
-// Only "highlight<N>" tags are highlights; a group's tag may begin with the same word.
-void backup_highlights() {
-  static const re::Regex highlight_tag("highlight[0-9]+");
-  std::vector<HighlightRecord> records;
-  for (const std::string& tag : tk::split_list(tk::call({input_text, "tag", "names"}))) {
-    if (!re::fullmatch(highlight_tag, tag)) continue;
-    const opt_str first = tk::try_call({input_text, "index", tag + ".first"});
-    const opt_str last = tk::try_call({input_text, "index", tag + ".last"});
-    if (!first || !last) continue;
-    std::string color = tk::call({input_text, "tag", "cget", tag, "-background"});
-    if (!hilites_showing)
-      for (const HighlightRecord& h : highlights)
-        if (h.name == tag) color = h.color;
-    records.push_back({tag, *first, *last, color});
-  }
-  highlights = std::move(records);
-}
-
-
 }  // namespace
 
 std::string edit_group(const opt_str&) {
@@ -164,19 +144,14 @@ std::string edit_group(const opt_str&) {
     inform("Edit Group", "The active group has no items.");
     return "break";
   }
-  group_ranges.clear();
-  for (const std::string& gid : groups.keys) {
-    const std::vector<std::string> runs = tag_ranges(gid);
-    for (std::size_t k = 0; k + 1 < runs.size(); k += 2)
-      group_ranges.push_back({gid, runs[k], runs[k + 1]});
-  }
+  record_group_ranges();
   const std::string pane = tk::call({input_text, "get", "1.0", "end"});
   // One position per line the group's tag touches: a member line split by a typed line break
   // still maps each of its lines to a line of the group text.
   GroupText group = build_group_text(text_lines(pane), lines_of_ranges(ranges));
   range_map = std::move(group.range_map);
   backup_date_tags();
-  backup_highlights();
+  highlights = highlights_from_tags();
   saved_cur_path = cur_path;
   cur_path.reset();
   saved_autosave = autosave_int;

@@ -67,6 +67,9 @@ void set_current_group(const std::string& id, bool) {
     const auto ranges = tag_ranges(current);
     if (!ranges.empty()) tk::call({input_text, "see", ranges.front()});
   } else {
+    // The records first take the highlights' places as they stand: laid again at the places
+    // of the last read or save, a highlight would spread onto the cards that moved there.
+    if (!editing_group && !editing_sorted) highlights = highlights_from_tags();
     reapply_highlights();
   }
   apply_groups(true, true);

@@ -99,21 +99,12 @@ void apply_highlights() {
 
 void show_hide_highlights(const opt_str&) {
   if (hilites_showing) {
-    highlights.clear();
-    for (const std::string& name : pane_tags()) {
-      if (!text::starts_with(name, "highlight")) continue;
-      const opt_str first = tk::try_call({input_text, "index", name + ".first"});
-      const opt_str last = tk::try_call({input_text, "index", name + ".last"});
-      if (!first || !last) {
-        lg::debug("show_hide_highlights: No highlight " + name + " ... skipping");
-        continue;
-      }
-      const std::string color = tk::call({input_text, "tag", "cget", name, "-background"});
-      highlights.push_back({name, *first, *last, color});
-      tk::call({input_text, "tag", "configure", name, "-background", input_background});
+    highlights = highlights_from_tags();
+    for (const HighlightRecord& h : highlights) {
+      tk::call({input_text, "tag", "configure", h.name, "-background", input_background});
       // A hidden highlight goes under the other marks: in the pane's own colour over them it
       // would cut holes in the current group's band.
-      tk::call({input_text, "tag", "lower", name});
+      tk::call({input_text, "tag", "lower", h.name});
     }
     set_highlight_entries(false);
     set_toggle_label("Show Highlights");

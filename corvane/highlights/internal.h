@@ -13,9 +13,6 @@ std::vector<std::string> pane_tags();
 // text as it is.
 std::string bind_script(const std::vector<std::string>& words);
 void info_box(const std::string& title, const std::string& message);
-// The highlight tags that cover text, where they stand now, with their colours (from the records
-// while hidden).
-std::vector<HighlightRecord> highlights_from_tags();
 // Frees the Windows palettes that were replaced (after idle).
 void drop_retired_pickers();
 

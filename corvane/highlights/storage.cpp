@@ -32,38 +32,6 @@ bool read_bytes(const std::string& path, std::string& bytes, std::string& err) {
 
 }  // namespace
 
-namespace highlights_detail {
-
-std::vector<HighlightRecord> highlights_from_tags() {
-  std::vector<HighlightRecord> out;
-  for (const std::string& name : pane_tags()) {
-    // Only "highlight" and a digit: the Find tag "highlight" and group ids that merely begin
-    // with the word are no highlights, and the reader would not take their lines back.
-    if (!re::match("highlight[0-9]", name)) continue;
-    const opt_str first = tk::try_call({input_text, "index", name + ".first"});
-    const opt_str last = tk::try_call({input_text, "index", name + ".last"});
-    if (!first || !last) {
-      lg::debug("save_highlights: No highlight " + name + " ... skipping");
-      continue;
-    }
-    std::string color;
-    if (hilites_showing) {
-      color = tk::call({input_text, "tag", "cget", name, "-background"});
-    } else {
-      for (const HighlightRecord& h : highlights)
-        if (h.name == name) {
-          color = h.color;
-          break;
-        }
-    }
-    if (first->empty() || last->empty() || color.empty()) continue;
-    out.push_back({name, *first, *last, color});
-  }
-  return out;
-}
-
-}  // namespace highlights_detail
-
 namespace {
 
 std::vector<DateTagRecord> todays_date_marks() {

@@ -81,4 +81,28 @@ TEST_F(Journey, HiddenHighlightsLeaveTheCurrentGroupsBandWhole) {
   EXPECT_EQ(tk::call({pane, "tag", "cget", "highlight0", "-background"}), "#00ff00");
 }
 
+// A card typed above a highlighted one moves the highlight with its card; making no group current
+// then, and a save, keep it on that card alone.
+TEST_F(Journey, AHighlightStaysOnItsCardWhenTheCurrentGroupIsCleared) {
+  const fs::path index = write_fruit_index();
+  write(dir / "fruit_configs" / "fruit.cfg",
+        "group_name = g1^Fruit\ngroup_range = g1 1.0 1.8\nhighlight0 = 3.0 3.10 #ffff00\n");
+  start();
+  answer("tk_getOpenFile", index.string());
+  press("Control-o");
+  settle(50);
+  const std::string pane = corvane::input_text;
+  menu({"Groups", "Show/Hide Group", "Fruit"});
+  click_text(pane, "1.0");
+  type("Dates#9\n");
+  ASSERT_EQ(gui::tag_ranges(pane, "highlight0"), (std::vector<std::string>{"4.0", "4.10"}));
+  menu({"Groups", "Show/Hide Group", "\u2022 Fruit"});
+  EXPECT_EQ(gui::tag_ranges(pane, "highlight0"), (std::vector<std::string>{"4.0", "4.10"}));
+  press("Control-s");
+  settle(50);
+  const std::string cfg = read(dir / "fruit_configs" / "fruit.cfg");
+  EXPECT_NE(cfg.find("4.0 4.10 #ffff00"), std::string::npos) << cfg;
+  EXPECT_EQ(cfg.find("3.0 4.10"), std::string::npos) << cfg;
+}
+
 }  // namespace

@@ -168,4 +168,28 @@ TEST_F(SortedViewJourney, SavedInSortedFormTheIndexHasNoEmptyLineAndNoMovedMarks
   EXPECT_FALSE(tagged("g1"));
 }
 
+// An index never saved: the sort's save asks for a name, the indexer refuses it, and the cards
+// moved since the group was made still find their group again after the revert.
+TEST_F(SortedViewJourney, AGroupOfAnUntitledIndexComesBackOnItsCard) {
+  start_with_cards();
+  click_text(corvane::input_text, "2.2");
+  menu({"Groups", "Group on Heading..."});
+  ASSERT_TRUE(wait_for([] { return corvane::ask_heading_dlog && open(corvane::ask_heading_dlog); }));
+  press("Return");
+  settle(100);
+  ASSERT_EQ(corvane::groups.keys.size(), 1u);
+  const std::string id = corvane::groups.keys[0];
+  ASSERT_EQ(tk::call({corvane::input_text, "tag", "ranges", id}), "2.0 2.14");
+  click_text(corvane::input_text, "1.0");
+  type("Zebras#1\n");
+  ASSERT_EQ(tk::call({corvane::input_text, "tag", "ranges", id}), "3.0 3.14");
+
+  answer("tk_getSaveFile", "");
+  menu({"View", "Sort Edit Pane"});
+  ASSERT_EQ(edit_text(), "Apples#3\nBananas>ripe#5\nCherries#7\nZebras#1\n");
+  menu({"View", "Revert Edit Pane"});
+  EXPECT_EQ(edit_text(), "Zebras#1\nApples#3\nBananas>ripe#5\nCherries#7\n");
+  EXPECT_EQ(tk::call({corvane::input_text, "tag", "ranges", id}), "3.0 3.14");
+}
+
 }  // namespace
