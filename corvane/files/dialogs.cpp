@@ -65,14 +65,17 @@ void clear_modified_and_undo() {
 
 void set_title(const opt_str& path) { tk::call({"wm", "title", root, window_title(path)}); }
 
-void close_scratchpad(const std::string& title, const std::string& message) {
-  if (!scratchpad || tk::call({"winfo", "exists", *scratchpad}) != "1") return;
-  if (ask("yesno", title, message) == "yes") {
-    tk::call({"raise", *scratchpad});
-    tk::call({"tkwait", "window", *scratchpad});
-  } else {
+bool close_scratchpad(const std::string& title, const std::string& message) {
+  if (!scratchpad || tk::call({"winfo", "exists", *scratchpad}) != "1") return true;
+  if (ask("yesno", title, message) != "yes") {
     tk::call({"destroy", *scratchpad});
+    return true;
   }
+  // The main window stays open to typing while the scratchpad is reviewed.
+  const std::string before = pane_text();
+  tk::call({"raise", *scratchpad});
+  tk::call({"tkwait", "window", *scratchpad});
+  return pane_text() == before || ask_save_changes();
 }
 
 void remove_untitled_backup() {

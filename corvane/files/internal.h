@@ -30,8 +30,9 @@ bool pane_modified();
 void clear_modified_and_undo();
 void set_title(const opt_str& path);
 
-// The scratchpad question of opening and New (with its own text); true to go on.
-void close_scratchpad(const std::string& title, const std::string& message);
+// The scratchpad question of opening and New (with its own text); true to go on. Cards typed
+// while the scratchpad is reviewed are asked about as the changes before them were.
+bool close_scratchpad(const std::string& title, const std::string& message);
 
 // The untitled backup that start-up, New and New From Template remove.
 void remove_untitled_backup();

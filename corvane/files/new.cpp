@@ -58,7 +58,7 @@ void finish_new_index(bool whole) {
 void new_file(const opt_str&) {
   if (!ask_save_changes()) return;
   if (file_services.close_wordlists && !file_services.close_wordlists()) return;
-  close_scratchpad("New", scratchpad_question);
+  if (!close_scratchpad("New", scratchpad_question)) return;
   clear_pane();
   show_blank_preview();
   cur_path.reset();
@@ -71,7 +71,7 @@ void new_file(const opt_str&) {
 
 void new_from_template(const opt_str&) {
   if (!ask_save_changes()) return;
-  close_scratchpad("New", scratchpad_question);
+  if (!close_scratchpad("New", scratchpad_question)) return;
   std::string tpl = open_dialog({{"Template Files", "*.lmxt"}, {"All Files", "*.*"}},
                                 "Please select a template (.lmxt) file");
   if (tpl.empty()) return;

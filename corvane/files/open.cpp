@@ -105,9 +105,10 @@ bool ask_save_changes() {
 std::string open_file(const opt_str&, const opt_str& filepath_in, bool from_backup) {
   const std::string brk = "break";
   if (!ask_save_changes()) return brk;
-  close_scratchpad("Open",
-                   "The scratchpad is open. Do you want to review/save the contents before "
-                   "opening another file?");
+  if (!close_scratchpad("Open",
+                        "The scratchpad is open. Do you want to review/save the contents before "
+                        "opening another file?"))
+    return brk;
 
   std::string filepath = filepath_in.value_or("");
   if (!filepath.empty()) {

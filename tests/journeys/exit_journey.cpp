@@ -1,5 +1,5 @@
-// Exit while the scratchpad is open: the user keeps working while Exit waits for the scratchpad,
-// and nothing typed meanwhile is lost.
+// Exit, Close File and Open while the scratchpad is open: the user keeps working while the command
+// waits for the scratchpad, and nothing typed meanwhile is lost.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -73,6 +73,58 @@ TEST_F(ExitJourney, ExitAsksAgainAboutACardTypedWhileTheScratchpadWaits) {
   EXPECT_EQ(read(book), "!lexmora\nApples#3\n") << "nothing was saved behind the user's back";
   EXPECT_TRUE(gui::exists(corvane::input_text)) << "Cancel keeps the program running";
   quit_expected = true;
+}
+
+// Close File and Open answered "save? no" for a saved index, then the scratchpad reviewed: a card
+// typed meanwhile is asked about, and Cancel keeps it and the index open.
+TEST_F(ExitJourney, CloseFileAndOpenAskAgainAboutACardTypedWhileTheScratchpadWaits) {
+  struct Case {
+    const char* key;
+    std::string scratch_question;
+  };
+  const Case cases[] = {
+      {"Control-w",
+       "The scratchpad is open. Do you want to review/save the contents before opening a new "
+       "file?"},
+      {"Control-o",
+       "The scratchpad is open. Do you want to review/save the contents before opening another "
+       "file?"},
+  };
+  const fs::path book = dir / "book.lmx";
+  write(book, "!lexmora\nApples#3\n");
+  start({book.string()});
+  ASSERT_TRUE(wait_for([] { return corvane::cur_path.has_value(); }));
+  for (const Case& c : cases) {
+    // Each command starts from a saved index.
+    press("Control-s");
+    settle(50);
+    const std::string saved = read(book);
+    menu({"View", "Scratchpad..."});
+    ASSERT_TRUE(wait_for([&] { return gui::exists(pad); }));
+    const std::size_t before = messages().size();
+    answer("tk_messageBox", "yes");     // review the scratchpad first
+    answer("tk_messageBox", "cancel");  // then: save the card typed meanwhile? Cancel
+    later([&] {
+      click_edit_pane();
+      type("\nBananas#5");
+      press_button(pad + ".buttons.close");
+    }, 300);
+    click_edit_pane();
+    press(c.key);
+    settle(50);
+    const std::vector<std::string> all = messages();
+    const std::vector<std::string> asked(all.begin() + before, all.end());
+    EXPECT_EQ(asked, (std::vector<std::string>{c.scratch_question, save_question})) << c.key;
+    // The card typed now stands in the pane next to the one of the case before, since saved.
+    const std::string text = edit_text();
+    std::size_t typed = 0;
+    for (std::size_t at = text.find("Bananas#5"); at != std::string::npos;
+         at = text.find("Bananas#5", at + 1))
+      ++typed;
+    EXPECT_EQ(typed, static_cast<std::size_t>(&c - cases + 1)) << c.key << ": " << text;
+    EXPECT_EQ(corvane::cur_path.value_or(""), book.string()) << c.key;
+    EXPECT_EQ(read(book), saved) << c.key;
+  }
 }
 
 }  // namespace
