@@ -4,6 +4,7 @@
 
 #include "corvane/dialogs/dialogs.h"
 #include "corvane/dialogs/options_internal.h"
+#include "corvane/files/files.h"
 #include "corvane/preview/preview.h"
 #include "corvane/shell/shell.h"
 #include "support/fit/fit.h"
@@ -218,6 +219,7 @@ void install_options() {
   simple("do_options", do_options);
   simple("reset_options", reset_options);
   simple("options_cancel", options_cancel);
+  file_services.close_settings = options_cancel;
   simple("refresh_see_sample", refresh_see_sample);
   simple("refresh_also_sample", refresh_also_sample);
   simple("options_fw_rule", fw_rule);

@@ -173,6 +173,9 @@ struct FileServices {
   // Closes the word-list windows of the index about to be left, asking to save their changes;
   // false when the user cancelled.
   std::function<bool()> close_wordlists;
+  // Closes the Settings dialog, whose values are those of the index about to be left: saved
+  // later, they would go into the next index's configuration.
+  std::function<void()> close_settings;
 };
 inline FileServices file_services;
 

@@ -58,6 +58,7 @@ void finish_new_index(bool whole) {
 void new_file(const opt_str&) {
   if (!ask_save_changes()) return;
   if (file_services.close_wordlists && !file_services.close_wordlists()) return;
+  if (file_services.close_settings) file_services.close_settings();
   if (!close_scratchpad("New", scratchpad_question)) return;
   clear_pane();
   show_blank_preview();
@@ -81,6 +82,7 @@ void new_from_template(const opt_str&) {
   const std::string new_path = new_index_path(chosen);
   if (!confirm_replace("New", chosen, new_path)) return;
   if (file_services.close_wordlists && !file_services.close_wordlists()) return;
+  if (file_services.close_settings) file_services.close_settings();
   if (opt_str err = write_file_atomic(new_path, input_file_text(""))) {
     lg::error("save: Could not save file " + new_path + " " + *err);
     warn("Save As", *err + "\nUnable to save file ... please try saving to a different folder.");

@@ -180,6 +180,7 @@ std::string open_file(const opt_str&, const opt_str& filepath_in, bool from_back
 
   // The word-list windows edit the lists of the index being left.
   if (file_services.close_wordlists && !file_services.close_wordlists()) return brk;
+  if (file_services.close_settings) file_services.close_settings();
   make_room_for_cards(std::size_t(std::count(pane->begin(), pane->end(), '\n')));
   clear_pane();
   tk::call({input_text, "insert", "1.0", *pane});

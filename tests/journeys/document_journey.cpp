@@ -535,4 +535,24 @@ TEST_F(DocumentJourney, PreviewByPageNumberFromTheKeysAndTheMenu) {
   EXPECT_TRUE(shows("Apes", "Zebras")) << preview_text();
 }
 
+// The Settings dialog shows the values of the index it was opened over: opening another index,
+// or starting a new one, closes it, so that its Save cannot write them into the next index.
+TEST_F(DocumentJourney, TheSettingsDialogClosesWithTheIndexItShows) {
+  const fs::path first = index("first.lmx", "Apples#3\n");
+  write(dir / "first_configs" / "first.cfg", "style = indented\n");
+  const fs::path second = index("second.lmx", "Pears#4\n");
+  write(dir / "second_configs" / "second.cfg", "style = runin\n");
+  start();
+  open_with_keys(first);
+  for (const char* leave : {"open", "close"}) {
+    menu({"Configuration", "Settings..."});
+    ASSERT_TRUE(wait_for(options_open)) << leave;
+    click_edit_pane();
+    if (std::string(leave) == "open") open_with_keys(second);
+    else press("Control-w");
+    EXPECT_FALSE(options_open()) << leave << ": the dialog outlived its index";
+  }
+  EXPECT_TRUE(contains(read(dir / "second_configs" / "second.cfg"), "style = runin"));
+}
+
 }  // namespace
