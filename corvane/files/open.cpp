@@ -134,7 +134,10 @@ std::string open_file(const opt_str&, const opt_str& filepath_in, bool from_back
 
   std::string index_path;  // for a backup: the index it was made from
   if (from_backup) {
-    index_path = index_of_backup(re::sub("___.*", "", base_of(filepath)));
+    // An index chosen among the backups is no backup: it was made from nothing but itself, and
+    // its own configuration stays; another index of the same name must not be copied over it.
+    const bool backup = extension_of(file_name_of(filepath)) == ".bak";
+    index_path = backup ? index_of_backup(re::sub("___.*", "", base_of(filepath))) : filepath;
   } else {
     std::error_code ec;
     auto file_time = fs::last_write_time(filepath, ec);

@@ -555,4 +555,22 @@ TEST_F(DocumentJourney, TheSettingsDialogClosesWithTheIndexItShows) {
   EXPECT_TRUE(contains(read(dir / "second_configs" / "second.cfg"), "style = runin"));
 }
 
+// An index chosen in Go To Backups opens as a backup, but its configuration is its own: an index
+// of the same name in another folder, opened before, is not copied over it.
+TEST_F(DocumentJourney, AnIndexChosenAmongTheBackupsKeepsItsOwnConfiguration) {
+  const fs::path a = index("A/idx.lmx", "Apples#3\n");
+  write(dir / "A" / "idx_configs" / "idx.cfg", "style = runin\n");
+  const fs::path b = index("B/idx.lmx", "Pears#4\n");
+  const std::string own = "style = indented\n# the second book's own settings\n";
+  write(dir / "B" / "idx_configs" / "idx.cfg", own);
+  start();
+  open_with_keys(a);
+  answer("tk_getOpenFile", b.string());
+  press("Control-Shift-O");
+  settle(50);
+  ASSERT_EQ(edit_text(), "Pears#4");
+  EXPECT_EQ(read(dir / "B" / "idx_configs" / "idx.cfg"), own);
+  EXPECT_EQ(corvane::style, "indented");
+}
+
 }  // namespace
