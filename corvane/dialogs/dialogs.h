@@ -52,6 +52,9 @@ bool table_changed(const std::string& widget);
 std::vector<std::string> table_keys(const std::string& widget);
 // Appends an empty editable row, shows it and gives its key field the focus.
 void add_entry(const std::string& widget, const std::string& prefix);
+// Appends a row for a word the list already holds, unless a row has it: shown, and counted as
+// one of the rows the window opened with, since it is no change of the user's in the window.
+void show_added_row(const std::string& widget, const std::string& key);
 // Takes the ticked rows out of the table.
 void delete_entries(const std::string& widget, const std::string& prefix);
 // Rebuilds the list (type "abbrev", "realpha", "fw" or "dict") from the table's rows, writes

@@ -413,6 +413,18 @@ void add_entry(const std::string& widget, const std::string& prefix) {
   if (j >= 1 && j <= shown(t)) tk::call({"focus", slot(widget, "k", j)});
 }
 
+void show_added_row(const std::string& widget, const std::string& key) {
+  auto it = tables.find(widget);
+  if (it == tables.end()) return;
+  Table& t = it->second;
+  sync(widget, t);
+  if (std::any_of(t.rows.begin(), t.rows.end(), [&](const Row& r) { return r.key == key; })) return;
+  const Row row{key, "", true};
+  t.rows.push_back(row);
+  t.at_open.push_back(row);
+  render(widget, t);
+}
+
 void delete_entries(const std::string& widget, const std::string& prefix) {
   kind_of(prefix);
   Table& t = table_of(widget);

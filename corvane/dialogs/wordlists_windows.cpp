@@ -209,6 +209,12 @@ void install_wordlists() {
   plain("show_fws", show_fws);
   plain("show_dict", show_dict);
   file_services.close_wordlists = [] { return close_wordlist_windows(); };
+  spelling_services.word_added = [](const std::string& word) {
+    const auto it = open_lists.find(dict_window.handle);
+    const Handle& handle = *dict_window.handle;
+    if (it != open_lists.end() && handle && tk::call({"winfo", "exists", *handle}) == "1")
+      show_added_row(it->second.table, word);
+  };
   tk::command("::corvane::add_entry", [](const tk::Args& a) {
     if (a.size() > 2) add_entry(a[1], a[2]);
     return std::string();

@@ -116,6 +116,7 @@ std::string add_to_dictionary(const opt_str&) {
   if (!dict_words) load_dictionary();
   dict_words->words.push_back(word);
   spell->word_frequency.add(word);
+  if (spelling_services.word_added) spelling_services.word_added(word);
   std::string from = "1.0";
   while (true) {
     const auto range = tk::split_list(tk::call({input_text, "tag", "nextrange", "spell", from}));

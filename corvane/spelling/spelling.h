@@ -81,6 +81,9 @@ struct SpellingServices {
   std::function<void(bool set_current)> group_on_marks;
   // show_tooltip(msg) (validation): a small window at the pointer.
   std::function<void(const std::string& msg)> show_tooltip;
+  // word_added(word) (word-list windows): a word just put into the user dictionary, which the
+  // dictionary's window shows when it is open, so that its Save keeps the word.
+  std::function<void(const std::string& word)> word_added;
 };
 inline SpellingServices spelling_services;
 

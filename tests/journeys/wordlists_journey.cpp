@@ -121,6 +121,27 @@ TEST_F(WordlistsJourney, LeavingTheIndexAsksToSaveTheOpenListsChanges) {
   EXPECT_EQ(edit_text(), "");
 }
 
+// A word put into the user dictionary with Ctrl+D while the dictionary's window is open joins
+// the window's rows, and the window's Save keeps it.
+TEST_F(WordlistsJourney, AWordAddedWhileTheDictionaryIsOpenIsSavedWithIt) {
+  start();
+  click_edit_pane();
+  type("Zorblats#9");
+  menu({"Configuration", "Edit User Dictionary..."});
+  ASSERT_TRUE(corvane::dict_dlog && gui::exists(*corvane::dict_dlog));
+  const std::string dict = *corvane::dict_dlog;
+  click_text(corvane::input_text, "1.2");
+  press("Control-d");
+  tk::call({"event", "generate", dict + ".buttons.b2", "<Enter>", "-x", "2", "-y", "2"});
+  click(dict + ".buttons.b2");
+  ASSERT_FALSE(gui::exists(dict)) << "Save left the window open";
+  std::string saved;
+  for (const auto& f : fs::directory_iterator(program / "Dictionaries"))
+    if (f.path().filename().string().starts_with("lexmora_")) saved += read(f.path());
+  EXPECT_NE(saved.find("Zorblats\n"), std::string::npos) << saved;
+  EXPECT_TRUE(messages().empty()) << messages().front();
+}
+
 // The Function Words window over the default list, one word a row.
 class FunctionWordsJourney : public Journey {
  protected:
