@@ -60,10 +60,15 @@ void style_highlight() {
 }
 
 void add_line_to_group(const std::string& find_str, std::string& id, const std::string& index,
-                       bool first) {
+                       bool first, const opt_str& dlog) {
   if (id.empty()) id = find_group_id(find_str);
   if (first && !groups.find(id) && find_services.save_group)
-    find_services.save_group(find_group_name(find_str), id, std::nullopt, true);
+    find_detail::with_dlog_lowered(dlog, [&] {
+      find_services.save_group(find_group_name(find_str), id, std::nullopt, false);
+    });
+  // A name the groups refuse (it holds "=" or "^") made no group: its lines would carry the
+  // tag of a group that no menu lists and no save keeps.
+  if (!groups.find(id)) return;
   if (find_services.add_to_group) find_services.add_to_group(index, id, true);
 }
 
@@ -152,7 +157,7 @@ bool do_find_input(const std::string& find_str, int case_val, bool bwd_val, bool
     style_highlight();
   } else {
     std::string id;
-    add_line_to_group(find_str, id, index1, true);
+    add_line_to_group(find_str, id, index1, true, dlog);
   }
   tk::call({input_text, "see", index1});
   tk::call({input_text, "mark", "set", "insert", bwd_val ? index1 : index2});
@@ -197,7 +202,7 @@ bool do_find_all_input(const std::string& find_str, int case_val, bool bwd_val, 
     if (!group)
       tk::call({input_text, "tag", "add", "highlight", start, end});
     else
-      add_line_to_group(find_str, group_id, start, !first_index1);
+      add_line_to_group(find_str, group_id, start, !first_index1, dlog);
     if (!first_index1) {
       first_index1 = start;
       first_index2 = end;

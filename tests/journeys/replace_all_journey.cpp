@@ -1,5 +1,6 @@
 // Replace All from the Find & Replace window: every hit replaced, the cards it does not touch
-// keep their marks and their group, the cursor and the preview follow the replacements.
+// keep their marks and their group, the cursor and the preview follow the replacements; and Find
+// Next with "Add to group", which makes its group of the text searched for.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -253,6 +254,42 @@ TEST_F(ReplaceAllJourney, ThousandsOfHitsLeaveThePreviewAFreshRenderGives) {
   shown = preview_text();
   EXPECT_EQ(shown.find("Quince"), std::string::npos);
   EXPECT_EQ(shown, fresh_render());
+}
+
+// The group Find Next makes is named after the text searched for: a text the groups cannot take
+// as a name ("=" splits a stored group line) says so and tags no card with a group no menu lists.
+TEST_F(ReplaceAllJourney, FindNextIntoAGroupSaysWhenTheTextCannotNameIt) {
+  start();
+  click_edit_pane();
+  type("see>x=nowhere\nApples#3");
+  struct Case {
+    std::string find;
+    bool made;
+  };
+  const Case cases[] = {{"x=nowhere", false}, {"Apples", true}};
+  menu({"Edit", "Find..."});
+  ASSERT_TRUE(corvane::find_dlog.has_value());
+  push(field("check_frame.group_btn"));
+  for (const Case& c : cases) {
+    focus_on(field("find_frame.find_entry"));
+    press("Control-slash");
+    type(c.find);
+    const std::size_t before = messages().size();
+    push(*corvane::find_dlog + ".button_frame.find_btn");
+    settle(50);
+    EXPECT_EQ(corvane::groups.keys.size(), c.made ? 1u : 0u) << c.find;
+    if (c.made) {
+      EXPECT_EQ(messages().size(), before) << messages().back();
+      continue;
+    }
+    ASSERT_EQ(messages().size(), before + 1) << c.find;
+    EXPECT_NE(messages().back().find("cannot contain"), std::string::npos) << messages().back();
+    // The hit is marked, and nothing else is laid on the card.
+    for (const std::string& tag : tk::split_list(tk::call({corvane::input_text, "tag", "names", "1.4"})))
+      EXPECT_TRUE(tag == "highlight" || tag == "sel" || tag == "syntax" || tag.starts_with("created") ||
+                  tag.starts_with("modified"))
+          << "the card carries the tag " << tag;
+  }
 }
 
 }  // namespace
