@@ -108,7 +108,7 @@ TEST_F(Find, GroupModeFillsTheAutomaticFindGroup) {
   std::vector<std::string> saved, added;
   find_services.save_group = [&](const std::string& name, const std::string& id, const opt_str&,
                                  bool silent) {
-    EXPECT_TRUE(silent);
+    EXPECT_FALSE(silent) << "a name the groups refuse must be told";
     saved.push_back(name + "|" + id);
     groups.put(id, name);
   };
