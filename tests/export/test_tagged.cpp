@@ -202,6 +202,18 @@ TEST_F(Tagged, IndentedWorkedExample) {
   EXPECT_EQ(xtg_ind({E("a").pages("1")}), "@Main:a\t1\n");
 }
 
+// The leader of both formats is the plain-text one: a heading past its column keeps a blank
+// before its locators, a shorter one its dots.
+TEST_F(Tagged, IndentedLeaderPastTheColumn) {
+  heading_sep = "leader";
+  const std::string long_heading = "a heading that runs past the forty eight column mark";
+  const std::vector<Entry> tree = {E(long_heading).pages("33"), E("bananas").pages("20")};
+  const std::string dots = std::string(39, '.');
+  EXPECT_EQ(xtg_ind(tree), "@Main:" + long_heading + " 33\n@Main:bananas" + dots + "20\n");
+  EXPECT_EQ(ind_ind(tree),
+            "<ParaStyle:Main>" + long_heading + " 33\n<ParaStyle:Main>bananas" + dots + "20\n");
+}
+
 TEST_F(Tagged, IndentedSeeAlsoPlacement) {
   const std::vector<Entry> tree = {
       E("apples").pages("3").also("fruit").kids({E("apples", "red").pages("7")}),
