@@ -124,7 +124,12 @@ void tagged_runin(const TaggedFormat& f, const std::vector<Entry>& entries, Text
       if (children) ifile.write("; ");
     }
     if (children) tagged_runin(f, e.subentries, ifile);
-    if (also_pos == "end" && seealso) ifile.write(f.reference(e) + " ");
+    if (also_pos == "end" && seealso) {
+      // After subheadings in paragraphs of their own, the main heading's reference would read
+      // as the last one's; it takes a paragraph of its own at their level.
+      if (main_level && three && children) ifile.write("\n" + std::string(f.sub_tag));
+      ifile.write(f.reference(e) + " ");
+    }
   }
 }
 

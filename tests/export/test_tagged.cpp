@@ -347,6 +347,11 @@ TEST_F(Tagged, RuninSeeAlsoKeepsItsParagraph) {
        "\nMapples, 3; red (F fruit), 7; green, 9"},
       {"three levels after the pages", pos("afterpages"), three_levels("10"),
        "\nMFruit, 1 (F Apple)\nSred, 8; dark, 10\nSgreen, 20"},
+      {"three levels at the end", pos("end"), three_levels("10"),
+       "\nMFruit, 1\nSred, 8; dark, 10\nSgreen, 20\nS (F Apple) "},
+      {"three levels at the end, other punctuation",
+       [] { also_punct = "other"; also_other = ";"; }, three_levels("10-15"),
+       "\nMFruit, 1\nSred, 8; dark, 10\u201315\nSgreen, 20\nSF Apple "},
       {"two levels at the end", pos("end"), {E("apples").pages("3").also("fruit").kids(
           {E("apples", "red").pages("7")})},
        "\nMapples, 3; red, 7 (F fruit) "},
