@@ -6,9 +6,11 @@
 // `preview` picks the preview form (small caps as upper case at 70 %, no heading anchors, bare
 // ids in cross-reference links) over the export form.
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "corvane/model/entry.h"
 
@@ -31,8 +33,32 @@ std::string gen_id_from_str(const std::optional<std::string>& main,
                             const std::optional<std::string>& subsub = std::nullopt);
 
 // The anchor of a heading in the export page and the book, which the cross-reference links of
-// the phrases point to: "index-" and the id of its heading path.
+// the phrases point to: "index-" and the id of its heading path, or the one the page's anchors
+// give it.
 std::string html_anchor_id(const Entry& entry);
+// The anchor an export-form cross-reference to `target` leads to: that of the page's heading
+// whose path (its levels joined by single blanks) is exactly `target`, else "index-" and the id
+// of `target`.
+std::string html_link_anchor(const std::string& target);
+
+// The anchors of one page, for the time it is written on this thread. Headings whose paths give
+// the same id (they differ only in accents or punctuation) would share one anchor, which a book
+// reader refuses and a link cannot tell apart: the first keeps the id, the later ones in
+// document order get "-2", "-3" and so on, passing over the ids other headings have. A heading
+// with an id of its own keeps it as it stands.
+class PageAnchors {
+ public:
+  explicit PageAnchors(const std::vector<Entry>& tree);
+  ~PageAnchors();
+  PageAnchors(const PageAnchors&) = delete;
+  PageAnchors& operator=(const PageAnchors&) = delete;
+
+  struct Table;
+
+ private:
+  std::unique_ptr<Table> table_;
+  const Table* outer_;
+};
 
 // ---- Attribute values -------------------------------------------------------------------------
 

@@ -28,7 +28,8 @@ void do_html_indented_leaders(const std::vector<Entry>& entries, TextSink& ifile
 // Sub-entries run into their main entry's item; sets num_levels per main entry.
 void do_html_runin(const std::vector<Entry>& entries, TextSink& ifile);
 
-// The body of the HTML page and of the book's index document, by style and heading_sep.
+// The body of the HTML page and of the book's index document, by style and heading_sep; its
+// anchors are unique over the body (PageAnchors).
 void do_html_body(const std::vector<Entry>& entries, TextSink& ifile);
 
 // ---- Documents --------------------------------------------------------------------------------

@@ -191,6 +191,7 @@ void do_html_runin(const std::vector<Entry>& entries, TextSink& ifile) {
 }
 
 void do_html_body(const std::vector<Entry>& entries, TextSink& ifile) {
+  const PageAnchors anchors(entries);
   if (style == "indented") {
     if (heading_sep == "leader")
       do_html_indented_leaders(entries, ifile);

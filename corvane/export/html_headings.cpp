@@ -16,14 +16,6 @@ const std::optional<std::string>& deepest_heading(const Entry& e) {
   return e.main;
 }
 
-// The present levels, main first, joined by single blanks.
-std::string heading_path(const Entry& e) {
-  std::vector<std::string> levels;
-  for (const auto* level : {&e.main, &e.sub, &e.subsub})
-    if (has(*level)) levels.push_back(**level);
-  return text::join(levels, " ");
-}
-
 // Two phrases of one pair, each rendered, joined by ";" when both exist.
 std::string join_phrases(std::string first, const std::string& second) {
   if (second.empty()) return first;
@@ -69,10 +61,6 @@ std::string do_html_url_link(const Entry& entry, bool preview) {
   }
   if (preview) return html_decorate(heading, true);
   return "<span id=\"" + html_anchor_id(entry) + "\">" + html_decorate(heading, false) + "</span>";
-}
-
-std::string html_anchor_id(const Entry& entry) {
-  return "index-" + gen_id_from_str(heading_path(entry));
 }
 
 std::string do_pages_html(const Entry& entry, bool preview) {

@@ -1,9 +1,11 @@
 // Anchor ids: one short ASCII name per heading path, shared by the preview's entry elements, its
-// cross-reference links, the HTML and EPUB anchors and the RTF bookmarks.
+// cross-reference links, the HTML and EPUB anchors and the RTF bookmarks. Paths that differ only
+// in accents or punctuation share a name; an exported page tells their anchors apart itself.
 #include <mutex>
 #include <shared_mutex>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "corvane/export/export.h"
 #include "corvane/export/html.h"
@@ -92,7 +94,78 @@ std::string ascii_of(const std::string& s) {
 // The RTF bookmarks are named by the same rule.
 const bool bookmark_names_plugged = (heading_id_fn = &gen_id_from_str, true);
 
+// The present levels, main first, joined by single blanks.
+std::string heading_path(const Entry& e) {
+  std::vector<std::string> levels;
+  for (const auto* level : {&e.main, &e.sub, &e.subsub})
+    if (has(*level)) levels.push_back(**level);
+  return text::join(levels, " ");
+}
+
+std::string plain_anchor_id(const Entry& e) { return "index-" + gen_id_from_str(heading_path(e)); }
+
+// The headings in the order the layouts write them: each one, then its subentries.
+void in_page_order(const std::vector<Entry>& entries, std::vector<const Entry*>& out) {
+  for (const Entry& e : entries) {
+    out.push_back(&e);
+    in_page_order(e.subentries, out);
+  }
+}
+
 }  // namespace
+
+// Entries are known by their place in the tree being written; the layouts write from it by
+// reference, and a record met elsewhere simply gets its plain id.
+struct PageAnchors::Table {
+  std::unordered_map<const Entry*, std::string> of_entry;
+  std::unordered_map<std::string, std::string> of_path;  // the first heading of each path
+};
+
+namespace {
+// The export thread's page; the preview builds its pages on other threads and never sees it.
+thread_local const PageAnchors::Table* current_page = nullptr;
+}  // namespace
+
+PageAnchors::PageAnchors(const std::vector<Entry>& tree)
+    : table_(std::make_unique<Table>()), outer_(current_page) {
+  std::vector<const Entry*> headings;
+  in_page_order(tree, headings);
+  std::vector<std::string> plain;
+  plain.reserve(headings.size());
+  // Every plain id is taken up front, so that no suffixed one lands on a heading's own id.
+  std::unordered_set<std::string> taken;
+  for (const Entry* e : headings) taken.insert(plain.emplace_back(plain_anchor_id(*e)));
+  std::unordered_map<std::string, int> next_suffix;  // of each id given out once already
+  for (std::size_t i = 0; i < headings.size(); ++i) {
+    std::string id = plain[i];
+    if (auto [it, first] = next_suffix.try_emplace(id, 2); !first) {
+      int& k = it->second;
+      std::string suffixed;
+      do suffixed = id + '-' + std::to_string(k++);
+      while (!taken.insert(suffixed).second);
+      id = std::move(suffixed);
+    }
+    table_->of_path.emplace(heading_path(*headings[i]), id);
+    table_->of_entry.emplace(headings[i], std::move(id));
+  }
+  current_page = table_.get();
+}
+
+PageAnchors::~PageAnchors() { current_page = outer_; }
+
+std::string html_anchor_id(const Entry& entry) {
+  if (current_page)
+    if (const auto it = current_page->of_entry.find(&entry); it != current_page->of_entry.end())
+      return it->second;
+  return plain_anchor_id(entry);
+}
+
+std::string html_link_anchor(const std::string& target) {
+  if (current_page)
+    if (const auto it = current_page->of_path.find(target); it != current_page->of_path.end())
+      return it->second;
+  return "index-" + gen_id_from_str(target);
+}
 
 std::string gen_id(const Entry& entry) {
   if (!has(entry.main)) return "";

@@ -32,7 +32,7 @@ std::string links(const std::optional<std::string>& targets, bool preview) {
   const std::vector<std::string> pieces = text::split(text::trim(targets.value_or("")), ";");
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     const std::string t = text::trim(pieces[i]);
-    const std::string anchor = (preview ? "" : "index-") + gen_id_from_str(t);
+    const std::string anchor = preview ? gen_id_from_str(t) : html_link_anchor(t);
     out += " [([{" + anchor + "}" + t + "])]";
     if (i + 1 < pieces.size()) out += ";";
   }

@@ -75,7 +75,9 @@ std::string get_leader(const Entry& entry, std::string_view format, std::string_
     ref_len += text::length(do_reference_text(entry));
   if (page_len + ref_len == 0) return "";
   const std::size_t used = indent + heading_len + page_len + ref_len;
-  if (used >= std::size_t(leader_column)) return "";
+  // A heading that reaches the column has no room for dots, but it must not run into its first
+  // locator.
+  if (used >= std::size_t(leader_column)) return " ";
   return std::string(leader_column - used, '.');
 }
 

@@ -94,10 +94,12 @@ void tagged_runin(const TaggedFormat& f, const std::vector<Entry>& entries, Text
       ifile.write(f.decorate(e.sub));
     else
       ifile.write(f.decorate(e.subsub));
-    if (also_pos == "afterheading" && seealso) ifile.write(f.reference(e) + "\n");
+    // Beside the heading or the pages the reference is part of the entry's paragraph: a line
+    // break there would leave the rest of the entry a paragraph without a style.
+    if (also_pos == "afterheading" && seealso) ifile.write(f.reference(e));
     ifile.write(put_heading_sep(e, "text", "runin"));
     ifile.write(f.pages(e));
-    if (also_pos == "afterpages" && seealso) ifile.write(f.reference(e) + "\n");
+    if (also_pos == "afterpages" && seealso) ifile.write(f.reference(e));
 
     const bool pages = has(e.pages);
     std::string terminator;
@@ -122,7 +124,12 @@ void tagged_runin(const TaggedFormat& f, const std::vector<Entry>& entries, Text
       if (children) ifile.write("; ");
     }
     if (children) tagged_runin(f, e.subentries, ifile);
-    if (also_pos == "end" && seealso) ifile.write(f.reference(e) + " ");
+    if (also_pos == "end" && seealso) {
+      // After subheadings in paragraphs of their own, the main heading's reference would read
+      // as the last one's; it takes a paragraph of its own at their level.
+      if (main_level && three && children) ifile.write("\n" + std::string(f.sub_tag));
+      ifile.write(f.reference(e) + " ");
+    }
   }
 }
 

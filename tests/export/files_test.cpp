@@ -234,6 +234,16 @@ TEST_F(ExportFiles, RtfFilesReadByUnrtf) {
   }
 }
 
+// The reader sees a heading too long for the dot leader apart from its page.
+TEST_F(ExportFiles, PlainRtfLeaderPastTheColumnReadByUnrtf) {
+  heading_sep = "leader";
+  do_rtf_plain({E("a heading that runs past the forty eight column mark").pages("33"),
+                E("bananas").pages("20")});
+  const fs::path plain = dir / "My Index_p.rtf";
+  check_rtf(plain, {"column mark 33", "bananas" + std::string(39, '.') + "20"});
+  EXPECT_EQ(unrtf_text(plain).second.find("mark33"), std::string::npos);
+}
+
 TEST_F(ExportFiles, DriverRunsTheRegisteredWriters) {
   register_text_rtf_writers();
   EXPECT_TRUE(has_export_writer("do_text"));

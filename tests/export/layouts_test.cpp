@@ -64,6 +64,30 @@ TEST_F(TextLayouts, Indented) {
   }, text_indented);
 }
 
+// A heading too long for the dot leader keeps a blank before its locators in every file that
+// lays out leaders in text, while a shorter one keeps its dots.
+TEST_F(TextLayouts, LeaderPastTheColumn) {
+  heading_sep = "leader";
+  const std::string long_heading = "a heading that runs past the forty eight column mark";
+  const std::string sub = "a subheading that runs past the leader column";
+  const std::vector<Entry> tree = {E(long_heading).pages("33"),
+                                   E("fruit").kids({E("fruit", sub).pages("7")}),
+                                   E("bananas").pages("20")};
+  const std::string dots = std::string(39, '.');
+  struct Writer {
+    const char* name;
+    std::string (*layout)(const std::vector<Entry>&);
+    std::string expected;
+  };
+  const std::vector<Writer> writers = {
+      {"text", text_indented,
+       long_heading + " 33\nfruit\n\t" + sub + " 7\nbananas" + dots + "20\n"},
+      {"plain RTF", rtf_plain_indented,
+       long_heading + " 33\\par fruit\\par \\tab " + sub + " 7\\par bananas" + dots + "20\\par "},
+  };
+  for (const Writer& w : writers) EXPECT_EQ(w.layout(tree), w.expected) << w.name;
+}
+
 TEST_F(TextLayouts, IndentedSeeAlso) {
   const auto pos = [](const char* p) { return [p] { also_pos = p; }; };
   run({

@@ -312,6 +312,40 @@ TEST_F(Epub, HeadingLinksKeepTheAnchorsOfTheirCrossReferences) {
   EXPECT_EQ(faults, "");
 }
 
+// Headings that differ only by accents or punctuation, with cross-references to them: the book
+// of every layout has each id once, and the checker finds no fault.
+TEST_F(Epub, LookAlikeHeadingsPassTheEpubChecker) {
+  std::ifstream in(std::string(LEXMORA_SOURCE_DIR) + "/tests/fixtures/htmlexport/look_alike_headings.txt");
+  std::vector<std::string> cards;
+  for (std::string line; std::getline(in, line);) cards.push_back(line);
+  ASSERT_FALSE(cards.empty());
+  struct Layout {
+    const char* style;
+    const char* heading_sep;
+  };
+  // The run-in layout writes its headings as the list does; the leader rows write their own.
+  for (const Layout& l : {Layout{"indented", "comma"}, Layout{"indented", "leader"},
+                          Layout{"runin", "comma"}}) {
+    SCOPED_TRACE(std::string(l.style) + " " + l.heading_sep);
+    reset();
+    appdata = data.string();
+    export_path = out.string();
+    style = l.style;
+    heading_sep = l.heading_sep;
+    secsep = "letter";
+    set_range_seps();
+    std::optional<Tree> tree = go(cards, false, false);
+    ASSERT_TRUE(tree);
+    final_messages.clear();
+    do_epub(*tree);
+    const fs::path book = out / "My.Book.epub";
+    ASSERT_EQ(final_messages, "EPUB index written to " + book.string() + "\n");
+    auto [status, faults] = epub_faults(book);
+    EXPECT_EQ(status, 0) << faults;
+    EXPECT_EQ(faults, "");
+  }
+}
+
 TEST_F(Epub, ExportFolderMissing) {
   lg::capture(true);
   export_path = (dir / "missing").string();

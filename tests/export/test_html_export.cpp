@@ -7,6 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <regex>
+#include <set>
 #include <sstream>
 
 #include "export_test_util.h"
@@ -476,6 +479,57 @@ TEST_F(HtmlPage, CardsThroughThePipeline) {
     }
   }
   fs::current_path(cwd);
+}
+
+std::vector<std::string> fixture_cards(const char* name) {
+  std::ifstream in(std::string(LEXMORA_SOURCE_DIR) + "/tests/fixtures/htmlexport/" + name);
+  std::vector<std::string> cards;
+  for (std::string line; std::getline(in, line);) cards.push_back(line);
+  return cards;
+}
+
+// Headings that differ only by accents or punctuation, and cross-references to them: every id of
+// the page is its own, and each link opens the heading it names.
+TEST_F(HtmlPage, LookAlikeHeadingsHaveAnchorsOfTheirOwn) {
+  const std::vector<std::string> cards = fixture_cards("look_alike_headings.txt");
+  ASSERT_FALSE(cards.empty());
+  for (const char* s : {"indented", "runin"}) {
+    for (const char* sep : {"comma", "leader"}) {
+      reset();
+      style = s;
+      heading_sep = sep;
+      secsep = "letter";
+      set_range_seps();
+      SCOPED_TRACE(std::string(s) + " " + sep);
+      std::optional<Tree> tree = go(cards, false, false);
+      ASSERT_TRUE(tree);
+      for (const std::string& page : {html_document(*tree), epub_index_document(*tree)}) {
+        std::set<std::string> ids;
+        const std::regex id_attr("\\bid=\"([^\"]*)\"");
+        for (auto m = std::sregex_iterator(page.begin(), page.end(), id_attr); m != std::sregex_iterator(); ++m)
+          EXPECT_TRUE(ids.insert((*m)[1]).second) << "twice: " << (*m)[1];
+        std::map<std::string, std::string> heading_id;
+        const std::regex heading("id=\"([^\"]*)\">([^<]*)</span>");
+        for (auto m = std::sregex_iterator(page.begin(), page.end(), heading); m != std::sregex_iterator(); ++m)
+          heading_id[(*m)[2]] = (*m)[1];
+        // The first of the look-alikes and every heading with an id of its own keep theirs.
+        const std::map<std::string, std::string> expected_ids = {
+            {"cote", "index-cote"},     {"c\u00f4te", "index-cote-3"}, {"cot\u00e9", "index-cote-4"},
+            {"cote 2", "index-cote-2"}, {"p\u00eache", "index-peche"}, {"rivage", "index-rivage"},
+            {"sable", "index-sable"},
+        };
+        EXPECT_EQ(heading_id, expected_ids) << page;
+        std::map<std::string, std::string> link_target;
+        const std::regex link("<a href=\"#([^\"]*)\">([^<]*)</a>");
+        for (auto m = std::sregex_iterator(page.begin(), page.end(), link); m != std::sregex_iterator(); ++m)
+          link_target[(*m)[2]] = (*m)[1];
+        // "côte." names no heading: its link takes the plain id, which the first look-alike holds.
+        const std::map<std::string, std::string> expected_links = {
+            {"c\u00f4te", "index-cote-3"}, {"cot\u00e9", "index-cote-4"}, {"c\u00f4te.", "index-cote"}};
+        EXPECT_EQ(link_target, expected_links) << page;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -273,6 +273,57 @@ TEST_F(HtmlFragments, AnchorIds) {
   EXPECT_EQ(gen_id(std::optional<Entry>()), "");
 }
 
+// Within one page, headings whose ids coincide get suffixes in page order, passing over ids that
+// other headings have; links lead to the heading their text names exactly.
+TEST_F(HtmlFragments, PageAnchorsAreUniqueAndLinksFindTheirHeading) {
+  Entry cote = rec("cote"), cote_circ = rec("c\u00f4te"), cote_acute = rec("cot\u00e9");
+  Entry cote_2 = rec("cote 2"), peche = rec("p\u00eache");
+  Entry fish = rec("p\u00eache", "c\u00f4te");
+  Entry fish_punct = rec("p\u00eache", "c\u00f4te.");
+  peche.subentries = {fish, fish_punct};
+  const std::vector<Entry> tree = {cote, cote_circ, peche, cote_acute, cote_2};
+  const PageAnchors anchors(tree);
+  const std::vector<std::pair<const Entry*, std::string>> ids = {
+      {&tree[0], "index-cote"},
+      {&tree[1], "index-cote-3"},  // "index-cote-2" is the id of "cote 2"
+      {&tree[2], "index-peche"},
+      {&tree[2].subentries[0], "index-peche-cote"},
+      {&tree[2].subentries[1], "index-peche-cote-2"},
+      {&tree[3], "index-cote-4"},
+      {&tree[4], "index-cote-2"},
+  };
+  for (const auto& [e, id] : ids)
+    EXPECT_EQ(html_anchor_id(*e), id) << *e->main << " " << e->sub.value_or("");
+  const std::vector<std::pair<std::string, std::string>> links = {
+      {"cote", "index-cote"},
+      {"c\u00f4te", "index-cote-3"},
+      {"cot\u00e9", "index-cote-4"},
+      {"cote 2", "index-cote-2"},
+      {"p\u00eache c\u00f4te.", "index-peche-cote-2"},
+      // No heading has these texts: the plain id, which the first of its headings keeps.
+      {"C\u00f4te", "index-Cote"},
+      {"c\u00f4te.", "index-cote"},
+      {"p\u00eache, c\u00f4te", "index-peche-cote"},
+  };
+  for (const auto& [target, anchor] : links) EXPECT_EQ(html_link_anchor(target), anchor) << target;
+  // A record from outside the page, as the preview and the RTF bookmarks see it, keeps its id.
+  EXPECT_EQ(html_anchor_id(rec("c\u00f4te")), "index-cote");
+}
+
+TEST_F(HtmlFragments, AnchorsOutsideAPageArePlain) {
+  const std::vector<Entry> tree = {rec("cote"), rec("c\u00f4te")};
+  {
+    const PageAnchors anchors(tree);
+    EXPECT_EQ(html_anchor_id(tree[1]), "index-cote-2");
+  }
+  EXPECT_EQ(html_anchor_id(tree[1]), "index-cote");
+  EXPECT_EQ(html_link_anchor("c\u00f4te"), "index-cote");
+  const PageAnchors anchors(tree);
+  // The preview's links keep the bare ids of its own elements.
+  EXPECT_NE(do_seealso_html(with(rec("p"), &Entry::also, "c\u00f4te"), true).find("[([{cote}"),
+            std::string::npos);
+}
+
 // The ids transliterate a heading word by word (the words of a large index repeat): each must
 // equal the transliteration of the whole heading path, in every script.
 TEST_F(HtmlFragments, AnchorIdsTransliterateWordByWordAsAWhole) {

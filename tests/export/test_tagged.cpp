@@ -202,6 +202,18 @@ TEST_F(Tagged, IndentedWorkedExample) {
   EXPECT_EQ(xtg_ind({E("a").pages("1")}), "@Main:a\t1\n");
 }
 
+// The leader of both formats is the plain-text one: a heading past its column keeps a blank
+// before its locators, a shorter one its dots.
+TEST_F(Tagged, IndentedLeaderPastTheColumn) {
+  heading_sep = "leader";
+  const std::string long_heading = "a heading that runs past the forty eight column mark";
+  const std::vector<Entry> tree = {E(long_heading).pages("33"), E("bananas").pages("20")};
+  const std::string dots = std::string(39, '.');
+  EXPECT_EQ(xtg_ind(tree), "@Main:" + long_heading + " 33\n@Main:bananas" + dots + "20\n");
+  EXPECT_EQ(ind_ind(tree),
+            "<ParaStyle:Main>" + long_heading + " 33\n<ParaStyle:Main>bananas" + dots + "20\n");
+}
+
 TEST_F(Tagged, IndentedSeeAlsoPlacement) {
   const std::vector<Entry> tree = {
       E("apples").pages("3").also("fruit").kids({E("apples", "red").pages("7")}),
@@ -277,8 +289,8 @@ TEST_F(Tagged, RuninSeeAlsoPlacement) {
   const std::string F = " (<I>see also<I> fruit)";
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"end", "\n@Main:apples, 3, 5; red, 7; green, 9" + F + " "},
-      {"afterpages", "\n@Main:apples, 3, 5" + F + "\n; red, 7; green, 9"},
-      {"afterheading", "\n@Main:apples" + F + "\n, 3, 5; red, 7; green, 9"},
+      {"afterpages", "\n@Main:apples, 3, 5" + F + "; red, 7; green, 9"},
+      {"afterheading", "\n@Main:apples" + F + ", 3, 5; red, 7; green, 9"},
       {"subhead", "\n@Main:apples, 3, 5; " + F + "\n; red, 7; green, 9"},
       {"elsewhere", "\n@Main:apples, 3, 5; red, 7; green, 9"},
   };
@@ -291,6 +303,78 @@ TEST_F(Tagged, RuninSeeAlsoPlacement) {
   const Entry dark = E("apples", "red", "dark").pages("8");
   EXPECT_EQ(xtg_run({E("apples").pages("3,5").also("fruit").kids({E("apples", "red").pages("7").kids({dark}), green})}),
             "\n@Main:apples, 3, 5\n" + F + "\n; \n@Sub:red, 7; dark, 8\n@Sub:green, 9");
+}
+
+// What a run-in entry's see-also is in both formats: each placement keeps it within a paragraph
+// that carries a style, in the order and with the punctuation of the plain-text run-in layout.
+TEST_F(Tagged, RuninSeeAlsoKeepsItsParagraph) {
+  style = "runin";
+  struct Tags {
+    const char* name;
+    std::string (*layout)(const std::vector<Entry>&);
+    std::string main, sub, italic_on, italic_off, en_dash;
+  };
+  const std::vector<Tags> formats = {
+      {"QuarkXPress", xtg_run, "@Main:", "@Sub:", "<I>", "<I>", "<\\#8211>"},
+      {"InDesign", ind_run, "<ParaStyle:Main>", "<ParaStyle:Sub>", "<cTypeface:Oblique>",
+       "<cTypeface:>", "<0x2013>"},
+  };
+  // Fruit (1): red (8) with dark (10), green (20); see also Apple.
+  const auto three_levels = [](const char* dark_pages) {
+    const Entry dark = E("Fruit", "red", "dark").pages(dark_pages);
+    return std::vector<Entry>{E("Fruit").pages("1").also("Apple").kids(
+        {E("Fruit", "red").pages("8").kids({dark}), E("Fruit", "green").pages("20")})};
+  };
+  const std::vector<Entry> att = {E("AT&T").pages("5,6,7,9").also("Telecom"), E("Bell").pages("2")};
+  const std::vector<Entry> red_also = {E("apples").pages("3").kids(
+      {E("apples", "red").pages("7").also("fruit"), E("apples", "green").pages("9")})};
+  struct Case {
+    const char* name;
+    std::function<void()> settings;
+    std::vector<Entry> tree;
+    // M and S after a line break stand for the format's main and sub tags, "F " for its italic
+    // "see also", "\u2013" for its en dash.
+    std::string expected;
+  };
+  const auto pos = [](const char* p) { return [p] { also_pos = p; }; };
+  const std::vector<Case> cases = {
+      {"after the heading", pos("afterheading"), att,
+       "\nMAT&T (F Telecom), 5, 6, 7, 9\nMBell, 2"},
+      {"after the pages", pos("afterpages"), att, "\nMAT&T, 5, 6, 7, 9 (F Telecom)\nMBell, 2"},
+      {"subheading after the pages", pos("afterpages"), red_also,
+       "\nMapples, 3; red, 7 (F fruit); green, 9"},
+      {"subheading after the heading", pos("afterheading"), red_also,
+       "\nMapples, 3; red (F fruit), 7; green, 9"},
+      {"three levels after the pages", pos("afterpages"), three_levels("10"),
+       "\nMFruit, 1 (F Apple)\nSred, 8; dark, 10\nSgreen, 20"},
+      {"three levels at the end", pos("end"), three_levels("10"),
+       "\nMFruit, 1\nSred, 8; dark, 10\nSgreen, 20\nS (F Apple) "},
+      {"three levels at the end, other punctuation",
+       [] { also_punct = "other"; also_other = ";"; }, three_levels("10-15"),
+       "\nMFruit, 1\nSred, 8; dark, 10\u201315\nSgreen, 20\nSF Apple "},
+      {"two levels at the end", pos("end"), {E("apples").pages("3").also("fruit").kids(
+          {E("apples", "red").pages("7")})},
+       "\nMapples, 3; red, 7 (F fruit) "},
+  };
+  for (const Tags& t : formats) {
+    for (const Case& c : cases) {
+      reset();
+      style = "runin";
+      if (c.settings) c.settings();
+      set_range_seps();
+      std::string expected = c.expected;
+      expected = text::replace_all(expected, "\nM", "\n" + t.main);
+      expected = text::replace_all(expected, "\nS", "\n" + t.sub);
+      expected = text::replace_all(expected, "F ", t.italic_on + "see also" + t.italic_off + " ");
+      expected = text::replace_all(expected, "\u2013", t.en_dash);
+      const std::string written = t.layout(c.tree);
+      EXPECT_EQ(written, expected) << t.name << ": " << c.name;
+      // Every line of the body opens with a paragraph tag.
+      for (const std::string& line : text::split(written.substr(1), "\n"))
+        EXPECT_TRUE(text::starts_with(line, t.main) || text::starts_with(line, t.sub))
+            << t.name << ": " << c.name << ": " << line;
+    }
+  }
 }
 
 // ---- Documents and files ----------------------------------------------------------------------
