@@ -73,7 +73,24 @@ void install_editpane() {
     tk::call({"tk::TextInsert", a[1], a[2]});
     throw tk::break_event{};
   });
+  // A character typed over the selection replaces it; in the sorted and group views, where each
+  // line goes back to its own card's place, a selection that holds a line break would join two
+  // cards and move the rest. Keys with Control or Alt type nothing and go on as they are.
+  tk::command("::corvane::type_over_selection", [](const tk::Args& a) {
+    if (a.size() < 4 || (!editing_group && !editing_sorted)) return std::string();
+    const unsigned char first = a[2].empty() ? 0 : static_cast<unsigned char>(a[2][0]);
+    if (first < 0x20 || first == 0x7f || (std::stoul(a[3]) & (4u | 8u)) != 0) return std::string();
+    const auto sel = tk::split_list(tk::call({input_text, "tag", "ranges", "sel"}));
+    if (sel.size() < 2 ||
+        tk::call({input_text, "compare", sel.front(), "<=", "insert"}) != "1" ||
+        tk::call({input_text, "compare", sel.back(), ">=", "insert"}) != "1" ||
+        tk::call({input_text, "get", sel.front(), sel.back()}).find('\n') == std::string::npos)
+      return std::string();
+    my_beep();
+    throw tk::break_event{};
+  });
   tk::call({"bind", input_text, "<KeyPress>",
+            "if {[string length %A]} {::corvane::type_over_selection %W %A %s}\n"
             "if {[string bytelength %A] > 3} {::corvane::type_wide_char %W %A}"});
   pipeline_services.interpolate = &interpolate;
   pipeline_services.interpolate_all = &interpolate_all;

@@ -193,6 +193,11 @@ TEST_F(EditPane, SortThenRevertRestoresTheOrderAndTheMarks) {
   corvane::highlights = {{"highlight1", "3.0", "3.3", "yellow"}};
   corvane::group_ranges = {{"group1", "4.0", "4.6"}};
   corvane::autosave_int = "15";
+  // ... and laid in the pane, as an opened index has them.
+  corvane::groups.put("group1", "Legs");
+  tk::call({input_text, "tag", "add", "highlight1", "3.0", "3.3"});
+  tk::call({input_text, "tag", "configure", "highlight1", "-background", "yellow"});
+  tk::call({input_text, "tag", "add", "group1", "4.0", "4.6"});
 
   corvane::sort_edit_pane();
   EXPECT_EQ(saves, 1);

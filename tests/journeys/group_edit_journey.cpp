@@ -194,4 +194,25 @@ TEST_F(GroupEditJourney, AReplacementCannotSplitOrJoinTheGroupsCards) {
   EXPECT_EQ(members, "1.0 1.8 3.0 3.7");
 }
 
+// A character typed over a selection replaces it, except where the selection holds a line break:
+// that would join two of the group's cards.
+TEST_F(GroupEditJourney, TypingOverASelectionJoinsNoCards) {
+  start();
+  open_index();
+  menu({"Groups", "Show/Hide Group", "Fruit"});
+  menu({"Groups", "Edit Group"});
+  ASSERT_EQ(edit_text(), "Apples#3\nCherries#7");
+  click_text(corvane::input_text, "1.5");
+  press("Shift-Down");
+  type("x");
+  EXPECT_EQ(edit_text(), "Apples#3\nCherries#7") << "a typed character joined two cards";
+  click_text(corvane::input_text, "2.0");
+  press("Shift-Right");
+  press("Shift-Right");
+  type("Bl");
+  EXPECT_EQ(edit_text(), "Apples#3\nBlerries#7");
+  menu({"Groups", "Revert to Index"});
+  EXPECT_EQ(edit_text(), "Apples#3\nBananas#5\nBlerries#7");
+}
+
 }  // namespace
