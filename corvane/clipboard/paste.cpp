@@ -67,6 +67,17 @@ void paste_selection(const std::string& x, const std::string& y) {
   tk::call({"focus", input_text});
 }
 
+// The toolkit's Insert key pasted the selection past every rule of the pane's paste: in the
+// line-by-line views its lines took other cards' places. The selection stays where it is, as
+// with the middle button; the toolkit's key replaced it when the cursor stood inside it. The
+// preview shares the pane's key class and takes no text.
+std::string paste_selection_at_cursor(const opt_str& e) {
+  if (e && *e != input_text) return "break";
+  if (const auto got = tk::try_call({"::tk::GetSelection", input_text, "PRIMARY"}))
+    insert_pasted(*got);
+  return "break";
+}
+
 namespace {
 
 // The converted or plain text at the edit pane's cursor, the cursor to the end of its line.
