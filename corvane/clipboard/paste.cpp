@@ -18,6 +18,17 @@ namespace corvane {
 
 using namespace clipboard_detail;
 
+namespace clipboard_detail {
+
+void place_for_pasted(const std::string& txt) {
+  if (!editing_group && !editing_sorted) return;
+  if (txt.find('\n') == std::string::npos) return;
+  end_of_pane_rule(input_text);
+  goto_newline();
+}
+
+}  // namespace clipboard_detail
+
 namespace {
 
 // Pasted text at the cursor, followed as typing is: coloured, dated, previewed, and the title
@@ -27,10 +38,7 @@ void insert_pasted(const std::string& txt) {
   int first = 0;
   // One undo step, as the toolkit's own paste makes it: not joined to the typing before it.
   as_one_edit([&] {
-    if ((editing_group || editing_sorted) && n > 0) {
-      end_of_pane_rule(input_text);
-      goto_newline();
-    }
+    place_for_pasted(txt);
     const re::Match m = re::match("(.+)\\.", tk::call({input_text, "index", "insert"}));
     first = std::stoi(m.group(1));
     tk::call({input_text, "insert", "insert", txt});
@@ -82,7 +90,10 @@ namespace {
 
 // The converted or plain text at the edit pane's cursor, the cursor to the end of its line.
 void insert_formatted(const std::string& s) {
-  as_one_edit([&] { tk::call({input_text, "insert", "insert", s}); });
+  as_one_edit([&] {
+    place_for_pasted(s);
+    tk::call({input_text, "insert", "insert", s});
+  });
   tk::call({input_text, "mark", "set", "insert", "insert lineend"});
   tk::call({"focus", input_text});
   make_dirty();

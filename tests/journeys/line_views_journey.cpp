@@ -1,8 +1,8 @@
 // Journey of the two views that edit the pane line by line, the sorted view and group editing.
 // When a view ends each of its lines goes back to its own card's place by its position, so text
-// of several lines that the Insert key puts in goes on a fresh line after the pane's last line.
-// Outside the views the Insert key's paste is a paste like any other: coloured, dated, and the
-// index marked changed.
+// of several lines that the Insert key, Pluralize or Paste Formatted puts in goes on a fresh line
+// after the pane's last line. Outside the views the Insert key's paste is a paste like any other:
+// coloured, dated, and the index marked changed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -97,6 +97,18 @@ class LineViewsJourney : public Journey, public testing::WithParamInterface<Case
     click_text(corvane::input_text, "2.3", 1, "Control");
     press("Insert");
   }
+
+  void pluralize() {
+    copy("kiwi\nfig");
+    click_text(corvane::input_text, "1.3");
+    press("Control-F6");
+  }
+
+  void paste_formatted() {
+    copy("kiwi#4\nfig#8");
+    click_text(corvane::input_text, "1.3");
+    press("Control-Alt-v");
+  }
 };
 
 TEST_P(LineViewsJourney, EveryCardGoesBackToItsOwnPlace) {
@@ -109,8 +121,9 @@ TEST_P(LineViewsJourney, EveryCardGoesBackToItsOwnPlace) {
   EXPECT_EQ(edit_text(), c.in_view) << "in the view, from\n" << before;
   leave(c.view);
   EXPECT_EQ(edit_text(), c.reverted);
-  if (!c.members.empty())
+  if (!c.members.empty()) {
     EXPECT_EQ(tk::call({corvane::input_text, "tag", "ranges", "g1"}), c.members);
+  }
 }
 
 // The sorted view writes the omitted main headings out, and keeps them when it ends.
@@ -124,6 +137,15 @@ const Case cases[] = {
      sorted_pane + "apple#2\n", sorted_back + "apple#2\n", ""},
     {"InsertKeyInAGroup", View::group, "linux", &LineViewsJourney::insert_key,
      group_pane + "\nzebra#1\n", group_back + "\nzebra#1", "1.0 1.7 4.0 4.7 6.0 6.7"},
+    {"PluralizeInTheSortedView", View::sorted, "linux", &LineViewsJourney::pluralize,
+     sorted_pane + "kiwi\nfigs#", sorted_back + "kiwi\nfigs#", ""},
+    {"PluralizeInAGroup", View::group, "linux", &LineViewsJourney::pluralize,
+     group_pane + "\nkiwi\nfigs#", group_back + "\nkiwi\nfigs#", "1.0 1.7 4.0 4.7 6.0 6.4 7.0 7.5"},
+    {"PasteFormattedInTheSortedView", View::sorted, "win32", &LineViewsJourney::paste_formatted,
+     sorted_pane + "kiwi#4\nfig#8", sorted_back + "kiwi#4\nfig#8", ""},
+    {"PasteFormattedInAGroup", View::group, "win32", &LineViewsJourney::paste_formatted,
+     group_pane + "\nkiwi#4\nfig#8", group_back + "\nkiwi#4\nfig#8",
+     "1.0 1.7 4.0 4.7 6.0 6.6 7.0 7.5"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Puts, LineViewsJourney, testing::ValuesIn(cases),
