@@ -15,6 +15,7 @@
 #include <map>
 #include <set>
 
+#include "corvane/editpane/editpane.h"
 #include "corvane/settings/settings.h"
 #include "corvane/shell/shell.h"
 #include "corvane/ui/internal.h"
@@ -344,7 +345,7 @@ std::set<std::string> canonical_set(const std::set<std::string>& chords) {
 // event itself, which the cut, copy and paste commands generate.
 void own_text_bindings(const std::set<std::string>& chords) {
   claimed_forms = canonical_set(chords);
-  const std::string pass_claimed = "if {[::corvane::claimed_key %K %s]} continue\n";
+  const std::string pass_claimed = pass_claimed_keys;
   for (const std::string& seq : tk::split_list(tk::call({"bind", "Text"}))) {
     const std::string script = tk::call({"bind", "Text", seq});
     const bool virtual_event = seq.rfind("<<", 0) == 0;

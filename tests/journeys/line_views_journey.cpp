@@ -1,8 +1,9 @@
 // Journey of the two views that edit the pane line by line, the sorted view and group editing.
 // When a view ends each of its lines goes back to its own card's place by its position, so text
 // of several lines that the Insert key, Pluralize or Paste Formatted puts in goes on a fresh line
-// after the pane's last line. Outside the views the Insert key's paste is a paste like any other:
-// coloured, dated, and the index marked changed.
+// after the pane's last line; and Ctrl+W, like the other keys of the commands the views take
+// away, leaves the text alone. Outside the views the Insert key's paste is a paste like any
+// other: coloured, dated, and the index marked changed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -109,6 +110,21 @@ class LineViewsJourney : public Journey, public testing::WithParamInterface<Case
     click_text(corvane::input_text, "1.3");
     press("Control-Alt-v");
   }
+
+  // The first card's main heading selected, then the keys of the commands the view takes away.
+  void taken_keys() {
+    click_text(corvane::input_text, "1.0");
+    for (int i = 0; i < 5; ++i) press("Shift-Right");
+    std::vector<std::string> keys = {"Control-w",       "Control-Lock-W",  "Control-n",
+                                     "Control-o",       "Control-Shift-O", "Control-Shift-D",
+                                     "F7",              "Shift-F7",        "Control-4"};
+    // Save As stays in the sorted view, which it ends by saving in sorted form.
+    if (GetParam().view == View::group) keys.push_back("Control-Shift-S");
+    for (const std::string& key : keys) {
+      press(key);
+      settle(20);
+    }
+  }
 };
 
 TEST_P(LineViewsJourney, EveryCardGoesBackToItsOwnPlace) {
@@ -146,6 +162,10 @@ const Case cases[] = {
     {"PasteFormattedInAGroup", View::group, "win32", &LineViewsJourney::paste_formatted,
      group_pane + "\nkiwi#4\nfig#8", group_back + "\nkiwi#4\nfig#8",
      "1.0 1.7 4.0 4.7 6.0 6.6 7.0 7.5"},
+    {"TakenKeysInTheSortedView", View::sorted, "linux", &LineViewsJourney::taken_keys,
+     sorted_pane, sorted_back, ""},
+    {"TakenKeysInAGroup", View::group, "linux", &LineViewsJourney::taken_keys, group_pane,
+     group_back, "1.0 1.7 4.0 4.7"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Puts, LineViewsJourney, testing::ValuesIn(cases),
