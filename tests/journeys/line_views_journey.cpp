@@ -118,7 +118,7 @@ class LineViewsJourney : public Journey, public testing::WithParamInterface<Case
     std::vector<std::string> keys = {"Control-w",       "Control-Lock-W",  "Control-n",
                                      "Control-o",       "Control-Shift-O", "Control-Shift-D",
                                      "F7",              "Shift-F7",        "Control-4"};
-    // Save As stays in the sorted view, which it ends by saving in sorted form.
+    // Save As is taken away only while a group is edited.
     if (GetParam().view == View::group) keys.push_back("Control-Shift-S");
     for (const std::string& key : keys) {
       press(key);
