@@ -125,6 +125,8 @@ std::string handle_paste(const opt_str& e = std::nullopt);
 // The middle button's paste of the selection into the edit pane at the pointer (x, y in the
 // pane), in place of the toolkit's own.
 void paste_selection(const std::string& x, const std::string& y);
+// The Insert key's paste of the selection at the edit pane's cursor, by the same rules; "break".
+std::string paste_selection_at_cursor(const opt_str& e = std::nullopt);
 
 // Formatted paste (Windows only; elsewhere "" at once): the clipboard's HTML with its bold and
 // italic as card mark-up, else its plain text.

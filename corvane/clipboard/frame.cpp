@@ -190,8 +190,12 @@ void smart_paste_entry(const opt_str& e) {
 void pluralize(const opt_str&) {
   const opt_str txt = get_clipboard();
   if (!txt || txt->empty()) return;
-  as_one_edit(
-      [&] { tk::call({input_text, "insert", "insert", *txt + plural_suffix(*txt) + "#"}); });
+  const std::string plural = *txt + plural_suffix(*txt) + "#";
+  // A plural of several lines is a paste like any other to the line-by-line views.
+  as_one_edit([&] {
+    place_for_pasted(plural);
+    tk::call({input_text, "insert", "insert", plural});
+  });
   tk::call({input_text, "mark", "set", "insert", "insert lineend"});
   tk::call({"focus", input_text});
   make_dirty();

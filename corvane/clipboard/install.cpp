@@ -102,6 +102,7 @@ void install_clipboard() {
   plain_command("pluralize", &pluralize);
   plain_command("pluralize_entry", &pluralize_entry);
   break_command("handle_paste", &handle_paste);
+  break_command("paste_selection_at_cursor", &paste_selection_at_cursor);
   break_command("paste_formatted", &paste_formatted);
   break_command("paste_formatted_entry", &paste_formatted_entry);
   tk::command("::corvane::ask_page", [](const tk::Args&) { return ask_page(); });

@@ -16,6 +16,10 @@ bool is_text(const std::string& w);
 bool is_entry(const std::string& w);
 // While a group or the sorted view is edited, w is scrolled to its end and its cursor put there.
 void end_of_pane_rule(const std::string& w);
+// While a group or the sorted view is edited, text of several lines would move the cards after
+// the cursor onto other cards' places: the pane's cursor goes to a fresh line after its last
+// line for it. Text of one line stays at the cursor.
+void place_for_pasted(const std::string& txt);
 // The edit pane's line of an index.
 int line_of(const std::string& index);
 // Inserts s at an entry's cursor and puts the cursor right after it.

@@ -18,6 +18,17 @@ namespace corvane {
 
 using namespace clipboard_detail;
 
+namespace clipboard_detail {
+
+void place_for_pasted(const std::string& txt) {
+  if (!editing_group && !editing_sorted) return;
+  if (txt.find('\n') == std::string::npos) return;
+  end_of_pane_rule(input_text);
+  goto_newline();
+}
+
+}  // namespace clipboard_detail
+
 namespace {
 
 // Pasted text at the cursor, followed as typing is: coloured, dated, previewed, and the title
@@ -27,10 +38,7 @@ void insert_pasted(const std::string& txt) {
   int first = 0;
   // One undo step, as the toolkit's own paste makes it: not joined to the typing before it.
   as_one_edit([&] {
-    if ((editing_group || editing_sorted) && n > 0) {
-      end_of_pane_rule(input_text);
-      goto_newline();
-    }
+    place_for_pasted(txt);
     const re::Match m = re::match("(.+)\\.", tk::call({input_text, "index", "insert"}));
     first = std::stoi(m.group(1));
     tk::call({input_text, "insert", "insert", txt});
@@ -67,11 +75,25 @@ void paste_selection(const std::string& x, const std::string& y) {
   tk::call({"focus", input_text});
 }
 
+// The toolkit's Insert key pasted the selection past every rule of the pane's paste: in the
+// line-by-line views its lines took other cards' places. The selection stays where it is, as
+// with the middle button; the toolkit's key replaced it when the cursor stood inside it. The
+// preview shares the pane's key class and takes no text.
+std::string paste_selection_at_cursor(const opt_str& e) {
+  if (e && *e != input_text) return "break";
+  if (const auto got = tk::try_call({"::tk::GetSelection", input_text, "PRIMARY"}))
+    insert_pasted(*got);
+  return "break";
+}
+
 namespace {
 
 // The converted or plain text at the edit pane's cursor, the cursor to the end of its line.
 void insert_formatted(const std::string& s) {
-  as_one_edit([&] { tk::call({input_text, "insert", "insert", s}); });
+  as_one_edit([&] {
+    place_for_pasted(s);
+    tk::call({input_text, "insert", "insert", s});
+  });
   tk::call({input_text, "mark", "set", "insert", "insert lineend"});
   tk::call({"focus", input_text});
   make_dirty();

@@ -113,7 +113,7 @@ void lock_commands() {
     for (int pos : m.positions) set_entry_state(*m.menu, pos, false);
   for (const ToolLock& t : locked_tools()) set_tool_state(*t.tool, false, "", t.event);
   switch_locked_keys(false);
-  tk::call({"bind", input_text, "<<Cut>>", "::corvane::cut_group_text %W"});
+  bind_view_cut(true);
 }
 
 void unlock_commands() {
@@ -128,7 +128,7 @@ void unlock_commands() {
     for (int pos : m.positions) set_entry_state(*m.menu, pos, true);
   for (const ToolLock& t : locked_tools()) set_tool_state(*t.tool, true, t.command, t.event);
   switch_locked_keys(true);
-  tk::call({"bind", input_text, "<<Cut>>", ""});
+  bind_view_cut(false);
 }
 
 }  // namespace

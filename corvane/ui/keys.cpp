@@ -8,12 +8,14 @@
 // key bound on the edit pane or the main window ends the event after its command (unless its row
 // passes the key on to every widget's binding of it), and the edit pane and the preview carry a
 // class of their own, a copy of Text in which every chord a command of ours answers does
-// nothing. Chords bound for every widget are taken out of the Text and Entry classes themselves,
+// nothing and a plain key whose toolkit binding would pass our rules by (Insert) calls our
+// command. Chords bound for every widget are taken out of the Text and Entry classes themselves,
 // so they do only their command in dialogs too.
 #include <cctype>
 #include <map>
 #include <set>
 
+#include "corvane/editpane/editpane.h"
 #include "corvane/settings/settings.h"
 #include "corvane/shell/shell.h"
 #include "corvane/ui/internal.h"
@@ -270,6 +272,23 @@ std::string target_path(Target t) {
   return "";
 }
 
+// Keys that a command of ours answers in the class's own binding, not on the widget: the
+// toolkit still picks among the key's bindings as before, so Shift+Insert stays the clipboard's
+// paste and Ctrl+Insert a copy (their virtual events are the closer match), and only the plain
+// key is ours. The command ends the event.
+struct ClassKey {
+  const char* sequence;
+  std::vector<std::string> handler;
+};
+
+const std::vector<ClassKey>& class_keys() {
+  static const std::vector<ClassKey> rows = {
+      // The toolkit's own pasted the selection past the rules of the pane's paste.
+      {"<Insert>", {"paste_selection_at_cursor", "%W"}},
+  };
+  return rows;
+}
+
 // The class the edit pane and the preview carry in place of Text.
 constexpr const char* own_text_class = "IndexText";
 // A class binding that does nothing: it hides the class's own (and virtual) binding of the same
@@ -326,13 +345,17 @@ std::set<std::string> canonical_set(const std::set<std::string>& chords) {
 // event itself, which the cut, copy and paste commands generate.
 void own_text_bindings(const std::set<std::string>& chords) {
   claimed_forms = canonical_set(chords);
-  const std::string pass_claimed = "if {[::corvane::claimed_key %K %s]} continue\n";
+  const std::string pass_claimed = pass_claimed_keys;
   for (const std::string& seq : tk::split_list(tk::call({"bind", "Text"}))) {
     const std::string script = tk::call({"bind", "Text", seq});
     const bool virtual_event = seq.rfind("<<", 0) == 0;
     tk::call({"bind", own_text_class, seq, virtual_event ? pass_claimed + script : script});
   }
   for (const std::string& seq : chords) tk::call({"bind", own_text_class, seq, no_op});
+  for (const ClassKey& k : class_keys()) {
+    const std::string words = tk::make_list(ui_detail::command_words(k.handler));
+    tk::call({"bind", own_text_class, k.sequence, words});
+  }
   for (const std::string& w : {input_text, html_frame.empty() ? "" : htmlview::text_path(html_frame)}) {
     if (w.empty() || tk::call({"winfo", "exists", w}) != "1") continue;
     std::vector<std::string> tags = tk::split_list(tk::call({"bindtags", w}));

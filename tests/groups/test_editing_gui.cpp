@@ -68,7 +68,7 @@ TEST_F(GroupEditing, EnteringShowsTheGroupAloneAndLocksTheCommands) {
   EXPECT_EQ(states(tools_menu, 15), "EEEEEEEEEDDDDDE");
   EXPECT_EQ(states(config_menu, 9), "DDDDDEEEE");
   EXPECT_EQ(binding(root, "<F12>"), "::corvane::revert %W");
-  EXPECT_EQ(binding(input_text, "<<Cut>>"), "::corvane::cut_group_text %W");
+  EXPECT_NE(binding(input_text, "<<Cut>>").find("::corvane::cut_group_text %W"), std::string::npos);
 
   // Additions to groups are refused while the group text stands in the pane.
   add_to_group(std::nullopt, "Other", "1.0", true);

@@ -142,17 +142,19 @@ void type(const std::string& w, std::string_view utf8) {
   for (std::size_t i = 0; i < utf8.size();) key(w, keysym_for(next_code_point(utf8, i)));
 }
 
-void click(const std::string& w, int x, int y, int button) {
+void click(const std::string& w, int x, int y, int button, const std::string& modifiers) {
   std::string b = std::to_string(button);
+  const std::string held = modifiers.empty() ? "" : modifiers + "-";
   generate({w, "<Motion>", "-x", std::to_string(x), "-y", std::to_string(y), "-when", "tail"});
-  generate({w, "<ButtonPress-" + b + ">", "-x", std::to_string(x), "-y", std::to_string(y),
-            "-when", "tail"});
-  generate({w, "<ButtonRelease-" + b + ">", "-x", std::to_string(x), "-y", std::to_string(y),
-            "-when", "tail"});
+  generate({w, "<" + held + "ButtonPress-" + b + ">", "-x", std::to_string(x), "-y",
+            std::to_string(y), "-when", "tail"});
+  generate({w, "<" + held + "ButtonRelease-" + b + ">", "-x", std::to_string(x), "-y",
+            std::to_string(y), "-when", "tail"});
   tk::update();
 }
 
-void click_index(const std::string& text_widget, const std::string& index, int button) {
+void click_index(const std::string& text_widget, const std::string& index, int button,
+                 const std::string& modifiers) {
   tk::call({text_widget, "see", index});
   tk::update();
   auto box = tk::split_list(tk::call({text_widget, "bbox", index}));
@@ -160,7 +162,7 @@ void click_index(const std::string& text_widget, const std::string& index, int b
   // The left quarter of the character: Tk puts the cursor in the nearest gap, before it.
   int x = std::stoi(box[0]) + std::stoi(box[2]) / 4;
   int y = std::stoi(box[1]) + std::stoi(box[3]) / 2;
-  click(text_widget, x, y, button);
+  click(text_widget, x, y, button, modifiers);
 }
 
 void drag(const std::string& w, int x0, int y0, int x1, int y1, int steps) {

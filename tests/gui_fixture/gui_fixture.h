@@ -41,11 +41,13 @@ void type(const std::string& w, std::string_view utf8);
 // Presses one key by keysym name, with modifiers such as "Control" or "Shift-Alt" (empty: none).
 void key(const std::string& w, const std::string& keysym, const std::string& modifiers = "");
 
-// A click (press and release) of a mouse button at window coordinates x, y of widget w.
-void click(const std::string& w, int x, int y, int button = 1);
+// A click (press and release) of a mouse button at window coordinates x, y of widget w, with
+// modifiers such as "Control" held (empty: none).
+void click(const std::string& w, int x, int y, int button = 1, const std::string& modifiers = "");
 // A click on the left part of the character at a text widget index (scrolled into view first),
 // so the insert cursor lands just before that character.
-void click_index(const std::string& text_widget, const std::string& index, int button = 1);
+void click_index(const std::string& text_widget, const std::string& index, int button = 1,
+                 const std::string& modifiers = "");
 // Presses button 1 at (x0, y0), moves with the button held to (x1, y1) in steps, and releases.
 // Coordinates are of widget w; root coordinates follow from the window's place.
 void drag(const std::string& w, int x0, int y0, int x1, int y1, int steps = 4);

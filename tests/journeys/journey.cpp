@@ -213,8 +213,9 @@ void Journey::focus_on(const std::string& widget) {
   gui::pump();
 }
 
-void Journey::click_text(const std::string& text_widget, const std::string& index, int button) {
-  gui::click_index(text_widget, index, button);
+void Journey::click_text(const std::string& text_widget, const std::string& index, int button,
+                         const std::string& modifiers) {
+  gui::click_index(text_widget, index, button, modifiers);
   gui::pump();
 }
 

@@ -84,8 +84,11 @@ class Journey : public gui::GuiTest {
   void focus_on(const std::string& widget);
 
   // ---- The mouse ------------------------------------------------------------------------------
-  // Clicks on the character at a text widget index, so that the cursor lands before it.
-  void click_text(const std::string& text_widget, const std::string& index, int button = 1);
+  // Clicks on the character at a text widget index, so that the cursor lands before it; with
+  // modifiers ("Control") held, as the toolkit reads them (Ctrl+click moves the cursor and keeps
+  // the selection).
+  void click_text(const std::string& text_widget, const std::string& index, int button = 1,
+                  const std::string& modifiers = "");
   // Clicks a widget (a button, a toolbar tool) in its middle.
   void click(const std::string& widget, int button = 1);
   // Clicks the middle of a notebook's tab, by its number from 0: near an edge, the click can

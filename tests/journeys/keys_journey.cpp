@@ -179,6 +179,9 @@ const std::vector<Row>& linux_rows() {
       {"BackSpace", {"handle_backspace"}, Toolkit::after},
       {"Delete", {"handle_delete"}, Toolkit::after},
       {"Shift-Insert", {"handle_paste"}},
+      // The selection's paste, by the pane's rules; Ctrl+Insert stays the toolkit's copy.
+      {"Insert", {"paste_selection_at_cursor"}},
+      {"Control-Insert", {}},
       {"Control-d", {"add_to_dictionary"}},
       {"Control-a", {"select_all_input"}},
       {"End", {"goto_lineend", "do_end"}},
@@ -297,6 +300,7 @@ const std::vector<Row>& darwin_rows() {
       {"BackSpace", {"handle_backspace"}, Toolkit::after},
       {"Delete", {"handle_delete"}, Toolkit::after},
       {"Shift-Insert", {"handle_paste"}},
+      {"Insert", {"paste_selection_at_cursor"}},
       {"Command-d", {"add_to_dictionary"}},
       {"Command-a", {"select_all_preview"}},
       {"End", {"goto_lineend", "do_end"}},

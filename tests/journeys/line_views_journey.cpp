@@ -1,0 +1,194 @@
+// Journey of the two views that edit the pane line by line, the sorted view and group editing.
+// When a view ends each of its lines goes back to its own card's place by its position, so text
+// of several lines that the Insert key, Pluralize or Paste Formatted puts in goes on a fresh line
+// after the pane's last line; and Ctrl+W, like the other keys of the commands the views take
+// away, leaves the text alone. Outside the views the Insert key's paste is a paste like any
+// other: coloured, dated, and the index marked changed.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "corvane/editpane/editpane.h"
+#include "corvane/shell/shell.h"
+#include "tests/journeys/journey.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using journey::Journey;
+
+// Fruit holds the two main headings of lines 1 and 4, each with a sub-heading under it.
+const std::string cards = "zebra#1\n>stripes#5\napple#2\nmango#3\n>ripe#6\n";
+const std::string fruit_cfg =
+    "group_name = g1^Fruit\ngroup_range = g1 1.0 1.7\ngroup_range = g1 4.0 4.7\n";
+
+enum class View { sorted, group };
+
+class LineViewsJourney;
+
+struct Case {
+  std::string name;
+  View view;
+  std::string platform;
+  void (LineViewsJourney::*act)();
+  std::string in_view;   // the pane after the act
+  std::string reverted;  // the pane once the view has ended
+  std::string members;   // the ranges of Fruit then ("" where the view is the sorted one)
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+class LineViewsJourney : public Journey, public testing::WithParamInterface<Case> {
+ protected:
+  std::string platform_before_;
+
+  void SetUp() override {
+    Journey::SetUp();
+    platform_before_ = corvane::platform;
+  }
+  void TearDown() override {
+    Journey::TearDown();
+    corvane::platform = platform_before_;
+    unsetenv("APPDATA");
+  }
+
+  void start_on(const std::string& platform) {
+    corvane::platform = platform;
+    if (platform == "win32") setenv("APPDATA", (dir / "home").c_str(), 1);
+    start();
+    const fs::path index = dir / "zoo.lmx";
+    write(index, "!lexmora\n" + cards);
+    write(dir / "zoo_configs" / "zoo.cfg", fruit_cfg);
+    answer("tk_getOpenFile", index.string());
+    press("Control-o");
+    settle(50);
+  }
+
+  void enter(View v) {
+    if (v == View::sorted) {
+      menu({"View", "Sort Edit Pane"});
+      return;
+    }
+    menu({"Groups", "Show/Hide Group", "Fruit"});
+    menu({"Groups", "Edit Group"});
+  }
+
+  void leave(View v) {
+    if (v == View::sorted)
+      menu({"View", "Revert Edit Pane"});
+    else
+      menu({"Groups", "Revert to Index"});
+  }
+
+  void copy(const std::string& text) {
+    tk::call({"clipboard", "clear"});
+    tk::call({"clipboard", "append", text});
+  }
+
+ public:
+  // The first line selected with its line break, the cursor moved into the second by a
+  // Ctrl+click (which keeps the selection), then Insert.
+  void insert_key() {
+    click_text(corvane::input_text, "1.0");
+    press("Shift-Down");
+    click_text(corvane::input_text, "2.3", 1, "Control");
+    press("Insert");
+  }
+
+  void pluralize() {
+    copy("kiwi\nfig");
+    click_text(corvane::input_text, "1.3");
+    press("Control-F6");
+  }
+
+  void paste_formatted() {
+    copy("kiwi#4\nfig#8");
+    click_text(corvane::input_text, "1.3");
+    press("Control-Alt-v");
+  }
+
+  // The first card's main heading selected, then the keys of the commands the view takes away.
+  void taken_keys() {
+    click_text(corvane::input_text, "1.0");
+    for (int i = 0; i < 5; ++i) press("Shift-Right");
+    std::vector<std::string> keys = {"Control-w",       "Control-Lock-W",  "Control-n",
+                                     "Control-o",       "Control-Shift-O", "Control-Shift-D",
+                                     "F7",              "Shift-F7",        "Control-4"};
+    // Save As is taken away only while a group is edited.
+    if (GetParam().view == View::group) keys.push_back("Control-Shift-S");
+    for (const std::string& key : keys) {
+      press(key);
+      settle(20);
+    }
+  }
+};
+
+TEST_P(LineViewsJourney, EveryCardGoesBackToItsOwnPlace) {
+  const Case& c = GetParam();
+  start_on(c.platform);
+  enter(c.view);
+  const std::string before = edit_text();
+  (this->*c.act)();
+  settle(50);
+  EXPECT_EQ(edit_text(), c.in_view) << "in the view, from\n" << before;
+  leave(c.view);
+  EXPECT_EQ(edit_text(), c.reverted);
+  if (!c.members.empty()) {
+    EXPECT_EQ(tk::call({corvane::input_text, "tag", "ranges", "g1"}), c.members);
+  }
+}
+
+// The sorted view writes the omitted main headings out, and keeps them when it ends.
+const std::string sorted_pane = "apple#2\nmango#3\nmango>ripe#6\nzebra#1\nzebra>stripes#5\n";
+const std::string sorted_back = "zebra#1\nzebra>stripes#5\napple#2\nmango#3\nmango>ripe#6\n";
+const std::string group_pane = "zebra#1\nmango#3";
+const std::string group_back = "zebra#1\n>stripes#5\napple#2\nmango#3\n>ripe#6";
+
+const Case cases[] = {
+    {"InsertKeyInTheSortedView", View::sorted, "linux", &LineViewsJourney::insert_key,
+     sorted_pane + "apple#2\n", sorted_back + "apple#2\n", ""},
+    {"InsertKeyInAGroup", View::group, "linux", &LineViewsJourney::insert_key,
+     group_pane + "\nzebra#1\n", group_back + "\nzebra#1", "1.0 1.7 4.0 4.7 6.0 6.7"},
+    {"PluralizeInTheSortedView", View::sorted, "linux", &LineViewsJourney::pluralize,
+     sorted_pane + "kiwi\nfigs#", sorted_back + "kiwi\nfigs#", ""},
+    {"PluralizeInAGroup", View::group, "linux", &LineViewsJourney::pluralize,
+     group_pane + "\nkiwi\nfigs#", group_back + "\nkiwi\nfigs#", "1.0 1.7 4.0 4.7 6.0 6.4 7.0 7.5"},
+    {"PasteFormattedInTheSortedView", View::sorted, "win32", &LineViewsJourney::paste_formatted,
+     sorted_pane + "kiwi#4\nfig#8", sorted_back + "kiwi#4\nfig#8", ""},
+    {"PasteFormattedInAGroup", View::group, "win32", &LineViewsJourney::paste_formatted,
+     group_pane + "\nkiwi#4\nfig#8", group_back + "\nkiwi#4\nfig#8",
+     "1.0 1.7 4.0 4.7 6.0 6.6 7.0 7.5"},
+    {"TakenKeysInTheSortedView", View::sorted, "linux", &LineViewsJourney::taken_keys,
+     sorted_pane, sorted_back, ""},
+    {"TakenKeysInAGroup", View::group, "linux", &LineViewsJourney::taken_keys, group_pane,
+     group_back, "1.0 1.7 4.0 4.7"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Puts, LineViewsJourney, testing::ValuesIn(cases),
+                         [](const testing::TestParamInfo<Case>& i) { return i.param.name; });
+
+// Outside the views the Insert key's paste goes in at the cursor as every paste does: its card
+// is coloured and dated, and the title and Save show the index changed.
+TEST_F(LineViewsJourney, InsertKeyPastesTheSelectionAsAPaste) {
+  start_on("linux");
+  ASSERT_EQ(window_title().find('*'), std::string::npos) << window_title();
+  ASSERT_EQ(menu_state({"File", "Save"}), "disabled");
+  click_text(corvane::input_text, "1.0");
+  press("Shift-Down");
+  click_text(corvane::input_text, "3.0", 1, "Control");
+  press("Insert");
+  settle(50);
+  EXPECT_EQ(edit_text(), "zebra#1\n>stripes#5\nzebra#1\napple#2\nmango#3\n>ripe#6");
+  const std::vector<std::string> tags = gui::tags_at(corvane::input_text, "3.5");
+  EXPECT_NE(std::find(tags.begin(), tags.end(), "syntax"), tags.end()) << "the # is not coloured";
+  const std::string created = "created" + corvane::today_stamp();
+  EXPECT_NE(std::find(tags.begin(), tags.end(), created), tags.end()) << "the card is not dated";
+  EXPECT_NE(window_title().find('*'), std::string::npos) << window_title();
+  EXPECT_NE(menu_state({"File", "Save"}), "disabled");
+}
+
+}  // namespace
