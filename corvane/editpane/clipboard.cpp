@@ -38,9 +38,10 @@ std::string cut_group_text(const opt_str&) {
 
 // The views take Close File and its key away, and with them the main window's binding that
 // ended Ctrl+W: the pane's own <<Cut>> must let that key pass as the pane's class does.
-void bind_view_cut(bool on) {
+void bind_view_edits(bool on) {
   const std::string cut = std::string(pass_claimed_keys) + "::corvane::cut_group_text %W";
   tk::call({"bind", input_text, "<<Cut>>", on ? cut : ""});
+  editpane_detail::bind_typing(on);
 }
 
 void copy_text(const opt_str&) { tk::call({"event", "generate", input_text, "<<Copy>>"}); }

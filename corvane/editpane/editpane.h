@@ -78,9 +78,9 @@ std::string cut_group_text(const opt_str& e = std::nullopt);
 // The head of a binding of a virtual event on the edit pane: a key that a command of ours
 // answers passes on unanswered. Under X the toolkit's <<Cut>> takes Ctrl+W, Close File's key.
 inline constexpr const char* pass_claimed_keys = "if {[::corvane::claimed_key %K %s]} continue\n";
-// The pane's cut while a group or the sorted view is edited line by line (on: cut_group_text),
-// or its own again (off).
-void bind_view_cut(bool on);
+// The pane's cut and typing while a group or the sorted view is edited line by line (on: a cut
+// or a character typed over the selection takes no line break), or its own again (off).
+void bind_view_edits(bool on);
 void copy_text(const opt_str& e = std::nullopt);
 // "break", or nothing ("") when the event came from a widget other than the pane or paste_tool.
 std::string paste_text(const opt_str& e = std::nullopt);

@@ -10,6 +10,16 @@
 #include "support/tk/tk.h"
 
 namespace corvane {
+
+namespace editpane_detail {
+
+void bind_typing(bool views) {
+  const std::string wide = "if {[string bytelength %A] > 3} {::corvane::type_wide_char %W %A}";
+  const std::string over = "if {[string length %A]} {::corvane::type_over_selection %W %A %s}\n";
+  tk::call({"bind", input_text, "<KeyPress>", views ? over + wide : wide});
+}
+
+}  // namespace editpane_detail
 namespace {
 
 
@@ -89,9 +99,7 @@ void install_editpane() {
     my_beep();
     throw tk::break_event{};
   });
-  tk::call({"bind", input_text, "<KeyPress>",
-            "if {[string length %A]} {::corvane::type_over_selection %W %A %s}\n"
-            "if {[string bytelength %A] > 3} {::corvane::type_wide_char %W %A}"});
+  editpane_detail::bind_typing(false);
   pipeline_services.interpolate = &interpolate;
   pipeline_services.interpolate_all = &interpolate_all;
   preview_services.interpolate = &interpolate;

@@ -85,7 +85,7 @@ void sort_edit_pane(const opt_str&) {
   do_color_syntax();
   editing_sorted = true;
   if (editpane_services.disable_sorted_commands) editpane_services.disable_sorted_commands();
-  bind_view_cut(true);
+  bind_view_edits(true);
   tk::call({input_text, "edit", "modified", "0"});
   tk::call({input_text, "edit", "reset"});
   // The document commands follow the view's lock and the cleared flag.
@@ -128,7 +128,7 @@ void revert_edit_pane(const opt_str&, bool env_only) {
   // Automatic backups were stopped for the view; they go on with the restored interval.
   if (editpane_services.start_autosave) editpane_services.start_autosave();
   if (editpane_services.enable_sorted_commands) editpane_services.enable_sorted_commands();
-  bind_view_cut(false);
+  bind_view_edits(false);
   // The rebuilt pane is an unsaved change; after a save in sorted form the flag is clear. The
   // title and the document commands show which.
   make_dirty(std::nullopt, false, false, false, false);

@@ -113,7 +113,7 @@ void lock_commands() {
     for (int pos : m.positions) set_entry_state(*m.menu, pos, false);
   for (const ToolLock& t : locked_tools()) set_tool_state(*t.tool, false, "", t.event);
   switch_locked_keys(false);
-  bind_view_cut(true);
+  bind_view_edits(true);
 }
 
 void unlock_commands() {
@@ -128,7 +128,7 @@ void unlock_commands() {
     for (int pos : m.positions) set_entry_state(*m.menu, pos, true);
   for (const ToolLock& t : locked_tools()) set_tool_state(*t.tool, true, t.command, t.event);
   switch_locked_keys(true);
-  bind_view_cut(false);
+  bind_view_edits(false);
 }
 
 }  // namespace
