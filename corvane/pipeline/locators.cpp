@@ -145,7 +145,9 @@ std::optional<PRange> parse_one(const std::string& page, bool multi) {
   } else if (multi) {
     r.start_text = first;
     r.annot = suffix;
-  } else if (is_annot(page)) {
+  } else if (is_annot(page) || is_annot_single(page)) {
+    // The card check takes a page whose note holds an en dash ("45 (figs. 3–4)") by the
+    // single-page test alone; read by the other it would fall to the roman rule and vanish.
     r.start = to_int(get_page(first));
     r.annot = get_annot(first);
   } else if (is_annot_formatted(page)) {

@@ -328,6 +328,17 @@ INSTANTIATE_TEST_SUITE_P(
         RebuildCase{"12-14,13-15 passim", true, "12–15 passim"},
         RebuildCase{"iv-vii", false, "iv–vii", "\u2013", "cms"}));
 
+// Notes that hold an en dash, as the card check takes them: the page keeps its note, and an en
+// dash between blanks is such a note, not a range.
+INSTANTIATE_TEST_SUITE_P(
+    NotesWithEnDashes, RebuildSingle,
+    ::testing::Values(RebuildCase{"45 (figs. 3\u20134),50", false, "45 (figs. 3\u20134),50"},
+                      RebuildCase{"7 (1914\u201318)", false, "7 (1914\u201318)"},
+                      RebuildCase{"12 \u2013 13", false, "12 \u2013 13"},
+                      RebuildCase{"12n\u20133,5", false, "5,12n\u20133"},
+                      RebuildCase{"112 (1914\u201318)", false, "112 (1914\u201318)", "\u2013",
+                                  "cms"}));
+
 TEST_F(PipelineTest, ArabicRangesGoThroughTheCompressor) {
   for (std::string style : {"cms", "oxford"}) {
     corvane::compression_style = style;
