@@ -160,7 +160,7 @@ TEST_F(ModelReadCards, CrossReferencesKeepTheirTargetAndExpandIt) {
   abbrev_map = word_map({{"p", "pear tree"}});
   std::vector<Entry> got = read_cards({"apple+  .p", "apple<x", "apple<<y", "a>b>c=d"});
   ASSERT_EQ(got.size(), 4u);
-  EXPECT_EQ(got[0].also, O("  pear tree"));
+  EXPECT_EQ(got[0].also, O("pear tree"));
   EXPECT_EQ(got[1].under, O("x"));
   EXPECT_EQ(got[2].alsounder, O("y"));
   EXPECT_EQ(got[3].see, O("d"));
