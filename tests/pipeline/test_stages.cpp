@@ -339,6 +339,16 @@ INSTANTIATE_TEST_SUITE_P(
                       RebuildCase{"112 (1914\u201318)", false, "112 (1914\u201318)", "\u2013",
                                   "cms"}));
 
+// Bold italic around an annotated page: the pair goes whole, the note stays, and the locator
+// is written in bold italic as a pair without a note is.
+INSTANTIATE_TEST_SUITE_P(
+    BoldItalicNotes, RebuildSingle,
+    ::testing::Values(RebuildCase{"*_12n_*", false, "_*12n*_"},
+                      RebuildCase{"_*12n*_", false, "*_12n_*"},
+                      RebuildCase{"*_12-15n_*", false, "_*12\u201315n*_"},
+                      RebuildCase{"*_115-118n_*", false, "_*115\u201318n*_", "\u2013", "cms"},
+                      RebuildCase{"*_12n_*,12n", false, "12n,_*12n*_"}));
+
 TEST_F(PipelineTest, ArabicRangesGoThroughTheCompressor) {
   for (std::string style : {"cms", "oxford"}) {
     corvane::compression_style = style;
