@@ -326,6 +326,10 @@ void walk(const std::vector<const PRange*>& r, Write write) {
   const std::size_t count = r.size();
   for (std::size_t i = 0; i < count; ++i) {
     const PRange& cur = *r[i];
+    // A locator repeated exactly (pages, note and mark-up) prints once. Plain ones merge by
+    // the rules below; the others would each print on their own. The pending bounds pass on to
+    // the twin, which meets them just as this one would.
+    if (cur.annot && i + 1 < count && *r[i + 1] == cur) continue;
     Bound start = new_start ? *new_start : Bound{cur.start, cur.start_text};
     Bound end = new_end ? *new_end : Bound{cur.end, cur.end_text};
     bool emit = i + 1 == count || cur.annot.has_value();
