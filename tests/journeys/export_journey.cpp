@@ -75,7 +75,8 @@ TEST_F(ExportJourney, PastedLocatorsAndReferencesReachThePreviewAndTheTextFile) 
     if (std::string(format) != "export_text") default_cfg += std::string(format) + " = no\n";
   start();
   save_cards("Apples#45 (figs. 3\u20134), 50\nCherries#7 (1914\u201318)\nDates#12,, 14, 16\n"
-             "Pears = Apples\nSage + Cherries\nGrapes#*_12n_*\nFigures#_12_\nFigures#_12_, 20");
+             "Pears = Apples\nSage + Cherries\nSage+Cherries\nGrapes#*_12n_*\nFigures#_12_\n"
+             "Figures#_12_, 20");
   ASSERT_TRUE(preview_idle());
   const std::string preview = preview_text();
   const fs::path out = dir / "out";
@@ -88,7 +89,7 @@ TEST_F(ExportJourney, PastedLocatorsAndReferencesReachThePreviewAndTheTextFile) 
     for (const char* part : {"Apples, 45 (figs. 3\u20134), 50", "Cherries, 7 (1914\u201318)",
                              "Dates, 12, 14, 16", "(see Apples)", "Figures, 12, 20", "Grapes, 12n"})
       EXPECT_TRUE(journey::contains(shown, part)) << part << " in " << shown;
-    for (const char* part : {"see  ", "12n_", "12, 12"})
+    for (const char* part : {"see  ", "also  ", "Cherries; Cherries", "12n_", "12, 12"})
       EXPECT_FALSE(journey::contains(shown, part)) << part << " in " << shown;
   }
 }
