@@ -101,8 +101,11 @@ std::string do_alsounder_text(const Entry& entry) {
 std::string do_pages_text(const Entry& entry) {
   if (has(entry.pages)) {
     std::string out = text_decorate(elide(xp::spaced_commas(*entry.pages)));
-    // A hyphen inside a web address is part of the address, not a range.
-    if (!is_link_style()) out = text::replace_all(out, "-", range_sep_text);
+    // A hyphen inside a web address is part of the address, not a range; in a section-page
+    // locator ("3-12") it may be the section separator, and the locator step has written the
+    // range separator already.
+    if (!is_link_style() && locator_style != "multi")
+      out = text::replace_all(out, "-", range_sep_text);
     return out;
   }
   std::string out = text_decorate(do_see_text(entry));

@@ -102,6 +102,9 @@ std::string do_pages_rtf(const Entry& entry) {
     if (locator_style == "url") return do_rtf_link(entry);
     if (locator_style == "heading") return style == "indented" ? "" : do_rtf_link(entry);
     const std::string rendered = rtf_decorate(elide(xp::spaced_commas(*entry.pages)));
+    // Section-page locators hold the range separator already, and may hold hyphens of their
+    // own ("3-12"), as the plain text does.
+    if (locator_style == "multi") return rendered;
     return replace_range_hyphens(rendered, rtf_range_sep());
   }
   std::string out = do_see_rtf(entry);

@@ -15,6 +15,19 @@ struct Split {
   std::string_view heading, sep, target;
 };
 
+// A cross-reference target names a heading, which never keeps blanks at its ends: typed as
+// "Pears = Apples" it must still find "Apples", print with one blank and meet its twin
+// "Pears=Apples". A target of blanks only is kept as it is, so a target is never empty.
+// Locators keep their blanks: each is trimmed when it is read, and the placeholder warning
+// names it as typed.
+std::string_view reference_target(std::string_view target, char sep) {
+  if (sep == '#' || target.empty() || (plain_edge(target.front()) && plain_edge(target.back())))
+    return target;
+  const std::size_t lead = target.size() - text::ltrim(target).size();
+  const std::size_t kept = text::trim(target).size();
+  return kept == 0 ? target : target.substr(lead, kept);
+}
+
 // "^(.+?)(#|\+|=|<<|<)(.+)$": the shortest non-empty heading followed by a separator that has at
 // least one character after it; "." never crosses a line break and "$" allows one final one.
 std::optional<Split> split_card(std::string_view s) {
@@ -31,7 +44,7 @@ std::optional<Split> split_card(std::string_view s) {
       continue;
     }
     if (p + len >= s.size()) continue;  // no target after this separator
-    return Split{s.substr(0, p), s.substr(p, len), s.substr(p + len)};
+    return Split{s.substr(0, p), s.substr(p, len), reference_target(s.substr(p + len), c)};
   }
   return std::nullopt;
 }

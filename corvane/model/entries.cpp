@@ -355,6 +355,9 @@ CardReading read_cards_of(std::span<const std::string> cards, CardMemo* memo, st
         }
       };
       auto record = [&](std::string_view piece, const Locator& l) {
+        // A doubled or final comma leaves an empty piece, which the card check lets pass: it
+        // holds no locator, and the locators after it are still the card's.
+        if (blank(piece)) return true;
         if (!l.target.ok) {
           skipping(card());
           return false;

@@ -35,7 +35,7 @@ Headings get_headings(std::string_view str, bool expand = true);
 struct Card {
   opt_text main, sub, subsub;
   opt_text sep;     // "#", "=", "+", "<" or "<<"
-  opt_text target;  // untrimmed, at least one character
+  opt_text target;  // at least one character; a reference target without blanks at its ends
   bool operator==(const Card&) const = default;
 };
 Card parse_card(std::string_view card, bool expand = true);

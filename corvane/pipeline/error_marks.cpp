@@ -6,12 +6,15 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "corvane/pipeline/pipeline.h"
 #include "support/parallel/parallel.h"
+#include "support/text/text.h"
 
 namespace corvane {
 namespace {
@@ -114,6 +117,24 @@ class CardAutomaton {
   std::array<std::uint32_t, 256> root_;
 };
 
+// A cross-reference line as its record writes it back: the card reader drops the blanks around
+// the separator ("Pears = Apples" reads as heading "Pears" and target "Apples"), so the card
+// rebuilt from the record holds none. No value for a line without such blanks.
+std::optional<std::string> without_reference_blanks(std::string_view line) {
+  std::size_t p = 1;
+  while (p < line.size() && line[p] != '#' && line[p] != '+' && line[p] != '=' && line[p] != '<')
+    ++p;
+  if (p >= line.size() || line[p] == '#') return std::nullopt;
+  const std::size_t len = (line[p] == '<' && p + 2 < line.size() && line[p + 1] == '<') ? 2 : 1;
+  const std::string_view head = line.substr(0, p), target = line.substr(p + len);
+  std::string tight = text::trim(head);
+  tight += line.substr(p, len);
+  const std::string t = text::trim(target);
+  tight += t.empty() ? std::string(target) : t;  // a target of blanks only is read as it is
+  if (tight == line) return std::nullopt;
+  return tight;
+}
+
 }  // namespace
 
 std::vector<LineMark> find_error_marks(const std::vector<CardProblem>& problems,
@@ -136,10 +157,14 @@ std::vector<LineMark> find_error_marks(const std::vector<CardProblem>& problems,
     parallel::for_parts(lines.size(), parts, [&](std::size_t part, std::size_t b, std::size_t e) {
       std::vector<int>& first = firsts[part];
       first.assign(cards.size(), 0);
-      for (std::size_t i = b; i < e; ++i)
-        automaton.scan(lines[i], [&](std::uint32_t n) {
+      for (std::size_t i = b; i < e; ++i) {
+        auto found = [&](std::uint32_t n) {
           if (first[n] == 0) first[n] = int(i) + 1;
-        });
+        };
+        automaton.scan(lines[i], found);
+        if (const std::optional<std::string> tight = without_reference_blanks(lines[i]))
+          automaton.scan(*tight, found);
+      }
     });
     for (const std::vector<int>& first : firsts)
       for (std::size_t n = 0; n < first.size(); ++n)
@@ -162,9 +187,13 @@ std::vector<LineMark> find_error_marks(const std::vector<CardProblem>& problems,
     if (lines_of[n].empty()) continue;
     // A line counts once for every abbreviated form that it holds.
     for (const std::string& form : error_mark_forms(p.card))
-      for (int line : lines_of[n])
-        if (lines[std::size_t(line) - 1].find(form) != std::string::npos)
+      for (int line : lines_of[n]) {
+        const std::string& text = lines[std::size_t(line) - 1];
+        const std::optional<std::string> tight = without_reference_blanks(text);
+        if (text.find(form) != std::string::npos ||
+            (tight && tight->find(form) != std::string::npos))
           marks.push_back({line, p.text});
+      }
   }
   return marks;
 }

@@ -78,9 +78,16 @@ const re::Regex& range_pattern() {
   return rx;
 }
 
-// "^[_\*]+|[_\*]$" removed from a piece of a marker-wrapped annotated locator.
+// The markers removed from a piece of a marker-wrapped annotated locator: every marker at its
+// start, and one closing marker at its end, a bold-italic pair ("_*" or "*_") taken whole.
 std::string strip_markers(const std::string& s) {
-  return re::sub(re::compiled("^[_\\*]+|[_\\*]$"), "", s);
+  return re::sub(re::compiled("^[_\\*]+|(\\*_|_\\*|[_\\*])$"), "", s);
+}
+
+// The bold-italic pair that opens a locator, or nothing.
+std::string opening_pair(std::string_view page) {
+  if (page.starts_with("*_") || page.starts_with("_*")) return std::string(page.substr(0, 2));
+  return "";
 }
 
 // One locator text to its parsed range; no value when the keeping rule drops it.
@@ -145,7 +152,9 @@ std::optional<PRange> parse_one(const std::string& page, bool multi) {
   } else if (multi) {
     r.start_text = first;
     r.annot = suffix;
-  } else if (is_annot(page)) {
+  } else if (is_annot(page) || is_annot_single(page)) {
+    // The card check takes a page whose note holds an en dash ("45 (figs. 3–4)") by the
+    // single-page test alone; read by the other it would fall to the roman rule and vanish.
     r.start = to_int(get_page(first));
     r.annot = get_annot(first);
   } else if (is_annot_formatted(page)) {
@@ -154,6 +163,9 @@ std::optional<PRange> parse_one(const std::string& page, bool multi) {
     if (p.size() == 1) x = strip_markers(p[0]);
     if ((!x || x->empty()) && p.size() >= 2) y = strip_markers(p[1]);
     r.annot = (x && !x->empty()) ? get_annot(*x) : get_annot(y.value_or(""));
+    // The note takes the place of the closing marker in annot. A single marker goes with it,
+    // but bold italic is kept around the page, as it is for a pair without a note.
+    r.wrap = opening_pair(page);
   } else if (is_annot_rom(page)) {
     r.start = roman(get_page(first));
     // A range carries its annotation after its last page ("xii-xvn"), where the first page
@@ -259,7 +271,8 @@ void parse_and_order(std::string_view pages, ParsedLocators& parsed,
     if (a->start != b->start) return a->start < b->start;
     if (a->end != b->end) return a->end < b->end;
     auto annot = [](const PRange* r) { return r->annot ? std::string_view(*r->annot) : std::string_view(); };
-    return annot(a) < annot(b);
+    if (annot(a) != annot(b)) return annot(a) < annot(b);
+    return a->wrap < b->wrap;
   };
   // A record holds a handful of locators, mostly in order already: an insertion sort (stable,
   // like stable_sort) needs no buffer for them.
@@ -283,11 +296,19 @@ std::vector<const PRange*> places_of(const std::vector<PRange>& r) {
 }
 
 // A two-character mark-up code opens in reverse and closes with itself.
-std::string opening_code(const std::optional<std::string>& annot) {
-  if (!annot) return "";
-  if (*annot == "_" || *annot == "*" || *annot == "%") return *annot;
-  if (*annot == "_*" || *annot == "*_") return std::string{(*annot)[1], (*annot)[0]};
+std::string opening_code(std::string_view code) {
+  if (code == "_" || code == "*" || code == "%") return std::string(code);
+  if (code == "_*" || code == "*_") return std::string{code[1], code[0]};
   return "";
+}
+
+std::string opening_code(const std::optional<std::string>& annot) {
+  return annot ? opening_code(std::string_view(*annot)) : std::string();
+}
+
+// What opens a locator when it is written: its own mark-up code, or the pair around its note.
+std::string opening_of(const PRange& r) {
+  return r.wrap.empty() ? opening_code(r.annot) : opening_code(std::string_view(r.wrap));
 }
 
 bool annot_format(const std::optional<std::string>& annot) { return annot && is_format(*annot); }
@@ -305,6 +326,10 @@ void walk(const std::vector<const PRange*>& r, Write write) {
   const std::size_t count = r.size();
   for (std::size_t i = 0; i < count; ++i) {
     const PRange& cur = *r[i];
+    // A locator repeated exactly (pages, note and mark-up) prints once. Plain ones merge by
+    // the rules below; the others would each print on their own. The pending bounds pass on to
+    // the twin, which meets them just as this one would.
+    if (cur.annot && i + 1 < count && *r[i + 1] == cur) continue;
     Bound start = new_start ? *new_start : Bound{cur.start, cur.start_text};
     Bound end = new_end ? *new_end : Bound{cur.end, cur.end_text};
     bool emit = i + 1 == count || cur.annot.has_value();
@@ -360,7 +385,9 @@ std::string rebuild_single(const std::vector<const PRange*>& pranges_sorted) {
     const bool as_is = compression_style == "off" || cur.type == 0;
     std::string piece;
     std::string& ps = as_is ? plist : piece;
-    ps += opening_code(cur.annot);
+    // A pair around a note stays outside what the compressor reads, which knows the note.
+    plist += opening_code(std::string_view(cur.wrap));
+    if (cur.wrap.empty()) ps += opening_code(cur.annot);
     bound(ps, start.n);
     if (start.n != end.n) {
       ps += range_sep_str;
@@ -368,6 +395,7 @@ std::string rebuild_single(const std::vector<const PRange*>& pranges_sorted) {
     }
     append_annot(ps, cur.annot);
     if (!as_is) plist += compress_pages(piece);
+    plist += cur.wrap;
   });
   return plist;
 }
@@ -376,13 +404,14 @@ std::string rebuild_multi(const std::vector<const PRange*>& pranges_sorted) {
   std::string plist;
   walk(pranges_sorted, [&](const PRange& cur, const Bound& start, const Bound& end) {
     if (!plist.empty()) plist += ", ";
-    plist += opening_code(cur.annot);
+    plist += opening_of(cur);
     plist += start.text;
     if (start.text != end.text) {
       plist += range_sep_str;
       plist += end.text;
     }
     append_annot(plist, cur.annot);
+    plist += cur.wrap;
   });
   return plist;
 }

@@ -122,6 +122,9 @@ struct PRange {
   long long start = 0, end = 0;
   std::string start_text, end_text;
   std::optional<std::string> annot;
+  // The bold-italic pair typed around an annotated page ("*_12n_*"), which holds its note in
+  // annot; empty for every other locator.
+  std::string wrap;
   bool operator==(const PRange&) const = default;
 };
 // The kept locators of one pages text, in page order (the two halves of the locator step).

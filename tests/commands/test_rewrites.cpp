@@ -107,9 +107,10 @@ TEST(DoublePostLines, DropsCopiesDeeperThanThreeLevels) {
 TEST(DoublePostLines, RefusalsAndTargets) {
   for (const char* card : {"a#12", "a+b", "a<b", "a<<b", "", ">sub=cats"})
     EXPECT_TRUE(double_post_lines({card, "cats#1"}, 1).refused) << card;
-  const DoublePost blank = double_post_lines({"felines= cats", "cats#1"}, 1);
-  EXPECT_TRUE(blank.posts.empty());
-  EXPECT_EQ(blank.target, " cats");
+  // The blanks around the separator are no part of the target.
+  const DoublePost blank = double_post_lines({"felines = cats", "cats#1"}, 1);
+  EXPECT_EQ(blank.posts, std::vector<std::string>{"felines#1"});
+  EXPECT_EQ(blank.target, "cats");
 }
 
 TEST(DoublePostLines, TargetIsExpandedFirst) {

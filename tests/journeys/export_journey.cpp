@@ -68,6 +68,32 @@ TEST_F(ExportJourney, EveryFormatIsWrittenFromTheFileMenu) {
   EXPECT_EQ(boxes().back().option("-title"), "Export");
 }
 
+// Cards as an indexer pastes them from proofs: every locator that Validate passes reaches the
+// preview and the plain-text file, once, with its note and without stray markers or blanks.
+TEST_F(ExportJourney, PastedLocatorsAndReferencesReachThePreviewAndTheTextFile) {
+  for (const char* format : formats)
+    if (std::string(format) != "export_text") default_cfg += std::string(format) + " = no\n";
+  start();
+  save_cards("Apples#45 (figs. 3\u20134), 50\nCherries#7 (1914\u201318)\nDates#12,, 14, 16\n"
+             "Pears = Apples\nSage + Cherries\nSage+Cherries\nGrapes#*_12n_*\nFigures#_12_\n"
+             "Figures#_12_, 20");
+  ASSERT_TRUE(preview_idle());
+  const std::string preview = preview_text();
+  const fs::path out = dir / "out";
+  fs::create_directories(out);
+  answer("tk_chooseDirectory", out.string());
+  menu({"File", "Export..."});
+  settle(100);
+  const std::string text = read(out / "fruit.txt");
+  for (const std::string& shown : {preview, text}) {
+    for (const char* part : {"Apples, 45 (figs. 3\u20134), 50", "Cherries, 7 (1914\u201318)",
+                             "Dates, 12, 14, 16", "(see Apples)", "Figures, 12, 20", "Grapes, 12n"})
+      EXPECT_TRUE(journey::contains(shown, part)) << part << " in " << shown;
+    for (const char* part : {"see  ", "also  ", "Cherries; Cherries", "12n_", "12, 12"})
+      EXPECT_FALSE(journey::contains(shown, part)) << part << " in " << shown;
+  }
+}
+
 // An export into a folder on a full disk of its own: the book cannot be moved there, and no
 // part of it is left in the folder; the summary says so. Needs root, to mount a small disk.
 TEST_F(ExportJourney, ABookThatDoesNotFitLeavesNoPartOfItInTheFolder) {

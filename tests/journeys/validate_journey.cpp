@@ -151,6 +151,19 @@ TEST_F(ValidateJourney, ACardFaultyInBothPassesKeepsTheCrossCardMessage) {
   EXPECT_EQ(tk::call({corvane::input_text, "index", "insert"}), "1.11");
 }
 
+// Blanks around a reference's separator are no part of its target: the target is found missing
+// or circular, and the card typed with the blanks is the one marked.
+TEST_F(ValidateJourney, AReferenceTypedWithBlanksIsCheckedAndMarked) {
+  start();
+  click_edit_pane();
+  type("Pears = Plums\nFig = Grape\nGrape =  Fig\nApples#12,, 14");
+  press("Control-l");
+  EXPECT_EQ(marked_lines(), (std::set<int>{1, 2, 3}));
+  EXPECT_EQ(message_of(1), "Reference target \"Plums\" missing");
+  EXPECT_TRUE(journey::contains(message_of(2), "ircular")) << message_of(2);
+  EXPECT_TRUE(journey::contains(message_of(3), "ircular")) << message_of(3);
+}
+
 // A card that the cross-card pass marks between cards that the line pass marked, its line longer
 // than the one below, and then a card that the check while typing marks between marked cards:
 // every marked line is painted, not only tagged.

@@ -18,7 +18,7 @@ struct ParseCase {
 TEST_F(ModelCards, ParseCardSplitsHeadingsSeparatorAndTarget) {
   const std::vector<ParseCase> cases = {
       {"single", "apple#12", {"apple", none, none, "#", "12"}},
-      {"single", "  apple  >  red   fruit =  pear", {"apple", "red fruit", none, "=", "  pear"}},
+      {"single", "  apple  >  red   fruit =  pear", {"apple", "red fruit", none, "=", "pear"}},
       {"single", ">red#12", {none, "red", none, "#", "12"}},
       {"single", "apple>red>#3", {"apple", "red", "", "#", "3"}},
       {"single", "apple>>#3", {"apple", none, "", "#", "3"}},

@@ -56,14 +56,19 @@ TEST_F(ModelReadCards, InfersLevelsAndReportsBadCards) {
        {rec("apple", none, none, "12"), rec("apple", none, none, "13"),
         rec("apple", none, none, none, "xii")},
        ""},
-      {"an empty locator stops the card",
-       {"apple#12, , 14"},
-       {rec("apple", none, none, "12")},
-       skip("apple#12, , 14")},
+      {"an empty locator is passed over",
+       {"apple#12, , 14", "apple#15,, 16"},
+       {rec("apple", none, none, "12"), rec("apple", none, none, "14"),
+        rec("apple", none, none, "15"), rec("apple", none, none, "16")},
+       ""},
       {"a final comma",
        {"apple#12,"},
        {rec("apple", none, none, "12")},
-       skip("apple#12,")},
+       ""},
+      {"a bad locator after an empty one still stops the card",
+       {"apple#12,, 15-12, 20"},
+       {rec("apple", none, none, "12")},
+       skip("apple#12,, 15-12, 20")},
       {"ignored card is skipped",
        {"#apple#12"},
        {},
@@ -155,7 +160,7 @@ TEST_F(ModelReadCards, CrossReferencesKeepTheirTargetAndExpandIt) {
   abbrev_map = word_map({{"p", "pear tree"}});
   std::vector<Entry> got = read_cards({"apple+  .p", "apple<x", "apple<<y", "a>b>c=d"});
   ASSERT_EQ(got.size(), 4u);
-  EXPECT_EQ(got[0].also, O("  pear tree"));
+  EXPECT_EQ(got[0].also, O("pear tree"));
   EXPECT_EQ(got[1].under, O("x"));
   EXPECT_EQ(got[2].alsounder, O("y"));
   EXPECT_EQ(got[3].see, O("d"));

@@ -70,6 +70,19 @@ INSTANTIATE_TEST_SUITE_P(
                   {"Apples=Pears", "Pears=Plums;Apples;Figs", "Plums#1", "Figs#2"},
                   "Warning: Circular \"See\" cross-reference of \"Apples\" to \"Pears\"\n"
                   "Warning: Circular \"See\" cross-reference of \"Pears\" to \"Apples\"\n"},
+        // Blanks around the separator are no part of the target.
+        CheckCase{"MissingTargetTypedWithBlanks",
+                  {"Pears = Apples", "Sage +  Thyme"},
+                  "Warning: \"See\" cross-reference of \"Pears\" to non-existent entry "
+                  "\"Apples\"\n"
+                  "Warning: \"See also\" cross-reference of \"Sage\" to non-existent entry "
+                  "\"Thyme\"\n"
+                  "Warning: \"See also\" reference for \"Sage\" without a corresponding entry "
+                  "specifying specific page number(s), or sub-headings\n"},
+        CheckCase{"CircleTypedWithBlanks",
+                  {"Fig = Grape", "Grape = Fig"},
+                  "Warning: Circular \"See\" cross-reference of \"Fig\" to \"Grape\"\n"
+                  "Warning: Circular \"See\" cross-reference of \"Grape\" to \"Fig\"\n"},
         CheckCase{"SeeAlsoIsNeverCircular", {"Apples=Pears", "Pears+Apples", "Pears#1"}, ""},
         CheckCase{"SeeClashesWithSeeAlso",
                   {"Apples=Pears", "Apples+Pears", "Pears#2"},

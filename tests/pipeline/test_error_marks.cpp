@@ -67,6 +67,26 @@ TEST(ErrorMarks, CardsThatShareTextAreEachFoundAtTheirFirstLine) {
             (std::vector<int>{2, 2, 3, 5, 1, 2}));
 }
 
+TEST(ErrorMarks, CrossReferencesTypedWithBlanksAroundTheSeparator) {
+  // The reader drops those blanks, so the card rebuilt from the record holds none.
+  const Lines pane = {"Pears = Apples", "Fig =Grape", "A#1", ">c  <<  E ", "Kale= Lime", ""};
+  const Completed done = completed(pane, {{4, "A>c<<E"}});
+  struct Case {
+    std::string card;
+    std::vector<int> lines;
+  };
+  const Case cases[] = {
+      {"Pears=Apples", {1}},
+      {"Fig=Grape", {2}},
+      {"Kale=Lime", {5}},
+      // Found through its first form on the line that completes to it.
+      {"A>c<<E", {4}},
+      {"Pears=Apple", {1}},  // a card stands anywhere in a line, as without blanks
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(lines_of(corvane::find_error_marks({{c.card, "why"}}, pane, done)), c.lines) << c.card;
+}
+
 }  // namespace
 
 // The one pass finds, for every card, the first line that holds it anywhere, as a search of each

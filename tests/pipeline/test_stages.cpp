@@ -328,6 +328,40 @@ INSTANTIATE_TEST_SUITE_P(
         RebuildCase{"12-14,13-15 passim", true, "12–15 passim"},
         RebuildCase{"iv-vii", false, "iv–vii", "\u2013", "cms"}));
 
+// Notes that hold an en dash, as the card check takes them: the page keeps its note, and an en
+// dash between blanks is such a note, not a range.
+INSTANTIATE_TEST_SUITE_P(
+    NotesWithEnDashes, RebuildSingle,
+    ::testing::Values(RebuildCase{"45 (figs. 3\u20134),50", false, "45 (figs. 3\u20134),50"},
+                      RebuildCase{"7 (1914\u201318)", false, "7 (1914\u201318)"},
+                      RebuildCase{"12 \u2013 13", false, "12 \u2013 13"},
+                      RebuildCase{"12n\u20133,5", false, "5,12n\u20133"},
+                      RebuildCase{"112 (1914\u201318)", false, "112 (1914\u201318)", "\u2013",
+                                  "cms"}));
+
+// Bold italic around an annotated page: the pair goes whole, the note stays, and the locator
+// is written in bold italic as a pair without a note is.
+INSTANTIATE_TEST_SUITE_P(
+    BoldItalicNotes, RebuildSingle,
+    ::testing::Values(RebuildCase{"*_12n_*", false, "_*12n*_"},
+                      RebuildCase{"_*12n*_", false, "*_12n_*"},
+                      RebuildCase{"*_12-15n_*", false, "_*12\u201315n*_"},
+                      RebuildCase{"*_115-118n_*", false, "_*115\u201318n*_", "\u2013", "cms"},
+                      RebuildCase{"*_12n_*,12n", false, "12n,_*12n*_"}));
+
+// A locator repeated exactly prints once; one that differs in note or mark-up stays.
+INSTANTIATE_TEST_SUITE_P(
+    Repeats, RebuildSingle,
+    ::testing::Values(RebuildCase{"_12_,_12_", false, "_12_"},
+                      RebuildCase{"45n,45n,46", false, "45n,46"},
+                      RebuildCase{"*7*,*7*", false, "*7*"},
+                      RebuildCase{"30-35 passim,30-35 passim", false, "30\u201335 passim"},
+                      RebuildCase{"*_12n_*,*_12n_*", false, "_*12n*_"},
+                      RebuildCase{"11,12n,12n", true, "11\u201312n"},
+                      RebuildCase{"12n,12m,12", false, "12,12m,12n"},
+                      RebuildCase{"_12_,*12*", false, "*12*,_12_"},
+                      RebuildCase{"12-15n,12n", false, "12n,12\u201315n"}));
+
 TEST_F(PipelineTest, ArabicRangesGoThroughTheCompressor) {
   for (std::string style : {"cms", "oxford"}) {
     corvane::compression_style = style;
@@ -365,7 +399,8 @@ INSTANTIATE_TEST_SUITE_P(
         RebuildCase{"2.5,2.5n", false, "2.5, 2.5n"}, RebuildCase{"_*2.5*_", false, "_*2.5*_"},
         RebuildCase{"%2.5%", false, "%2.5%"}, RebuildCase{"2.4,2.5@", false, "2.4, 2.5"},
         RebuildCase{"2.4,2.5@", true, "2.4–2.5"},
-        RebuildCase{"2.5-2.9", false, "2.5 to 2.9", " to "}));
+        RebuildCase{"2.5-2.9", false, "2.5 to 2.9", " to "},
+        RebuildCase{"2.5n,2.5n,_2.6_,_2.6_", false, "2.5n, _2.6_"}));
 
 TEST_F(PipelineTest, LinkStylesKeepTheirTargetsInTheLocatorStep) {
   for (std::string style : {"url", "heading"}) {
