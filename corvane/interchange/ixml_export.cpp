@@ -187,6 +187,9 @@ std::string do_pages_ixml(const Entry& entry) {
   std::string s = text::replace_all(*entry.pages, ",", ", ");
   s = elide(s);
   s = ixml_decorate(escape_markup(s));
+  // Section-page locators hold the range separator already, and may hold hyphens of their own
+  // ("3-12").
+  if (locator_style == "multi") return s;
   return text::replace_all(s, "-", range_sep_text);
 }
 

@@ -162,6 +162,20 @@ TEST_F(Tagged, QuarkLocatorsAndPhrases) {
   EXPECT_EQ(do_see_xtg(E("a")), "");
 }
 
+// A section-page locator with "-" between section and page holds the range separator already:
+// only that one is the range, the hyphens are its own.
+TEST_F(Tagged, SectionPageLocatorsKeepTheirHyphens) {
+  locator_style = "multi";
+  multi_sep = "-";
+  input_sep = "other";
+  input_other = ":";
+  set_range_seps();
+  const Entry e = E("a").pages("2-5\u20133-1,3-12");
+  EXPECT_EQ(do_pages_xtg(e), "2-5<\\#8211>3-1, 3-12");
+  EXPECT_EQ(do_pages_ind(e), "2-5<0x2013>3-1, 3-12");
+  EXPECT_EQ(do_pages_idxmgr(e), "<idx>2-5\u20133-1</idx> <idx>3-12</idx> ");
+}
+
 TEST_F(Tagged, InDesignLocators) {
   range_sep = "to";
   set_range_seps();

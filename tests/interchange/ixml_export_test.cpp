@@ -72,6 +72,14 @@ TEST_F(IxmlExport, PagesPhrase) {
     EXPECT_EQ(do_pages_ixml(E("x").pages(c.pages)), c.out) << c.range_sep << " " << c.pages;
   }
   EXPECT_EQ(do_pages_ixml(E("x").see("y")), "");
+  // A section-page locator with "-" between section and page holds its range separator already.
+  locator_style = "multi";
+  multi_sep = "-";
+  input_sep = "other";
+  input_other = ":";
+  range_sep = "endash";
+  set_range_seps();
+  EXPECT_EQ(do_pages_ixml(E("x").pages("2-5\u20133-1,3-12")), "2-5\u20133-1, 3-12");
 }
 
 TEST_F(IxmlExport, ReferencePhrases) {
