@@ -54,7 +54,6 @@ bool save(const opt_str&) {
           "You are saving the index in sorted form. If you continue, the groups and highlights in "
           "the original index will be lost. Save anyway?") != "yes")
     return false;
-  drop_sorted_view_last_line();
   if (untitled()) {
     save_as();
     return false;
@@ -65,6 +64,7 @@ bool save(const opt_str&) {
     end_sorted_view();
     return true;
   }
+  drop_sorted_view_last_line();
   if (!pane_modified()) return true;
   autosave();
   const std::string path = *cur_path;
@@ -87,12 +87,14 @@ bool save(const opt_str&) {
 
 void save_as(const opt_str&) {
   if (refused_during_group_edit("Save As")) return;
-  drop_sorted_view_last_line();
   std::string chosen = save_dialog({{"Index Files", "*.lmx"}, {"All Files", "*.*"}});
   if (chosen.empty()) return;
   if (cur_path && *cur_path == text::replace_all(chosen, "\\", "/")) save();
   const std::string new_path = save_as_path(chosen);
   if (!(cur_path && *cur_path == new_path) && !confirm_replace("Save As", chosen, new_path)) return;
+  // Only once the save goes ahead: a view whose save was cancelled keeps its line for new cards,
+  // which its revert counts.
+  drop_sorted_view_last_line();
 
   std::string old_base = untitled() ? "" : base_of(*cur_path);
   std::string text = pane_text();

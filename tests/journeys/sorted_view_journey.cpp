@@ -192,4 +192,22 @@ TEST_F(SortedViewJourney, AGroupOfAnUntitledIndexComesBackOnItsCard) {
   EXPECT_EQ(tk::call({corvane::input_text, "tag", "ranges", id}), "3.0 3.14");
 }
 
+// A Save As of the view cancelled in its chooser leaves the view as it was: its line for new
+// cards stays, and the revert puts every card back.
+TEST_F(SortedViewJourney, ACancelledSaveAsLeavesTheViewWhole) {
+  start();
+  open_index("Pears#4\nApples#2\nCherries#9\n");
+  menu({"View", "Sort Edit Pane"});
+  ASSERT_EQ(edit_text(), "Apples#2\nCherries#9\nPears#4\n");
+  answer("tk_getSaveFile", "");
+  click_edit_pane();
+  press("Control-Shift-S");
+  settle(50);
+  EXPECT_EQ(edit_text(), "Apples#2\nCherries#9\nPears#4\n");
+  const std::size_t before = messages().size();
+  menu({"View", "Revert Edit Pane"});
+  EXPECT_EQ(messages().size(), before) << messages().back();
+  EXPECT_EQ(edit_text(), "Pears#4\nApples#2\nCherries#9\n");
+}
+
 }  // namespace
