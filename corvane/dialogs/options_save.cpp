@@ -195,6 +195,15 @@ std::optional<std::string> options_value_problem(const std::vector<OptionLine>& 
       return "The value of the setting \"" + l.key +
              "\" holds a line break or another control character, which a settings file cannot "
              "hold. Please remove it.";
+    // The file's reader splits each line at "=" and trims both halves: a value with "=" in it
+    // would be skipped, and blanks at its ends dropped, so the next open would lose it.
+    if (l.value.find('=') != std::string::npos)
+      return "The value of the setting \"" + l.key +
+             "\" holds \"=\", which a settings file cannot hold. Please choose another.";
+    if (text::trim(l.value) != l.value)
+      return "The value \"" + l.value + "\" of the setting \"" + l.key +
+             "\" begins or ends with a blank, which a settings file does not keep. Please "
+             "remove it.";
     const SettingInfo* info = find_setting(l.key);
     if (info && !reads_back(*info, l.value))
       return "The value \"" + l.value + "\" of the setting \"" + l.key + "\" " +

@@ -134,6 +134,11 @@ TEST_F(OptionsText, ValuesTheReaderWouldNotTakeBackAreRefused) {
       {{{"input_other", "ab"}}, "\"input_other\" must be a single character"},
       {{{"style", "sideways"}}, "\"style\" is not a value this setting can hold"},
       {{{"bak_folder", "/no/such/folder/x"}}, "must be an existing folder"},
+      // The reader splits a line at "=" and trims its halves.
+      {{{"see_other", "="}}, "\"see_other\" holds \"=\""},
+      {{{"also_other", "see=also"}}, "\"also_other\" holds \"=\""},
+      {{{"see_other", " "}}, "begins or ends with a blank"},
+      {{{"multi_sep", "- "}}, "\"- \" of the setting \"multi_sep\" begins or ends with a blank"},
   };
   for (const Case& c : cases) {
     const std::optional<std::string> problem = options_value_problem(c.lines);
