@@ -96,7 +96,7 @@ void new_from_template(const opt_str&) {
   reset_groups();
   set_defaults();
   read_config(default_config_file(), ConfigOrigin::machine);
-  read_config(tpl);
+  read_config(tpl, ConfigOrigin::index);
   finish_new_index(false);
 }
 

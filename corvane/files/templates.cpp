@@ -104,7 +104,7 @@ void apply_template(const opt_str&) {
   }
 
   copy_configs(tpl, *cur_path, false, true);
-  read_config(tpl);
+  read_config(tpl, ConfigOrigin::index);
   set_status();
   read_realphas();
   read_abbrevs();

@@ -250,10 +250,10 @@ inline TextMap highlight_groups;    // highlight colour -> group id
 // Who wrote a configuration file: the user's own machine (default.cfg), or a document or
 // template that may come from anyone. Settings of the machine (the backup folder) are taken
 // only from the machine's file: a received index must not choose where backups are written and
-// deleted. An index's own file (index) takes no styles, recent files or `accepted` either: only
-// default.cfg keeps them, and an index's file holds them only as the copy of default.cfg it
-// began with, whose old styles would undo the user's newer ones at every open, and be written
-// back over them at exit.
+// deleted. An index's own file, or a template made from one (index), takes no styles, recent
+// files or `accepted` either: only default.cfg keeps them, and an index's file holds them only
+// as the copy of default.cfg it began with, whose old styles would undo the user's newer ones at
+// every open, and be written back over them at exit.
 enum class ConfigOrigin { machine, document, index };
 
 // Reads one configuration file over the current settings (a key the file lacks keeps its value),

@@ -573,4 +573,25 @@ TEST_F(DocumentJourney, AnIndexChosenAmongTheBackupsKeepsItsOwnConfiguration) {
   EXPECT_EQ(corvane::style, "indented");
 }
 
+// A template began as a copy of an index's configuration, and so of default.cfg as it stood
+// then: New From Template takes its settings, but the styles and recent files stay the machine's.
+TEST_F(DocumentJourney, ATemplateKeepsTheStylesAndRecentFilesOfTheMachine) {
+  default_cfg += "input_size = 16\n";
+  const fs::path gone = dir / "long_gone.lmx";
+  const fs::path first = index("first.lmx", "Roses#4\n");
+  const fs::path tpl = dir / "old.lmxt";
+  write(tpl, "style = runin\ninput_size = 11\ncolor_syntax = no\nfile1 = " + gone.string() + "\n");
+  start();
+  open_with_keys(first);
+  answer("tk_getOpenFile", tpl.string());
+  answer("tk_getSaveFile", (dir / "fresh.lmx").string());
+  menu({"File", "New From Template..."});
+  settle(100);
+  ASSERT_EQ(corvane::cur_path.value_or(""), (dir / "fresh.lmx").string());
+  EXPECT_EQ(corvane::style, "runin");
+  EXPECT_EQ(corvane::input_size, "16");
+  EXPECT_TRUE(corvane::color_syntax);
+  EXPECT_EQ(menu_state({"File", "Recent Files", gone.string()}), "missing");
+}
+
 }  // namespace
