@@ -39,7 +39,10 @@ bool locator_like(const std::string& field) {
 std::vector<std::string> columns_of(const std::vector<std::string>& fields) {
   std::vector<std::string> cols;
   for (std::size_t i = 0; i < fields.size(); ++i) {
-    if (!locator_like(fields[i])) {
+    // A record opens with its heading, whatever it looks like ("mix", "vi", "3M"): taken for a
+    // locator, the whole record would become both the heading and its pages.
+    const bool heading = i == 0 && fields.size() > 1;
+    if (heading || !locator_like(fields[i])) {
       cols.push_back(fields[i]);
       continue;
     }

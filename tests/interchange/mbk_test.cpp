@@ -131,8 +131,10 @@ TEST_F(Mbk, ImportTable) {
       {"Birds", "Birds#Birds"},
       {"Birds, winter", "Birds#winter"},
       {"Franc{[,]}ais, 3", "Fran\u00e7ais#3"},
-      {"3M, 12", "3M,12#3M,12"},
-      {"mix, 12", "mix,12#mix,12"},
+      // The first field is the heading, also where it looks like a page or a roman numeral.
+      {"3M, 12", "3M#12"},
+      {"mix, 12", "mix#12"},
+      {"vi, 5", "vi#5"},
       {"Preface, xii", "Preface#xii"},
       {"Birds,,12", "Birds#,12"},
       {"Birds, , 12", "Birds#,12"},

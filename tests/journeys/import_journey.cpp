@@ -1,5 +1,6 @@
 // File > Import of a Cindex XML file, as an indexer reaches it: the cards of its records fill the
 // edit pane and the preview shows them; a file with a fault anywhere leaves the pane as it was.
+// And the import of an MBK file that Lexmora wrote.
 #include <gtest/gtest.h>
 
 #include "corvane/shell/shell.h"
@@ -124,6 +125,29 @@ TEST_F(CindexImport, AnUntitledIndexSavedFirstThenImported) {
   menu({"File", "Import..."});
   ASSERT_TRUE(wait_for([&] { return edit_text() == "Apples#12\n"; })) << edit_text();
   EXPECT_TRUE(contains(read(saved), "Bananas")) << read(saved);
+}
+
+// An MBK file written by Export comes back as the cards it was written from, also where a
+// heading reads like a roman numeral ("mix", "vi").
+TEST_F(CindexImport, AnMbkFileOfOursComesBackAsItsCards) {
+  const fs::path book = dir / "book.lmx";
+  write(book, "!lexmora\nmix#12\nvi#5\nApples#3\n");
+  write(dir / "book_configs" / "book.cfg",
+        "export_mbk = yes\nexport_text = no\nexport_html = no\nexport_rtf = no\n");
+  start();
+  answer("tk_getOpenFile", book.string());
+  press("Control-o");
+  settle(50);
+  answer("tk_chooseDirectory", dir.string());
+  press("Control-r");
+  settle(100);
+  const fs::path mbk = dir / "book.mbk";
+  ASSERT_TRUE(fs::exists(mbk)) << testing::PrintToString(messages());
+  answer("tk_messageBox", "no");
+  answer("tk_getOpenFile", mbk.string());
+  menu({"File", "Import..."});
+  ASSERT_TRUE(wait_for([this] { return contains(edit_text(), "Apples"); })) << edit_text();
+  EXPECT_EQ(edit_text(), "Apples#3\nmix#12\nvi#5\n");
 }
 
 }  // namespace
