@@ -3,6 +3,7 @@
 #include <string>
 
 #include "corvane/editpane/editpane.h"
+#include "corvane/editpane/internal.h"
 #include "corvane/pipeline/pipeline.h"
 #include "corvane/preview/preview.h"
 #include "corvane/shell/shell.h"
@@ -20,8 +21,8 @@ void bind_typing(bool views) {
 }
 
 }  // namespace editpane_detail
-namespace {
 
+namespace {
 
 // A command called from a binding (with the event's widget) that returns "break" ends the
 // event there, so the toolkit does not cut or paste a second time. From a menu it just returns.
@@ -87,14 +88,13 @@ void install_editpane() {
   // line goes back to its own card's place, a selection that holds a line break would join two
   // cards and move the rest. Keys with Control or Alt type nothing and go on as they are.
   tk::command("::corvane::type_over_selection", [](const tk::Args& a) {
-    if (a.size() < 4 || (!editing_group && !editing_sorted)) return std::string();
+    if (a.size() < 4) return std::string();
     const unsigned char first = a[2].empty() ? 0 : static_cast<unsigned char>(a[2][0]);
     if (first < 0x20 || first == 0x7f || (std::stoul(a[3]) & (4u | 8u)) != 0) return std::string();
-    const auto sel = tk::split_list(tk::call({input_text, "tag", "ranges", "sel"}));
-    if (sel.size() < 2 ||
-        tk::call({input_text, "compare", sel.front(), "<=", "insert"}) != "1" ||
-        tk::call({input_text, "compare", sel.back(), ">=", "insert"}) != "1" ||
-        tk::call({input_text, "get", sel.front(), sel.back()}).find('\n') == std::string::npos)
+    // The toolkit replaces the selection only when the cursor stands in it.
+    if (!editpane_detail::selection_breaks_lines_in_view() ||
+        tk::call({input_text, "compare", "sel.first", "<=", "insert"}) != "1" ||
+        tk::call({input_text, "compare", "sel.last", ">=", "insert"}) != "1")
       return std::string();
     my_beep();
     throw tk::break_event{};

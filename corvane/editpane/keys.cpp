@@ -181,6 +181,16 @@ std::string handle_tab(const KeyEvent&) {
   return "break";
 }
 
+namespace editpane_detail {
+
+bool selection_breaks_lines_in_view() {
+  if (!editing_group && !editing_sorted) return false;
+  return !tag_ranges("sel").empty() &&
+         tk::call({input_text, "get", "sel.first", "sel.last"}).find('\n') != std::string::npos;
+}
+
+}  // namespace editpane_detail
+
 namespace {
 
 // The sorted and group views are edited line by line, each line one card that goes back to its
@@ -188,8 +198,7 @@ namespace {
 // send the rest to other places.
 bool deletes_line_break_in_view(bool forward) {
   if (!editing_group && !editing_sorted) return false;
-  if (!tag_ranges("sel").empty())
-    return tk::call({input_text, "get", "sel.first", "sel.last"}).find('\n') != std::string::npos;
+  if (!tag_ranges("sel").empty()) return selection_breaks_lines_in_view();
   return forward && tk::call({input_text, "get", "insert", "insert+1c"}) == "\n";
 }
 
