@@ -149,7 +149,8 @@ void do_replace_all(const std::string& find_str, int case_val, bool bwd_val, boo
   // replacements before it kept.
   std::vector<std::string> texts;
   bool rejected = false;
-  bool breaks_lines = false;
+  // Without regular expressions every hit is find_str and every replacement replace_str.
+  bool breaks_lines = !regex_val && breaks_lines_in_view(find_str, replace_str);
   for (std::size_t i = 0; i < hits.starts.size(); ++i) {
     std::string replacement = replace_str;
     if (regex_val) {
@@ -170,7 +171,7 @@ void do_replace_all(const std::string& find_str, int case_val, bool bwd_val, boo
     texts.push_back(std::move(replacement));
   }
   // Not one replacement of the run is made when any of them would join or split cards.
-  if (!texts.empty() && (breaks_lines || breaks_lines_in_view(regex_val ? "" : find_str, replace_str))) {
+  if (!texts.empty() && breaks_lines) {
     refuse_line_break(dlog);
     return;
   }
