@@ -102,12 +102,23 @@ void Journey::SetUp() {
 void Journey::TearDown() {
   corvane::close_log();
   gui::GuiTest::TearDown();
+  if (platform_before_) {
+    corvane::platform = *platform_before_;
+    unsetenv("APPDATA");
+  }
   for (int i = 0; i < counter; ++i) tk::delete_command("::journey::later" + std::to_string(i));
   pending_.clear();
   old_home_.empty() ? unsetenv("HOME") : setenv("HOME", old_home_.c_str(), 1);
   old_xdg_.empty() ? unsetenv("XDG_DATA_HOME") : setenv("XDG_DATA_HOME", old_xdg_.c_str(), 1);
   std::error_code ec;
   fs::remove_all(dir, ec);
+}
+
+void Journey::start_as(const std::string& platform) {
+  if (!platform_before_) platform_before_ = corvane::platform;
+  corvane::platform = platform;
+  if (platform == "win32") setenv("APPDATA", (dir / "home").c_str(), 1);
+  start();
 }
 
 void Journey::start(const std::vector<std::string>& args) {

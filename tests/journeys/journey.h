@@ -57,6 +57,9 @@ class Journey : public gui::GuiTest {
   // Runs the program's start-up with these arguments after the program's own name, shows the
   // main window at a fixed size and lets it settle.
   void start(const std::vector<std::string>& args = {});
+  // start() with the program taken as running on platform ("linux", "win32", "darwin"; Windows
+  // keeps its settings under APPDATA, here dir/home). Both are put back when the journey ends.
+  void start_as(const std::string& platform);
   // Starts the program and types three cards into the edit pane as a person begins (Apples,
   // Bananas>ripe, Cherries), then waits for the preview.
   void start_with_cards();
@@ -150,6 +153,7 @@ class Journey : public gui::GuiTest {
  private:
   std::vector<std::function<void()>> pending_;
   std::string old_home_, old_xdg_;
+  std::optional<std::string> platform_before_;  // set by start_as
 };
 
 }  // namespace journey

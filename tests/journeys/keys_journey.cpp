@@ -335,22 +335,8 @@ struct Ran {
 
 class Keys : public Journey {
  protected:
-  std::string platform_before_;
-
-  void SetUp() override {
-    Journey::SetUp();
-    platform_before_ = corvane::platform;
-  }
-  void TearDown() override {
-    Journey::TearDown();
-    corvane::platform = platform_before_;
-    unsetenv("APPDATA");
-  }
-
   void start_on(const std::string& platform) {
-    corvane::platform = platform;
-    if (platform == "win32") setenv("APPDATA", (dir / "home").c_str(), 1);
-    start();
+    start_as(platform);
     tk::eval(watch_script);
     click_edit_pane();
     // Typed once, so the index has text and the main window its document keys.

@@ -44,22 +44,8 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class LineViewsJourney : public Journey, public testing::WithParamInterface<Case> {
  protected:
-  std::string platform_before_;
-
-  void SetUp() override {
-    Journey::SetUp();
-    platform_before_ = corvane::platform;
-  }
-  void TearDown() override {
-    Journey::TearDown();
-    corvane::platform = platform_before_;
-    unsetenv("APPDATA");
-  }
-
   void start_on(const std::string& platform) {
-    corvane::platform = platform;
-    if (platform == "win32") setenv("APPDATA", (dir / "home").c_str(), 1);
-    start();
+    start_as(platform);
     const fs::path index = dir / "zoo.lmx";
     write(index, "!lexmora\n" + cards);
     write(dir / "zoo_configs" / "zoo.cfg", fruit_cfg);
