@@ -26,11 +26,6 @@ const std::string pad = ".scratchpad";
 
 class ExitJourney : public Journey {
  protected:
-  // A button clicked with the mouse: the pointer enters it, then presses and releases there.
-  void press_button(const std::string& w) {
-    tk::call({"event", "generate", w, "<Enter>", "-x", "2", "-y", "2"});
-    click(w);
-  }
 };
 const std::string scratch_question =
     "The scratchpad is open. Do you want to review/save the contents before exiting?";
@@ -59,7 +54,7 @@ TEST_F(ExitJourney, ExitAsksAgainAboutACardTypedWhileTheScratchpadWaits) {
     // A second Exit while the first one waits does nothing.
     menu({"File", "Exit"});
     boxes_while_waiting = messages().size();
-    press_button(pad + ".buttons.close");
+    push(pad + ".buttons.close");
   }, 300);
   click_edit_pane();  // back to the main window for its menu
   menu({"File", "Exit"});
@@ -107,7 +102,7 @@ TEST_F(ExitJourney, CloseFileAndOpenAskAgainAboutACardTypedWhileTheScratchpadWai
     later([&] {
       click_edit_pane();
       type("\nBananas#5");
-      press_button(pad + ".buttons.close");
+      push(pad + ".buttons.close");
     }, 300);
     click_edit_pane();
     press(c.key);

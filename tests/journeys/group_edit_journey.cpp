@@ -25,6 +25,14 @@ class GroupEditJourney : public Journey {
     settle(50);
   }
 
+  // The fruit index opened and its group Fruit edited, from the menus.
+  void edit_fruit_group() {
+    start();
+    open_index();
+    menu({"Groups", "Show/Hide Group", "Fruit"});
+    menu({"Groups", "Edit Group"});
+  }
+
   int choosers() const {
     int n = 0;
     for (const journey::Box& b : boxes()) n += b.command == "tk_getSaveFile";
@@ -33,10 +41,7 @@ class GroupEditJourney : public Journey {
 };
 
 TEST_F(GroupEditJourney, TheGroupIsEditedMergedBackSavedAndReopened) {
-  start();
-  open_index();
-  menu({"Groups", "Show/Hide Group", "Fruit"});
-  menu({"Groups", "Edit Group"});
+  edit_fruit_group();
   ASSERT_EQ(edit_text(), "Apples#3\nCherries#7");
   click_edit_pane();
   type("\nDates#9");
@@ -76,10 +81,7 @@ TEST_F(GroupEditJourney, TheGroupIsEditedMergedBackSavedAndReopened) {
 }
 
 TEST_F(GroupEditJourney, ExitDuringAGroupEditAsksAndNo) {
-  start();
-  open_index();
-  menu({"Groups", "Show/Hide Group", "Fruit"});
-  menu({"Groups", "Edit Group"});
+  edit_fruit_group();
   answer("tk_messageBox", "no");
   menu({"File", "Exit"});
   ASSERT_EQ(messages().size(), 1u);
@@ -92,10 +94,7 @@ TEST_F(GroupEditJourney, ExitDuringAGroupEditAsksAndNo) {
 // Ctrl+4 (whose menu entry is off) takes no line out, a card that a renumbering empties comes
 // back ignored in its own place, and a card typed in the group joins the edited group.
 TEST_F(GroupEditJourney, CommandsInTheGroupTextGoBackInPlace) {
-  start();
-  open_index();
-  menu({"Groups", "Show/Hide Group", "Fruit"});
-  menu({"Groups", "Edit Group"});
+  edit_fruit_group();
   ASSERT_EQ(edit_text(), "Apples#3\nCherries#7");
 
   menu({"Edit", "Find..."});
@@ -103,9 +102,7 @@ TEST_F(GroupEditJourney, CommandsInTheGroupTextGoBackInPlace) {
   const std::string dlog = *corvane::find_dlog;
   type("Cherries");
   click(dlog + ".entry_frame.check_frame.group_btn");
-  const std::string find_all = dlog + ".button_frame.find_all_btn";
-  tk::call({"event", "generate", find_all, "<Enter>", "-x", "2", "-y", "2"});
-  click(find_all);
+  push(dlog + ".button_frame.find_all_btn");
   press("Escape");
   settle(50);
   EXPECT_EQ(corvane::current_group.value_or(""), "g1") << "Find All made another group current";
@@ -141,20 +138,13 @@ namespace {
 // line goes back to its own card's place, so one line more or less would move the cards after
 // it into other cards' places and groups.
 TEST_F(GroupEditJourney, AReplacementCannotSplitOrJoinTheGroupsCards) {
-  start();
-  open_index();
-  menu({"Groups", "Show/Hide Group", "Fruit"});
-  menu({"Groups", "Edit Group"});
+  edit_fruit_group();
   ASSERT_EQ(edit_text(), "Apples#3\nCherries#7");
 
   menu({"Edit", "Find..."});
   ASSERT_TRUE(corvane::find_dlog.has_value());
   const std::string dlog = *corvane::find_dlog;
   const std::string entries = dlog + ".entry_frame.";
-  auto push = [&](const std::string& button) {
-    tk::call({"event", "generate", button, "<Enter>", "-x", "2", "-y", "2"});
-    click(button);
-  };
   auto retype = [&](const std::string& entry, const std::string& text) {
     focus_on(entries + entry);
     press("Control-slash");
@@ -197,10 +187,7 @@ TEST_F(GroupEditJourney, AReplacementCannotSplitOrJoinTheGroupsCards) {
 // A character typed over a selection replaces it, except where the selection holds a line break:
 // that would join two of the group's cards.
 TEST_F(GroupEditJourney, TypingOverASelectionJoinsNoCards) {
-  start();
-  open_index();
-  menu({"Groups", "Show/Hide Group", "Fruit"});
-  menu({"Groups", "Edit Group"});
+  edit_fruit_group();
   ASSERT_EQ(edit_text(), "Apples#3\nCherries#7");
   click_text(corvane::input_text, "1.5");
   press("Shift-Down");

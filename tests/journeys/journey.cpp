@@ -320,14 +320,15 @@ void Journey::menu(const std::vector<std::string>& path) {
   gui::pump();
 }
 
+void Journey::push(const std::string& widget) {
+  tk::call({"event", "generate", widget, "<Enter>", "-x", "2", "-y", "2"});
+  click(widget);
+}
+
 void Journey::delete_pages(const std::string& count, const std::string& before) {
   menu({"Tools", "Insert/Delete Pages..."});
   const std::string d = ".insert_delete_dlog";
   ASSERT_TRUE(wait_for([&] { return gui::exists(d); }));
-  auto push = [&](const std::string& w) {
-    tk::call({"event", "generate", w, "<Enter>", "-x", "2", "-y", "2"});
-    click(w);
-  };
   push(d + ".id.del.radio");
   focus_on(d + ".id.del.num");
   type(count);

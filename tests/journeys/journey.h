@@ -114,6 +114,9 @@ class Journey : public gui::GuiTest {
   // The Tk path of the menu that a menu bar entry opens ("File" gives the File menu).
   std::string menu_of(const std::string& label) const;
 
+  // A button or box pressed with the mouse: the pointer comes onto it, then presses and lets go
+  // there.
+  void push(const std::string& widget);
   // ---- Tool windows ----------------------------------------------------------------------------
   // Tools > Insert/Delete Pages..., Delete chosen with the mouse, the count and the page typed
   // into its line, then Update; waits until the window has closed.

@@ -46,12 +46,6 @@ class RenumberJourney : public Journey {
     settle(50);
   }
 
-  // A button clicked with the mouse: the pointer enters it, then presses and releases there.
-  void press_button(const std::string& w) {
-    tk::call({"event", "generate", w, "<Enter>", "-x", "2", "-y", "2"});
-    click(w);
-  }
-
   void insert_pages(const std::string& count, const std::string& before) {
     menu({"Tools", "Insert/Delete Pages..."});
     const std::string d = ".insert_delete_dlog";
@@ -60,7 +54,7 @@ class RenumberJourney : public Journey {
     type(count);
     focus_on(d + ".id.ins.before");
     type(before);
-    press_button(d + ".buttons.update");
+    push(d + ".buttons.update");
     ASSERT_TRUE(wait_for([&] { return !gui::exists(d); }))
         << "the dialog closes after Update: " << testing::PrintToString(messages());
   }

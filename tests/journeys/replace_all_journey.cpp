@@ -36,12 +36,6 @@ class ReplaceAllJourney : public Journey {
     type(replace);
   }
 
-  // The pointer comes onto the button, then presses and releases it there.
-  void push(const std::string& button) {
-    tk::call({"event", "generate", button, "<Enter>", "-x", "2", "-y", "2"});
-    click(button);
-  }
-
   bool line_has(int line, const std::string& tag) const {
     const auto names =
         tk::split_list(tk::call({corvane::input_text, "tag", "names", std::to_string(line) + ".0"}));

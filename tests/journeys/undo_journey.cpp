@@ -235,9 +235,7 @@ TEST_F(UndoJourney, UndoAndRedoGiveCardsTheirGroupBack) {
   type("7");
   focus_on(fields + "replace_frame.replace_entry");
   type("9");
-  const std::string all = *corvane::find_dlog + ".button_frame.repl_all_btn";
-  tk::call({"event", "generate", all, "<Enter>", "-x", "2", "-y", "2"});
-  click(all);
+  push(*corvane::find_dlog + ".button_frame.repl_all_btn");
   ASSERT_TRUE(preview_idle());
   ASSERT_EQ(edit_text(), "Apples#3\nBananas#5\nCherries#9");
   press("Escape");

@@ -28,9 +28,7 @@ class WordlistsJourney : public Journey {
   }
   // Add, then the key and its definition typed into the new row.
   void add_row(const std::string& key, const std::string& value) {
-    // The pointer comes onto the button, then presses and releases it there.
-    tk::call({"event", "generate", window() + ".buttons.b0", "<Enter>", "-x", "2", "-y", "2"});
-    click(window() + ".buttons.b0");
+    push(window() + ".buttons.b0");
     type(key);
     press("Tab");
     type(value);
@@ -132,8 +130,7 @@ TEST_F(WordlistsJourney, AWordAddedWhileTheDictionaryIsOpenIsSavedWithIt) {
   const std::string dict = *corvane::dict_dlog;
   click_text(corvane::input_text, "1.2");
   press("Control-d");
-  tk::call({"event", "generate", dict + ".buttons.b2", "<Enter>", "-x", "2", "-y", "2"});
-  click(dict + ".buttons.b2");
+  push(dict + ".buttons.b2");
   ASSERT_FALSE(gui::exists(dict)) << "Save left the window open";
   std::string saved;
   for (const auto& f : fs::directory_iterator(program / "Dictionaries"))
@@ -186,11 +183,6 @@ class FunctionWordsJourney : public Journey {
     ASSERT_TRUE(open(corvane::fw_dlog));
     tk::update();
     ASSERT_GT(shown_fields().size(), 4u);
-  }
-  // A button or box pressed with the mouse: the pointer comes onto it, then presses and lets go.
-  void push(const std::string& widget) {
-    tk::call({"event", "generate", widget, "<Enter>", "-x", "2", "-y", "2"});
-    click(widget);
   }
   void push_button(int number) { push(window() + ".buttons.b" + std::to_string(number)); }
   // One notch of the mouse wheel over a field: down moves the rows up by three.
