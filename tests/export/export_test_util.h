@@ -1,5 +1,6 @@
 // Building blocks of the export tests: settings at their defaults, and terse entry records.
 #pragma once
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -76,6 +77,14 @@ inline std::string rtf_plain_runin(const std::vector<Entry>& tree) {
   TextSink s;
   do_rtf_plain_runin(tree, s);
   return s.text;
+}
+
+// The cards of a fixture file in tests/fixtures/htmlexport, one a line.
+inline std::vector<std::string> fixture_cards(const std::string& name) {
+  std::ifstream in(std::string(LEXMORA_SOURCE_DIR) + "/tests/fixtures/htmlexport/" + name);
+  std::vector<std::string> cards;
+  for (std::string line; std::getline(in, line);) cards.push_back(line);
+  return cards;
 }
 
 }  // namespace corvane::testing

@@ -87,6 +87,19 @@ class Epub : public ExportTest {
     fs::remove_all(dir);
     ExportTest::TearDown();
   }
+  // The book of these cards, under the settings as they stand, written as out/My.Book.epub:
+  // the checker must find no fault in it.
+  void expect_checked_book(const std::vector<std::string>& cards) {
+    std::optional<Tree> tree = go(cards, false, false);
+    ASSERT_TRUE(tree);
+    final_messages.clear();
+    do_epub(*tree);
+    const fs::path book = out / "My.Book.epub";
+    ASSERT_EQ(final_messages, "EPUB index written to " + book.string() + "\n");
+    auto [status, faults] = epub_faults(book);
+    EXPECT_EQ(status, 0) << faults;
+    EXPECT_EQ(faults, "");
+  }
   // Unpacks the book into a fresh folder and returns it.
   fs::path unpack(const fs::path& book) {
     const fs::path x = dir / "unpacked";
@@ -275,17 +288,10 @@ TEST_F(Epub, EveryLayoutPassesTheEpubChecker) {
     style = l.style;
     heading_sep = l.heading_sep;
     set_range_seps();
-    std::optional<Tree> tree = go(cards, false, false);
-    ASSERT_TRUE(tree);
-    final_messages.clear();
-    do_epub(*tree);
-    const fs::path book = out / "My.Book.epub";
-    ASSERT_EQ(final_messages, "EPUB index written to " + book.string() + "\n");
-    auto [status, faults] = epub_faults(book);
-    EXPECT_EQ(status, 0) << faults;
-    EXPECT_EQ(faults, "");
+    expect_checked_book(cards);
+    if (HasFatalFailure()) return;
     // The forbidden characters are gone, the words around them stay.
-    const std::string index = read_file(unpack(book) / "OPS/epub_index.xhtml");
+    const std::string index = read_file(unpack(out / "My.Book.epub") / "OPS/epub_index.xhtml");
     EXPECT_EQ(index.find('\x07'), std::string::npos);
     EXPECT_NE(index.find("Bell ring"), std::string::npos) << index;
   }
@@ -298,26 +304,14 @@ TEST_F(Epub, HeadingLinksKeepTheAnchorsOfTheirCrossReferences) {
   appdata = data.string();
   export_path = out.string();
   locator_style = "heading";
-  std::optional<Tree> tree =
-      go({"Apples#https://example.org/apples", "Pears+Apples", "Pears#https://example.org/pears",
-          "Fruit>stone#https://example.org/stone"},
-         false, false);
-  ASSERT_TRUE(tree);
-  final_messages.clear();
-  do_epub(*tree);
-  const fs::path book = out / "My.Book.epub";
-  ASSERT_EQ(final_messages, "EPUB index written to " + book.string() + "\n");
-  auto [status, faults] = epub_faults(book);
-  EXPECT_EQ(status, 0) << faults;
-  EXPECT_EQ(faults, "");
+  expect_checked_book({"Apples#https://example.org/apples", "Pears+Apples",
+                       "Pears#https://example.org/pears", "Fruit>stone#https://example.org/stone"});
 }
 
 // Headings that differ only by accents or punctuation, with cross-references to them: the book
 // of every layout has each id once, and the checker finds no fault.
 TEST_F(Epub, LookAlikeHeadingsPassTheEpubChecker) {
-  std::ifstream in(std::string(LEXMORA_SOURCE_DIR) + "/tests/fixtures/htmlexport/look_alike_headings.txt");
-  std::vector<std::string> cards;
-  for (std::string line; std::getline(in, line);) cards.push_back(line);
+  const std::vector<std::string> cards = fixture_cards("look_alike_headings.txt");
   ASSERT_FALSE(cards.empty());
   struct Layout {
     const char* style;
@@ -334,15 +328,7 @@ TEST_F(Epub, LookAlikeHeadingsPassTheEpubChecker) {
     heading_sep = l.heading_sep;
     secsep = "letter";
     set_range_seps();
-    std::optional<Tree> tree = go(cards, false, false);
-    ASSERT_TRUE(tree);
-    final_messages.clear();
-    do_epub(*tree);
-    const fs::path book = out / "My.Book.epub";
-    ASSERT_EQ(final_messages, "EPUB index written to " + book.string() + "\n");
-    auto [status, faults] = epub_faults(book);
-    EXPECT_EQ(status, 0) << faults;
-    EXPECT_EQ(faults, "");
+    expect_checked_book(cards);
   }
 }
 

@@ -429,9 +429,7 @@ TEST_F(HtmlPage, EveryLayoutParsesAsXml) {
 // Cards from the pipeline reach every writer of this family in each style, and every page and
 // book document parses as XML.
 TEST_F(HtmlPage, CardsThroughThePipeline) {
-  std::ifstream in(std::string(LEXMORA_SOURCE_DIR) + "/tests/fixtures/htmlexport/cards.txt");
-  std::vector<std::string> cards;
-  for (std::string line; std::getline(in, line);) cards.push_back(line);
+  const std::vector<std::string> cards = fixture_cards("cards.txt");
   ASSERT_FALSE(cards.empty());
   fs::create_directories(dir / "Epub");
   fs::copy(fs::path(LEXMORA_SOURCE_DIR) / "data/Epub", dir / "Epub", fs::copy_options::recursive);
@@ -479,13 +477,6 @@ TEST_F(HtmlPage, CardsThroughThePipeline) {
     }
   }
   fs::current_path(cwd);
-}
-
-std::vector<std::string> fixture_cards(const char* name) {
-  std::ifstream in(std::string(LEXMORA_SOURCE_DIR) + "/tests/fixtures/htmlexport/" + name);
-  std::vector<std::string> cards;
-  for (std::string line; std::getline(in, line);) cards.push_back(line);
-  return cards;
 }
 
 // Headings that differ only by accents or punctuation, and cross-references to them: every id of
