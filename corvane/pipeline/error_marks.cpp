@@ -189,10 +189,13 @@ std::vector<LineMark> find_error_marks(const std::vector<CardProblem>& problems,
     for (const std::string& form : error_mark_forms(p.card))
       for (int line : lines_of[n]) {
         const std::string& text = lines[std::size_t(line) - 1];
-        const std::optional<std::string> tight = without_reference_blanks(text);
-        if (text.find(form) != std::string::npos ||
-            (tight && tight->find(form) != std::string::npos))
-          marks.push_back({line, p.text});
+        // The line as its record writes it back is needed only where the typed line lacks it.
+        bool holds = text.find(form) != std::string::npos;
+        if (!holds) {
+          const std::optional<std::string> tight = without_reference_blanks(text);
+          holds = tight && tight->find(form) != std::string::npos;
+        }
+        if (holds) marks.push_back({line, p.text});
       }
   }
   return marks;
