@@ -59,6 +59,13 @@ void insert_in_entry(const std::string& field, const std::string& s) {
   tk::call({field, "icursor", std::to_string(at + static_cast<long>(text::tcl_length(s)))});
 }
 
+std::optional<std::string> clipboard_text() {
+  for (const char* type : {"UTF8_STRING", "STRING"})
+    if (auto got = tk::try_call({"clipboard", "get", "-displayof", root, "-type", type}))
+      return got;
+  return std::nullopt;
+}
+
 }  // namespace clipboard_detail
 
 using namespace clipboard_detail;
@@ -143,7 +150,7 @@ std::string rtl_paste(bool name) {
 }  // namespace
 
 opt_str get_clipboard() {
-  const auto got = tk::try_call({"clipboard", "get", "-displayof", root});
+  const auto got = clipboard_detail::clipboard_text();
   if (!got || text::trim(*got).empty()) {
     failure(std::string(clipboard_notice));
     return std::nullopt;

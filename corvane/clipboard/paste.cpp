@@ -52,7 +52,7 @@ void insert_pasted(const std::string& txt) {
 }  // namespace
 
 std::string handle_paste(const opt_str&) {
-  const auto got = tk::try_call({"clipboard", "get", "-displayof", root});
+  const auto got = clipboard_detail::clipboard_text();
   if (!got) {
     lg::info("handle_paste: Could not get text from the clipboard");
     return "";
@@ -107,7 +107,7 @@ std::string paste_formatted(const opt_str&) {
     if (const auto converted = html_to_card_text(*html)) insert_formatted(*converted);
     return "break";
   }
-  const std::string plain = tk::call({"clipboard", "get", "-displayof", root});
+  const std::string plain = clipboard_detail::clipboard_text().value_or("");
   if (!plain.empty()) insert_formatted(plain);
   return "break";
 }
@@ -119,7 +119,7 @@ std::string paste_formatted_entry(const opt_str& e) {
     if (const auto converted = html_to_card_text(*html)) insert_in_entry(*e, *converted);
     return "break";
   }
-  const std::string plain = tk::call({"clipboard", "get", "-displayof", root});
+  const std::string plain = clipboard_detail::clipboard_text().value_or("");
   if (!plain.empty()) insert_in_entry(*e, plain);
   return "break";
 }
