@@ -143,8 +143,13 @@ void build_button_column(const std::string& dlog) {
 
 void bind_window_keys(const std::string& dlog) {
   const std::string find_entry = child(dlog, "entry_frame.find_frame.find_entry");
-  tk::call({"bind", dlog, platform == "darwin" ? "<Command-f>" : "<Control-f>",
-            tk::make_list({"focus", find_entry})});
+  const std::string replace_entry = child(dlog, "entry_frame.replace_frame.replace_entry");
+  const std::string chord = platform == "darwin" ? "<Command-f>" : "<Control-f>";
+  const std::string to_find = tk::make_list({"focus", find_entry});
+  tk::call({"bind", dlog, chord, to_find});
+  // In the two fields the toolkit's own Ctrl+F would first move the cursor one character on.
+  for (const std::string& field : {find_entry, replace_entry})
+    tk::call({"bind", field, chord, to_find + "\nbreak"});
   // A Return pressed to close "No more results found." is released here too; it must not search
   // (and ask) again.
   tk::bind_return_release(dlog, "::corvane::find_window_action find");

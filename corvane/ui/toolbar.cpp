@@ -158,6 +158,11 @@ void create_toolbar() {
     tk::call({w, "insert", "insert", shown_glyph(t.glyph)});
     // Disabled for good: no cursor, no typing; the clicks still reach the bindings.
     tk::call({w, "configure", "-state", "disabled"});
+    // A tool is a button drawn as a text: the text widget's own click would give it the keyboard
+    // focus, and the keys typed next (after Bold, or a click on a greyed tool) would be lost.
+    std::vector<std::string> tags = tk::split_list(tk::call({"bindtags", w}));
+    std::erase(tags, "Text");
+    tk::call({"bindtags", w, tk::make_list(tags)});
     tooltip::ToolTip::attach(w, t.tooltip);
     if (t.starts_on) tk::call({"bind", w, t.event, tk::make_list(t.command)});
     made.push_back(w);

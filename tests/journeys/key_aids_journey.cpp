@@ -345,6 +345,52 @@ TEST_F(KeyAids, FindKeepsItsKeyCheckAcrossOpenings) {
   }
 }
 
+// Ctrl+F in the window's fields goes to the Find field and nothing else: neither field's
+// cursor moves on a character, as the toolkit's own Ctrl+F in a field would.
+TEST_F(KeyAids, FindKeyInTheFindWindowOnlyGoesToTheFindField) {
+  start();
+  cards("fish>salmon#12");
+  press("Control-f");
+  ASSERT_TRUE(corvane::find_dlog_open());
+  const std::string replace_entry = *corvane::find_dlog + ".entry_frame.replace_frame.replace_entry";
+  for (const std::string& field : {find_entry(), replace_entry}) {
+    focus_on(field);
+    tk::call({field, "delete", "0", "end"});
+    type("abcdef");
+    press("Home");
+    for (int i = 0; i < 3; ++i) press("Right");
+    press("Control-f");
+    EXPECT_EQ(focus(), find_entry()) << field;
+    EXPECT_EQ(tk::call({field, "index", "insert"}), "3") << field;
+  }
+}
+
+// A click on a tool leaves the keyboard in the edit pane, whatever the tool does: after Bold the
+// indexer types on, and a click on a greyed tool takes nothing either.
+TEST_F(KeyAids, ToolClicksLeaveTheKeysInTheEditPane) {
+  start({write_fruit_index().string()});
+  ASSERT_TRUE(wait_for([&] { return !edit_text().empty(); }));
+  preview_idle();
+  click_text(corvane::input_text, "1.6");
+  // Save is greyed on an index as it was opened, and its tool runs nothing.
+  ASSERT_EQ(tk::call({corvane::save_tool, "cget", "-foreground"}), corvane::icon_off_color);
+  push(corvane::save_tool);
+  settle(50);
+  EXPECT_EQ(focus(), corvane::input_text) << "greyed Save";
+  for (int i = 0; i < 6; ++i) press("Shift-Left");
+  push(corvane::bold_tool);
+  settle(50);
+  EXPECT_EQ(focus(), corvane::input_text) << "Bold";
+  press("End");
+  type("x");
+  EXPECT_EQ(edit_text(), "*Apples*#3x\nBananas#5\nCherries#7");
+  for (const std::string* tool : {&corvane::copy_tool, &corvane::italic_tool}) {
+    push(*tool);
+    settle(50);
+    EXPECT_EQ(focus(), corvane::input_text) << *tool;
+  }
+}
+
 // A message with "%" shows as written, and a second mark's tooltip replaces the first.
 TEST_F(KeyAids, ErrorTooltipsShowTheirTextAndOneAtATime) {
   start();
