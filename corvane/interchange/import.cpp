@@ -33,9 +33,12 @@ std::optional<std::string> read_bytes(const std::string& path, std::string& erro
 
 enum class Encoding { utf8, latin1 };
 
-std::optional<Lines> read_as(const std::string& path, Encoding enc, std::string& error) {
+// not_text is set when the bytes were refused before any decoding.
+std::optional<Lines> read_as(const std::string& path, Encoding enc, std::string& error,
+                             std::optional<std::string>& not_text) {
   std::optional<std::string> bytes = read_bytes(path, error);
   if (!bytes) return std::nullopt;
+  if ((not_text = not_import_text(*bytes))) return std::nullopt;
   if (enc == Encoding::utf8) {
     if (!text::is_valid_utf8(*bytes)) {
       error = "The file is not valid UTF-8 text.";
@@ -62,7 +65,26 @@ const std::vector<Reader>& readers() {
   return table;
 }
 
+struct NotText {
+  bool (*holds)(std::string_view bytes);
+  const char* says;
+};
+// A byte-order mark opens what Windows saves as "Unicode" text. A NUL byte is in no text the
+// readers take: it marks UTF-16 without its mark, or a file that is no text at all.
+constexpr NotText not_text_kinds[] = {
+    {[](std::string_view b) { return b.starts_with("\xFF\xFE") || b.starts_with("\xFE\xFF"); },
+     "is saved as UTF-16 (Unicode) text, not as UTF-8 or Latin-1 text."},
+    {[](std::string_view b) { return b.find('\0') != std::string_view::npos; },
+     "holds NUL bytes: it is not UTF-8 or Latin-1 text."},
+};
+
 }  // namespace
+
+std::optional<std::string> not_import_text(std::string_view bytes) {
+  for (const NotText& kind : not_text_kinds)
+    if (kind.holds(bytes)) return std::string(kind.says);
+  return std::nullopt;
+}
 
 Lines split_import_lines(std::string_view text) {
   Lines lines;
@@ -86,17 +108,19 @@ Lines split_import_lines(std::string_view text) {
 ImportRead read_import_file(const std::string& path) {
   ImportRead r;
   std::string error;
-  if (std::optional<Lines> l = read_as(path, Encoding::utf8, error)) {
+  if (std::optional<Lines> l = read_as(path, Encoding::utf8, error, r.not_text)) {
     r.lines = std::move(*l);
     return r;
   }
+  if (r.not_text) return r;
   r.error1 = error;
   lg::error("do_import: Could not open file: " + path + " " + error);
   error.clear();
-  if (std::optional<Lines> l = read_as(path, Encoding::latin1, error)) {
+  if (std::optional<Lines> l = read_as(path, Encoding::latin1, error, r.not_text)) {
     r.lines = std::move(*l);
     return r;
   }
+  if (r.not_text) return r;
   r.error2 = error;
   lg::error("do_import: Could not open file: " + path + " " + error);
   return r;
@@ -105,6 +129,12 @@ ImportRead read_import_file(const std::string& path) {
 std::optional<std::string> import_file(const std::string& path, const ImportUi& ui,
                                        const std::function<void(const std::string&)>& open_index) {
   ImportRead r = read_import_file(path);
+  if (r.not_text) {
+    if (ui.warning)
+      ui.warning("Import", path + " " + *r.not_text +
+                               " Please save it as UTF-8 text and import it again.");
+    return std::nullopt;
+  }
   if (r.lines.empty()) {
     std::string msg = "Could not open " + path + "\n";
     if (r.error1) msg += "Error: " + *r.error1;

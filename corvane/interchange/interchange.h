@@ -76,12 +76,18 @@ struct ImportUi {
 // Splits file text into the line list.
 Lines split_import_lines(std::string_view text);
 
+// Why a file's bytes are no text that an import can decode, as the end of a sentence that begins
+// with the file's name, or no value. It must be asked before decoding: UTF-16 text is valid
+// ISO-8859-1 byte for byte, and read so it would become cards of garbage.
+std::optional<std::string> not_import_text(std::string_view bytes);
+
 // Reading a chosen file: UTF-8, else ISO-8859-1. Files above this size are refused unread.
 inline std::size_t import_size_limit = 64u * 1024u * 1024u;
 struct ImportRead {
-  Lines lines;                       // empty when nothing could be read
-  std::optional<std::string> error1; // the failure of the UTF-8 reading
-  std::optional<std::string> error2; // the failure of the second reading
+  Lines lines;                         // empty when nothing could be read
+  std::optional<std::string> error1;   // the failure of the UTF-8 reading
+  std::optional<std::string> error2;   // the failure of the second reading
+  std::optional<std::string> not_text; // not_import_text of the bytes; nothing was decoded
 };
 ImportRead read_import_file(const std::string& path);
 

@@ -32,8 +32,17 @@ std::vector<std::string> record_fields(const std::string& line) {
   return fields;
 }
 
+// The export writes a roman page range as two numerals joined by "-", perhaps inside the
+// toggles or the small-capitals code of its style and followed by a note ("\iv-vi\", "iv-vin").
+bool roman_range(const std::string& field) {
+  re::Match m = re::match(
+      re::compiled(R"(^(?:\{\[A\]\})?[\\\^]*([ivxlcdm]+)[\\\^]*-[\\\^]*([ivxlcdm]+))"), field);
+  return m && is_rom(m.group(1)) && is_rom(m.group(2));
+}
+
 bool locator_like(const std::string& field) {
-  return re::match(re::compiled(R"(^[\\\^]*?[0-9])"), field) || is_rom(field);
+  return re::match(re::compiled(R"(^[\\\^]*?[0-9])"), field) || is_rom(field) ||
+         roman_range(field);
 }
 
 std::vector<std::string> columns_of(const std::vector<std::string>& fields) {

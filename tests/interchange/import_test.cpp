@@ -6,6 +6,36 @@ namespace {
 
 using ImportCore = InterchangeTest;
 
+// Text as Windows saves it as "Unicode": a byte-order mark, then two bytes a character.
+std::string utf16(const std::string& ascii, bool little_endian = true) {
+  std::string bytes = little_endian ? "\xFF\xFE" : "\xFE\xFF";
+  for (char c : ascii) bytes += little_endian ? std::string{c, '\0'} : std::string{'\0', c};
+  return bytes;
+}
+
+TEST(ImportBytes, Utf16AndNulBytesAreNoText) {
+  const std::string utf16_says = "is saved as UTF-16 (Unicode) text, not as UTF-8 or Latin-1 text.";
+  const std::string nul_says = "holds NUL bytes: it is not UTF-8 or Latin-1 text.";
+  struct Case {
+    std::string bytes;
+    std::optional<std::string> says;
+  };
+  const std::vector<Case> cases = {
+      {utf16("Apples, 3\r\n"), utf16_says},
+      {utf16("Apples, 3\r\n", false), utf16_says},
+      {"\xFF\xFE\xB1\x03", utf16_says},  // Greek: no NUL byte at all
+      {std::string("A\0p\0p\0", 6), nul_says},
+      {std::string("Apples, 3\n\0", 11), nul_says},
+      {"Apples, 3\n", std::nullopt},
+      {"\xEF\xBB\xBFApples, 3\n", std::nullopt},
+      {"Caf\xE9, 3\n", std::nullopt},
+      {"\xFF, 3\n", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(not_import_text(c.bytes), c.says) << ::testing::PrintToString(c.bytes);
+}
+
 TEST(ImportLines, LineEnds) {
   EXPECT_EQ(split_import_lines("a\r\nb\rc\nd"), (Lines{"a\n", "b\n", "c\n", "d"}));
   EXPECT_EQ(split_import_lines("a\n\n"), (Lines{"a\n", "\n"}));
@@ -33,7 +63,7 @@ TEST_F(ImportCore, Outcomes) {
     std::optional<std::string> cards;
     std::vector<std::string> shown;
   };
-  const std::vector<Case> cases = {
+  std::vector<Case> cases = {
       {"INDEX.TXT", "Apples, 3\n", "Apples#3\n", {}},
       {"latin.txt", "Caf\xE9, 3\n", "Caf\u00e9#3\n", {}},
       {"empty.txt", "", std::nullopt, {"warning|Import|Could not open " + d + "/empty.txt\n"}},
@@ -52,6 +82,15 @@ TEST_F(ImportCore, Outcomes) {
       {"a.ixml", "<indexdata>\n<records><record><field>A</field></record></records></indexdata>",
        "A\n", {}},
   };
+  // A file of no text that the readers take is refused before any reader sees it.
+  for (const char* name : {"u.txt", "u.tab", "u.txtsky8", "u.mbk", "u.ixml"})
+    cases.push_back({name, utf16("Apples, 3\r\n"), std::nullopt,
+                     {"warning|Import|" + d + "/" + name +
+                      " is saved as UTF-16 (Unicode) text, not as UTF-8 or Latin-1 text. Please "
+                      "save it as UTF-8 text and import it again."}});
+  cases.push_back({"nul.txt", std::string("A\0p\0p\0", 6), std::nullopt,
+                   {"warning|Import|" + d + "/nul.txt holds NUL bytes: it is not UTF-8 or Latin-1 "
+                    "text. Please save it as UTF-8 text and import it again."}});
   for (const Case& c : cases) {
     cur_path = "/somewhere/old.lex";
     ScriptedUi ui;

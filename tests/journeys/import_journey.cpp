@@ -128,10 +128,13 @@ TEST_F(CindexImport, AnUntitledIndexSavedFirstThenImported) {
 }
 
 // An MBK file written by Export comes back as the cards it was written from, also where a
-// heading reads like a roman numeral ("mix", "vi").
+// heading reads like a roman numeral ("mix", "vi") and where a roman page range, in a style or
+// with a note, stands before further pages.
 TEST_F(CindexImport, AnMbkFileOfOursComesBackAsItsCards) {
   const fs::path book = dir / "book.lmx";
-  write(book, "!lexmora\nmix#12\nvi#5\nApples#3\n");
+  write(book,
+        "!lexmora\nmix#12\nvi#5\nApples#3\nBananas#xii, iv-vi, 3\nBeans#ii\u2013iv, 8\n"
+        "Cherries#*iv-vi*, 7\nDates#iv-vin, 2\nDates>dried#_ii-iv_, 9\n");
   write(dir / "book_configs" / "book.cfg",
         "export_mbk = yes\nexport_text = no\nexport_html = no\nexport_rtf = no\n");
   start();
@@ -147,7 +150,59 @@ TEST_F(CindexImport, AnMbkFileOfOursComesBackAsItsCards) {
   answer("tk_getOpenFile", mbk.string());
   menu({"File", "Import..."});
   ASSERT_TRUE(wait_for([this] { return contains(edit_text(), "Apples"); })) << edit_text();
-  EXPECT_EQ(edit_text(), "Apples#3\nmix#12\nvi#5\n");
+  EXPECT_EQ(edit_text(),
+            "Apples#3\nBananas#iv-vi,xii,3\nBeans#ii-iv,8\nCherries#*iv-vi*,7\nDates#iv-vin,2\n"
+            "Dates>dried#_ii-iv_,9\nmix#12\nvi#5\n");
+}
+
+// A file saved as UTF-16 (Windows' "Unicode" text) is refused, whatever its kind, before a reader
+// can make cards of its bytes: the open index keeps its cards, its name and its unsaved change.
+TEST_F(CindexImport, AUtf16FileIsRefusedAndTheIndexKept) {
+  const fs::path book = dir / "book.lmx";
+  write(book, "!lexmora\nApples#3\n");
+  start();
+  answer("tk_getOpenFile", book.string());
+  press("Control-o");
+  settle(50);
+  click_edit_pane();
+  type("Bananas#5");
+  const std::string cards = edit_text();
+  const std::string title = window_title();
+  ASSERT_TRUE(contains(cards, "Bananas#5")) << cards;
+  ASSERT_TRUE(contains(title, book.string() + "*")) << title;
+  struct Kind {
+    const char* name;
+    std::string text;
+  };
+  const std::vector<Kind> kinds = {
+      {"notes.txt", "Apples, 3\r\n  red, 4\r\n"},
+      {"notes.tab", "Apples\t3\r\nBananas\t4\r\n"},
+      {"notes.txtsky8", "Apples\t3\r\nBananas\t4\r\n"},
+      {"notes.mbk", "Apples, 3\r\nBananas, 4\r\n"},
+      {"notes.ixml", ixml(record("Apples", "12"))},
+  };
+  for (const Kind& k : kinds)
+    for (bool little_endian : {true, false}) {
+      std::string bytes = little_endian ? "\xFF\xFE" : "\xFE\xFF";
+      for (char c : k.text) bytes += little_endian ? std::string{c, '\0'} : std::string{'\0', c};
+      const fs::path file = dir / k.name;
+      write(file, bytes);
+      const std::size_t boxes_before = boxes().size();
+      answer("tk_messageBox", "no");
+      answer("tk_getOpenFile", file.string());
+      menu({"File", "Import..."});
+      ASSERT_TRUE(wait_for([&] { return boxes().size() >= boxes_before + 3; })) << k.name;
+      settle(50);
+      const journey::Box shown = boxes().back();
+      EXPECT_EQ(shown.option("-icon"), "warning") << k.name;
+      EXPECT_EQ(shown.option("-message"),
+                file.string() +
+                    " is saved as UTF-16 (Unicode) text, not as UTF-8 or Latin-1 text. Please save "
+                    "it as UTF-8 text and import it again.");
+      EXPECT_EQ(boxes().size(), boxes_before + 3) << k.name;
+      EXPECT_EQ(edit_text(), cards) << k.name;
+      EXPECT_EQ(window_title(), title) << k.name;
+    }
 }
 
 }  // namespace
