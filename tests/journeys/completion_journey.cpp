@@ -1,7 +1,7 @@
 // Completions as the indexer meets them: a word typed at its end is completed, but a letter typed
 // or taken away inside a word stays alone, in the edit pane, in a group being edited (whose card
-// is merged back and saved as typed) and in the card dialog's fields; and a letter typed with a
-// completion on offer is saved.
+// is merged back and saved as typed) and in the card dialog's fields; a word typed inside a piece
+// is not offered that piece again; and a letter typed with a completion on offer is saved.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -50,6 +50,30 @@ TEST_F(CompletionJourney, ALetterTypedOrTakenInsideAWordStaysAlone) {
   EXPECT_EQ(edit_text(), "birds>bXle jays#4\n");
   EXPECT_EQ(insert(), "1.9");
   EXPECT_EQ(selected(), "");
+}
+
+// Typed inside a piece of a card, before the blank or comma that goes on with it, a word is not
+// offered the piece itself: the rest of it already stands after the cursor.
+TEST_F(CompletionJourney, AWordTypedInsideAPieceIsNotOfferedThePiecesOwnRest) {
+  const struct {
+    const char* at;  // where the click puts the cursor
+    const char* typed;
+    const char* line;
+  } cases[] = {
+      {"1.9", "er", "cats>wilder cats#12"},
+      {"2.5", "Q", "SmithQ, Anna>career#12"},
+  };
+  start();
+  click_edit_pane();
+  type("cats>wild cats#12\nSmith, Anna>career#12");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    click_text(corvane::input_text, c.at);
+    type(c.typed);
+    EXPECT_EQ(selected(), "");
+    press("End");
+    EXPECT_EQ(tk::call({corvane::input_text, "get", "insert linestart", "insert lineend"}), c.line);
+  }
 }
 
 // A letter typed while a completion stays on offer has changed the index: the title says so and
