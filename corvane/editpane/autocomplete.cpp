@@ -30,6 +30,23 @@ std::size_t separator_at(std::string_view s, std::size_t i) {
   }
 }
 
+// Calls fn(start, end) for every piece of text between its separators, in text order.
+template <class Fn>
+void for_each_piece(std::string_view text, Fn fn) {
+  std::size_t start = 0;
+  std::size_t i = 0;
+  while (i <= text.size()) {
+    const std::size_t sep = i < text.size() ? separator_at(text, i) : 1;
+    if (sep == 0) {
+      ++i;
+      continue;
+    }
+    fn(start, i);
+    i += sep;
+    start = i;
+  }
+}
+
 bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 // The cheap tests first; the locator check runs only for pieces that passed them.
@@ -50,10 +67,14 @@ bool wants_suggestion(const KeyEvent& event) {
 }
 
 // The candidate to offer, match_num set back to 0 past the end of the list; no value for none.
-std::optional<std::string> remainder_for(const std::string& raw_word) {
+// The piece that the cursor stands in is never offered: the pane holds it already, and offered
+// in the middle of the piece it would repeat the piece's rest after the cursor.
+std::optional<std::string> remainder_for(const std::string& raw_word,
+                                         const std::string& own_piece = "") {
   const std::string word = strip_markup(raw_word);
   if (word.empty()) return std::nullopt;
-  const std::vector<std::string> candidates = get_matches(word);
+  std::vector<std::string> candidates = get_matches(word);
+  std::erase(candidates, own_piece);
   if (match_num < 0 || match_num >= static_cast<int>(candidates.size())) match_num = 0;
   if (candidates.empty()) return std::nullopt;
   return candidates[match_num].substr(word.size());
@@ -64,6 +85,21 @@ std::optional<std::string> remainder_for(const std::string& raw_word) {
 // letter typed or taken away inside a word is offered nothing.
 bool word_goes_on_in_pane() {
   return tk::call({input_text, "compare", "insert-1c wordend", ">", "insert"}) == "1";
+}
+
+// The piece of the cursor's line that holds the cursor, as it stands without the completion on
+// offer (ranges: those of the tag autocomplete).
+std::string own_piece(const std::vector<std::string>& ranges) {
+  const std::string before = tk::call({input_text, "get", "insert linestart", "insert"});
+  const std::string line =
+      before + tk::call({input_text, "get", ranges.empty() ? "insert" : ranges[1],
+                         "insert lineend"});
+  const std::size_t cursor = before.size();
+  std::string own;
+  for_each_piece(line, [&](std::size_t start, std::size_t end) {
+    if (start <= cursor && cursor <= end) own = line.substr(start, end - start);
+  });
+  return own;
 }
 
 // Entry positions count as the toolkit counts them; the field's text is taken as code points,
@@ -95,19 +131,10 @@ bool entry_offer_pending(const std::string& entry) {
 
 std::vector<std::string> matches_in(std::string_view text, const std::string& word) {
   std::vector<std::string> found;
-  std::size_t start = 0;
-  std::size_t i = 0;
-  while (i <= text.size()) {
-    const std::size_t sep = i < text.size() ? separator_at(text, i) : 1;
-    if (sep == 0) {
-      ++i;
-      continue;
-    }
-    const std::string_view piece = text.substr(start, i - start);
+  for_each_piece(text, [&](std::size_t start, std::size_t end) {
+    const std::string_view piece = text.substr(start, end - start);
     if (completes(piece, word)) found.emplace_back(piece);
-    i += sep;
-    start = i;
-  }
+  });
   std::sort(found.begin(), found.end());
   found.erase(std::unique(found.begin(), found.end()), found.end());
   return found;
@@ -129,7 +156,7 @@ void autocomplete(const KeyEvent& event, int match_no) {
   } else if (escape) {
     word = tk::call({input_text, "get", "insert-1c wordstart", ranges[0]});
   }
-  const auto rest = remainder_for(word);
+  const auto rest = remainder_for(word, own_piece(ranges));
   if (!rest) return;
   const std::string p = tk::call({input_text, "index", "insert"});
   if (escape && !ranges.empty()) tk::call({input_text, "delete", ranges[0], ranges[1]});

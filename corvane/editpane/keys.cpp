@@ -111,13 +111,16 @@ void handle_keyrelease(const KeyEvent& release) {
   // The press of Escape has just offered the next candidate; its release must not bring the
   // first one back.
   if (use_autocomplete && e.keysym != "Escape") autocomplete(e);
+  const bool edits = char_typed(e) || e.keysym == "BackSpace" || e.keysym == "Delete";
+  const bool pending = suggestion_pending();
   // Return and Tab change the pane through their own bindings without typing a character: a card
   // split, or completed and given its next level, marks the title and turns Save on at once, so
-  // that Save never passes over it. The preview is theirs to follow or not.
-  if (e.keysym == "Return" || e.keysym == "Tab")
+  // that Save never passes over it. The preview is theirs to follow or not. A key that changed
+  // the card and left a completion on offer is marked the same way: the typing check and the
+  // preview wait until the completion is taken or dropped, but Save must not.
+  if (e.keysym == "Return" || e.keysym == "Tab" || (pending && edits))
     make_dirty(std::nullopt, false, false, false, false);
-  if (suggestion_pending()) return;
-  if (!char_typed(e) && e.keysym != "BackSpace" && e.keysym != "Delete") return;
+  if (pending || !edits) return;
   if (check_typing && editpane_services.validate_typing) editpane_services.validate_typing();
   make_dirty(std::nullopt, true, false, true);
 }
