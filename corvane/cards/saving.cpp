@@ -221,11 +221,11 @@ void save_card(const std::string& main_var, const std::string& sub_var,
                const std::string& subsub_var, const std::string& locator,
                const std::string& loc_type, const std::string& insert_pos, const std::string& dlog,
                bool keep, CardItem& current, bool propagate, const std::string& widget,
-               bool from_preview) {
+               bool from_page_order) {
   const std::string main = tk::get_var(main_var).value_or("");
   const std::string sub = tk::get_var(sub_var).value_or("");
   const std::string subsub = tk::get_var(subsub_var).value_or("");
-  if (from_preview && preview_style == "page") {
+  if (from_page_order) {
     save_card_from_page_preview(main, sub, subsub, locator, loc_type, current, propagate);
     return;
   }
