@@ -89,8 +89,9 @@ LineEdits propagate_lines(std::vector<std::string>& lines, const CardItem& diffs
 LineEdits replace_all_lines(std::vector<std::string>& lines, const std::string& card,
                             const CardItem& current);
 // The page-order save: the old locator of `current` changed in place when the headings stayed,
-// else taken out of its list (the line removed when nothing is left) and a new "#" card
-// appended for each matching line.
+// else taken out of its list (the line removed when nothing is left, the cards that read
+// heading levels from it written out in full first) and a new "#" card appended for each
+// matching line.
 LineEdits page_preview_lines(std::vector<std::string>& lines, const std::string& main,
                              const std::string& sub, const std::string& subsub,
                              const std::string& locator, const CardItem& current);

@@ -16,6 +16,7 @@
 
 namespace {
 
+using journey::contains;
 using journey::Journey;
 
 const std::string four_cards = "Apples#3\nBananas#5\nCherries#7\nApples#9";
@@ -353,5 +354,19 @@ const PickOrder pick_orders[] = {
 
 INSTANTIATE_TEST_SUITE_P(Orders, PickOrderJourney, testing::ValuesIn(pick_orders),
                          [](const testing::TestParamInfo<PickOrder>& i) { return i.param.name; });
+
+// A card that takes its main heading from the card whose locator goes to a new heading keeps
+// the heading it had.
+TEST_F(CardDialogJourney, AHeadingChangedFromThePageOrderPreviewLeavesTheCardBelowItsHeading) {
+  pick_from_page_order("banana#5\napple#9\n>green#11", "apple, 9");
+  ASSERT_TRUE(corvane::edit_dlog_open());
+  retype(corvane::main_entry, "apricot");
+  press("Return");
+  settle(100);
+  EXPECT_EQ(edit_text(), "banana#5\napple>green#11\napricot#9");
+  preview_idle();
+  EXPECT_TRUE(contains(preview_text(), "apple\ngreen, 11")) << preview_text();
+  EXPECT_FALSE(contains(preview_text(), "banana\ngreen")) << preview_text();
+}
 
 }  // namespace
