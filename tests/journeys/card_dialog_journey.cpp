@@ -369,4 +369,48 @@ TEST_F(CardDialogJourney, AHeadingChangedFromThePageOrderPreviewLeavesTheCardBel
   EXPECT_FALSE(contains(preview_text(), "banana\ngreen")) << preview_text();
 }
 
+// A second save of a pick rewrites the cards the first one wrote, here after a typo of the new
+// heading, carried to the cards under the old one, is mended.
+struct SecondSave {
+  const char* name;
+  std::string order, shown, first, second;
+};
+
+void PrintTo(const SecondSave& c, std::ostream* os) { *os << c.name; }
+
+class SecondSaveJourney : public CardDialogJourney,
+                          public testing::WithParamInterface<SecondSave> {};
+
+TEST_P(SecondSaveJourney, ASecondSaveOfAPickRewritesTheCardsTheFirstWrote) {
+  const SecondSave& c = GetParam();
+  open_cards("apple#12, 40-45\napple#9\n>green#11");
+  view(c.order);
+  pick(c.shown);
+  ASSERT_TRUE(corvane::edit_dlog_open());
+  retype(corvane::main_entry, "apricto");
+  click(*corvane::edit_dlog + ".insert_frame.prop_box");
+  ASSERT_EQ(field(corvane::propagate_var), "1");
+  press("Return");
+  settle(100);
+  ASSERT_EQ(edit_text(), c.first);
+  retype(corvane::main_entry, "apricot");
+  press("Return");
+  settle(100);
+  EXPECT_EQ(edit_text(), c.second);
+  EXPECT_TRUE(messages().empty());
+}
+
+// Every copy gives way to the card; the later copy stays as a card of its own because the card
+// below takes its main heading from it. In page order the one locator goes to a new card.
+const SecondSave second_saves[] = {
+    {"Alphabetical", "Preview", "apple",
+     "apricto#9,12,40-45\napricto#9,12,40-45\n>green#11",
+     "apricot#9,12,40-45\napricot#9,12,40-45\n>green#11"},
+    {"PageOrder", "Preview By Page Number", "apple, 9",
+     "apricto#12, 40-45\n>green#11\napricto#9", "apricot#12, 40-45\n>green#11\napricot#9"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Orders, SecondSaveJourney, testing::ValuesIn(second_saves),
+                         [](const testing::TestParamInfo<SecondSave>& i) { return i.param.name; });
+
 }  // namespace
