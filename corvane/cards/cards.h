@@ -89,8 +89,9 @@ LineEdits propagate_lines(std::vector<std::string>& lines, const CardItem& diffs
 LineEdits replace_all_lines(std::vector<std::string>& lines, const std::string& card,
                             const CardItem& current);
 // The page-order save: the old locator of `current` changed in place when the headings stayed,
-// else taken out of its list (the line removed when nothing is left) and a new "#" card
-// appended for each matching line.
+// else taken out of its list (the line removed when nothing is left, the cards that read
+// heading levels from it written out in full first) and a new "#" card appended for each
+// matching line.
 LineEdits page_preview_lines(std::vector<std::string>& lines, const std::string& main,
                              const std::string& sub, const std::string& subsub,
                              const std::string& locator, const CardItem& current);
@@ -103,7 +104,9 @@ inline bool edit_new = false;
 inline CardItem current_item;
 // The flags the open window was built with; its buttons and keys use them.
 inline bool edit_window_new = false;
-inline bool edit_window_from_preview = false;
+// The dialog's card was picked in the preview while it showed the index in page order: one
+// locator of it is saved, whatever order the preview shows by the time of the save.
+inline bool edit_window_from_page_order = false;
 // Toolkit variables of the fields, of the type and position choices and of the check box.
 inline const std::string main_str = "::corvane_card_main";
 inline const std::string sub_str = "::corvane_card_sub";
@@ -133,12 +136,13 @@ std::string card_dialog(const opt_str& main, const opt_str& sub, const opt_str& 
 
 // The dialog's save: checks the fields (warning boxes "Save Item"), writes the card at insert_pos
 // ("bottom", "current", "replace", "replaceall"), marks it, marks the document changed and lets
-// the preview follow. main_var, sub_var and subsub_var are toolkit variable names.
+// the preview follow; a card picked in the page-order preview goes to the page-order save
+// instead. main_var, sub_var and subsub_var are toolkit variable names.
 void save_card(const std::string& main_var, const std::string& sub_var,
                const std::string& subsub_var, const std::string& locator,
                const std::string& loc_type, const std::string& insert_pos, const std::string& dlog,
                bool keep, CardItem& current, bool propagate, const std::string& widget,
-               bool from_preview = false);
+               bool from_page_order = false);
 void save_card_from_page_preview(const std::string& main, const std::string& sub,
                                  const std::string& subsub, const std::string& locator,
                                  const std::string& loc_type, CardItem& current, bool propagate);

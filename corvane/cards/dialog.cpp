@@ -267,7 +267,7 @@ std::string card_dialog(const opt_str& main, const opt_str& sub, const opt_str& 
       current_item = card;
       refill(card);
       tk::set_var(temp_insert_pos, replaceall ? "replaceall" : "replace");
-      edit_window_from_preview = from_preview;
+      edit_window_from_page_order = from_preview && preview_style == "page";
       take_source(!replaceall && !from_preview);
     }
     return "break";
@@ -276,7 +276,10 @@ std::string card_dialog(const opt_str& main, const opt_str& sub, const opt_str& 
   take_source(!new_ && !replaceall && !from_preview);
   edit_new = new_;
   edit_window_new = new_;
-  edit_window_from_preview = from_preview;
+  // A save follows the order the card was picked in: the preview may be switched to the other
+  // order while the dialog is open, and a card of one locator must not be written over every
+  // copy, nor a card of every copy looked for as one locator.
+  edit_window_from_page_order = from_preview && preview_style == "page";
   const std::string dlog = dlog_path;
   tk::call({"toplevel", dlog});
   edit_dlog = dlog;
@@ -403,7 +406,7 @@ void save_action() {
   save_card(main_str, sub_str, subsub_str, tk::get_var(locator_str).value_or(""),
             tk::get_var(temp_locator_type).value_or(""), tk::get_var(temp_insert_pos).value_or(""),
             *edit_dlog, edit_window_new, current_item, propagate, main_entry,
-            edit_window_from_preview);
+            edit_window_from_page_order);
 }
 
 // Shows the dialog's help topic when the help browser is there to show it. The dialog stays on

@@ -48,6 +48,22 @@ bool carries_over(const std::string& line) {
   return static_cast<bool>(re::search("^>|>>|>[#=<\\+]", line));
 }
 
+// Before line `line` goes, every card below it that reads heading levels from it is written out
+// in full as it reads now: with its line gone it would take them from the cards above instead
+// and stand under another heading. To the cards below, a line that goes reads as a blank one.
+void write_out_readers(std::vector<std::string>& lines, int line, LineEdits& out) {
+  const std::vector<std::string> now = lines;
+  std::vector<std::string> without = lines;
+  without[line - 1].clear();
+  for (int i = line + 1; i <= static_cast<int>(lines.size()); ++i) {
+    const std::string full = filled_in(now, i);
+    if (full.empty() || full == now[i - 1] || filled_in(without, i) == full) continue;
+    lines[i - 1] = full;
+    without[i - 1] = full;
+    out.edits.push_back({LineEdit::replace, i, full, true, false});
+  }
+}
+
 }  // namespace
 
 bool needs_propagation(const CardItem& d) {
@@ -189,6 +205,7 @@ LineEdits page_preview_lines(std::vector<std::string>& lines, const std::string&
       out.edits.push_back({LineEdit::replace, i, *remaining, true, false});
     } else {
       moved_up = i < static_cast<int>(lines.size());
+      write_out_readers(lines, i, out);
       remove_line(lines, i);
       out.edits.push_back({LineEdit::remove, i, "", false, false});
     }

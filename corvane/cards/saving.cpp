@@ -119,6 +119,18 @@ void refuse(const std::string& dlog, const std::string& message) {
   set_topmost(dlog, true);
 }
 
+// After a save the dialog edits the card as written, so that another save rewrites the same
+// card(s), which no longer carry the old headings or locator. The new_ fields of a propagating
+// save stay as they were.
+void now_editing(CardItem& current, const std::string& main, const std::string& sub,
+                 const std::string& subsub, const std::string& type, const std::string& locator) {
+  current.main = main;
+  current.sub = sub;
+  current.subsub = subsub;
+  current.type = type;
+  current.locator = locator;
+}
+
 }  // namespace
 
 void propagate_changes(const CardItem& diffs) {
@@ -140,6 +152,7 @@ void save_card_from_page_preview(const std::string& main, const std::string& sub
   }
   std::vector<std::string> lines = pane_lines();
   const LineEdits edits = page_preview_lines(lines, main, sub, subsub, locator, current);
+  const std::string new_locator = re::sub("\u2013", "-", locator);
   as_one_edit([&] {
     replay(edits, true);
     if (edits.found && propagate) {
@@ -147,10 +160,11 @@ void save_card_from_page_preview(const std::string& main, const std::string& sub
       current.new_sub = sub;
       current.new_subsub = subsub;
       current.new_type = loc_type;
-      current.new_locator = re::sub("\u2013", "-", locator);
+      current.new_locator = new_locator;
       propagate_changes(current);
     }
   });
+  if (edits.found) now_editing(current, main, sub, subsub, "pages", new_locator);
   follow_edit(edits.found ? std::to_string(edits.first_line) + ".0" : "1.0");
 }
 
@@ -221,11 +235,11 @@ void save_card(const std::string& main_var, const std::string& sub_var,
                const std::string& subsub_var, const std::string& locator,
                const std::string& loc_type, const std::string& insert_pos, const std::string& dlog,
                bool keep, CardItem& current, bool propagate, const std::string& widget,
-               bool from_preview) {
+               bool from_page_order) {
   const std::string main = tk::get_var(main_var).value_or("");
   const std::string sub = tk::get_var(sub_var).value_or("");
   const std::string subsub = tk::get_var(subsub_var).value_or("");
-  if (from_preview && preview_style == "page") {
+  if (from_page_order) {
     save_card_from_page_preview(main, sub, subsub, locator, loc_type, current, propagate);
     return;
   }
@@ -263,6 +277,7 @@ void save_card(const std::string& main_var, const std::string& sub_var,
   make_dirty(std::nullopt, false);
 
   if (!keep) {
+    now_editing(current, main, sub, subsub, loc_type, locator);
     follow_edit(first_pos);
     return;
   }

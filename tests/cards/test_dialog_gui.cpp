@@ -228,7 +228,8 @@ TEST_F(CardDialog, EditReplacesTheCursorLineAndPropagates) {
   EXPECT_TRUE(has_tag(3, "modified"));
   EXPECT_FALSE(has_tag(2, "modified"));
   EXPECT_EQ(corvane::current_item.new_main, "pome");
-  EXPECT_EQ(corvane::current_item.main, "apple");
+  // The dialog now edits the card as saved.
+  EXPECT_EQ(corvane::current_item.main, "pome");
   // The dialog stays open with the saved values.
   EXPECT_TRUE(corvane::edit_dlog_open());
   EXPECT_EQ(gui::focus(), corvane::input_text);

@@ -182,6 +182,16 @@ TEST(PagePreviewSave, ChangesExactlyOneLocator) {
        {"kiwi#1", "apple#3", "pome#12", "pome#12", "pome#12"}, 5},
       {"a heading that differs in blanks only is not walked again", old_card("apple", {}, {}, "12"),
        "apple ", "", "12", {"apple#12", ""}, {"apple #12"}, 1},
+      {"a card reading its heading from a line that goes keeps it", old_card("apple", {}, {}, "9"),
+       "apricot", "", "9", {"banana#5", "apple#9", ">green#11"},
+       {"banana#5", "apple>green#11", "apricot#9"}, 3},
+      {"only the first reader past blank and ignored lines is written out",
+       old_card("apple", "red", {}, "9"), "pome", "red", "9",
+       {"banana#5", "apple>red#9", "", "#note", ">>ripe#2", ">>sweet#3", "kiwi#1", ">x#4"},
+       {"banana#5", "", "#note", "apple>red>ripe#2", ">>sweet#3", "kiwi#1", ">x#4", "pome>red#9"},
+       8},
+      {"a line that keeps locators keeps its readers", old_card("apple", {}, {}, "9"), "pome", "",
+       "9", {"apple#9, 12", ">green#11"}, {"apple# 12", ">green#11", "pome#9"}, 3},
   };
   for (const PageCase& c : cases) {
     Lines lines = c.before;

@@ -16,6 +16,7 @@
 
 namespace {
 
+using journey::contains;
 using journey::Journey;
 
 const std::string four_cards = "Apples#3\nBananas#5\nCherries#7\nApples#9";
@@ -45,9 +46,8 @@ class CardDialogJourney : public Journey {
 
   std::string field(const std::string& var) const { return tk::get_var(var).value_or(""); }
 
-  // Opens an index of these cards from the File menu, shows the preview by page number with the
-  // cursor on the last card, and picks the entry showing `text` with Ctrl+Shift+E.
-  void pick_from_page_order(const std::string& cards, const std::string& text) {
+  // Opens an index of these cards from the File menu, with the cursor on the last card.
+  void open_cards(const std::string& cards) {
     const std::filesystem::path file = dir / "fruit.txt";
     write(file, std::string(corvane::input_header) + "\n" + cards);
     start();
@@ -55,10 +55,35 @@ class CardDialogJourney : public Journey {
     menu({"File", "Open..."});
     settle(100);
     click_text(corvane::input_text, "end - 1 lines linestart");
-    press("Control-Shift-P");
+  }
+
+  // Picks the preview's entry showing `text` with Ctrl+Shift+E, the pointer over it.
+  void pick(const std::string& text) {
     point_at(in_preview(text));
     press("Control-Shift-E");
     settle(100);
+  }
+
+  // Opens an index of these cards, shows the preview by page number and picks the entry
+  // showing `text`.
+  void pick_from_page_order(const std::string& cards, const std::string& text) {
+    open_cards(cards);
+    press("Control-Shift-P");
+    pick(text);
+  }
+
+  // A View menu command given while the dialog is open: the menu bar is the main window's.
+  void view(const std::string& command) {
+    focus_on(preview_widget());
+    menu({"View", command});
+    settle(100);
+    preview_idle();
+  }
+
+  void retype(const std::string& entry, const std::string& text) {
+    click(entry);
+    press("Control-slash");
+    type(text);
   }
 
   // Replaces the locator field's text from the keyboard: End takes the focus there and selects
@@ -231,9 +256,7 @@ TEST_F(CardDialogJourney, APickOfThePageOrderPreviewIsSavedIntoEveryCopyAndNever
   EXPECT_EQ(field(corvane::main_str), "apple");
   EXPECT_EQ(field(corvane::locator_str), "12");
   auto retype_main = [&](const std::string& text) {
-    click(corvane::main_entry);
-    press("Control-slash");
-    type(text);
+    retype(corvane::main_entry, text);
     EXPECT_EQ(field(corvane::main_str), text);
   };
   // A ">" in the Main field would make the main heading a sub-heading.
@@ -257,9 +280,7 @@ TEST_F(CardDialogJourney, ALocatorChangedFromThePageOrderPreviewKeepsItsLineColo
   pick_from_page_order("apples>storage#15-17\nkiwi#1\n", "storage");
   ASSERT_TRUE(corvane::edit_dlog_open());
   EXPECT_EQ(field(corvane::locator_str), "15-17");
-  click(corvane::locator_entry);
-  press("Control-slash");
-  type("16-18");
+  retype(corvane::locator_entry, "16-18");
   press("Return");
   settle(100);
   ASSERT_EQ(edit_text(), "apples>storage#16-18\nkiwi#1");
@@ -296,5 +317,100 @@ TEST_F(CardDialogJourney, TheContextMenusEditTakesTheEntryUnderTheRightClick) {
   EXPECT_EQ(field(corvane::main_str), "Bananas");
   EXPECT_EQ(field(corvane::locator_str), "5");
 }
+
+// A pick is saved in the order it was picked in, whichever order the preview shows by the time
+// of the save: one locator of a page-order pick, every copy of an alphabetical one.
+struct PickOrder {
+  const char* name;
+  std::string picked_in, shown, switched_to, locator, saved;
+};
+
+void PrintTo(const PickOrder& c, std::ostream* os) { *os << c.name; }
+
+class PickOrderJourney : public CardDialogJourney,
+                         public testing::WithParamInterface<PickOrder> {};
+
+TEST_P(PickOrderJourney, APickIsSavedInTheOrderItWasPickedIn) {
+  const PickOrder& c = GetParam();
+  open_cards("apple#12, 40-45\napple>red#3\nbanana#5\napple#9");
+  view(c.picked_in);
+  pick(c.shown);
+  ASSERT_TRUE(corvane::edit_dlog_open());
+  EXPECT_EQ(field(corvane::main_str), "apple");
+  view(c.switched_to);
+  retype(corvane::locator_entry, c.locator);
+  press("Return");
+  settle(100);
+  EXPECT_EQ(edit_text(), c.saved);
+  EXPECT_TRUE(messages().empty());
+}
+
+const PickOrder pick_orders[] = {
+    {"PageOrderPickSavedUnderTheAlphabeticalPreview", "Preview By Page Number", "apple, 9",
+     "Preview", "10", "apple#12, 40-45\napple>red#3\nbanana#5\napple#10"},
+    {"AlphabeticalPickSavedUnderThePageOrderPreview", "Preview", "apple",
+     "Preview By Page Number", "9, 12, 40-46", "apple#9, 12, 40-46\napple>red#3\nbanana#5"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Orders, PickOrderJourney, testing::ValuesIn(pick_orders),
+                         [](const testing::TestParamInfo<PickOrder>& i) { return i.param.name; });
+
+// A card that takes its main heading from the card whose locator goes to a new heading keeps
+// the heading it had.
+TEST_F(CardDialogJourney, AHeadingChangedFromThePageOrderPreviewLeavesTheCardBelowItsHeading) {
+  pick_from_page_order("banana#5\napple#9\n>green#11", "apple, 9");
+  ASSERT_TRUE(corvane::edit_dlog_open());
+  retype(corvane::main_entry, "apricot");
+  press("Return");
+  settle(100);
+  EXPECT_EQ(edit_text(), "banana#5\napple>green#11\napricot#9");
+  preview_idle();
+  EXPECT_TRUE(contains(preview_text(), "apple\ngreen, 11")) << preview_text();
+  EXPECT_FALSE(contains(preview_text(), "banana\ngreen")) << preview_text();
+}
+
+// A second save of a pick rewrites the cards the first one wrote, here after a typo of the new
+// heading, carried to the cards under the old one, is mended.
+struct SecondSave {
+  const char* name;
+  std::string order, shown, first, second;
+};
+
+void PrintTo(const SecondSave& c, std::ostream* os) { *os << c.name; }
+
+class SecondSaveJourney : public CardDialogJourney,
+                          public testing::WithParamInterface<SecondSave> {};
+
+TEST_P(SecondSaveJourney, ASecondSaveOfAPickRewritesTheCardsTheFirstWrote) {
+  const SecondSave& c = GetParam();
+  open_cards("apple#12, 40-45\napple#9\n>green#11");
+  view(c.order);
+  pick(c.shown);
+  ASSERT_TRUE(corvane::edit_dlog_open());
+  retype(corvane::main_entry, "apricto");
+  click(*corvane::edit_dlog + ".insert_frame.prop_box");
+  ASSERT_EQ(field(corvane::propagate_var), "1");
+  press("Return");
+  settle(100);
+  ASSERT_EQ(edit_text(), c.first);
+  retype(corvane::main_entry, "apricot");
+  press("Return");
+  settle(100);
+  EXPECT_EQ(edit_text(), c.second);
+  EXPECT_TRUE(messages().empty());
+}
+
+// Every copy gives way to the card; the later copy stays as a card of its own because the card
+// below takes its main heading from it. In page order the one locator goes to a new card.
+const SecondSave second_saves[] = {
+    {"Alphabetical", "Preview", "apple",
+     "apricto#9,12,40-45\napricto#9,12,40-45\n>green#11",
+     "apricot#9,12,40-45\napricot#9,12,40-45\n>green#11"},
+    {"PageOrder", "Preview By Page Number", "apple, 9",
+     "apricto#12, 40-45\n>green#11\napricto#9", "apricot#12, 40-45\n>green#11\napricot#9"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Orders, SecondSaveJourney, testing::ValuesIn(second_saves),
+                         [](const testing::TestParamInfo<SecondSave>& i) { return i.param.name; });
 
 }  // namespace
