@@ -171,6 +171,19 @@ TEST_F(HostileFiles, AFifoOrADeviceNamedLikeAFileIsRefusedAtOnce) {
   EXPECT_EQ(edit_text(), "");
 }
 
+// A file larger than the program reads, named on the command line: the box gives the reason once,
+// as a sentence.
+TEST_F(HostileFiles, AFileTooLargeToReadIsRefusedWithItsReasonOnce) {
+  const fs::path big = dir / "big.iso";
+  write(big, index_text("Apples#3"));
+  fs::resize_file(big, 65u * 1024u * 1024u);
+  start({big.string()});
+  ASSERT_TRUE(wait_for([&] { return !messages().empty(); }));
+  EXPECT_EQ(messages().back(),
+            "Could not open " + big.string() + ".\nThe file is larger than 64 MB.");
+  EXPECT_EQ(edit_text(), "");
+}
+
 // A FIFO where an index keeps its scratchpad or its settings is read as no file: the window goes
 // on, where waiting for a writer would freeze it with the user's unsaved cards.
 TEST_F(HostileFiles, AFifoBesideTheIndexFreezesNothing) {
