@@ -270,6 +270,20 @@ TEST_F(HostileFiles, AnIndexThatIsNotUtf8IsNamedBeforeAnythingIsSaved) {
   EXPECT_TRUE(contains(error_report(), "is not valid UTF-8 text")) << error_report();
 }
 
+// Both reads of the settings file are UTF-8 here, and fail at the same byte: the Error Report
+// says so once.
+TEST_F(HostileFiles, ASettingsFileThatIsNotUtf8IsReportedOnce) {
+  default_cfg.clear();
+  write(program / "Configs" / "default_configs" / "default.cfg",
+        "open_last = no\nshow_tip = no\npreview_font = Caf\xe9\n");
+  start();
+  const std::string report = error_report();
+  const std::string problem = "Problem: invalid UTF-8 at position ";
+  const std::size_t first = report.find(problem);
+  ASSERT_NE(first, std::string::npos) << report;
+  EXPECT_EQ(report.find(problem, first + 1), std::string::npos) << report;
+}
+
 TEST_F(HostileFiles, WordListErrorsStayInTheErrorReport) {
   start();
   const fs::path index = received_index("book", "Apples#3\nBananas#5", "realpha = yes\n");
