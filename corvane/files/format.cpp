@@ -132,7 +132,8 @@ opt_str input_pane_text(std::string_view file_text) {
 std::string could_not_open_message(const std::string& path, const InputRead& read) {
   std::string msg = "Could not open " + path + ".\n" + read.error1.value_or("");
   // A read that failed at the system level fails the same way again: one reason is enough.
-  if (read.error2 && !read.error2->empty() && read.error2 != read.error1) msg += "\n" + *read.error2;
+  if (read.error2 && !read.error2->empty() && read.error2 != read.error1)
+    msg += "\n" + *read.error2;
   return msg;
 }
 

@@ -37,8 +37,8 @@ std::string own_page_name(pid_t pid) {
 // The process whose own page a file name is, if it is one.
 std::optional<pid_t> page_owner(std::string_view name) {
   if (!name.starts_with(own_page_prefix) || !name.ends_with(own_page_suffix)) return std::nullopt;
-  const std::string_view digits =
-      name.substr(own_page_prefix.size(), name.size() - own_page_prefix.size() - own_page_suffix.size());
+  const std::string_view digits = name.substr(
+      own_page_prefix.size(), name.size() - own_page_prefix.size() - own_page_suffix.size());
   pid_t pid = 0;
   const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
   if (ec != std::errc() || end != digits.data() + digits.size() || pid <= 0) return std::nullopt;

@@ -81,7 +81,8 @@ TEST(InputFile, AFileThatNeitherReadTakesGivesItsReasonOnce) {
     corvane::InputRead r = corvane::read_input_file(c.path);
     EXPECT_FALSE(r.text.has_value());
     ASSERT_TRUE(r.error1 && r.error2);
-    EXPECT_EQ(corvane::could_not_open_message(c.path, r), "Could not open " + c.path + ".\n" + c.reason);
+    EXPECT_EQ(corvane::could_not_open_message(c.path, r),
+              "Could not open " + c.path + ".\n" + c.reason);
   }
 }
 

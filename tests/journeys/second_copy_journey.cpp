@@ -59,7 +59,8 @@ class SecondCopy : public Journey {
 
   // Takes the lock that a running copy of the program holds on the data folder.
   void run_another_copy() {
-    other_copy = ::open((previews / "__preview.lock").c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+    const fs::path lock = previews / "__preview.lock";
+    other_copy = ::open(lock.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
     ASSERT_GE(other_copy, 0);
     ASSERT_EQ(::flock(other_copy, LOCK_EX | LOCK_NB), 0);
   }
