@@ -22,15 +22,17 @@ extern char** environ;
 namespace corvane {
 namespace {
 
+std::string manual_path() { return my_path + "/Help/lexmora_help.html"; }
+std::string commands_path() { return my_path + "/Help/commands.pdf"; }
+
 struct Target {
   const char* type;
-  const char* folder;  // "appdata" or "my_path"
-  const char* rel;
+  std::string (*path)();
 };
 constexpr Target targets[] = {
-    {"preview", "appdata", "/Previews/__preview.html"},
-    {"help", "my_path", "/Help/lexmora_help.html"},
-    {"commands", "my_path", "/Help/commands.pdf"},
+    {"preview", &preview_page_path},
+    {"help", &manual_path},
+    {"commands", &commands_path},
 };
 
 bool is_file(const std::string& path) {
@@ -126,7 +128,7 @@ void open_in_browser(const std::string& type, const std::optional<std::string>& 
     for (const Target& candidate : targets)
       if (type == candidate.type) t = &candidate;
     if (!t) return;
-    target = (std::string(t->folder) == "appdata" ? appdata : my_path) + t->rel;
+    target = t->path();
   }
 
   if (type == "preview") {

@@ -60,20 +60,19 @@ void write_default_config() {
   std::vector<std::string> old_lines;
   std::error_code ec;
   if (fs::exists(path, ec)) {
+    // Writing only the generated lines would lose every other setting of the file: it stays.
     std::string err;
     const std::optional<std::string> read = read_regular_file(path, &err);
-    bool ok = read.has_value();
-    const std::string bytes = read.value_or("");
-    if (ok && !decodable(bytes)) {
-      ok = false;
-      err = "'utf-8' codec can't decode the file: invalid UTF-8";
-    }
-    if (!ok) {
-      // Writing only the generated lines would lose every other setting of the file: it stays.
+    if (!read) {
       config_failure(path, err + ": '" + path + "'");
       return;
     }
-    old_lines = text::split_lines(bytes);
+    if (!decodable(*read)) {
+      config_failure(path, "The configuration file " + path +
+                               " is not valid UTF-8 text, so it was left unchanged.");
+      return;
+    }
+    old_lines = text::split_lines(*read);
   } else {
     config_failure(path, "No such file or directory: '" + path + "'");
   }

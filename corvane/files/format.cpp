@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -32,11 +33,18 @@ std::string universal_line_ends(std::string_view bytes) {
 }
 
 // The whole file, or the system's reason why not. A FIFO or device named like an index is not
-// read, and the byte limit holds on what is read.
+// read, and the byte limit holds on what is read: that limit is the program's own reason, said
+// as a sentence of its own, without the path that the message names already.
 std::optional<std::string> read_bytes(const std::string& path, std::string* error) {
   std::string why;
   std::optional<std::string> bytes = read_regular_file(path, &why);
-  if (!bytes) *error = why + ": '" + path + "'";
+  if (bytes) return bytes;
+  if (why == too_large_reason(file_read_limit)) {
+    why.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(why.front())));
+    *error = why + ".";
+  } else {
+    *error = why + ": '" + path + "'";
+  }
   return bytes;
 }
 
@@ -123,7 +131,9 @@ opt_str input_pane_text(std::string_view file_text) {
 
 std::string could_not_open_message(const std::string& path, const InputRead& read) {
   std::string msg = "Could not open " + path + ".\n" + read.error1.value_or("");
-  if (read.error2 && !read.error2->empty()) msg += "\n" + *read.error2;
+  // A read that failed at the system level fails the same way again: one reason is enough.
+  if (read.error2 && !read.error2->empty() && read.error2 != read.error1)
+    msg += "\n" + *read.error2;
   return msg;
 }
 

@@ -64,11 +64,8 @@ std::string css_text(std::string_view value) {
   return out;
 }
 
-std::string preview_page_path() { return appdata + "/Previews/__preview.html"; }
 // Encoded, so that a data folder whose path holds "#" or "%" still names its own pages.
-std::string preview_page_url() {
-  return "file:///" + htmlview::url_path(appdata + "/Previews/__preview.html");
-}
+std::string preview_page_url() { return "file:///" + htmlview::url_path(preview_page_path()); }
 std::string blank_page_url() { return "file:///" + htmlview::url_path(appdata + "/Previews/blank.html"); }
 
 std::string preview_detail::first_screens_page(std::string_view page, const FirstScreens& cut) {

@@ -80,7 +80,14 @@ std::string css_text(std::string_view value);
 // page has no rules of the user's.
 inline std::vector<std::string> (*gen_styles_fn)() = nullptr;
 
-// appdata + "/Previews/__preview.html", and the "file:///" addresses of it and the blank page.
+// Decides which page file this copy of the program writes, once its data folder is known: the
+// usual one, or one of its own while another copy runs on the folder; the pages of copies that
+// have ended go. The hold on the folder lasts until the process ends, and a page of its own goes
+// with it when it ends normally.
+void claim_preview_page();
+// The page file this copy writes: appdata + "/Previews/__preview.html", or
+// "/Previews/__preview-<process id>.html" while another copy runs; and the "file:///" addresses
+// of it and the blank page.
 std::string preview_page_path();
 std::string preview_page_url();
 std::string blank_page_url();

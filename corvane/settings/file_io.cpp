@@ -66,7 +66,7 @@ std::optional<std::string> read_regular_file(const std::string& path, std::strin
     }
     if (n == 0) break;
     if (bytes.size() + static_cast<std::size_t>(n) > limit) {
-      *error = "the file is larger than " + std::to_string(limit) + " bytes";
+      *error = too_large_reason(limit);
       ::close(fd);
       return std::nullopt;
     }
@@ -74,6 +74,13 @@ std::optional<std::string> read_regular_file(const std::string& path, std::strin
   }
   ::close(fd);
   return bytes;
+}
+
+std::string too_large_reason(std::size_t limit) {
+  constexpr std::size_t megabyte = 1024 * 1024;
+  if (limit >= megabyte && limit % megabyte == 0)
+    return "the file is larger than " + std::to_string(limit / megabyte) + " MB";
+  return "the file is larger than " + std::to_string(limit) + " bytes";
 }
 
 std::optional<std::string> unreadable_text_file(const std::string& path) {

@@ -156,7 +156,8 @@ std::optional<std::string> read_text(const std::string& filename) {
     text = decode_utf8(*bytes, &second_error);
     if (text) return text;
     lg::error("read_config: Could not open file as UTF-8: " + filename + " " + second_error);
-    problems += "Problem: " + second_error + "\n";
+    // Where UTF-8 is the default encoding both tries fail alike: the user hears of it once.
+    if (second_error != first_error) problems += "Problem: " + second_error + "\n";
   }
   messages += "Could not read the configuration file " + filename + "\n" + problems;
   return std::nullopt;

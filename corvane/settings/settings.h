@@ -357,9 +357,12 @@ std::string folder_of(std::string_view path);
 inline constexpr std::size_t file_read_limit = 64u * 1024u * 1024u;
 // The whole of a regular file (a link is followed to one), at most limit bytes: a FIFO, a device
 // or a folder is refused without being read, and a file that yields more than limit bytes is
-// refused with the bytes read so far dropped. Absent with the reason in *error.
+// refused with the bytes read so far dropped (the reason too_large_reason gives). Absent with the
+// reason in *error.
 std::optional<std::string> read_regular_file(const std::string& path, std::string* error,
                                              std::size_t limit = file_read_limit);
+// "the file is larger than 64 MB": a limit of whole megabytes is said in them.
+std::string too_large_reason(std::size_t limit);
 // Why a file that is there cannot be read whole as UTF-8 text ("not valid UTF-8", or what
 // read_regular_file says); none when there is no such file or it reads. A list that was read
 // from such a file never had its lines: writing the list over it would lose them.

@@ -191,7 +191,7 @@ void make_default_backup_folder() {
 
 void copy_blank_preview() {
   fs::path blank = appdata + "/Previews/blank.html";
-  fs::path page = appdata + "/Previews/__preview.html";
+  fs::path page = preview_page_path();
   try {
     fs::copy_file(blank, page, fs::copy_options::overwrite_existing);
     fs::permissions(page, fs::status(blank).permissions());
@@ -320,6 +320,7 @@ void start_up(const Argv& argv, const std::optional<std::string>& program_folder
   if (platform != "linux") keyboard = desktop::make_keyboard(platform);
   tk::call({"focus", input_frame});
   remove_stale_untitled_backup();
+  claim_preview_page();
   copy_blank_preview();
   // The untitled, blank index: nothing to save, export or preview, and no New.
   set_document_commands(false, false);

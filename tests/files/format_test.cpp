@@ -60,16 +60,29 @@ TEST(InputFile, EmptyFileGivesNoTextAndNoFailure) {
   EXPECT_EQ(corvane::could_not_open_message("/x/empty.lmx", r), "Could not open /x/empty.lmx.\n");
 }
 
-TEST(InputFile, FolderAndMissingFileFailBothReads) {
+// Both reads fail, alike: the box gives the reason once. The size limit is the program's own
+// reason, a sentence of its own without the path that the box names already.
+TEST(InputFile, AFileThatNeitherReadTakesGivesItsReasonOnce) {
   TempDir dir;
   std::filesystem::create_directory(dir / "folder.lmx");
-  for (std::string path : {dir / "folder.lmx", dir / "missing.lmx"}) {
-    SCOPED_TRACE(path);
-    corvane::InputRead r = corvane::read_input_file(path);
+  const std::string big = dir / "big.iso";
+  write_file(big, "!lexmora\n");
+  std::filesystem::resize_file(big, corvane::file_read_limit + 1);
+  struct Case {
+    std::string path, reason;
+  };
+  const Case cases[] = {
+      {dir / "folder.lmx", "Is a directory: '" + dir / "folder.lmx" + "'"},
+      {dir / "missing.lmx", "No such file or directory: '" + dir / "missing.lmx" + "'"},
+      {big, "The file is larger than 64 MB."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    corvane::InputRead r = corvane::read_input_file(c.path);
     EXPECT_FALSE(r.text.has_value());
     ASSERT_TRUE(r.error1 && r.error2);
-    EXPECT_EQ(corvane::could_not_open_message(path, r),
-              "Could not open " + path + ".\n" + *r.error1 + "\n" + *r.error2);
+    EXPECT_EQ(corvane::could_not_open_message(c.path, r),
+              "Could not open " + c.path + ".\n" + c.reason);
   }
 }
 

@@ -122,4 +122,35 @@ TEST_F(ExitJourney, CloseFileAndOpenAskAgainAboutACardTypedWhileTheScratchpadWai
   }
 }
 
+// A default.cfg that another editor left holding a byte that is not UTF-8: Exit says so in a
+// plain sentence and leaves the file as it is. The program ends, so the journey runs in a child
+// process of its own, which looks at the box and the file as the process ends.
+TEST_F(ExitJourney, ExitNamesASettingsFileThatIsNotUtf8AndLeavesIt) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        static decltype(this) self;
+        static fs::path cfg;
+        self = this;
+        cfg = program / "Configs" / "default_configs" / "default.cfg";
+        std::atexit([] {
+          const std::string said =
+              "The configuration file " + cfg.string() +
+              " is not valid UTF-8 text, so it was left unchanged.";
+          const bool shown = self->messages() == std::vector<std::string>{said};
+          const bool kept = read(cfg) == "open_last = no\nshow_tip = no\nnote = caf\xe9\n";
+          std::error_code ec;
+          fs::remove_all(self->dir, ec);
+          if (!shown) std::_Exit(5);
+          if (!kept) std::_Exit(6);
+        });
+        start();
+        focus_on(corvane::input_text);
+        write(cfg, "open_last = no\nshow_tip = no\nnote = caf\xe9\n");
+        menu({"File", "Exit"});
+        std::_Exit(4);  // still running
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
 }  // namespace

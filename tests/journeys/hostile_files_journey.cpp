@@ -171,6 +171,19 @@ TEST_F(HostileFiles, AFifoOrADeviceNamedLikeAFileIsRefusedAtOnce) {
   EXPECT_EQ(edit_text(), "");
 }
 
+// A file larger than the program reads, named on the command line: the box gives the reason once,
+// as a sentence.
+TEST_F(HostileFiles, AFileTooLargeToReadIsRefusedWithItsReasonOnce) {
+  const fs::path big = dir / "big.iso";
+  write(big, index_text("Apples#3"));
+  fs::resize_file(big, 65u * 1024u * 1024u);
+  start({big.string()});
+  ASSERT_TRUE(wait_for([&] { return !messages().empty(); }));
+  EXPECT_EQ(messages().back(),
+            "Could not open " + big.string() + ".\nThe file is larger than 64 MB.");
+  EXPECT_EQ(edit_text(), "");
+}
+
 // A FIFO where an index keeps its scratchpad or its settings is read as no file: the window goes
 // on, where waiting for a writer would freeze it with the user's unsaved cards.
 TEST_F(HostileFiles, AFifoBesideTheIndexFreezesNothing) {
@@ -255,6 +268,20 @@ TEST_F(HostileFiles, AnIndexThatIsNotUtf8IsNamedBeforeAnythingIsSaved) {
   // The file is as it was: nothing was saved before the user heard of it.
   EXPECT_EQ(read(index), index_text("Apples#3\ncaf\xe9#5"));
   EXPECT_TRUE(contains(error_report(), "is not valid UTF-8 text")) << error_report();
+}
+
+// Both reads of the settings file are UTF-8 here, and fail at the same byte: the Error Report
+// says so once.
+TEST_F(HostileFiles, ASettingsFileThatIsNotUtf8IsReportedOnce) {
+  default_cfg.clear();
+  write(program / "Configs" / "default_configs" / "default.cfg",
+        "open_last = no\nshow_tip = no\npreview_font = Caf\xe9\n");
+  start();
+  const std::string report = error_report();
+  const std::string problem = "Problem: invalid UTF-8 at position ";
+  const std::size_t first = report.find(problem);
+  ASSERT_NE(first, std::string::npos) << report;
+  EXPECT_EQ(report.find(problem, first + 1), std::string::npos) << report;
 }
 
 TEST_F(HostileFiles, WordListErrorsStayInTheErrorReport) {

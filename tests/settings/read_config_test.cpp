@@ -162,14 +162,14 @@ TEST_F(SettingsTest, FolderInPlaceOfTheFileIsReported) {
   EXPECT_EQ(style, "indented");
 }
 
-TEST_F(SettingsTest, Latin1FileIsRefusedWithBothProblems) {
+// Both reads are UTF-8 here and fail alike: the problem is reported once, and logged for each.
+TEST_F(SettingsTest, Latin1FileIsRefusedWithItsProblemOnce) {
   write_file(dir / "latin1.cfg", "style = runin\npreview_font = Caf\xE9 Sans\n");
   read_config(path("latin1.cfg"));
   EXPECT_EQ(style, "indented");
   EXPECT_EQ(preview_font, "Times New Roman");
-  EXPECT_EQ(std::count(messages.begin(), messages.end(), '\n'), 3);
-  EXPECT_TRUE(messages.starts_with("Could not read the configuration file " + path("latin1.cfg") +
-                                   "\nProblem: "));
+  EXPECT_EQ(messages, "Could not read the configuration file " + path("latin1.cfg") +
+                          "\nProblem: invalid UTF-8 at position 32\n");
   auto lines = log_lines();
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_TRUE(lines[0].starts_with("ERROR read_config: Could not open file as ASCII: "));
