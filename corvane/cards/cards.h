@@ -85,7 +85,8 @@ bool needs_propagation(const CardItem& diffs);
 LineEdits propagate_lines(std::vector<std::string>& lines, const CardItem& diffs);
 // Every copy of the old card (a line whose written or filled-in headings are the old ones, then
 // "#") gives way to `card`: the first copy is replaced, later ones removed unless the line below
-// takes levels from them; with no copy the card is appended.
+// or another card below takes levels from them (past blank and ignored lines, as the completion
+// reads); with no copy the card is appended.
 LineEdits replace_all_lines(std::vector<std::string>& lines, const std::string& card,
                             const CardItem& current);
 // The page-order save: the old locator of `current` changed in place when the headings stayed,

@@ -48,19 +48,43 @@ bool carries_over(const std::string& line) {
   return static_cast<bool>(re::search("^>|>>|>[#=<\\+]", line));
 }
 
-// Before line `line` goes, every card below it that reads heading levels from it is written out
-// in full as it reads now: with its line gone it would take them from the cards above instead
-// and stand under another heading. To the cards below, a line that goes reads as a blank one.
-void write_out_readers(std::vector<std::string>& lines, int line, LineEdits& out) {
-  const std::vector<std::string> now = lines;
+// To the cards below, a line that goes reads as a blank one: the completion passes over it.
+std::vector<std::string> without_line(const std::vector<std::string>& lines, int line) {
   std::vector<std::string> without = lines;
   without[line - 1].clear();
+  return without;
+}
+
+// Card line i written out in full, when it reads heading levels from the line that `without`
+// no longer holds: the completion, which looks past blank and ignored lines, would give it
+// other levels there or none.
+opt_str reads_from_gone_line(const std::vector<std::string>& now,
+                             const std::vector<std::string>& without, int i) {
+  const std::string full = filled_in(now, i);
+  if (full.empty() || full == now[i - 1] || filled_in(without, i) == full) return std::nullopt;
+  return full;
+}
+
+// Whether a card below line `line` takes heading levels from it.
+bool has_readers(const std::vector<std::string>& lines, int line) {
+  const std::vector<std::string> without = without_line(lines, line);
+  for (int i = line + 1; i <= static_cast<int>(lines.size()); ++i)
+    if (reads_from_gone_line(lines, without, i)) return true;
+  return false;
+}
+
+// Before line `line` goes, every card below it that reads heading levels from it is written out
+// in full as it reads now: with its line gone it would take them from the cards above instead
+// and stand under another heading.
+void write_out_readers(std::vector<std::string>& lines, int line, LineEdits& out) {
+  const std::vector<std::string> now = lines;
+  std::vector<std::string> without = without_line(lines, line);
   for (int i = line + 1; i <= static_cast<int>(lines.size()); ++i) {
-    const std::string full = filled_in(now, i);
-    if (full.empty() || full == now[i - 1] || filled_in(without, i) == full) continue;
-    lines[i - 1] = full;
-    without[i - 1] = full;
-    out.edits.push_back({LineEdit::replace, i, full, true, false});
+    const opt_str full = reads_from_gone_line(now, without, i);
+    if (!full) continue;
+    lines[i - 1] = *full;
+    without[i - 1] = *full;
+    out.edits.push_back({LineEdit::replace, i, *full, true, false});
   }
 }
 
@@ -124,11 +148,14 @@ LineEdits replace_all_lines(std::vector<std::string>& lines, const std::string& 
       ++line;
       continue;
     }
+    // A card that takes levels from the copy keeps a parent, which now carries the new
+    // headings, also where a blank or an ignored line stands between them.
     const std::string next = line < static_cast<int>(lines.size()) ? lines[line] : "";
+    const bool parent = first || carries_over(next) || has_readers(lines, line);
     remove_line(lines, line);
     out.edits.push_back({LineEdit::remove, line, "", false, false});
     out.found = true;
-    if (first || carries_over(next)) {
+    if (parent) {
       lines.insert(lines.begin() + (line - 1), card);
       out.edits.push_back({LineEdit::insert, line, card, true, true});
       if (first) out.first_line = line;

@@ -414,3 +414,41 @@ INSTANTIATE_TEST_SUITE_P(Orders, SecondSaveJourney, testing::ValuesIn(second_sav
                          [](const testing::TestParamInfo<SecondSave>& i) { return i.param.name; });
 
 }  // namespace
+
+// A card that takes its main heading from a later copy of the picked entry across a blank or an
+// ignored line keeps a parent there, as it does right below the copy: it stays under the entry's
+// new heading instead of moving under the card above.
+struct ReaderBelowACopy {
+  const char* name;
+  std::string between;
+};
+
+void PrintTo(const ReaderBelowACopy& c, std::ostream* os) { *os << c.name; }
+
+class ReaderBelowACopyJourney : public CardDialogJourney,
+                                public testing::WithParamInterface<ReaderBelowACopy> {};
+
+TEST_P(ReaderBelowACopyJourney, ACardReadingItsHeadingFromALaterCopyFollowsTheNewHeading) {
+  const ReaderBelowACopy& c = GetParam();
+  open_cards("apple#12\nbanana#5\napple#9\n" + c.between + ">green#11");
+  pick("apple");
+  ASSERT_TRUE(corvane::edit_dlog_open());
+  retype(corvane::main_entry, "apricot");
+  press("Return");
+  settle(100);
+  EXPECT_EQ(edit_text(), "apricot#9,12\nbanana#5\napricot#9,12\n" + c.between + ">green#11");
+  view("Preview");
+  EXPECT_TRUE(contains(preview_text(), "apricot, 9, 12\ngreen, 11")) << preview_text();
+  EXPECT_FALSE(contains(preview_text(), "banana, 5\ngreen")) << preview_text();
+}
+
+const ReaderBelowACopy readers_below_a_copy[] = {
+    {"RightBelow", ""},
+    {"PastABlankLine", "\n"},
+    {"PastAnIgnoredLine", "#see the orchard\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Lines, ReaderBelowACopyJourney, testing::ValuesIn(readers_below_a_copy),
+                         [](const testing::TestParamInfo<ReaderBelowACopy>& i) {
+                           return i.param.name;
+                         });
