@@ -90,6 +90,27 @@ std::string opening_pair(std::string_view page) {
   return "";
 }
 
+// What follows the closing marker of a marked roman page or range ("*iv*–vi" gives "–vi"),
+// where open is its opening marker: the card check takes such text, so it is printed too.
+std::string after_closing_marker(std::string_view page, std::string_view open) {
+  const std::size_t inside = page.find_first_not_of("ivxlcdm-", open.size());
+  const std::string close(open.rbegin(), open.rend());
+  if (inside == std::string_view::npos || page.substr(inside, close.size()) != close) return "";
+  return std::string(page.substr(inside + close.size()));
+}
+
+// A roman page whose note opens with an en dash, inside one marker pair ("*iv–vi*"). No roman
+// range takes the en dash, and is_annot_rom wants the closing marker right after the page, so
+// it takes no such locator; the card check reads the text between the markers, the page iv
+// with the note "–vi", and so does the index. Gives the opening marker and that text.
+std::optional<std::pair<std::string, std::string>> marked_roman_note(const std::string& page) {
+  re::Match m = re::match(re::compiled(R"(^([_\*]+)([^_\*\-]+?)([_\*]+)$)"), page);
+  if (!m || !is_format(m.group(1))) return std::nullopt;
+  std::string inside = text::trim(m.group(2));
+  if (!is_annot_rom(inside)) return std::nullopt;
+  return std::pair(m.group(1), std::move(inside));
+}
+
 // One locator text to its parsed range; no value when the keeping rule drops it.
 std::optional<PRange> parse_one(const std::string& page, bool multi) {
   // An empty piece (",," or a trailing ",") has no first page; it is dropped before any
@@ -168,10 +189,21 @@ std::optional<PRange> parse_one(const std::string& page, bool multi) {
     r.wrap = opening_pair(page);
   } else if (is_annot_rom(page)) {
     r.start = roman(get_page(first));
-    // A range carries its annotation after its last page ("xii-xvn"), where the first page
-    // would give its own last letter; a marker opens the range it wraps ("*_xv-xii_*").
+    // A marker opens the range it wraps ("*_xv-xii_*"). Otherwise the note is all that follows
+    // the roman letters of the last page ("xii-xvn"), an en dash included: no roman range
+    // takes one, so "iv–vin" is the page iv with the note "–vin".
     const bool wrapped = first[0] == '_' || first[0] == '*' || first[0] == '%';
-    r.annot = get_annot(p.size() == 2 && !wrapped ? p[1] : first);
+    if (wrapped) {
+      r.annot = get_annot(first);
+      r.tail = after_closing_marker(page, *r.annot);
+    } else {
+      r.annot = get_annot_rom(p.size() == 2 ? p[1] : first);
+    }
+  } else if (auto marked = marked_roman_note(page)) {
+    r.type = 0;
+    r.start = roman(marked->second);
+    r.annot = get_annot_rom(marked->second);
+    r.wrap = std::move(marked->first);
   } else {
     r.start = roman(first);
   }
@@ -272,7 +304,8 @@ void parse_and_order(std::string_view pages, ParsedLocators& parsed,
     if (a->end != b->end) return a->end < b->end;
     auto annot = [](const PRange* r) { return r->annot ? std::string_view(*r->annot) : std::string_view(); };
     if (annot(a) != annot(b)) return annot(a) < annot(b);
-    return a->wrap < b->wrap;
+    if (a->wrap != b->wrap) return a->wrap < b->wrap;
+    return a->tail < b->tail;
   };
   // A record holds a handful of locators, mostly in order already: an insertion sort (stable,
   // like stable_sort) needs no buffer for them.
@@ -396,6 +429,7 @@ std::string rebuild_single(const std::vector<const PRange*>& pranges_sorted) {
     append_annot(ps, cur.annot);
     if (!as_is) plist += compress_pages(piece);
     plist += cur.wrap;
+    plist += cur.tail;
   });
   return plist;
 }

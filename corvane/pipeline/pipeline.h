@@ -122,9 +122,12 @@ struct PRange {
   long long start = 0, end = 0;
   std::string start_text, end_text;
   std::optional<std::string> annot;
-  // The bold-italic pair typed around an annotated page ("*_12n_*"), which holds its note in
-  // annot; empty for every other locator.
+  // The marker typed around an annotated page, whose note annot holds: the bold-italic pair of
+  // "*_12n_*", any marker of a roman page whose note opens with an en dash ("*iv–vi*"); empty
+  // for every other locator.
   std::string wrap;
+  // What a marked roman page carries after its closing marker ("–vi" of "*iv*–vi").
+  std::string tail;
   bool operator==(const PRange&) const = default;
 };
 // The kept locators of one pages text, in page order (the two halves of the locator step).

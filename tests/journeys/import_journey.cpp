@@ -129,12 +129,13 @@ TEST_F(CindexImport, AnUntitledIndexSavedFirstThenImported) {
 
 // An MBK file written by Export comes back as the cards it was written from, also where a
 // heading reads like a roman numeral ("mix", "vi") and where a roman page range, in a style or
-// with a note, stands before further pages.
+// with a note, stands before further pages; one typed in bold with an en dash comes back as the
+// bold range the index shows.
 TEST_F(CindexImport, AnMbkFileOfOursComesBackAsItsCards) {
   const fs::path book = dir / "book.lmx";
   write(book,
         "!lexmora\nmix#12\nvi#5\nApples#3\nBananas#xii, iv-vi, 3\nBeans#ii\u2013iv, 8\n"
-        "Cherries#*iv-vi*, 7\nDates#iv-vin, 2\nDates>dried#_ii-iv_, 9\n");
+        "Cherries#*iv-vi*, 7\nDates#iv-vin, 2\nDates>dried#_ii-iv_, 9\nElderberries#*iv\u2013vi*, 6\n");
   write(dir / "book_configs" / "book.cfg",
         "export_mbk = yes\nexport_text = no\nexport_html = no\nexport_rtf = no\n");
   start();
@@ -152,7 +153,7 @@ TEST_F(CindexImport, AnMbkFileOfOursComesBackAsItsCards) {
   ASSERT_TRUE(wait_for([this] { return contains(edit_text(), "Apples"); })) << edit_text();
   EXPECT_EQ(edit_text(),
             "Apples#3\nBananas#iv-vi,xii,3\nBeans#ii-iv,8\nCherries#*iv-vi*,7\nDates#iv-vin,2\n"
-            "Dates>dried#_ii-iv_,9\nmix#12\nvi#5\n");
+            "Dates>dried#_ii-iv_,9\nElderberries#*iv-vi*,6\nmix#12\nvi#5\n");
 }
 
 // A file saved as UTF-16 (Windows' "Unicode" text) is refused, whatever its kind, before a reader

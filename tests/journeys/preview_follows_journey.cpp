@@ -148,6 +148,41 @@ TEST_F(PreviewFollows, AnnotatedRomanRangesKeepTheirPagesAndAnnotation) {
                  {"xvi", "xix", "ivi"});
 }
 
+// A front-matter page typed with an en dash after it shows in the preview as typed, in its
+// markers too, never as a page of its own; a locator that the card check refuses leaves its card
+// out of the preview, and Validate Index marks that card.
+TEST_F(PreviewFollows, RomanPagesWithAnEnDashShowAsTypedOrAreMarkedByValidate) {
+  start();
+  click_edit_pane();
+  type("Cherries#*iv-vi*, 7\nDates#*iv\u2013vi*, 2\nFigs#iv\u2013vin, 5\nGrapes#*12\u201315*, 7\n"
+       "Herbs#xii-xv\u2013xxn, 9");
+  expect_preview({"Dates, iv\u2013vi, 2", "Figs, iv\u2013vin, 5", "Herbs, xii\u2013xv\u2013xxn, 9"},
+                 {"Grapes", "2, 4", "ivn", "xvn"});
+  // The pages typed in bold show in bold, as the bold range typed with a hyphen does.
+  const std::string doc = htmlview::text_path(corvane::html_frame);
+  auto weight_of_pages = [&](const std::string& heading) {
+    const std::string at = tk::call({doc, "search", heading + ", iv", "1.0"});
+    const std::string page = at + " + " + std::to_string(heading.size() + 2) + " chars";
+    std::string weight = "normal";
+    for (const std::string& tag : tk::split_list(tk::call({doc, "tag", "names", page}))) {
+      const std::string font = tk::call({doc, "tag", "cget", tag, "-font"});
+      if (!font.empty() && tk::call({"font", "actual", font, "-weight"}) == "bold") weight = "bold";
+    }
+    return weight;
+  };
+  EXPECT_EQ(weight_of_pages("Cherries"), "bold");
+  EXPECT_EQ(weight_of_pages("Dates"), "bold");
+  EXPECT_EQ(weight_of_pages("Figs"), "normal");
+
+  press("Control-l");
+  for (int line : {1, 2, 3, 5})
+    EXPECT_EQ(tk::call({corvane::input_text, "tag", "names", std::to_string(line) + ".1"})
+                  .find("invalid"),
+              std::string::npos)
+        << "line " << line;
+  EXPECT_EQ(message_at("4.1"), "Invalid page number(s)");
+}
+
 // Page Down and Page Up in the preview move it by one page: every line of the index comes into
 // view on the way down.
 TEST_F(PreviewFollows, PageKeysInThePreviewMoveItOnePage) {

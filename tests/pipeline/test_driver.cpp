@@ -68,6 +68,46 @@ TEST_F(PipelineTest, BuildsTheSortedMergedTree) {
   EXPECT_EQ((*tree)[0].also, std::optional<std::string>("Banana"));
 }
 
+// A roman range takes the hyphen only: after a roman page an en dash opens a note, which the
+// built index prints as typed, inside its markers too; a locator that the card check refuses
+// drops its card with the reader's message. Never a page the indexer did not type.
+TEST_F(PipelineTest, RomanLocatorsWithAnEnDashKeepTheirTextOrDropTheirCard) {
+  struct Case {
+    std::string card, pages;  // pages: "" when the card is refused
+  };
+  const std::vector<Case> cases = {
+      {"Dates#*iv\u2013vi*, 2", "*iv\u2013vi*,2"},
+      {"Dates#iv\u2013vin, 2", "iv\u2013vin,2"},
+      {"Dates#iv\u2013vi, 2", "iv\u2013vi,2"},
+      {"Dates#*iv-vi*, 2", "*iv\u2013vi*,2"},
+      {"Dates#_iv\u2013vi_, 2", "_iv\u2013vi_,2"},
+      {"Dates#*iv\u2013vin*, 2", "*iv\u2013vin*,2"},
+      {"Dates#*_iv\u2013vin_*, 2", "_*iv\u2013vin*_,2"},  // bold italic nests the other way
+      {"Dates#iv\u2013vi n, 2", "iv\u2013vi n,2"},
+      {"Dates#xii-xv\u2013xxn, 2", "xii\u2013xv\u2013xxn,2"},
+      {"Dates#*iv*\u2013vi, 2", "*iv*\u2013vi,2"},
+      {"Dates#iv\u2013vi, iv, 2", "iv,iv\u2013vi,2"},
+      {"Dates#*12\u201315*, 2", ""},
+      {"Dates#12\u201315, 2", ""},
+      {"Dates#iv\u2013*vi*, 2", ""},
+  };
+  for (const Case& c : cases) {
+    std::optional<corvane::Tree> tree = corvane::go({"Apples#1", c.card}, false, true);
+    ASSERT_TRUE(tree.has_value()) << c.card;
+    const Lines lines = show_tree(*tree);
+    const std::string target = c.card.substr(c.card.find('#') + 1);
+    // The card check, which Validate Index asks too, gives the reader's verdict.
+    EXPECT_EQ(corvane::check_all_pages(target, true), !c.pages.empty()) << c.card;
+    if (c.pages.empty()) {
+      EXPECT_EQ(lines, Lines{"Apples 1"}) << c.card;
+      EXPECT_EQ(corvane::messages, "Badly formed input [" + c.card + "], skipping ...\n");
+    } else {
+      EXPECT_EQ(lines, (Lines{"Apples 1", "Dates " + c.pages})) << c.card;
+      EXPECT_EQ(corvane::messages, "") << c.card;
+    }
+  }
+}
+
 TEST_F(PipelineTest, LinkStylesDropRepeatsAndNothingElse) {
   corvane::locator_style = "heading";
   std::optional<corvane::Tree> tree = corvane::go({"A#alpha", "A#beta", "A#alpha"}, false, false);

@@ -185,6 +185,9 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"single", "ii-iv passim", {{0, "2", "4", " passim"}}},
         ParseCase{"single", "_xv-xii_", {{0, "15", "12", "_"}}},
         ParseCase{"single", "*_xii-xv_*", {{0, "12", "15", "*_"}}},
+        // No roman range takes the en dash: it opens the note of the page before it.
+        ParseCase{"single", "iv\u2013vin", {{0, "4", "4", "\u2013vin"}}},
+        ParseCase{"single", "*iv\u2013vi*", {{0, "4", "4", "\u2013vi"}}},
         ParseCase{"single", "0", {}}, ParseCase{"single", "5,,", {{1, "5", "5", none}}},
         ParseCase{"single",
                   "12-15,12,xii-xv,iv",
