@@ -65,11 +65,19 @@ opt_str reads_from_gone_line(const std::vector<std::string>& now,
   return full;
 }
 
-// Whether a card below line `line` takes heading levels from it.
+// Whether a card below line `line` takes heading levels from it. A completion that meets a card
+// of another main heading goes no further up (it stops there, or takes that heading), so no card
+// past such a card reads from the line: the search ends there rather than at the pane's end.
 bool has_readers(const std::vector<std::string>& lines, int line) {
+  const opt_text own_main = parse_card(lines[line - 1]).main;
   const std::vector<std::string> without = without_line(lines, line);
-  for (int i = line + 1; i <= static_cast<int>(lines.size()); ++i)
+  for (int i = line + 1; i <= static_cast<int>(lines.size()); ++i) {
     if (reads_from_gone_line(lines, without, i)) return true;
+    const std::string& text = lines[i - 1];
+    if (re::match("\\s*#|\\s*$", text)) continue;
+    const opt_text main = parse_card(text).main;
+    if (main && !main->empty() && main != own_main) return false;
+  }
   return false;
 }
 
