@@ -23,9 +23,8 @@ std::optional<std::string> read_bytes(const std::string& path, std::string& erro
   std::string why;
   std::optional<std::string> bytes = read_regular_file(path, &why, import_size_limit);
   if (bytes) return bytes;
-  if (why.starts_with("the file is larger"))
-    error = "The file is larger than " + std::to_string(import_size_limit) +
-            " bytes and cannot be imported.";
+  if (why == too_large_reason(import_size_limit))
+    error = "T" + why.substr(1) + " and cannot be imported.";
   else
     error = why;
   return std::nullopt;
@@ -138,7 +137,8 @@ std::optional<std::string> import_file(const std::string& path, const ImportUi& 
   if (r.lines.empty()) {
     std::string msg = "Could not open " + path + "\n";
     if (r.error1) msg += "Error: " + *r.error1;
-    if (r.error2 && !r.error2->empty()) msg += "\nError: " + *r.error2;
+    // Both readings meet a missing or too large file alike: its reason is given once.
+    if (r.error2 && !r.error2->empty() && r.error2 != r.error1) msg += "\nError: " + *r.error2;
     if (ui.warning) ui.warning("Import", msg);
     return std::nullopt;
   }

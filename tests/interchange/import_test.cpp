@@ -110,7 +110,8 @@ TEST_F(ImportCore, MissingFileMessage) {
   EXPECT_EQ(import_file(path, ui.ui(), nullptr), std::nullopt);
   ASSERT_EQ(ui.shown.size(), 1u);
   EXPECT_EQ(ui.shown[0].rfind("warning|Import|Could not open " + path + "\nError: ", 0), 0u);
-  EXPECT_NE(ui.shown[0].find("\nError: ", ui.shown[0].find("Error: ") + 1), std::string::npos);
+  // Both readings fail alike on a missing file: its reason is given once.
+  EXPECT_EQ(ui.shown[0].find("\nError: ", ui.shown[0].find("Error: ") + 1), std::string::npos);
 }
 
 TEST_F(ImportCore, HugeFileIsRefusedUnread) {
@@ -121,7 +122,8 @@ TEST_F(ImportCore, HugeFileIsRefusedUnread) {
   EXPECT_EQ(import_file(path, ui.ui(), nullptr), std::nullopt);
   import_size_limit = old;
   ASSERT_EQ(ui.shown.size(), 1u);
-  EXPECT_NE(ui.shown[0].find("larger than"), std::string::npos);
+  EXPECT_EQ(ui.shown[0], "warning|Import|Could not open " + path +
+                             "\nError: The file is larger than 16 bytes and cannot be imported.");
 }
 
 TEST_F(ImportCore, OwnIndexOpenedOnOk) {
