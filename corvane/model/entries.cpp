@@ -14,11 +14,13 @@ namespace {
 bool missing(const opt_text& v) { return !v || v->empty(); }
 bool present(const opt_text& v) { return v && !v->empty(); }
 
-// Whether a locator's leading and trailing marker runs are a pair that renders.
+// Whether a locator's leading and trailing marker runs are a pair that renders: the pairs the
+// formatting check accepts, so that what it refuses is repaired. A doubled run ("**12**") is no
+// pair; kept, it would reach the index as a page no locator rule reads and vanish from it.
 bool markers_pair(const std::string& lead, const std::string& trail) {
   if (lead == "_*") return trail == "*_";
   if (lead == "*_") return trail == "_*";
-  return trail == lead;
+  return (lead == "_" || lead == "*") && trail == lead;
 }
 
 // Whether "tbd" occurs in s in any mix of cases. An annotation is a piece of its locator, and

@@ -90,13 +90,19 @@ std::string opening_pair(std::string_view page) {
   return "";
 }
 
-// What follows the closing marker of a marked roman page or range ("*iv*–vi" gives "–vi"),
-// where open is its opening marker: the card check takes such text, so it is printed too.
-std::string after_closing_marker(std::string_view page, std::string_view open) {
-  const std::size_t inside = page.find_first_not_of("ivxlcdm-", open.size());
+// What follows the closing marker of a marked page or range ("*iv*–vi" gives "–vi", "_12_ more"
+// gives " more"), where open is its opening marker and letters those of its pages: the card
+// check takes such text, so it is printed too. A hyphen after the marker ("*12*-15") made the
+// range, whose last page is read already: nothing is left over then.
+std::string after_closing_marker(std::string_view page, std::string_view open,
+                                 std::string_view letters) {
+  std::size_t inside = open.size();
+  while (inside < page.size() && (letters.find(page[inside]) != std::string_view::npos || page[inside] == '-'))
+    ++inside;
   const std::string close(open.rbegin(), open.rend());
-  if (inside == std::string_view::npos || page.substr(inside, close.size()) != close) return "";
-  return std::string(page.substr(inside + close.size()));
+  if (inside == page.size() || page.substr(inside, close.size()) != close) return "";
+  std::string_view tail = page.substr(inside + close.size());
+  return tail.find('-') == std::string_view::npos ? std::string(tail) : "";
 }
 
 // A roman page whose note opens with an en dash, inside one marker pair ("*iv–vi*"). No roman
@@ -178,6 +184,7 @@ std::optional<PRange> parse_one(const std::string& page, bool multi) {
     // single-page test alone; read by the other it would fall to the roman rule and vanish.
     r.start = to_int(get_page(first));
     r.annot = get_annot(first);
+    if (is_format(*r.annot)) r.tail = after_closing_marker(page, *r.annot, "0123456789");
   } else if (is_annot_formatted(page)) {
     r.start = to_int(get_page(first));
     std::optional<std::string> x, y;
@@ -195,7 +202,7 @@ std::optional<PRange> parse_one(const std::string& page, bool multi) {
     const bool wrapped = first[0] == '_' || first[0] == '*' || first[0] == '%';
     if (wrapped) {
       r.annot = get_annot(first);
-      r.tail = after_closing_marker(page, *r.annot);
+      r.tail = after_closing_marker(page, *r.annot, "ivxlcdm");
     } else {
       r.annot = get_annot_rom(p.size() == 2 ? p[1] : first);
     }
@@ -206,6 +213,11 @@ std::optional<PRange> parse_one(const std::string& page, bool multi) {
     r.wrap = std::move(marked->first);
   } else {
     r.start = roman(first);
+    // What follows the last page of a hyphen range ("xii-xv_n_") is its note, as a range of
+    // digits keeps it by the passim rule; a roman page on its own gets here bare.
+    if (p.size() == 2)
+      if (std::size_t note = p[1].find_first_not_of("ivxlcdm"); note != std::string::npos)
+        r.annot = p[1].substr(note);
   }
 
   if (!passim && !passim_m) {

@@ -126,7 +126,8 @@ struct PRange {
   // "*_12n_*", any marker of a roman page whose note opens with an en dash ("*iv–vi*"); empty
   // for every other locator.
   std::string wrap;
-  // What a marked roman page carries after its closing marker ("–vi" of "*iv*–vi").
+  // What a marked page carries after its closing marker ("–vi" of "*iv*–vi", " more" of
+  // "_12_ more").
   std::string tail;
   bool operator==(const PRange&) const = default;
 };

@@ -183,6 +183,27 @@ TEST_F(PreviewFollows, RomanPagesWithAnEnDashShowAsTypedOrAreMarkedByValidate) {
   EXPECT_EQ(message_at("4.1"), "Invalid page number(s)");
 }
 
+// Every page that Validate Index lets through shows in the preview with all that was typed for
+// it: the note after a range, the text after a page's markers; markers that pair with nothing
+// are left off the page, and Validate Index marks their card.
+TEST_F(PreviewFollows, MarkedPagesShowAsTypedOrAreMarkedByValidate) {
+  start();
+  click_edit_pane();
+  type("Figs#**12**, 5\nGrapes#**iv-vi**, 7\nHerbs#xii-xv_n_, 9\nKale#*12*\u201315, 3\n"
+       "Leeks#_12_ more, 4");
+  expect_preview({"Figs, 5, 12", "Grapes, iv\u2013vi, 7", "Herbs, xii\u2013xvn, 9",
+                  "Kale, 3, 12\u201315", "Leeks, 4, 12 more"},
+                 {});
+  press("Control-l");
+  for (int line : {3, 4, 5})
+    EXPECT_EQ(tk::call({corvane::input_text, "tag", "names", std::to_string(line) + ".1"})
+                  .find("invalid"),
+              std::string::npos)
+        << "line " << line;
+  EXPECT_EQ(message_at("1.1"), "Invalid formatting");
+  EXPECT_EQ(message_at("2.1"), "Invalid formatting");
+}
+
 // Page Down and Page Up in the preview move it by one page: every line of the index comes into
 // view on the way down.
 TEST_F(PreviewFollows, PageKeysInThePreviewMoveItOnePage) {

@@ -77,6 +77,10 @@ TEST_F(ModelEntries, DeleteFormattingRepairsUnpairedMarkers) {
       {"_*4*_, 5*", "_*4*_,5"},
       {"*_6_*", "*_6_*"},
       {"*7_", "7"},
+      // A doubled run is no pair either: the page stays, as the formatting check reads it.
+      {"**12**, 5", "12,5"},
+      {"__iv-vi__", "iv-vi"},
+      {"**12n**", "12n"},
       {"12", "12"},
       {" 12 ,  13 ", "12,13"},
       // Pieces the marker pattern does not fit are carried over, so none is lost.

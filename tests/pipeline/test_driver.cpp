@@ -69,9 +69,11 @@ TEST_F(PipelineTest, BuildsTheSortedMergedTree) {
 }
 
 // A roman range takes the hyphen only: after a roman page an en dash opens a note, which the
-// built index prints as typed, inside its markers too; a locator that the card check refuses
-// drops its card with the reader's message. Never a page the indexer did not type.
-TEST_F(PipelineTest, RomanLocatorsWithAnEnDashKeepTheirTextOrDropTheirCard) {
+// built index prints as typed, inside its markers too, as it prints the text after the markers
+// of any page and the note after any range; markers that pair with nothing are left off the
+// page; a locator that the card check refuses drops its card with the reader's message. Never
+// a page the indexer did not type.
+TEST_F(PipelineTest, MarkedLocatorsKeepTheirTextOrDropTheirCard) {
   struct Case {
     std::string card, pages;  // pages: "" when the card is refused
   };
@@ -87,6 +89,17 @@ TEST_F(PipelineTest, RomanLocatorsWithAnEnDashKeepTheirTextOrDropTheirCard) {
       {"Dates#xii-xv\u2013xxn, 2", "xii\u2013xv\u2013xxn,2"},
       {"Dates#*iv*\u2013vi, 2", "*iv*\u2013vi,2"},
       {"Dates#iv\u2013vi, iv, 2", "iv,iv\u2013vi,2"},
+      {"Dates#**12**, 5", "5,12"},
+      {"Dates#**iv-vi**, 5", "iv\u2013vi,5"},
+      {"Dates#__12n__, 5", "5,12n"},
+      {"Dates#xii-xv_n_, 5", "xii\u2013xv_n_,5"},
+      {"Dates#12-15_n_, 5", "5,12\u201315_n_"},
+      {"Dates#xii-xv*n* more, 5", "xii\u2013xv*n* more,5"},
+      {"Dates#*12*\u201315, 5", "5,*12*\u201315"},
+      {"Dates#_12_ more, 5", "5,_12_ more"},
+      {"Dates#*12-14* more, 5", "5,*12\u201314* more"},
+      {"Dates#*_12_* more, 5", "5,_*12*_ more"},
+      {"Dates#*12*-15, 5", "5,*12\u201315*"},
       {"Dates#*12\u201315*, 2", ""},
       {"Dates#12\u201315, 2", ""},
       {"Dates#iv\u2013*vi*, 2", ""},
