@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -39,12 +38,10 @@ std::optional<std::string> read_bytes(const std::string& path, std::string* erro
   std::string why;
   std::optional<std::string> bytes = read_regular_file(path, &why);
   if (bytes) return bytes;
-  if (why == too_large_reason(file_read_limit)) {
-    why.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(why.front())));
-    *error = why + ".";
-  } else {
+  if (why == too_large_reason(file_read_limit))
+    *error = text::upper_first(why) + ".";
+  else
     *error = why + ": '" + path + "'";
-  }
   return bytes;
 }
 

@@ -63,8 +63,6 @@ bool do_find_all_input(const std::string& find_str, int case_val = 0, bool bwd_v
 // its display name "Group on \"<text>\"". Pure.
 std::string find_group_id(const std::string& find_str);
 std::string find_group_name(const std::string& find_str);
-// The toolkit's error message with its first character in upper case. Pure.
-std::string upper_first(const std::string& message);
 // The pane's lines as a Replace All leaves them, for hits that each lie inside one line: each
 // hit at a "line.column" position of the text widget (where a character above U+FFFF counts
 // two), counts[i] characters long, replaced by texts[i]; the hits in search order, from the end

@@ -75,7 +75,7 @@ void add_line_to_group(const std::string& find_str, std::string& id, const std::
 void regex_warning(const opt_str& dlog, const std::string& title, const std::string& message) {
   find_detail::with_dlog_lowered(dlog, [&] {
     tk::call({"tk_messageBox", "-icon", "warning", "-title", title, "-message",
-              "Regular expression error: " + upper_first(message)});
+              "Regular expression error: " + text::upper_first(message)});
   });
 }
 
@@ -116,12 +116,6 @@ std::string find_group_id(const std::string& find_str) {
 
 std::string find_group_name(const std::string& find_str) {
   return "Group on \"" + find_str + "\"";
-}
-
-std::string upper_first(const std::string& message) {
-  if (message.empty()) return message;
-  const std::string first = text::slice(message, 0, 1);
-  return text::upper(first) + message.substr(first.size());
 }
 
 void do_find(const std::string& find_str, int case_val, bool bwd_val, bool regex_val,

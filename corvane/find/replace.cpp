@@ -57,7 +57,7 @@ ReplaceOutcome do_replace(const std::string& find_str, const std::string& replac
       tk::call({input_text, "tag", "delete", "highlight"});
       find_detail::with_dlog_lowered(dlog, [&] {
         tk::call({"tk_messageBox", "-icon", "warning", "-title", "Replace", "-message",
-                  "Regular expression error: " + upper_first(e.what())});
+                  "Regular expression error: " + text::upper_first(e.what())});
       });
       return ReplaceOutcome::regex_error;
     }
@@ -114,7 +114,7 @@ Hits find_all_hits(const std::string& find_str, int case_val, bool bwd_val, bool
   } catch (const tk::error& e) {
     find_detail::with_dlog_lowered(dlog, [&] {
       tk::call({"tk_messageBox", "-icon", "warning", "-title", "Find", "-message",
-                "Regular expression error: " + upper_first(e.what())});
+                "Regular expression error: " + text::upper_first(e.what())});
     });
     hits.rejected = true;
     return hits;
@@ -162,7 +162,7 @@ void do_replace_all(const std::string& find_str, int case_val, bool bwd_val, boo
       } catch (const re::error& e) {
         find_detail::with_dlog_lowered(dlog, [&] {
           tk::call({"tk_messageBox", "-icon", "warning", "-title", "Replace", "-message",
-                    "Regular expression error: " + upper_first(e.what())});
+                    "Regular expression error: " + text::upper_first(e.what())});
         });
         rejected = true;
         break;

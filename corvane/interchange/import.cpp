@@ -24,7 +24,7 @@ std::optional<std::string> read_bytes(const std::string& path, std::string& erro
   std::optional<std::string> bytes = read_regular_file(path, &why, import_size_limit);
   if (bytes) return bytes;
   if (why == too_large_reason(import_size_limit))
-    error = "T" + why.substr(1) + " and cannot be imported.";
+    error = text::upper_first(why) + " and cannot be imported.";
   else
     error = why;
   return std::nullopt;

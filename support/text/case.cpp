@@ -123,6 +123,11 @@ std::string capitalize(std::string_view s) {
     return out;
 }
 
+std::string upper_first(std::string_view s) {
+    const std::string first = slice(s, 0, 1);
+    return upper(first) + std::string(s.substr(first.size()));
+}
+
 bool is_alpha(char32_t c) { return c <= 0x10FFFF && u_isalpha(static_cast<UChar32>(c)); }
 
 bool is_digit(char32_t c) { return c <= 0x10FFFF && u_charType(static_cast<UChar32>(c)) == U_DECIMAL_DIGIT_NUMBER; }

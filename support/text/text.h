@@ -51,6 +51,8 @@ std::string upper(std::string_view s);
 std::string title(std::string_view s);
 // Python's str.capitalize(): first character upper, the rest lower.
 std::string capitalize(std::string_view s);
+// The first character upper, the rest as it stands: a lower-case reason begun as a sentence.
+std::string upper_first(std::string_view s);
 bool is_alpha(char32_t c);
 bool is_digit(char32_t c);   // Unicode decimal digit
 bool is_alnum(char32_t c);

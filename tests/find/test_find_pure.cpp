@@ -124,11 +124,6 @@ TEST(FindGroup, IdAndName) {
   EXPECT_EQ(find_group_name("new york"), "Group on \"new york\"");
 }
 
-TEST(FindMessages, FirstLetterUpperCase) {
-  EXPECT_EQ(upper_first("couldn't compile"), "Couldn't compile");
-  EXPECT_EQ(upper_first("\u00e9t\u00e9"), "\u00c9t\u00e9");
-  EXPECT_EQ(upper_first(""), "");
-}
 
 // The lines a Replace All leaves, worked out from the hits the text widget's search reports.
 TEST(LinesReplaced, AsTheWidgetsEditsLeaveThem) {

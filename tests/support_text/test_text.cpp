@@ -218,6 +218,12 @@ TEST(TextCase, TitleAndCapitalizeFollowPython) {
 }
 
 // Final sigma looks past case-ignorable characters (accents, apostrophes, soft hyphens) on both sides.
+TEST(TextCase, UpperFirstLeavesTheRestAsItStands) {
+    EXPECT_EQ(text::upper_first("couldn't compile"), "Couldn't compile");
+    EXPECT_EQ(text::upper_first("\u00e9t\u00e9"), "\u00c9t\u00e9");
+    EXPECT_EQ(text::upper_first(""), "");
+}
+
 TEST(TextCase, FinalSigmaContext) {
     struct Case {
         std::string in, lower, title;
