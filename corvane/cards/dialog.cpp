@@ -254,6 +254,10 @@ std::string card_dialog(const opt_str& main, const opt_str& sub, const opt_str& 
                         const opt_str& type, const opt_str& locator, bool new_, bool replaceall,
                         bool refresh, bool from_preview) {
   const CardItem card{main, sub, subsub, type, locator};
+  // A save follows the order the card was picked in: the preview may be switched to the other
+  // order while the dialog is open, and a card of one locator must not be written over every
+  // copy, nor a card of every copy looked for as one locator.
+  const bool picked_in_page_order = from_preview && preview_style == "page";
   if (edit_dlog_open()) {
     tk::call({"focus", *edit_dlog});
     if (platform == "linux") {
@@ -267,7 +271,7 @@ std::string card_dialog(const opt_str& main, const opt_str& sub, const opt_str& 
       current_item = card;
       refill(card);
       tk::set_var(temp_insert_pos, replaceall ? "replaceall" : "replace");
-      edit_window_from_page_order = from_preview && preview_style == "page";
+      edit_window_from_page_order = picked_in_page_order;
       take_source(!replaceall && !from_preview);
     }
     return "break";
@@ -276,10 +280,7 @@ std::string card_dialog(const opt_str& main, const opt_str& sub, const opt_str& 
   take_source(!new_ && !replaceall && !from_preview);
   edit_new = new_;
   edit_window_new = new_;
-  // A save follows the order the card was picked in: the preview may be switched to the other
-  // order while the dialog is open, and a card of one locator must not be written over every
-  // copy, nor a card of every copy looked for as one locator.
-  edit_window_from_page_order = from_preview && preview_style == "page";
+  edit_window_from_page_order = picked_in_page_order;
   const std::string dlog = dlog_path;
   tk::call({"toplevel", dlog});
   edit_dlog = dlog;

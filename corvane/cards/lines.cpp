@@ -48,31 +48,34 @@ bool carries_over(const std::string& line) {
   return static_cast<bool>(re::search("^>|>>|>[#=<\\+]", line));
 }
 
-// To the cards below, a line that goes reads as a blank one: the completion passes over it.
-std::vector<std::string> without_line(const std::vector<std::string>& lines, int line) {
-  std::vector<std::string> without = lines;
-  without[line - 1].clear();
-  return without;
-}
-
-// Card line i written out in full, when it reads heading levels from the line that `without`
-// no longer holds: the completion, which looks past blank and ignored lines, would give it
-// other levels there or none.
-opt_str reads_from_gone_line(const std::vector<std::string>& now,
-                             const std::vector<std::string>& without, int i) {
+// Card line i written out in full, when it reads heading levels from a line that goes:
+// filled_in_without(i) completes it as if that line were blank, which is how a removed line reads
+// to the cards below. The completion looks past blank and ignored lines, so the card would get
+// other levels there, or none.
+template <class FilledInWithout>
+opt_str reads_from_gone_line(const std::vector<std::string>& now, int i,
+                             FilledInWithout filled_in_without) {
   const std::string full = filled_in(now, i);
-  if (full.empty() || full == now[i - 1] || filled_in(without, i) == full) return std::nullopt;
+  if (full.empty() || full == now[i - 1] || filled_in_without(i) == full) return std::nullopt;
   return full;
 }
 
 // Whether a card below line `line` takes heading levels from it. A completion that meets a card
 // of another main heading goes no further up (it stops there, or takes that heading), so no card
 // past such a card reads from the line: the search ends there rather than at the pane's end.
-bool has_readers(const std::vector<std::string>& lines, int line) {
+// The line is blanked in place for each reading without it: a copy of the pane for every copy
+// of a card would cost more than the search.
+bool has_readers(std::vector<std::string>& lines, int line) {
   const opt_text own_main = parse_card(lines[line - 1]).main;
-  const std::vector<std::string> without = without_line(lines, line);
+  auto filled_in_without = [&](int i) {
+    std::string own;
+    std::swap(own, lines[line - 1]);
+    const std::string full = filled_in(lines, i);
+    std::swap(own, lines[line - 1]);
+    return full;
+  };
   for (int i = line + 1; i <= static_cast<int>(lines.size()); ++i) {
-    if (reads_from_gone_line(lines, without, i)) return true;
+    if (reads_from_gone_line(lines, i, filled_in_without)) return true;
     const std::string& text = lines[i - 1];
     if (re::match("\\s*#|\\s*$", text)) continue;
     const opt_text main = parse_card(text).main;
@@ -86,9 +89,10 @@ bool has_readers(const std::vector<std::string>& lines, int line) {
 // and stand under another heading.
 void write_out_readers(std::vector<std::string>& lines, int line, LineEdits& out) {
   const std::vector<std::string> now = lines;
-  std::vector<std::string> without = without_line(lines, line);
+  std::vector<std::string> without = lines;
+  without[line - 1].clear();
   for (int i = line + 1; i <= static_cast<int>(lines.size()); ++i) {
-    const opt_str full = reads_from_gone_line(now, without, i);
+    const opt_str full = reads_from_gone_line(now, i, [&](int k) { return filled_in(without, k); });
     if (!full) continue;
     lines[i - 1] = *full;
     without[i - 1] = *full;
