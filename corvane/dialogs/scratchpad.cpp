@@ -86,7 +86,12 @@ void do_scratchpad(const std::optional<std::string>&) {
 bool save_scratchpad() {
   if (!pad_open()) return false;
   const std::optional<std::string>& index = index_path();
-  if (!index || index->empty()) return false;
+  if (!index || index->empty()) {
+    lg::error("save_scratchpad: the index has no file to keep the scratchpad beside");
+    tk::call({"tk_messageBox", "-parent", *scratchpad, "-icon", "warning", "-title", "Scratchpad",
+              "-message", needs_a_file});
+    return false;
+  }
   const std::string path = scratchpad_path(*index);
   if (const auto err = write_file_atomic(path, pad_contents())) {
     lg::error("save_scratchpad: Could not write " + path + ": " + *err);
