@@ -15,12 +15,20 @@ namespace {
 
 const std::string pad = ".scratchpad";
 const std::string pad_text = pad + ".frame.text";
+const char* const needs_a_file =
+    "The index must be saved to a file before you can write to the scratchpad.";
 // What the file held when the window was opened, to tell whether Close must ask.
 std::string loaded_text;
 
 std::string pad_contents() { return tk::call({pad_text, "get", "1.0", "end -1c"}); }
 
 bool pad_open() { return scratchpad && tk::call({"winfo", "exists", *scratchpad}) == "1"; }
+
+// The index the scratchpad belongs to: while a group is edited the pane holds no file of its
+// own, and the notes still go beside the index the group came from.
+const std::optional<std::string>& index_path() {
+  return editing_group ? saved_cur_path : cur_path;
+}
 
 // Only a regular file: opening a FIFO of that name would wait for a writer for ever.
 std::string read_pad_file(const std::string& path) {
@@ -43,15 +51,16 @@ void do_scratchpad(const std::optional<std::string>&) {
     tk::call({"focus", pad_text});
     return;
   }
-  if (!cur_path || cur_path->empty()) {
+  const std::optional<std::string>& index = index_path();
+  if (!index || index->empty()) {
     tk::call({"tk_messageBox", "-parent", root, "-icon", "info", "-title", "Scratchpad",
-              "-message", "The index must be saved to a file before you can write to the scratchpad."});
+              "-message", needs_a_file});
     return;
   }
-  loaded_text = read_pad_file(scratchpad_path(*cur_path));
+  loaded_text = read_pad_file(scratchpad_path(*index));
   tk::call({"toplevel", pad});
   scratchpad = pad;
-  tk::call({"wm", "title", pad, "Scratchpad - " + base_of(*cur_path)});
+  tk::call({"wm", "title", pad, "Scratchpad - " + base_of(*index)});
   tk::call({"frame", pad + ".frame"});
   tk::call({"text", pad_text, "-wrap", "word", "-undo", "1", "-width", "60", "-height", "20",
             "-yscrollcommand", pad + ".frame.scroll set"});
@@ -75,8 +84,15 @@ void do_scratchpad(const std::optional<std::string>&) {
 }
 
 bool save_scratchpad() {
-  if (!pad_open() || !cur_path) return false;
-  const std::string path = scratchpad_path(*cur_path);
+  if (!pad_open()) return false;
+  const std::optional<std::string>& index = index_path();
+  if (!index || index->empty()) {
+    lg::error("save_scratchpad: the index has no file to keep the scratchpad beside");
+    tk::call({"tk_messageBox", "-parent", *scratchpad, "-icon", "warning", "-title", "Scratchpad",
+              "-message", needs_a_file});
+    return false;
+  }
+  const std::string path = scratchpad_path(*index);
   if (const auto err = write_file_atomic(path, pad_contents())) {
     lg::error("save_scratchpad: Could not write " + path + ": " + *err);
     tk::call({"tk_messageBox", "-parent", *scratchpad, "-icon", "warning", "-title", "Scratchpad",

@@ -153,4 +153,41 @@ TEST_F(ExitJourney, ExitNamesASettingsFileThatIsNotUtf8AndLeavesIt) {
       ::testing::ExitedWithCode(0), "");
 }
 
+// Exit during a group edit, the scratchpad reviewed and saved: its notes go beside the index
+// and the program ends. The program ends, so the journey runs in a child process of its own,
+// which looks at the file as the process ends.
+TEST_F(ExitJourney, ExitDuringAGroupEditSavesTheReviewedScratchpadBesideTheIndex) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        static decltype(this) self;
+        self = this;
+        const fs::path index = write_fruit_index();
+        std::atexit([] {
+          const bool saved = read(self->dir / "fruit.scr") == "notes";
+          std::error_code ec;
+          fs::remove_all(self->dir, ec);
+          if (!saved) std::_Exit(5);
+        });
+        start({index.string()});
+        if (!wait_for([] { return corvane::cur_path.has_value(); })) std::_Exit(6);
+        menu({"View", "Scratchpad..."});
+        if (!wait_for([] { return gui::exists(pad); })) std::_Exit(6);
+        type("notes");
+        click_edit_pane();
+        menu({"Groups", "Show/Hide Group", "Fruit"});
+        press("Control-t");
+        if (!corvane::editing_group) std::_Exit(6);
+        answer("tk_messageBox", "yes");  // exit anyway, losing the group edit
+        answer("tk_messageBox", "yes");  // review the scratchpad first
+        later([&] {
+          push(pad + ".buttons.save");
+          if (gui::exists(pad)) std::_Exit(7);  // Save kept the window: Exit would wait for ever
+        }, 300);
+        menu({"File", "Exit"});
+        std::_Exit(4);  // still running
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
 }  // namespace

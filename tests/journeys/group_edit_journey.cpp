@@ -203,3 +203,86 @@ TEST_F(GroupEditJourney, TypingOverASelectionJoinsNoCards) {
 }
 
 }  // namespace
+
+namespace {
+
+const std::string pad = ".scratchpad";
+
+// The scratchpad stays the index's while one of its groups is edited: notes typed before or
+// during the group edit are saved beside the index by Save and by Close answered Yes, and the
+// window closes as after any save.
+TEST_F(GroupEditJourney, TheScratchpadIsSavedBesideTheIndexDuringAGroupEdit) {
+  struct Case {
+    bool opened_in_group;  // View > Scratchpad... chosen while the group is edited
+    std::string button;
+  };
+  const Case cases[] = {
+      {false, "save"},
+      {false, "close"},
+      {true, "save"},
+  };
+  start();
+  open_index();
+  menu({"Groups", "Show/Hide Group", "Fruit"});
+  const fs::path notes = dir / "fruit.scr";
+  std::string saved;
+  // The window shows the index's notes; the user types new ones over them.
+  auto write_notes = [&](const std::string& note) {
+    menu({"View", "Scratchpad..."});
+    ASSERT_TRUE(wait_for([] { return gui::exists(pad); })) << testing::PrintToString(messages());
+    EXPECT_EQ(gui::text(pad + ".frame.text"), saved);
+    press("Control-slash");
+    type(note);
+  };
+  for (const Case& c : cases) {
+    const std::string note = "note " + std::to_string(&c - cases);
+    if (!c.opened_in_group) write_notes(note);
+    click_edit_pane();
+    press("Control-t");
+    ASSERT_TRUE(corvane::editing_group) << c.button;
+    ASSERT_EQ(edit_text(), "Apples#3\nCherries#7");
+    if (c.opened_in_group) write_notes(note);
+    const std::size_t before = messages().size();
+    if (c.button == "close") answer("tk_messageBox", "yes");  // save before closing? Yes
+    push(pad + ".buttons." + c.button);
+    settle(50);
+    EXPECT_FALSE(gui::exists(pad)) << c.button << " kept the window open";
+    EXPECT_EQ(read(notes), note) << c.button;
+    saved = read(notes);
+    const std::vector<std::string> all = messages();
+    const std::vector<std::string> asked(all.begin() + before, all.end());
+    EXPECT_EQ(asked.size(), c.button == "close" ? 1u : 0u) << testing::PrintToString(asked);
+    menu({"Groups", "Revert to Index"});
+    ASSERT_FALSE(corvane::editing_group);
+  }
+}
+
+// A scratchpad that cannot be written during a group edit says so and keeps its window and
+// text, from Save and from Close answered Yes alike.
+TEST_F(GroupEditJourney, AScratchpadThatCannotBeSavedDuringAGroupEditSaysSo) {
+  fs::create_directories(dir / "fruit.scr");  // no file can take its place
+  start();
+  open_index();
+  menu({"View", "Scratchpad..."});
+  ASSERT_TRUE(wait_for([] { return gui::exists(pad); }));
+  type("precious");
+  click_edit_pane();
+  menu({"Groups", "Show/Hide Group", "Fruit"});
+  press("Control-t");
+  ASSERT_TRUE(corvane::editing_group);
+  for (const std::string button : {"save", "close"}) {
+    const std::size_t before = messages().size();
+    if (button == "close") answer("tk_messageBox", "yes");  // save before closing? Yes
+    push(pad + ".buttons." + button);
+    settle(50);
+    ASSERT_TRUE(gui::exists(pad)) << button << " threw the notes away";
+    EXPECT_EQ(gui::text(pad + ".frame.text"), "precious") << button;
+    ASSERT_GT(messages().size(), before) << button << " said nothing";
+    EXPECT_TRUE(journey::contains(messages().back(), "Could not save the scratchpad to " +
+                                                (dir / "fruit.scr").string()))
+        << messages().back();
+  }
+  EXPECT_TRUE(fs::is_directory(dir / "fruit.scr"));
+}
+
+}  // namespace

@@ -127,6 +127,34 @@ TEST_F(CindexImport, AnUntitledIndexSavedFirstThenImported) {
   EXPECT_TRUE(contains(read(saved), "Bananas")) << read(saved);
 }
 
+// An import leaves the index untitled: the scratchpad still open there has no file to go
+// beside, and its Save says so and keeps the window and its notes.
+TEST_F(CindexImport, TheScratchpadOfAnIndexImportedOverSaysItCannotBeSaved) {
+  const fs::path book = dir / "book.lmx";
+  write(book, "!lexmora\nPears#2\n");
+  start({book.string()});
+  ASSERT_TRUE(wait_for([] { return corvane::cur_path.has_value(); }));
+  menu({"View", "Scratchpad..."});
+  const std::string pad = ".scratchpad";
+  ASSERT_TRUE(wait_for([&] { return gui::exists(pad); }));
+  type("notes");
+  const fs::path file = dir / "received.ixml";
+  write(file, ixml(record("Apples", "12")));
+  click_edit_pane();
+  answer("tk_getOpenFile", file.string());
+  menu({"File", "Import..."});
+  ASSERT_TRUE(wait_for([&] { return edit_text() == "Apples#12\n"; })) << edit_text();
+  const std::size_t before = messages().size();
+  push(pad + ".buttons.save");
+  settle(50);
+  ASSERT_TRUE(gui::exists(pad)) << "Save threw the notes away";
+  EXPECT_EQ(gui::text(pad + ".frame.text"), "notes");
+  ASSERT_GT(messages().size(), before) << "Save said nothing";
+  EXPECT_EQ(messages().back(),
+            "The index must be saved to a file before you can write to the scratchpad.");
+  EXPECT_FALSE(fs::exists(dir / "book.scr"));
+}
+
 // An MBK file written by Export comes back as the cards it was written from, also where a
 // heading reads like a roman numeral ("mix", "vi") and where a roman page range, in a style or
 // with a note, stands before further pages; one typed in bold with an en dash comes back as the
