@@ -54,9 +54,8 @@ void show_hide(const std::string& kind) {
     editpane_services.group_on_marks(current_group && *current_group == id);
 }
 
-}  // namespace
-
-void tag_created_modified(int start_line, int last_line, bool created) {
+// The stamping of tag_created_modified, with the modified mark left off on request.
+void stamp_lines(int start_line, int last_line, bool created, bool modified) {
   const std::string day = today_stamp();
   const std::string created_tag = "created" + day;
   const std::string modified_tag = "modified" + day;
@@ -82,8 +81,10 @@ void tag_created_modified(int start_line, int last_line, bool created) {
       add_created.push_back(l1);
       add_created.push_back(l2);
     }
-    add_modified.push_back(l1);
-    add_modified.push_back(l2);
+    if (modified) {
+      add_modified.push_back(l1);
+      add_modified.push_back(l2);
+    }
   }
   if (add_created.size() > 4) tk::call(add_created);
   if (add_modified.size() > 4) tk::call(add_modified);
@@ -91,12 +92,22 @@ void tag_created_modified(int start_line, int last_line, bool created) {
     for (int n = start_line; n <= last_line; ++n) {
       const std::string l1 = std::to_string(n) + ".0";
       if (created) join_automatic_group(created_tag, l1);
-      join_automatic_group(modified_tag, l1);
+      if (modified) join_automatic_group(modified_tag, l1);
     }
   // Whether the tag covers any text: its first range is enough, and reading all of them once
   // per changed line made a rewrite of many lines grow with the square of their number.
   for (const std::string& tag : {created_tag, modified_tag})
     if (!tk::call({input_text, "tag", "nextrange", tag, "1.0"}).empty()) lower_if_hidden(tag);
+}
+
+}  // namespace
+
+void tag_created_modified(int start_line, int last_line, bool created) {
+  stamp_lines(start_line, last_line, created, true);
+}
+
+void tag_created_only(int start_line, int last_line) {
+  stamp_lines(start_line, last_line, true, false);
 }
 
 void apply_date_tags() {

@@ -384,6 +384,9 @@ void as_one_edit(const std::function<void()>& edit);
 // Today's modified mark (and with created, the created mark) over lines start..last (last 0:
 // through the end); each stamped line joins today's automatic group when it exists.
 void tag_created_modified(int start_line = 1, int last_line = 0, bool created = true);
+// Today's created mark alone over lines start..last: the cards a merged group edit appends are
+// new, not changed.
+void tag_created_only(int start_line, int last_line);
 // Today's records of date_tags tagged and hidden; the list emptied.
 void apply_date_tags();
 // date_tags replaced by the ranges of today's two tags.
