@@ -2,6 +2,7 @@
 // today, their automatic groups, their passage through date_tags across a reload, and the View
 // commands that show and hide them.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "corvane/editpane/editpane.h"
@@ -54,9 +55,8 @@ void show_hide(const std::string& kind) {
     editpane_services.group_on_marks(current_group && *current_group == id);
 }
 
-}  // namespace
-
-void tag_created_modified(int start_line, int last_line, bool created) {
+// The stamping of tag_created_modified, with the modified mark left off on request.
+void stamp_lines(int start_line, int last_line, bool created, bool modified) {
   const std::string day = today_stamp();
   const std::string created_tag = "created" + day;
   const std::string modified_tag = "modified" + day;
@@ -82,8 +82,10 @@ void tag_created_modified(int start_line, int last_line, bool created) {
       add_created.push_back(l1);
       add_created.push_back(l2);
     }
-    add_modified.push_back(l1);
-    add_modified.push_back(l2);
+    if (modified) {
+      add_modified.push_back(l1);
+      add_modified.push_back(l2);
+    }
   }
   if (add_created.size() > 4) tk::call(add_created);
   if (add_modified.size() > 4) tk::call(add_modified);
@@ -91,12 +93,50 @@ void tag_created_modified(int start_line, int last_line, bool created) {
     for (int n = start_line; n <= last_line; ++n) {
       const std::string l1 = std::to_string(n) + ".0";
       if (created) join_automatic_group(created_tag, l1);
-      join_automatic_group(modified_tag, l1);
+      if (modified) join_automatic_group(modified_tag, l1);
     }
   // Whether the tag covers any text: its first range is enough, and reading all of them once
   // per changed line made a rewrite of many lines grow with the square of their number.
   for (const std::string& tag : {created_tag, modified_tag})
     if (!tk::call({input_text, "tag", "nextrange", tag, "1.0"}).empty()) lower_if_hidden(tag);
+}
+
+// A range cut at the line breaks inside it: its part of each line, the line breaks and empty
+// parts left out.
+std::vector<std::pair<std::string, std::string>> ranges_by_line(const std::string& from,
+                                                                const std::string& to) {
+  const int first = index2line(from);
+  const int last = index2line(to);
+  if (first == last) return {{from, to}};
+  std::vector<std::pair<std::string, std::string>> out;
+  for (int n = first; n <= last; ++n) {
+    const std::string start = n == first ? from : std::to_string(n) + ".0";
+    const std::string end =
+        n == last ? to : tk::call({input_text, "index", std::to_string(n) + ".0 lineend"});
+    if (tk::call({input_text, "compare", start, "<", end}) == "1") out.push_back({start, end});
+  }
+  return out;
+}
+
+}  // namespace
+
+namespace editpane_detail {
+
+void unmark_line_break(const std::string& index) {
+  if (tk::call({input_text, "get", index}) != "\n") return;
+  const std::string day = today_stamp();
+  for (const std::string& tag : {"created" + day, "modified" + day})
+    tk::call({input_text, "tag", "remove", tag, index});
+}
+
+}  // namespace editpane_detail
+
+void tag_created_modified(int start_line, int last_line, bool created) {
+  stamp_lines(start_line, last_line, created, true);
+}
+
+void tag_created_only(int start_line, int last_line) {
+  stamp_lines(start_line, last_line, true, false);
 }
 
 void apply_date_tags() {
@@ -116,15 +156,19 @@ void apply_date_tags() {
   date_tags.clear();
 }
 
-void backup_date_tags() {
+std::vector<DateTagRecord> todays_date_marks() {
   const std::string day = today_stamp();
-  date_tags.clear();
+  std::vector<DateTagRecord> out;
   for (const std::string& tag : {"created" + day, "modified" + day}) {
     const auto ranges = tag_ranges(tag);
     for (std::size_t k = 0; k + 1 < ranges.size(); k += 2)
-      date_tags.push_back({tag, ranges[k], ranges[k + 1]});
+      for (auto& [from, to] : ranges_by_line(ranges[k], ranges[k + 1]))
+        out.push_back({tag, std::move(from), std::move(to)});
   }
+  return out;
 }
+
+void backup_date_tags() { date_tags = todays_date_marks(); }
 
 void show_hide_created(const opt_str&) { show_hide("created"); }
 void show_hide_modified(const opt_str&) { show_hide("modified"); }

@@ -384,9 +384,16 @@ void as_one_edit(const std::function<void()>& edit);
 // Today's modified mark (and with created, the created mark) over lines start..last (last 0:
 // through the end); each stamped line joins today's automatic group when it exists.
 void tag_created_modified(int start_line = 1, int last_line = 0, bool created = true);
+// Today's created mark alone over lines start..last: the cards a merged group edit appends are
+// new, not changed.
+void tag_created_only(int start_line, int last_line);
+// Today's created and then modified marks found in the pane, one record for each marked line
+// in text order: a range over a line break (from an older file, or carried by text put into a
+// marked line) gives a record for each of its lines.
+std::vector<DateTagRecord> todays_date_marks();
 // Today's records of date_tags tagged and hidden; the list emptied.
 void apply_date_tags();
-// date_tags replaced by the ranges of today's two tags.
+// date_tags replaced by todays_date_marks().
 void backup_date_tags();
 // View > Highlight Items Created / Modified Today.
 void show_hide_created(const opt_str& e = std::nullopt);

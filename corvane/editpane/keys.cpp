@@ -98,6 +98,7 @@ void handle_keyrelease(const KeyEvent& release) {
   const std::string card = tk::call({input_text, "get", "insert linestart", "insert lineend"});
   stamp_created(e, card, "created" + day);
   stamp_modified(e, "modified" + day);
+  if (e.keysym == "Return") unmark_line_break("insert -1c");
 
   if (is_separator_key(e)) {
     color_char();

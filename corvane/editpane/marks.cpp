@@ -113,12 +113,11 @@ void shift_stored_marks(const std::vector<int>& empty_lines) {
 }
 
 void record_todays_marks() {
-  for (const std::string& name : {"created" + today_stamp(), "modified" + today_stamp()}) {
-    std::erase_if(date_tags, [&](const DateTagRecord& d) { return d.name == name; });
-    const auto ranges = tk::split_list(tk::call({input_text, "tag", "ranges", name}));
-    for (std::size_t k = 0; k + 1 < ranges.size(); k += 2)
-      date_tags.push_back({name, ranges[k], ranges[k + 1]});
-  }
+  const std::string created = "created" + today_stamp();
+  const std::string modified = "modified" + today_stamp();
+  std::erase_if(date_tags,
+                [&](const DateTagRecord& d) { return d.name == created || d.name == modified; });
+  for (DateTagRecord& d : todays_date_marks()) date_tags.push_back(std::move(d));
 }
 
 bool has_tag(const std::string& index, const std::string& tag) {

@@ -188,7 +188,7 @@ void revert(const opt_str&) {
   for (int line : merged.added) {
     const std::string start = std::to_string(line) + ".0";
     if (!id.empty()) tk::call({input_text, "tag", "add", id, start, start + " lineend"});
-    tag_created_modified(line, line, true);
+    tag_created_only(line, line);
   }
   tk::call({input_text, "edit", "reset"});
 

@@ -32,20 +32,6 @@ bool read_bytes(const std::string& path, std::string& bytes, std::string& err) {
 
 }  // namespace
 
-namespace {
-
-std::vector<DateTagRecord> todays_date_marks() {
-  std::vector<DateTagRecord> out;
-  for (const std::string& name : {"created" + today_stamp(), "modified" + today_stamp()}) {
-    const auto ranges = tk::split_list(tk::call({input_text, "tag", "ranges", name}));
-    for (std::size_t k = 0; k + 1 < ranges.size(); k += 2)
-      out.push_back({name, ranges[k], ranges[k + 1]});
-  }
-  return out;
-}
-
-}  // namespace
-
 void save_highlights() {
   if (!cur_path || cur_path->empty()) return;
   const opt_str folder = index_config_folder();

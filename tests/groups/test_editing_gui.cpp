@@ -126,10 +126,9 @@ TEST_F(GroupEditing, EditsAddsAndDeletionsMergeBackWithoutLosingACard) {
   EXPECT_EQ(after[before.size()], "new one#100");
   EXPECT_EQ(after[before.size() + 1], "new two#101");
 
-  // The stamps: lines 3 and 7 modified, the new lines created (and so modified too), the old
-  // mark back on line 9.
-  EXPECT_EQ(ranges(modified), (Strings{"3.0", "3.13", "7.0", "7.9", "9.0", "9.8", "14.0", "14.11",
-                                       "15.0", "15.11"}));
+  // The stamps: lines 3 and 7 modified, the new lines created and no more, the old mark back on
+  // line 9.
+  EXPECT_EQ(ranges(modified), (Strings{"3.0", "3.13", "7.0", "7.9", "9.0", "9.8"}));
   EXPECT_EQ(ranges("created" + today_stamp()), (Strings{"14.0", "14.11", "15.0", "15.11"}));
   // The group tag: its old lines and the added lines; the other group where it was.
   EXPECT_EQ(ranges("G"), (Strings{"3.0", "3.8", "7.0", "7.8", "12.0", "12.10", "14.0", "14.11",

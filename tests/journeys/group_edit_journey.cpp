@@ -2,6 +2,11 @@
 // overwrite the index locked meanwhile, the group merged back, saved and reopened.
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "corvane/editpane/editpane.h"
 #include "corvane/shell/shell.h"
 #include "tests/journeys/journey.h"
 
@@ -182,6 +187,38 @@ TEST_F(GroupEditJourney, AReplacementCannotSplitOrJoinTheGroupsCards) {
   EXPECT_EQ(edit_text(), "Apples#3\nBananas#5\nKiwis#7");
   const std::string members = tk::call({corvane::input_text, "tag", "ranges", "g1"});
   EXPECT_EQ(members, "1.0 1.8 3.0 3.7");
+}
+
+// The date marks a merged group leaves in the index's configuration: a card typed after the
+// group's cards is new today, and only a group card whose text changed is modified.
+TEST_F(GroupEditJourney, ACardTypedInTheGroupIsSavedAsCreatedOnly) {
+  write(index_path, "!lexmora\nApples#3\nBananas#5\nCherries#7\n");
+  write(dir / "fruit_configs" / "fruit.cfg",
+        "group_name = g1^Fruit\ngroup_range = g1 1.0 1.8\ngroup_range = g1 2.0 2.9\n");
+  start();
+  open_index();
+  menu({"Groups", "Show/Hide Group", "Fruit"});
+  focus_on(corvane::input_text);
+  press("Control-t");
+  ASSERT_EQ(edit_text(), "Apples#3\nBananas#5");
+  click_text(corvane::input_text, "1.7");
+  press("Delete");
+  type("4");
+  press("Control-End");
+  press("Return");
+  type("Aldhelm#41");
+  press("F12");
+  ASSERT_EQ(edit_text(), "Apples#4\nBananas#5\nCherries#7\nAldhelm#41");
+  press("Control-s");
+  settle(50);
+
+  std::vector<std::string> marks;
+  std::istringstream cfg(read(dir / "fruit_configs" / "fruit.cfg"));
+  for (std::string line; std::getline(cfg, line);)
+    if (line.starts_with("created") || line.starts_with("modified")) marks.push_back(line);
+  const std::string today = corvane::today_stamp();
+  EXPECT_EQ(marks, (std::vector<std::string>{"created" + today + " = 4.0 4.10",
+                                             "modified" + today + " = 1.0 1.8"}));
 }
 
 // A character typed over a selection replaces it, except where the selection holds a line break:

@@ -1,0 +1,123 @@
+// Journey of today's date marks on disk: cards typed and split with Return, saved, and the
+// created and modified lines the index's configuration file holds for them, one for each marked
+// line; a file that an older version wrote with one range over several lines still reads.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "corvane/editpane/editpane.h"
+#include "corvane/shell/shell.h"
+#include "tests/journeys/journey.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using journey::Journey;
+using Strings = std::vector<std::string>;
+
+class DateMarksJourney : public Journey {
+ protected:
+  fs::path write_index(const std::string& base, const std::string& cards, const std::string& cfg) {
+    const fs::path index = dir / (base + ".lmx");
+    write(index, "!lexmora\n" + cards);
+    write(dir / (base + "_configs") / (base + ".cfg"), cfg);
+    return index;
+  }
+
+  void open_index(const fs::path& index) {
+    answer("tk_getOpenFile", index.string());
+    press("Control-o");
+    settle(50);
+  }
+
+  // The created and modified lines of an index's configuration file, in the file's order.
+  Strings date_mark_lines(const std::string& base) const {
+    Strings marks;
+    std::istringstream cfg(read(dir / (base + "_configs") / (base + ".cfg")));
+    for (std::string line; std::getline(cfg, line);)
+      if (line.starts_with("created") || line.starts_with("modified")) marks.push_back(line);
+    return marks;
+  }
+
+  static bool marked(const std::string& index, const std::string& tag) {
+    const Strings tags = tk::split_list(tk::call({corvane::input_text, "tag", "names", index}));
+    return std::find(tags.begin(), tags.end(), tag) != tags.end();
+  }
+
+  // The lines whose line break wears one of today's marks, which shown marks colour to the
+  // pane's edge.
+  static std::vector<int> marked_line_breaks() {
+    std::vector<int> out;
+    const int lines = std::stoi(tk::call({corvane::input_text, "index", "end"})) - 1;
+    for (int n = 1; n <= lines; ++n) {
+      const std::string end = std::to_string(n) + ".0 lineend";
+      if (marked(end, "created" + corvane::today_stamp()) ||
+          marked(end, "modified" + corvane::today_stamp()))
+        out.push_back(n);
+    }
+    return out;
+  }
+};
+
+TEST_F(DateMarksJourney, EachMarkedLineIsSavedAsALineOfItsOwn) {
+  const std::string today = corvane::today_stamp();
+  const std::string created = "created" + today + " = ";
+  const std::string modified = "modified" + today + " = ";
+  struct Case {
+    std::string base, cards, cfg;
+    std::function<void()> keys;
+    Strings marks;  // what the configuration file holds after the save
+    bool typed = true;  // the marks come from the keys alone, so no line break wears one
+  };
+  const std::vector<Case> cases = {
+      // A card typed at the very start of the first card, then Return: the typed card is the
+      // changed line, and the card it was typed into stays marked as the line it was part of.
+      {"abbeys", "Abbeys#12\n", "",
+       [&] {
+         click_text(corvane::input_text, "1.0");
+         type("Aachen>synods of#200");
+         press("Return");
+       },
+       {modified + "1.0 1.20", modified + "2.0 2.9"}},
+      // A card typed on a new line and split with Return: both halves are new today.
+      {"dates", "Abbeys#12\n", "",
+       [&] {
+         click_edit_pane();
+         press("Control-End");
+         press("Return");
+         type("Dates#9");
+         press("Left");
+         press("Return");
+       },
+       {created + "2.0 2.6", created + "3.0 3.1", modified + "2.0 2.6", modified + "3.0 3.1"}},
+      // One range over two lines, as older versions wrote it, marks both lines when read, and
+      // the next save gives each of them its own line.
+      {"older", "Abbeys#12\nBananas#5\nCherries#7\n", modified + "1.0 2.9\n",
+       [&] {
+         EXPECT_TRUE(marked("1.1", "modified" + today) && marked("2.1", "modified" + today));
+         click_text(corvane::input_text, "3.10");
+         type("0");
+       },
+       {modified + "1.0 1.9", modified + "2.0 2.9", modified + "3.0 3.11"},
+       false},
+  };
+
+  start();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.base);
+    const fs::path index = write_index(c.base, c.cards, c.cfg);
+    open_index(index);
+    focus_on(corvane::input_text);
+    c.keys();
+    if (c.typed) EXPECT_EQ(marked_line_breaks(), std::vector<int>{});
+    press("Control-s");
+    settle(50);
+    EXPECT_EQ(date_mark_lines(c.base), c.marks) << edit_text();
+  }
+}
+
+}  // namespace
