@@ -125,7 +125,7 @@ void do_find(const std::string& find_str, int case_val, bool bwd_val, bool regex
     do_find_input(find_str, case_val, bwd_val, regex_val, dlog, false, group);
     return;
   }
-  do_find_preview(find_str, case_val, bwd_val, regex_val);
+  do_find_preview(find_str, case_val, bwd_val, regex_val, dlog);
 }
 
 bool do_find_input(const std::string& find_str, int case_val, bool bwd_val, bool regex_val,
@@ -163,7 +163,7 @@ void do_find_all(const std::string& find_str, int case_val, bool bwd_val, bool r
   // While a group is edited the pane holds only its cards, and the groups stay as they are.
   if (editing_group) group = false;
   if (pane != "input") {
-    do_find_all_preview(find_str, case_val, bwd_val, regex_val);
+    do_find_all_preview(find_str, case_val, bwd_val, regex_val, dlog);
     return;
   }
   if (group) {

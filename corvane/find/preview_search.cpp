@@ -6,6 +6,7 @@
 #include <string>
 
 #include "corvane/find/find.h"
+#include "corvane/find/internal.h"
 #include "corvane/preview/preview.h"
 #include "corvane/shell/shell.h"
 #include "support/htmlview/htmlview.h"
@@ -25,7 +26,8 @@ int ask_view(const std::string& pattern, int number, bool nocase) {
 
 }  // namespace
 
-void do_find_preview(const std::string& find_str, int case_val, bool bwd_val, bool regex_val) {
+void do_find_preview(const std::string& find_str, int case_val, bool bwd_val, bool regex_val,
+                     const opt_str& dlog) {
   if (find_str.find('>') != std::string::npos) {
     do_find_headings(find_str, case_val, bwd_val);
     return;
@@ -42,7 +44,7 @@ void do_find_preview(const std::string& find_str, int case_val, bool bwd_val, bo
     num_results = ask_view(pattern, preview_match_num, nocase);
   }
   if (num_results == 0 || preview_match_num > num_results || preview_match_num == 0) {
-    failure(std::string("No more results found."));
+    find_detail::with_dlog_lowered(dlog, [] { failure(std::string("No more results found.")); });
     preview_match_num = bwd_val ? num_results : 1;
   } else {
     preview_match_num += bwd_val ? -1 : 1;
@@ -53,7 +55,8 @@ void do_find_preview(const std::string& find_str, int case_val, bool bwd_val, bo
   }
 }
 
-void do_find_all_preview(const std::string& find_str, int case_val, bool, bool regex_val) {
+void do_find_all_preview(const std::string& find_str, int case_val, bool, bool regex_val,
+                         const opt_str&) {
   ask_view(view_pattern(find_str, regex_val), 1, case_val == 0);
 }
 
