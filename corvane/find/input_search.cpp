@@ -72,13 +72,6 @@ void add_line_to_group(const std::string& find_str, std::string& id, const std::
   if (find_services.add_to_group) find_services.add_to_group(index, id, true);
 }
 
-void regex_warning(const opt_str& dlog, const std::string& title, const std::string& message) {
-  find_detail::with_dlog_lowered(dlog, [&] {
-    tk::call({"tk_messageBox", "-icon", "warning", "-title", title, "-message",
-              "Regular expression error: " + text::upper_first(message)});
-  });
-}
-
 void not_found(const opt_str& dlog, bool bell) {
   if (bell && platform != "linux") {
     my_beep();
@@ -104,6 +97,13 @@ void with_dlog_lowered(const opt_str& dlog, const std::function<void()>& fn) {
   fn();
   if (given && tk::call({"winfo", "exists", *dlog}) == "1")
     tk::call({"wm", "attributes", *dlog, "-topmost", "1"});
+}
+
+void regex_warning(const opt_str& dlog, const std::string& title, const std::string& message) {
+  with_dlog_lowered(dlog, [&] {
+    tk::call({"tk_messageBox", "-icon", "warning", "-title", title, "-message",
+              "Regular expression error: " + text::upper_first(message)});
+  });
 }
 
 }  // namespace find_detail
@@ -137,7 +137,7 @@ bool do_find_input(const std::string& find_str, int case_val, bool bwd_val, bool
   try {
     index1 = run_search(s);
   } catch (const tk::error& e) {
-    regex_warning(dlog, "Find", e.what());
+    find_detail::regex_warning(dlog, "Find", e.what());
     return false;
   }
   if (index1.empty()) {
@@ -188,7 +188,7 @@ bool do_find_all_input(const std::string& find_str, int case_val, bool bwd_val, 
       start = run_search({find_str, case_val, false, regex_val, pos, "end"});
     } catch (const tk::error& e) {
       // A rejected pattern gets the same warning as Find Next, not a silent end.
-      regex_warning(dlog, "Find", e.what());
+      find_detail::regex_warning(dlog, "Find", e.what());
       return false;
     }
     if (start.empty()) break;

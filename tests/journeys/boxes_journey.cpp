@@ -1,6 +1,6 @@
 // The toolkit's own message boxes, shown as the user meets them: a box asked for while a window
 // that stays on top covers the main window (Find & Replace) opens above that window, and stays
-// above it, where the user can read and answer it.
+// above it, where the user can read and answer it; and what the boxes of a search say.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -84,11 +84,13 @@ class FindBoxes : public Journey {
     }
     return {8, 8};
   }
-  // The Find text typed over, as the user leaves it.
-  void set_search(const std::string& text) {
+  // The Find text typed over, "Regular expressions" ticked or not, as the user leaves them.
+  void set_search(const std::string& text, bool regex) {
     focus_on(part("entry_frame.find_frame.find_entry"));
     press("Control-slash");
     type(text);
+    if ((tk::get_var("::corvane::regex_value").value_or("0") == "1") != regex)
+      push(part("entry_frame.check_frame.regex_btn"));
   }
 };
 
@@ -101,19 +103,21 @@ TEST_F(FindBoxes, APreviewSearchBoxStaysAboveFindAndReplace) {
   struct Case {
     const char* what;
     std::string text;
+    bool regex;
     int presses;  // of Find Next; the last one shows the box
     std::string message;
   };
   const Case cases[] = {
-      {"nothing found", "zebra", 1, "No more results found."},
-      {"past the last match", "Bananas", 2, "No more results found."},
+      {"nothing found", "zebra", false, 1, "No more results found."},
+      {"past the last match", "Bananas", false, 2, "No more results found."},
+      {"a malformed pattern", "(abc", true, 1, "Regular expression error: "},
   };
   open_find();
   push(part("entry_frame.pane_frame.preview_radio"));
   use_real_boxes();
   const std::string box = ".__tk__messagebox";
   for (const Case& c : cases) {
-    set_search(c.text);
+    set_search(c.text, c.regex);
     for (int i = 1; i < c.presses; ++i) push(part("button_frame.find_btn"));
     std::string message, while_up, top_after_click;
     bool clicked = false;
@@ -136,6 +140,34 @@ TEST_F(FindBoxes, APreviewSearchBoxStaysAboveFindAndReplace) {
     EXPECT_EQ(tk::call({"winfo", "exists", box}), "0") << c.what;
     EXPECT_TRUE(wait_for([&] { return topmost() == "1"; }, 2000))
         << c.what << ": on top again once the box is answered";
+  }
+}
+
+// A pattern that cannot be compiled gets the edit pane's warning in both scopes, from Find Next
+// and Find All alike, never a claim that nothing was found.
+TEST_F(FindBoxes, AMalformedPatternIsNamedInBothScopes) {
+  struct Case {
+    const char* scope;   // the radio button chosen
+    const char* button;  // the one pressed
+  };
+  const Case cases[] = {{"input_radio", "find_btn"},
+                        {"input_radio", "find_all_btn"},
+                        {"preview_radio", "find_btn"},
+                        {"preview_radio", "find_all_btn"}};
+  open_find();
+  set_search("(abc", true);
+  for (const Case& c : cases) {
+    const std::string label = std::string(c.scope) + " " + c.button;
+    push(part(std::string("entry_frame.pane_frame.") + c.scope));
+    const std::size_t before = boxes().size();
+    push(part(std::string("button_frame.") + c.button));
+    const std::vector<journey::Box> shown = boxes();
+    ASSERT_EQ(shown.size(), before + 1) << label;
+    const journey::Box& b = shown.back();
+    EXPECT_EQ(b.option("-title"), "Find") << label;
+    EXPECT_EQ(b.option("-icon"), "warning") << label;
+    EXPECT_EQ(b.option("-message").rfind("Regular expression error: ", 0), 0u)
+        << label << ": " << b.option("-message");
   }
 }
 
