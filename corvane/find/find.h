@@ -76,8 +76,11 @@ std::optional<std::vector<std::string>> lines_replaced(std::vector<std::string> 
 
 // ---- Preview searches (toolkit) --------------------------------------------------------------
 
-void do_find_preview(const std::string& find_str, int case_val, bool bwd_val, bool regex_val);
-void do_find_all_preview(const std::string& find_str, int case_val, bool bwd_val, bool regex_val);
+// Their boxes show over the window dlog (when given), which gives up staying on top meanwhile.
+void do_find_preview(const std::string& find_str, int case_val, bool bwd_val, bool regex_val,
+                     const opt_str& dlog = std::nullopt);
+void do_find_all_preview(const std::string& find_str, int case_val, bool bwd_val, bool regex_val,
+                         const opt_str& dlog = std::nullopt);
 // The heading-path search: every card whose heading path begins with the levels of find_str is
 // highlighted in the preview, and one per call is scrolled to, in sorted order.
 void do_find_headings(const std::string& find_str, int case_val, bool bwd_val);

@@ -72,13 +72,6 @@ void add_line_to_group(const std::string& find_str, std::string& id, const std::
   if (find_services.add_to_group) find_services.add_to_group(index, id, true);
 }
 
-void regex_warning(const opt_str& dlog, const std::string& title, const std::string& message) {
-  find_detail::with_dlog_lowered(dlog, [&] {
-    tk::call({"tk_messageBox", "-icon", "warning", "-title", title, "-message",
-              "Regular expression error: " + text::upper_first(message)});
-  });
-}
-
 void not_found(const opt_str& dlog, bool bell) {
   if (bell && platform != "linux") {
     my_beep();
@@ -106,6 +99,13 @@ void with_dlog_lowered(const opt_str& dlog, const std::function<void()>& fn) {
     tk::call({"wm", "attributes", *dlog, "-topmost", "1"});
 }
 
+void regex_warning(const opt_str& dlog, const std::string& title, const std::string& message) {
+  with_dlog_lowered(dlog, [&] {
+    tk::call({"tk_messageBox", "-icon", "warning", "-title", title, "-message",
+              "Regular expression error: " + text::upper_first(message)});
+  });
+}
+
 }  // namespace find_detail
 
 std::string find_group_id(const std::string& find_str) {
@@ -125,7 +125,7 @@ void do_find(const std::string& find_str, int case_val, bool bwd_val, bool regex
     do_find_input(find_str, case_val, bwd_val, regex_val, dlog, false, group);
     return;
   }
-  do_find_preview(find_str, case_val, bwd_val, regex_val);
+  do_find_preview(find_str, case_val, bwd_val, regex_val, dlog);
 }
 
 bool do_find_input(const std::string& find_str, int case_val, bool bwd_val, bool regex_val,
@@ -137,7 +137,7 @@ bool do_find_input(const std::string& find_str, int case_val, bool bwd_val, bool
   try {
     index1 = run_search(s);
   } catch (const tk::error& e) {
-    regex_warning(dlog, "Find", e.what());
+    find_detail::regex_warning(dlog, "Find", e.what());
     return false;
   }
   if (index1.empty()) {
@@ -163,7 +163,7 @@ void do_find_all(const std::string& find_str, int case_val, bool bwd_val, bool r
   // While a group is edited the pane holds only its cards, and the groups stay as they are.
   if (editing_group) group = false;
   if (pane != "input") {
-    do_find_all_preview(find_str, case_val, bwd_val, regex_val);
+    do_find_all_preview(find_str, case_val, bwd_val, regex_val, dlog);
     return;
   }
   if (group) {
@@ -188,7 +188,7 @@ bool do_find_all_input(const std::string& find_str, int case_val, bool bwd_val, 
       start = run_search({find_str, case_val, false, regex_val, pos, "end"});
     } catch (const tk::error& e) {
       // A rejected pattern gets the same warning as Find Next, not a silent end.
-      regex_warning(dlog, "Find", e.what());
+      find_detail::regex_warning(dlog, "Find", e.what());
       return false;
     }
     if (start.empty()) break;

@@ -11,6 +11,8 @@ namespace corvane::find_detail {
 bool dlog_given(const opt_str& dlog);
 // Runs fn (a message box) with the Find & Replace window taken off the top, then puts it back.
 void with_dlog_lowered(const opt_str& dlog, const std::function<void()>& fn);
+// The warning box for a pattern that the search engine rejected with message, over dlog.
+void regex_warning(const opt_str& dlog, const std::string& title, const std::string& message);
 
 }  // namespace corvane::find_detail
 

@@ -17,6 +17,7 @@
 // keys.
 #pragma once
 #include <gtest/gtest.h>
+#include <sys/types.h>
 
 #include <string>
 #include <string_view>
@@ -79,6 +80,27 @@ struct DialogRecord {
 };
 DialogRecord& answer_dialog(const std::string& command, const std::string& answer);
 DialogRecord& answer_dialog(const std::string& command, tk::Callback answer);
+
+// A window manager (openbox) on the display while this lives, for what the user sees stacked;
+// not running() when openbox is not installed.
+class WindowManager {
+ public:
+  WindowManager();
+  ~WindowManager();
+  WindowManager(const WindowManager&) = delete;
+  WindowManager& operator=(const WindowManager&) = delete;
+  bool running() const { return pid_ != 0; }
+  // Lets the window manager act on what was asked and tell the toolkit.
+  static void settle();
+
+ private:
+  pid_t pid_ = 0;
+};
+// The toplevel stacked highest among "." and the windows of the program ("" for none).
+std::string top_window();
+// A click of the display's own pointer at window coordinates x, y of w, so that the window
+// manager sees it as it sees the user's (a click raises the window); false without xdotool.
+bool pointer_click(const std::string& w, int x, int y);
 
 class Environment : public ::testing::Environment {
  public:
