@@ -89,15 +89,17 @@ std::string html_decorate_urls(std::string_view str);
 std::string do_heading_html(const Entry& entry, bool preview = false);
 std::string do_html_heading_link(const Entry& entry, bool preview = false);
 std::string do_html_url_link(const Entry& entry, bool preview = false);
-// Locators, or for an entry without locators its see and see-under phrases.
-std::string do_pages_html(const Entry& entry, bool preview = false);
+// Locators, or for an entry without locators its see and see-under phrases. after_separator
+// says whether the writer put a separator before them: a see phrase that follows no leader keeps
+// the Other punctuation mark.
+std::string do_pages_html(const Entry& entry, bool preview = false, bool after_separator = true);
 // See-also and see-also-under phrases.
 std::string do_reference_html(const Entry& entry, bool preview = false);
 
 // ---- Cross-reference phrases (in-text mark-up with link codes; callers render them) ----------
 
-std::string do_see_html(const Entry& entry, bool preview = false);
-std::string do_under_html(const Entry& entry, bool preview = false);
+std::string do_see_html(const Entry& entry, bool preview = false, bool after_separator = true);
+std::string do_under_html(const Entry& entry, bool preview = false, bool after_separator = true);
 std::string do_seealso_html(const Entry& entry, bool preview = false);
 std::string do_alsounder_html(const Entry& entry, bool preview = false);
 

@@ -63,7 +63,7 @@ std::string do_html_url_link(const Entry& entry, bool preview) {
   return "<span id=\"" + html_anchor_id(entry) + "\">" + html_decorate(heading, false) + "</span>";
 }
 
-std::string do_pages_html(const Entry& entry, bool preview) {
+std::string do_pages_html(const Entry& entry, bool preview, bool after_separator) {
   if (has(entry.pages)) {
     if (locator_style == "url") return html_decorate_urls(*entry.pages);
     if (locator_style == "heading")
@@ -73,8 +73,11 @@ std::string do_pages_html(const Entry& entry, bool preview) {
     if (!range_sep_str.empty()) pages = text::replace_all(pages, range_sep_str, range_sep_html);
     return pages;
   }
-  std::string see = has(entry.see) ? html_decorate(do_see_html(entry, preview), preview) : "";
-  std::string under = has(entry.under) ? html_decorate(do_under_html(entry, preview), preview) : "";
+  std::string see =
+      has(entry.see) ? html_decorate(do_see_html(entry, preview, after_separator), preview) : "";
+  std::string under =
+      has(entry.under) ? html_decorate(do_under_html(entry, preview, after_separator), preview)
+                       : "";
   return join_phrases(see, under);
 }
 

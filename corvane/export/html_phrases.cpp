@@ -39,11 +39,13 @@ std::string links(const std::optional<std::string>& targets, bool preview) {
   return out;
 }
 
-std::string see_opening(const PhraseKind& k, const Entry& e) {
+std::string see_opening(const PhraseKind& k, const Entry& e, bool after_separator) {
   if (k.second_of_pair && has(e.*k.partner)) return nbsp;
   if (see_punct == "parens") return " (";
   if (see_punct == "space") return " ";
-  if (see_punct == "other") return heading_sep == "leader" ? "" : see_other + " ";
+  // The leader stands in for the mark, where the writer put one before the phrase.
+  if (see_punct == "other")
+    return heading_sep == "leader" && after_separator ? "" : see_other + " ";
   return "";
 }
 
@@ -62,12 +64,13 @@ std::string seealso_opening(const PhraseKind& k, const Entry& e) {
   return "";
 }
 
-std::string phrase(const PhraseKind& k, const Entry& e, bool preview, bool see_pair) {
+std::string phrase(const PhraseKind& k, const Entry& e, bool preview, bool see_pair,
+                   bool after_separator = true) {
   const std::string& cap = see_pair ? see_cap : also_cap;
   const bool italic = see_pair ? see_italic : also_italic;
   const std::string& punct = see_pair ? see_punct : also_punct;
   const std::string marker = italic ? "_" : "";
-  std::string out = see_pair ? see_opening(k, e) : seealso_opening(k, e);
+  std::string out = see_pair ? see_opening(k, e, after_separator) : seealso_opening(k, e);
   out += marker + (cap == "uc" ? k.tag_uc : k.tag_lc) + marker;
   out += links(e.*k.target, preview);
   if (punct == "parens" && (k.second_of_pair || !has(e.*k.partner))) out += ")";
@@ -76,12 +79,12 @@ std::string phrase(const PhraseKind& k, const Entry& e, bool preview, bool see_p
 
 }  // namespace
 
-std::string do_see_html(const Entry& entry, bool preview) {
-  return phrase(see_kind, entry, preview, true);
+std::string do_see_html(const Entry& entry, bool preview, bool after_separator) {
+  return phrase(see_kind, entry, preview, true, after_separator);
 }
 
-std::string do_under_html(const Entry& entry, bool preview) {
-  return phrase(under_kind, entry, preview, true);
+std::string do_under_html(const Entry& entry, bool preview, bool after_separator) {
+  return phrase(under_kind, entry, preview, true, after_separator);
 }
 
 std::string do_seealso_html(const Entry& entry, bool preview) {

@@ -53,6 +53,14 @@ bool also_on_own_line_elsewhere(const Entry& e) {
   return also_pos == "afterpages" || also_pos == "afterheading" || !xp::has_subentries(e);
 }
 
+// Whether the leader is what stands right before the see-also phrase: only on a line that holds
+// neither locators nor see phrases, with the phrase placed after the separator. Placed after the
+// heading, after locators or after a see phrase, it has words before it instead.
+bool also_follows_leader(const Entry& e) {
+  return heading_sep == "leader" && also_pos != "afterheading" && !has(e.pages) && !has(e.see) &&
+         !has(e.under);
+}
+
 // Opening of a see-also or see-also-under phrase that does not follow a see-also phrase.
 std::string also_start(const Entry& e) {
   std::string spacer;
@@ -62,7 +70,8 @@ std::string also_start(const Entry& e) {
     spacer = " ";
   if (also_punct == "parens") return spacer + "(";
   if (also_punct == "space") return spacer;
-  if (heading_sep != "leader" && also_on_own_line_elsewhere(e)) return also_other + spacer;
+  // Without a leader before it, the mark opens the phrase as under the other separators.
+  if (!also_follows_leader(e) && also_on_own_line_elsewhere(e)) return also_other + " ";
   return "";
 }
 

@@ -65,15 +65,19 @@ std::string get_leader(const Entry& entry, std::string_view format, std::string_
   const std::size_t heading_len = text::length(text_decorate(heading));
   const bool locators = has(entry.pages) || has(entry.rom);
   const std::size_t page_len = locators ? text::length(do_pages_text(entry)) : 0;
-  std::size_t ref_len = 0;
+  std::size_t see_len = 0, also_len = 0;
   // The see phrases stand in the locator text only when there are no locators, so they are
   // counted once.
   if ((has(entry.see) || has(entry.under)) && !locators)
-    ref_len += text::length(do_pages_text(entry));
+    see_len = text::length(do_pages_text(entry));
   if (xp::has_seealso(entry) &&
       (also_pos == "afterpages" || also_pos == "afterheading" || !xp::has_subentries(entry)))
-    ref_len += text::length(do_reference_text(entry));
-  if (page_len + ref_len == 0) return "";
+    also_len = text::length(do_reference_text(entry));
+  // A see-also after the heading stands before the leader: a leader with nothing after it on
+  // the line would lead nowhere.
+  const std::size_t after_leader = page_len + see_len + (also_pos == "afterheading" ? 0 : also_len);
+  if (after_leader == 0) return "";
+  const std::size_t ref_len = see_len + also_len;
   const std::size_t used = indent + heading_len + page_len + ref_len;
   // A heading that reaches the column has no room for dots, but it must not run into its first
   // locator.

@@ -107,8 +107,10 @@ void indented_body(const Entry& e, bool by_locator, std::string& out) {
   const bool refs = has_seealso(e);
   if (!hide_locs) {
     if (also_pos == "afterheading" && refs) out += do_reference_html(e, true);
-    out += put_heading_sep(e, "htmlpreview");
-    out += do_pages_html(e, true);
+    // This layout writes no separator before an entry without locators, even under "leader".
+    const std::string sep = put_heading_sep(e, "htmlpreview");
+    out += sep;
+    out += do_pages_html(e, true, !sep.empty());
     if (also_pos == "afterpages" && refs) out += do_reference_html(e, true);
   }
   if (!subs && (also_pos == "afterheading" || also_pos == "afterpages" || !refs))

@@ -88,6 +88,60 @@ TEST_F(TextLayouts, LeaderPastTheColumn) {
   for (const Writer& w : writers) EXPECT_EQ(w.layout(tree), w.expected) << w.name;
 }
 
+// Leader lines with Other punctuation ("; " for see, ". " for see also), in each writer that lays
+// out leaders in text and in the run-in text: a phrase keeps its mark unless the leader stands
+// right before it, and a line with nothing after its heading gets no leader.
+TEST_F(TextLayouts, LeaderWithOtherPunctuation) {
+  struct Case {
+    const char* name;
+    const char* also_pos;
+    std::vector<Entry> tree;
+    std::string text, plain_rtf, runin;  // runin "" where the case is not about run-in
+  };
+  const auto dots = [](int n) { return std::string(n, '.'); };
+  const std::vector<Case> cases = {
+      {"see phrase after the leader", "end", {E("Bruins").see("Bears")},
+       "Bruins" + dots(33) + "see Bears\n", "Bruins" + dots(33) + "see Bears\\par ",
+       "\nBruins, see Bears"},
+      {"see also after the heading", "afterheading", {E("Bananas").pages("20").also("Fruit")},
+       "Bananas. see also Fruit" + dots(23) + "20\n",
+       "Bananas. see also Fruit" + dots(23) + "20\\par ", "\nBananas. see also Fruit, 20"},
+      {"see also after the heading, no locators", "afterheading",
+       {E("Dates").also("Fruit").kids({E("Dates", "dried").pages("44")})},
+       "Dates. see also Fruit\n\tdried" + dots(37) + "44\n",
+       "Dates. see also Fruit\\par \\tab dried" + dots(37) + "44\\par ", ""},
+      {"see also after the locators", "end", {E("Bananas").pages("20").also("Fruit")},
+       "Bananas" + dots(23) + "20. see also Fruit\n",
+       "Bananas" + dots(23) + "20. see also Fruit\\par ", "\nBananas, 20. see also Fruit "},
+      {"see also after a see phrase", "afterpages", {E("Kiwi").see("Fruit").also("Nuts")},
+       "Kiwi" + dots(20) + "see Fruit. see also Nuts\n",
+       "Kiwi" + dots(20) + "see Fruit. see also Nuts\\par ", "\nKiwi, see Fruit. see also Nuts"},
+      {"see also after the leader", "afterpages", {E("Figs").also("Fruit")},
+       "Figs" + dots(30) + "see also Fruit\n", "Figs" + dots(30) + "see also Fruit\\par ",
+       "\nFigs, see also Fruit"},
+      {"sub-subheading, see also at the end", "end",
+       {E("Fruit").kids({E("Fruit", "apples").kids(
+           {E("Fruit", "apples", "raw").pages("14").also("Salads")})})},
+       "Fruit\n\tapples\n\t\traw" + dots(18) + "14. see also Salads\n",
+       "Fruit\\par \\tab apples\\par \\tab \\tab raw" + dots(18) + "14. see also Salads\\par ", ""},
+  };
+  for (const Case& c : cases) {
+    reset();
+    heading_sep = "leader";
+    see_punct = "other";
+    see_other = ";";
+    also_punct = "other";
+    also_other = ".";
+    also_pos = c.also_pos;
+    set_range_seps();
+    EXPECT_EQ(text_indented(c.tree), c.text) << c.name;
+    EXPECT_EQ(rtf_plain_indented(c.tree), c.plain_rtf) << c.name;
+    if (c.runin.empty()) continue;
+    style = "runin";
+    EXPECT_EQ(text_runin(c.tree), c.runin) << c.name;
+  }
+}
+
 TEST_F(TextLayouts, IndentedSeeAlso) {
   const auto pos = [](const char* p) { return [p] { also_pos = p; }; };
   run({

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "corvane/dialogs/dialogs.h"
 #include "corvane/shell/shell.h"
 #include "tests/journeys/journey.h"
 
@@ -161,6 +162,70 @@ TEST_F(ExportJourney, AnUntitledIndexIsSavedBeforeItIsExported) {
   menu({"File", "Export..."});
   ASSERT_FALSE(messages().empty());
   EXPECT_EQ(messages().back(), "Please save the input and try again.");
+}
+
+// Leader as the heading separator, with Other punctuation for the see and see-also phrases,
+// chosen in the Settings window: where no dot leader stands before a phrase, the phrase keeps its
+// punctuation mark, and a line with nothing after its heading gets no leader.
+TEST_F(ExportJourney, LeaderLinesKeepTheOtherPunctuationOfTheirPhrases) {
+  for (const char* format : formats)
+    if (std::string(format) != "export_text" && std::string(format) != "export_rtfp")
+      default_cfg += std::string(format) + " = no\n";
+  fs::create_directories(program / "Backups");  // Save asks for an existing backup folder
+  start();
+  save_cards("Bruins=Bears\nBananas#20, 21, 22, 23\nBananas+Fruit\nDates>dried#44\nDates+Fruit\n"
+             "Fruit>apples>raw#14\nFruit>apples>raw+Salads");
+  const auto settings = [&](const char* position) {
+    answer("tk_messageBox", "yes");
+    menu({"Configuration", "Settings..."});
+    settle(100);
+    ASSERT_TRUE(open(corvane::options_dlog));
+    const std::string tabs = *corvane::options_dlog + ".tabs";
+    click_tab(tabs, 2);  // References
+    click(corvane::options_widget("see_other_radio"));
+    click(corvane::options_widget("also_other_radio"));
+    click(corvane::options_widget(position));
+    for (auto [entry, mark] : {std::pair{"see_other_entry", ";"}, {"also_other_entry", "."}}) {
+      click(corvane::options_widget(entry));
+      press("End");
+      press("BackSpace");  // the mark of an earlier visit
+      type(mark);
+    }
+    click_tab(tabs, 3);  // Export
+    click(corvane::options_widget("leader_radio"));
+    press("Return");  // Save
+    settle(100);
+    ASSERT_FALSE(open(corvane::options_dlog));
+  };
+  const fs::path out = dir / "out";
+  fs::create_directories(out);
+  const auto export_files = [&] {
+    answer("tk_chooseDirectory", out.string());
+    menu({"File", "Export..."});
+    settle(100);
+    return std::vector<std::string>{read(out / "fruit.txt"), read(out / "fruit_p.rtf")};
+  };
+
+  settings("after_heading_radio");
+  ASSERT_TRUE(preview_idle());
+  EXPECT_TRUE(journey::contains(preview_text(), "Bruins; see Bears")) << preview_text();
+  for (const std::string& file : export_files()) {
+    EXPECT_TRUE(journey::contains(file, "Bananas. see also Fruit" + std::string(11, '.') +
+                                            "20, 21, 22, 23"))
+        << file;
+    EXPECT_TRUE(journey::contains(file, "Dates. see also Fruit\\par ") ||
+                journey::contains(file, "Dates. see also Fruit\n"))
+        << file;
+    EXPECT_TRUE(journey::contains(file, "Bruins" + std::string(33, '.') + "see Bears")) << file;
+  }
+
+  settings("end_radio");
+  ASSERT_TRUE(preview_idle());
+  // The preview joins the mark to its tag with a no-break space.
+  EXPECT_TRUE(journey::contains(preview_text(), "raw, 14.\u00a0see also Salads")) << preview_text();
+  for (const std::string& file : export_files())
+    EXPECT_TRUE(journey::contains(file, "raw" + std::string(18, '.') + "14. see also Salads"))
+        << file;
 }
 
 // Run in, with see-also references set before the subheadings: the HTML keeps the reference

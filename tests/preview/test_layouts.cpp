@@ -127,6 +127,42 @@ TEST_F(Layouts, RunInSeeReference) {
                 " (<i>see</i> <a href=\"#fruit\">fruit</a>)</p>\n" + runin_close);
 }
 
+// Under "leader" the run-in preview puts ", " before a see phrase, which then needs no mark of its
+// own; the indented preview puts nothing there, by heading or by locator, so the Other mark stays.
+TEST_F(Layouts, LeaderSeeReferenceWithOtherPunctuation) {
+  Entry e = rec("Bruins");
+  e.see = "Bears";
+  const std::string link = "<i>see</i> <a href=\"#Bears\">Bears</a>";
+  struct Case {
+    const char* name;
+    const char* style;
+    bool by_locator;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"indented", "indented", false,
+       "<div>\n" + ind_span("Bruins", "Bruins", "Bears", "see") + "Bruins; " + link +
+           "</span></p>\n</div>\n"},
+      {"by locator", "runin", true,
+       "<div>\n" + ind_span("Bruins", "Bruins", "Bears", "see") + "Bruins; " + link +
+           "</span></p>\n</div>\n"},
+      {"run-in", "runin", false,
+       runin_open + main_span("Bruins", "Bruins", "Bears", "see") + "Bruins</span>, " + link +
+           "</p>\n" + runin_close},
+  };
+  for (const Case& c : cases) {
+    reset();
+    heading_sep = "leader";
+    see_punct = "other";
+    see_other = ";";
+    style = c.style;
+    const std::string body = std::string(c.style) == "runin" && !c.by_locator
+                                 ? do_html_runin_preview({e})
+                                 : do_html_indented_preview({e}, c.by_locator);
+    EXPECT_EQ(body, c.expected) << c.name;
+  }
+}
+
 TEST_F(Layouts, RunInLetterHeadings) {
   style = "runin";
   secsep = "letter";
