@@ -1,14 +1,13 @@
 // The EPUB book: its index document, the filled-in templates, the archive (read back by unzip
 // and every XML document checked by xmllint), and the failures of its packaging steps.
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "checkers.h"
 #include "export_test_util.h"
 #include "support/log/log.h"
 #include "support/text/text.h"
@@ -26,33 +25,9 @@ std::string read_file(const fs::path& p) {
   return ss.str();
 }
 
-// Exit status and output of a command (arguments quoted by the caller).
-std::pair<int, std::string> run(const std::string& cmd) {
-  std::FILE* pipe = ::popen((cmd + " 2>&1").c_str(), "r");
-  if (!pipe) return {-1, ""};
-  std::string out;
-  char buf[4096];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
-  const int status = ::pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
-
-std::string q(const fs::path& p) { return "'" + p.string() + "'"; }
-
-// The reference checker's verdict on a book: its exit status and the heads of its error and
-// fatal lines (the lines are long; the head of each names the fault and its place).
-std::pair<int, std::string> epub_faults(const fs::path& book) {
-  // Debian's checker is a jar (its /usr/bin link needs the jar launcher of binfmt_misc).
-  const fs::path checker = "/usr/share/java/epubcheck.jar";
-  if (!fs::exists(checker)) return {-1, "epubcheck is not installed (scripts/setup installs it)"};
-  auto [status, report] = run("java -jar " + q(checker) + " -q " + q(book));
-  std::string faults;
-  for (const std::string& line : text::split(report, "\n"))
-    if (line.rfind("ERROR", 0) == 0 || line.rfind("FATAL", 0) == 0)
-      faults += line.substr(0, 240) + "\n";
-  return {status, faults};
-}
+using checkers::epub_faults;
+using checkers::q;
+using checkers::run;
 
 std::vector<Entry> tree() {
   return {E("Apples & <pears>").pages("3,5").also("Fruit").kids({E("Apples & <pears>", "red").pages("7")}),
