@@ -5,6 +5,7 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -30,6 +31,29 @@ class ExportJourney : public Journey {
   void SetUp() override {
     Journey::SetUp();
     for (const char* format : formats) default_cfg += std::string(format) + " = yes\n";
+  }
+  // The index book.lmx of these cards, with these settings of its own and only these formats
+  // switched on, opened with Ctrl+O and exported into dir/out with Ctrl+R; gives dir/out.
+  fs::path export_index(const std::string& cards, const std::string& settings,
+                        const std::vector<std::string>& chosen) {
+    const fs::path book = dir / "book.lmx";
+    write(book, "!lexmora\n" + cards);
+    std::string cfg = settings;
+    for (const char* format : formats) {
+      const bool on = std::find(chosen.begin(), chosen.end(), format) != chosen.end();
+      cfg += std::string(format) + (on ? " = yes\n" : " = no\n");
+    }
+    write(dir / "book_configs" / "book.cfg", cfg);
+    start();
+    answer("tk_getOpenFile", book.string());
+    press("Control-o");
+    settle(50);
+    const fs::path out = dir / "out";
+    fs::create_directories(out);
+    answer("tk_chooseDirectory", out.string());
+    press("Control-r");
+    settle(100);
+    return out;
   }
   // The cards typed into the edit pane, and the index saved as fruit.lmx with Ctrl+S.
   void save_cards(const std::string& cards) {
@@ -183,6 +207,22 @@ TEST_F(ExportJourney, ARunInSeeAlsoBeforeTheSubheadingsStaysApartFromThem) {
       << html.substr(also, green - also + 5);
   EXPECT_NE(read(out / "fruit.txt").find("(see also fruit); green"), std::string::npos)
       << read(out / "fruit.txt");
+}
+
+// Web addresses as locators: the tagged-text files keep each address as typed, hyphens
+// included, as the HTML page does.
+TEST_F(ExportJourney, WebAddressesKeepTheirHyphensInTheTaggedTextFiles) {
+  const fs::path out =
+      export_index("Python#https://my-site.example/a-b\n", "locator_style = url\n",
+                   {"export_html", "export_quark", "export_ind", "export_idxmgr"});
+  const std::string address = "https://my-site.example/a-b";
+  EXPECT_TRUE(journey::contains(read(out / "book.html"), address)) << read(out / "book.html");
+  EXPECT_TRUE(journey::contains(read(out / "book.xtg"), "@Main:Python, " + address + "\n"))
+      << read(out / "book.xtg");
+  EXPECT_TRUE(journey::contains(read(out / "book_indesign.txt"),
+                                "<ParaStyle:Main>Python, " + address + "\n"))
+      << read(out / "book_indesign.txt");
+  EXPECT_EQ(read(out / "book_idxmgr.txt"), "Python <idx>" + address + "</idx> \n");
 }
 
 }  // namespace
