@@ -236,6 +236,17 @@ TEST_F(Tagged, IndentedWorkedExample) {
   EXPECT_EQ(xtg_ind({E("a").pages("1")}), "@Main:a\t1\n");
 }
 
+// With headings as links, these files have no link to carry: the target is written after its
+// heading as a locator is, not run into it.
+TEST_F(Tagged, HeadingLinkTargetsStandApartFromTheirHeadings) {
+  locator_style = "heading";
+  const std::vector<Entry> tree = {E("Introduction").pages("intro.html")};
+  EXPECT_EQ(xtg_ind(tree), "@Main:Introduction, intro.html\n");
+  EXPECT_EQ(ind_ind(tree), "<ParaStyle:Main>Introduction, intro.html\n");
+  style = "runin";
+  EXPECT_EQ(xtg_run(tree), "\n@Main:Introduction, intro.html");
+}
+
 // The leader of both formats is the plain-text one: a heading past its column keeps a blank
 // before its locators, a shorter one its dots.
 TEST_F(Tagged, IndentedLeaderPastTheColumn) {

@@ -225,4 +225,24 @@ TEST_F(ExportJourney, WebAddressesKeepTheirHyphensInTheTaggedTextFiles) {
   EXPECT_EQ(read(out / "book_idxmgr.txt"), "Python <idx>" + address + "</idx> \n");
 }
 
+// Headings as links: the tagged-text files have no links, so the target stands apart from its
+// heading as a locator does; the book's heading carries the link and no separator.
+TEST_F(ExportJourney, HeadingLinkTargetsStandApartFromTheirHeadingsInTheTaggedTextFiles) {
+  const fs::path out =
+      export_index("Introduction#intro.html\nMethods#methods-2.html\n",
+                   "locator_style = heading\n",
+                   {"export_text", "export_html", "export_quark", "export_ind", "export_idxmgr"});
+  const std::string xtg = read(out / "book.xtg");
+  EXPECT_TRUE(journey::contains(xtg, "@Main:Introduction, intro.html\n")) << xtg;
+  EXPECT_TRUE(journey::contains(xtg, "@Main:Methods, methods-2.html\n")) << xtg;
+  const std::string ind = read(out / "book_indesign.txt");
+  EXPECT_TRUE(journey::contains(ind, "<ParaStyle:Main>Introduction, intro.html\n")) << ind;
+  EXPECT_TRUE(journey::contains(ind, "<ParaStyle:Main>Methods, methods-2.html\n")) << ind;
+  EXPECT_TRUE(journey::contains(read(out / "book_idxmgr.txt"), "Methods <idx>methods-2.html</idx> \n"))
+      << read(out / "book_idxmgr.txt");
+  const std::string html = read(out / "book.html");
+  EXPECT_TRUE(journey::contains(html, "<a href=\"intro.html\">Introduction</a></span></li>"))
+      << html;
+}
+
 }  // namespace
