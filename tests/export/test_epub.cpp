@@ -156,9 +156,13 @@ TEST_F(Epub, IndexDocument) {
     TextSink body;
     c.layout(tree(), body);
     const std::string d = epub_index_document(tree());
-    // XHTML has no "flex" attribute; the book's leader rows carry "data-flex" for its rule.
-    const std::string xhtml_body =
+    // XHTML has no "flex" attribute; the book's leader rows carry "data-flex" for its rule. The
+    // tree holds no headings Fruit and Coffee, so the book names them without a link.
+    std::string xhtml_body =
         text::replace_all(body.text, " flex=\"flex\"", " data-flex=\"flex\"");
+    for (const char* missing : {"Fruit", "Coffee"})
+      xhtml_body = text::replace_all(
+          xhtml_body, "<a href=\"#index-" + std::string(missing) + "\">" + missing + "</a>", missing);
     EXPECT_NE(d.find("<body>\n" + xhtml_body + "</body>\n</html>"), std::string::npos)
         << c.style << " " << c.heading_sep;
     EXPECT_EQ(d.find(" flex="), std::string::npos);
@@ -305,6 +309,32 @@ TEST_F(Epub, LookAlikeHeadingsPassTheEpubChecker) {
     set_range_seps();
     expect_checked_book(cards);
   }
+}
+
+// A link into the book to an anchor it lacks (a cross-reference to a heading the index does not
+// hold, or link code typed into a heading) is written as its text alone; the links that find
+// their anchor stay, and the HTML page keeps every link as it was.
+TEST_F(Epub, LinksToAnchorsTheBookLacksArePlainText) {
+  const std::vector<Entry> entries = {
+      E("Grapes").see("Vines"), E("Notes [([{nowhere}here])] and [([{index-Pears}there])]").pages("5"),
+      E("Pears").pages("3").also("Grapes; Plums"), E("Quinces").see("Vines").under("Wine")};
+  const std::string doc = epub_index_document(entries);
+  for (const char* kept : {"(<i>see</i> Vines)", "Notes here and <a href=\"#index-Pears\">there</a>",
+                           "<a href=\"#index-Grapes\">Grapes</a>; Plums)",
+                           "(<i>see</i> Vines;&#160;<i>see under</i> Wine)"})
+    EXPECT_NE(doc.find(kept), std::string::npos) << kept << " in " << doc;
+  for (const char* gone : {"#index-Vines", "#nowhere", "#index-Plums", "#index-Wine"})
+    EXPECT_EQ(doc.find(gone), std::string::npos) << gone << " in " << doc;
+  const std::string page = html_document(entries);
+  for (const char* link : {"<a href=\"#index-Vines\">Vines</a>", "<a href=\"#nowhere\">here</a>"})
+    EXPECT_NE(page.find(link), std::string::npos) << link << " in " << page;
+
+  expect_checked_book({"Grapes = Vines", "Pears#3", "Pears + Grapes; Plums",
+                       "Notes [([{nowhere}here])]#5"});
+  if (HasFatalFailure()) return;
+  const std::string index = read_file(unpack(out / "My.Book.epub") / "OPS/epub_index.xhtml");
+  EXPECT_NE(index.find("Notes here"), std::string::npos) << index;
+  EXPECT_NE(index.find("Vines)"), std::string::npos) << index;
 }
 
 TEST_F(Epub, ExportFolderMissing) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "corvane/shell/shell.h"
+#include "tests/export/checkers.h"
 #include "tests/journeys/journey.h"
 
 namespace {
@@ -243,6 +244,27 @@ TEST_F(ExportJourney, HeadingLinkTargetsStandApartFromTheirHeadingsInTheTaggedTe
   const std::string html = read(out / "book.html");
   EXPECT_TRUE(journey::contains(html, "<a href=\"intro.html\">Introduction</a></span></li>"))
       << html;
+}
+
+// A cross-reference to a heading the index does not hold: the book writes its words without a
+// link into nowhere, and the reference checker passes it; the HTML page keeps the link.
+TEST_F(ExportJourney, ACrossReferenceToAMissingHeadingIsPlainTextInTheBook) {
+  const fs::path out = export_index("Grapes = Vines\nPears#3\nPears + Grapes\n", "",
+                                    {"export_html", "export_epub"});
+  const fs::path book = out / "book.epub";
+  ASSERT_TRUE(fs::exists(book)) << testing::PrintToString(messages());
+  auto [status, faults] = checkers::epub_faults(book);
+  EXPECT_EQ(status, 0) << faults;
+  EXPECT_EQ(faults, "");
+  auto [unzipped, index] =
+      checkers::run("unzip -p " + checkers::q(book) + " OPS/epub_index.xhtml");
+  ASSERT_EQ(unzipped, 0) << index;
+  EXPECT_TRUE(journey::contains(index, "<i>see</i> Vines)")) << index;
+  EXPECT_FALSE(journey::contains(index, "index-Vines")) << index;
+  // The reference to a heading that is there keeps its link.
+  EXPECT_TRUE(journey::contains(index, "<a href=\"#index-Grapes\">Grapes</a>")) << index;
+  EXPECT_TRUE(journey::contains(read(out / "book.html"), "<a href=\"#index-Vines\">Vines</a>"))
+      << read(out / "book.html");
 }
 
 }  // namespace
