@@ -11,6 +11,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
+#include <unordered_set>
 #include <unistd.h>
 
 #include "corvane/export/export.h"
@@ -18,6 +19,7 @@
 #include "corvane/pipeline/pipeline.h"
 #include "corvane/settings/settings.h"
 #include "support/log/log.h"
+#include "support/re/re.h"
 #include "support/text/text.h"
 
 namespace fs = std::filesystem;
@@ -89,6 +91,36 @@ std::string xml_escape(std::string_view s) {
       default: out += c;
     }
   }
+  return out;
+}
+
+// The body with every link into it whose anchor it lacks written as the link's text alone: a
+// reading system may refuse a book whose links lead nowhere (a cross-reference to a heading the
+// index does not hold, link code typed into a heading). The HTML page keeps its links as
+// written.
+std::string without_dead_links(const std::string& body) {
+  std::unordered_set<std::string> ids;
+  for (const re::Match& m : re::finditer(re::compiled(" id=\"([^\"]*)\""), body))
+    ids.insert(m.group(1));
+  static constexpr std::string_view open = "<a href=\"#", close = "</a>";
+  std::string out;
+  std::size_t at = 0;
+  for (std::size_t link; (link = body.find(open, at)) != std::string::npos;) {
+    const std::size_t id_end = body.find("\">", link + open.size());
+    const std::size_t text_end = id_end == std::string::npos ? id_end : body.find(close, id_end);
+    if (text_end == std::string::npos) break;
+    const std::string id = body.substr(link + open.size(), id_end - link - open.size());
+    // A link code left open holds the next link: it stays as written.
+    const bool whole = body.find("<a ", id_end) > text_end;
+    if (!whole || ids.contains(id)) {
+      out.append(body, at, text_end + close.size() - at);
+    } else {
+      out.append(body, at, link - at);
+      out.append(body, id_end + 2, text_end - id_end - 2);
+    }
+    at = text_end + close.size();
+  }
+  out.append(body, at);
   return out;
 }
 
@@ -212,8 +244,8 @@ std::string epub_index_document(const std::vector<Entry>& entries) {
   do_html_body(entries, body);
   // The only "flex" attributes are the leader rows' own mark-up (index text never holds a
   // straight double quote after rendering), so the rename reaches nothing else.
-  sink.write(text::replace_all(xp::well_formed_body(body.text), " flex=\"flex\"",
-                               " data-flex=\"flex\""));
+  sink.write(text::replace_all(without_dead_links(xp::well_formed_body(body.text)),
+                               " flex=\"flex\"", " data-flex=\"flex\""));
   sink.write("</body>\n</html>");
   return std::move(sink.text);
 }

@@ -83,7 +83,9 @@ std::string do_alsounder_text(const Entry& entry);
 
 // ---- Separators, tab units and leaders (every writer) -----------------------------------------
 
-// Formats: "text", "rtf", "rtfplain", "html", "htmlpreview", "idxmgr"; styles "indented", "runin".
+// Formats: "text", "rtf", "rtfplain", "html", "htmlpreview", "idxmgr", and "tagged" for the
+// QuarkXPress and InDesign files (the plain-text separator, also before a heading-link target);
+// styles "indented", "runin".
 std::string put_heading_sep(const Entry& entry, std::string_view format,
                             std::string_view style = "indented");
 // The string for one tab in a format; no value for an unknown format.

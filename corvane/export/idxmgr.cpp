@@ -64,10 +64,9 @@ std::string do_page_idxmgr(std::string_view page) {
 std::string do_pages_idxmgr(const Entry& entry) {
   std::string out;
   if (has(entry.pages)) {
-    // Section-page locators hold the range separator already, and may hold hyphens of their
-    // own ("3-12").
-    const std::string pages =
-        locator_style == "multi" ? *entry.pages : text::replace_all(*entry.pages, "-", range_sep_text);
+    const std::string pages = xp::hyphens_are_ranges()
+                                  ? text::replace_all(*entry.pages, "-", range_sep_text)
+                                  : *entry.pages;
     // Section-page locators are joined with ", ": the blank would stand inside the element and
     // hide the locator's own mark-up from the format test.
     for (const std::string& piece : text::split(pages, ","))

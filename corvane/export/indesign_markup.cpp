@@ -89,9 +89,7 @@ std::string ind_decorate(const std::optional<std::string>& str) {
 std::string do_pages_ind(const Entry& entry) {
   if (has(entry.pages)) {
     const std::string rendered = ind_decorate(elide(xp::spaced_commas(*entry.pages)));
-    // Section-page locators hold the range separator already, and may hold hyphens of their
-    // own ("3-12").
-    if (locator_style == "multi") return rendered;
+    if (!xp::hyphens_are_ranges()) return rendered;
     return text::replace_all(rendered, "-", ind_encode(range_sep_text));
   }
   std::string out = ind_decorate(do_see_xtg(entry));

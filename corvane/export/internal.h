@@ -38,6 +38,11 @@ std::optional<std::string> group_letter(const Entry& e, std::string& first_lette
 
 // Every "," of a locator text followed by one blank.
 std::string spaced_commas(const std::string& pages);
+// Whether a "-" in an entry's locator text stands for a range, to be written as the range
+// separator. Not in the link styles: a web address or a heading-link target holds no range, and
+// its hyphens are its own. Nor in section-page locators ("3-12"), which carry the range
+// separator already and whose hyphens may part section and page.
+bool hyphens_are_ranges();
 
 // One substitution of a mark-up table; each step works on the result of the one before.
 struct Step {

@@ -12,6 +12,10 @@ namespace xp {
 
 std::string spaced_commas(const std::string& pages) { return text::replace_all(pages, ",", ", "); }
 
+bool hyphens_are_ranges() {
+  return locator_style != "multi" && locator_style != "url" && locator_style != "heading";
+}
+
 bool starts_letter_group(const std::string& key, bool allow_quote) {
   return bool(re::match(re::compiled(allow_quote ? "[\"']?[A-Za-z]" : "[A-Za-z]"), key));
 }
@@ -75,8 +79,6 @@ std::string also_start(const Entry& e) {
   return "";
 }
 
-bool is_link_style() { return locator_style == "url" || locator_style == "heading"; }
-
 }  // namespace
 
 std::string do_see_text(const Entry& entry) {
@@ -110,11 +112,7 @@ std::string do_alsounder_text(const Entry& entry) {
 std::string do_pages_text(const Entry& entry) {
   if (has(entry.pages)) {
     std::string out = text_decorate(elide(xp::spaced_commas(*entry.pages)));
-    // A hyphen inside a web address is part of the address, not a range; in a section-page
-    // locator ("3-12") it may be the section separator, and the locator step has written the
-    // range separator already.
-    if (!is_link_style() && locator_style != "multi")
-      out = text::replace_all(out, "-", range_sep_text);
+    if (xp::hyphens_are_ranges()) out = text::replace_all(out, "-", range_sep_text);
     return out;
   }
   std::string out = text_decorate(do_see_text(entry));

@@ -29,6 +29,18 @@ constexpr TabUnit tab_units[] = {
 
 constexpr int leader_column = 48;
 
+// The separator of a heading that carries no link, by heading_sep.
+std::string locator_sep(const Entry& entry, std::string_view format, std::string_view style) {
+  const bool locators = has(entry.pages) || has(entry.rom);
+  if (!locators && (heading_sep != "leader" || format == "htmlpreview")) return "";
+  if (heading_sep == "comma") return ", ";
+  if (heading_sep == "space") return " ";
+  if (style == "runin") return ", ";
+  if (heading_sep == "tab") return get_tab_or_space(format).value_or("");
+  if (heading_sep == "leader") return get_leader(entry, format, style);
+  return " ";
+}
+
 }  // namespace
 
 std::optional<std::string> get_tab_or_space(std::string_view format, std::string_view) {
@@ -38,16 +50,13 @@ std::optional<std::string> get_tab_or_space(std::string_view format, std::string
 }
 
 std::string put_heading_sep(const Entry& entry, std::string_view format, std::string_view style) {
-  const bool locators = has(entry.pages) || has(entry.rom);
   if (format == "idxmgr") return " ";
+  // The tagged-text formats have no links: a heading-link target follows its heading as a
+  // locator does, after the plain-text separator.
+  if (format == "tagged") return locator_sep(entry, "text", style);
+  // Elsewhere the indented heading is the link, and its target is not written beside it.
   if (locator_style == "heading" && has(entry.pages) && style == "indented") return "";
-  if (!locators && (heading_sep != "leader" || format == "htmlpreview")) return "";
-  if (heading_sep == "comma") return ", ";
-  if (heading_sep == "space") return " ";
-  if (style == "runin") return ", ";
-  if (heading_sep == "tab") return get_tab_or_space(format).value_or("");
-  if (heading_sep == "leader") return get_leader(entry, format, style);
-  return " ";
+  return locator_sep(entry, format, style);
 }
 
 std::string get_leader(const Entry& entry, std::string_view format, std::string_view) {

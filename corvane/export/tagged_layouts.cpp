@@ -48,7 +48,7 @@ void tagged_indented(const TaggedFormat& f, const std::vector<Entry>& entries, T
     else
       ifile.write(f.subsub_tag + f.decorate(e.subsub));
     if (also_pos == "afterheading" && seealso) ifile.write(f.reference(e));
-    ifile.write(put_heading_sep(e, "text"));
+    ifile.write(put_heading_sep(e, "tagged"));
     ifile.write(f.pages(e));
     if (also_pos == "afterpages" && seealso) ifile.write(f.reference(e));
     if (!children && (also_pos == "afterheading" || also_pos == "afterpages" || !seealso))
@@ -97,7 +97,7 @@ void tagged_runin(const TaggedFormat& f, const std::vector<Entry>& entries, Text
     // Beside the heading or the pages the reference is part of the entry's paragraph: a line
     // break there would leave the rest of the entry a paragraph without a style.
     if (also_pos == "afterheading" && seealso) ifile.write(f.reference(e));
-    ifile.write(put_heading_sep(e, "text", "runin"));
+    ifile.write(put_heading_sep(e, "tagged", "runin"));
     ifile.write(f.pages(e));
     if (also_pos == "afterpages" && seealso) ifile.write(f.reference(e));
 

@@ -74,9 +74,7 @@ std::string do_alsounder_xtg(const Entry& entry) {
 std::string do_pages_xtg(const Entry& entry) {
   if (has(entry.pages)) {
     const std::string rendered = xtg_decorate(elide(xp::spaced_commas(*entry.pages)));
-    // Section-page locators hold the range separator already, and may hold hyphens of their
-    // own ("3-12").
-    if (locator_style == "multi") return rendered;
+    if (!xp::hyphens_are_ranges()) return rendered;
     return text::replace_all(rendered, "-", xtg_encode(range_sep_text));
   }
   std::string out = xtg_decorate(do_see_xtg(entry));

@@ -206,6 +206,15 @@ TEST_F(Phrases, HeadingSeparators) {
        sep("text", "indented"), ""},
       {"heading style runin", [] { locator_style = "heading"; }, leaf, sep("text", "runin"),
        ", "},
+      // The tagged-text formats have no links: the target stands apart from its heading.
+      {"heading style tagged", [] { locator_style = "heading"; }, leaf,
+       sep("tagged", "indented"), ", "},
+      {"heading style tagged tab", [] { locator_style = "heading"; heading_sep = "tab"; }, leaf,
+       sep("tagged", "indented"), "\t"},
+      {"heading style tagged leader", [] { locator_style = "heading"; heading_sep = "leader"; },
+       leaf, sep("tagged", "indented"), std::string(48 - 5 - 1, '.')},
+      {"tagged no locators", {}, E("fruit").see("X"), sep("tagged", "indented"), ""},
+      {"tagged runin", [] { heading_sep = "tab"; }, leaf, sep("tagged", "runin"), ", "},
   });
 }
 

@@ -1,14 +1,13 @@
 // The EPUB book: its index document, the filled-in templates, the archive (read back by unzip
 // and every XML document checked by xmllint), and the failures of its packaging steps.
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "checkers.h"
 #include "export_test_util.h"
 #include "support/log/log.h"
 #include "support/text/text.h"
@@ -26,33 +25,9 @@ std::string read_file(const fs::path& p) {
   return ss.str();
 }
 
-// Exit status and output of a command (arguments quoted by the caller).
-std::pair<int, std::string> run(const std::string& cmd) {
-  std::FILE* pipe = ::popen((cmd + " 2>&1").c_str(), "r");
-  if (!pipe) return {-1, ""};
-  std::string out;
-  char buf[4096];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
-  const int status = ::pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
-
-std::string q(const fs::path& p) { return "'" + p.string() + "'"; }
-
-// The reference checker's verdict on a book: its exit status and the heads of its error and
-// fatal lines (the lines are long; the head of each names the fault and its place).
-std::pair<int, std::string> epub_faults(const fs::path& book) {
-  // Debian's checker is a jar (its /usr/bin link needs the jar launcher of binfmt_misc).
-  const fs::path checker = "/usr/share/java/epubcheck.jar";
-  if (!fs::exists(checker)) return {-1, "epubcheck is not installed (scripts/setup installs it)"};
-  auto [status, report] = run("java -jar " + q(checker) + " -q " + q(book));
-  std::string faults;
-  for (const std::string& line : text::split(report, "\n"))
-    if (line.rfind("ERROR", 0) == 0 || line.rfind("FATAL", 0) == 0)
-      faults += line.substr(0, 240) + "\n";
-  return {status, faults};
-}
+using checkers::epub_faults;
+using checkers::q;
+using checkers::run;
 
 std::vector<Entry> tree() {
   return {E("Apples & <pears>").pages("3,5").also("Fruit").kids({E("Apples & <pears>", "red").pages("7")}),
@@ -181,9 +156,13 @@ TEST_F(Epub, IndexDocument) {
     TextSink body;
     c.layout(tree(), body);
     const std::string d = epub_index_document(tree());
-    // XHTML has no "flex" attribute; the book's leader rows carry "data-flex" for its rule.
-    const std::string xhtml_body =
+    // XHTML has no "flex" attribute; the book's leader rows carry "data-flex" for its rule. The
+    // tree holds no headings Fruit and Coffee, so the book names them without a link.
+    std::string xhtml_body =
         text::replace_all(body.text, " flex=\"flex\"", " data-flex=\"flex\"");
+    for (const char* missing : {"Fruit", "Coffee"})
+      xhtml_body = text::replace_all(
+          xhtml_body, "<a href=\"#index-" + std::string(missing) + "\">" + missing + "</a>", missing);
     EXPECT_NE(d.find("<body>\n" + xhtml_body + "</body>\n</html>"), std::string::npos)
         << c.style << " " << c.heading_sep;
     EXPECT_EQ(d.find(" flex="), std::string::npos);
@@ -330,6 +309,32 @@ TEST_F(Epub, LookAlikeHeadingsPassTheEpubChecker) {
     set_range_seps();
     expect_checked_book(cards);
   }
+}
+
+// A link into the book to an anchor it lacks (a cross-reference to a heading the index does not
+// hold, or link code typed into a heading) is written as its text alone; the links that find
+// their anchor stay, and the HTML page keeps every link as it was.
+TEST_F(Epub, LinksToAnchorsTheBookLacksArePlainText) {
+  const std::vector<Entry> entries = {
+      E("Grapes").see("Vines"), E("Notes [([{nowhere}here])] and [([{index-Pears}there])]").pages("5"),
+      E("Pears").pages("3").also("Grapes; Plums"), E("Quinces").see("Vines").under("Wine")};
+  const std::string doc = epub_index_document(entries);
+  for (const char* kept : {"(<i>see</i> Vines)", "Notes here and <a href=\"#index-Pears\">there</a>",
+                           "<a href=\"#index-Grapes\">Grapes</a>; Plums)",
+                           "(<i>see</i> Vines;&#160;<i>see under</i> Wine)"})
+    EXPECT_NE(doc.find(kept), std::string::npos) << kept << " in " << doc;
+  for (const char* gone : {"#index-Vines", "#nowhere", "#index-Plums", "#index-Wine"})
+    EXPECT_EQ(doc.find(gone), std::string::npos) << gone << " in " << doc;
+  const std::string page = html_document(entries);
+  for (const char* link : {"<a href=\"#index-Vines\">Vines</a>", "<a href=\"#nowhere\">here</a>"})
+    EXPECT_NE(page.find(link), std::string::npos) << link << " in " << page;
+
+  expect_checked_book({"Grapes = Vines", "Pears#3", "Pears + Grapes; Plums",
+                       "Notes [([{nowhere}here])]#5"});
+  if (HasFatalFailure()) return;
+  const std::string index = read_file(unpack(out / "My.Book.epub") / "OPS/epub_index.xhtml");
+  EXPECT_NE(index.find("Notes here"), std::string::npos) << index;
+  EXPECT_NE(index.find("Vines)"), std::string::npos) << index;
 }
 
 TEST_F(Epub, ExportFolderMissing) {

@@ -1,8 +1,5 @@
 // The HTML export: list, dot-leader and run-in layouts, the page's head, the export file, and
 // a real XML reader (xmllint) on every page written.
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +9,7 @@
 #include <set>
 #include <sstream>
 
+#include "checkers.h"
 #include "export_test_util.h"
 #include "support/log/log.h"
 #include "support/text/text.h"
@@ -30,15 +28,7 @@ std::string read_file(const fs::path& p) {
 
 // xmllint's verdict on a file (0: well-formed) and what it said.
 std::pair<int, std::string> xmllint(const fs::path& p) {
-  const std::string cmd = "xmllint --noout '" + p.string() + "' 2>&1";
-  std::FILE* pipe = ::popen(cmd.c_str(), "r");
-  if (!pipe) return {-1, ""};
-  std::string out;
-  char buf[4096];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
-  const int status = ::pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+  return checkers::run("xmllint --noout " + checkers::q(p));
 }
 
 std::string indented(const std::vector<Entry>& tree) {

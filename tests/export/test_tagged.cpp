@@ -162,18 +162,38 @@ TEST_F(Tagged, QuarkLocatorsAndPhrases) {
   EXPECT_EQ(do_see_xtg(E("a")), "");
 }
 
-// A section-page locator with "-" between section and page holds the range separator already:
-// only that one is the range, the hyphens are its own.
-TEST_F(Tagged, SectionPageLocatorsKeepTheirHyphens) {
-  locator_style = "multi";
-  multi_sep = "-";
-  input_sep = "other";
-  input_other = ":";
-  set_range_seps();
-  const Entry e = E("a").pages("2-5\u20133-1,3-12");
-  EXPECT_EQ(do_pages_xtg(e), "2-5<\\#8211>3-1, 3-12");
-  EXPECT_EQ(do_pages_ind(e), "2-5<0x2013>3-1, 3-12");
-  EXPECT_EQ(do_pages_idxmgr(e), "<idx>2-5\u20133-1</idx> <idx>3-12</idx> ");
+// Hyphens that are no range stay as typed: a section-page locator with "-" between section and
+// page holds the range separator already, and a web address or a heading-link target holds no
+// range at all.
+TEST_F(Tagged, LocatorsKeepTheirOwnHyphens) {
+  struct HyphenCase {
+    const char* name;
+    std::function<void()> settings;
+    std::string pages, xtg, ind, idxmgr;
+  };
+  const std::vector<HyphenCase> cases = {
+      {"section and page",
+       [] { locator_style = "multi"; multi_sep = "-"; input_sep = "other"; input_other = ":"; },
+       "2-5\u20133-1,3-12", "2-5<\\#8211>3-1, 3-12", "2-5<0x2013>3-1, 3-12",
+       "<idx>2-5\u20133-1</idx> <idx>3-12</idx> "},
+      {"web address", [] { locator_style = "url"; }, "https://my-site.example/a-b",
+       "https://my-site.example/a-b", "https://my-site.example/a-b",
+       "<idx>https://my-site.example/a-b</idx> "},
+      {"heading-link target", [] { locator_style = "heading"; }, "part-1.html,part-2.html",
+       "part-1.html, part-2.html", "part-1.html, part-2.html",
+       "<idx>part-1.html</idx> <idx>part-2.html</idx> "},
+      {"page range", {}, "3-5", "3<\\#8211>5", "3<0x2013>5", "<idx>3\u20135</idx> "},
+  };
+  for (const HyphenCase& c : cases) {
+    reset();
+    if (c.settings) c.settings();
+    set_range_seps();
+    SCOPED_TRACE(c.name);
+    const Entry e = E("a").pages(c.pages);
+    EXPECT_EQ(do_pages_xtg(e), c.xtg);
+    EXPECT_EQ(do_pages_ind(e), c.ind);
+    EXPECT_EQ(do_pages_idxmgr(e), c.idxmgr);
+  }
 }
 
 TEST_F(Tagged, InDesignLocators) {
@@ -214,6 +234,17 @@ TEST_F(Tagged, IndentedWorkedExample) {
   EXPECT_EQ(xtg_ind({}), "");
   heading_sep = "tab";
   EXPECT_EQ(xtg_ind({E("a").pages("1")}), "@Main:a\t1\n");
+}
+
+// With headings as links, these files have no link to carry: the target is written after its
+// heading as a locator is, not run into it.
+TEST_F(Tagged, HeadingLinkTargetsStandApartFromTheirHeadings) {
+  locator_style = "heading";
+  const std::vector<Entry> tree = {E("Introduction").pages("intro.html")};
+  EXPECT_EQ(xtg_ind(tree), "@Main:Introduction, intro.html\n");
+  EXPECT_EQ(ind_ind(tree), "<ParaStyle:Main>Introduction, intro.html\n");
+  style = "runin";
+  EXPECT_EQ(xtg_run(tree), "\n@Main:Introduction, intro.html");
 }
 
 // The leader of both formats is the plain-text one: a heading past its column keeps a blank

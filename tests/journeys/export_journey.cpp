@@ -5,6 +5,7 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -14,6 +15,7 @@
 
 #include "corvane/dialogs/dialogs.h"
 #include "corvane/shell/shell.h"
+#include "tests/export/checkers.h"
 #include "tests/journeys/journey.h"
 
 namespace {
@@ -31,6 +33,29 @@ class ExportJourney : public Journey {
   void SetUp() override {
     Journey::SetUp();
     for (const char* format : formats) default_cfg += std::string(format) + " = yes\n";
+  }
+  // The index book.lmx of these cards, with these settings of its own and only these formats
+  // switched on, opened with Ctrl+O and exported into dir/out with Ctrl+R; gives dir/out.
+  fs::path export_index(const std::string& cards, const std::string& settings,
+                        const std::vector<std::string>& chosen) {
+    const fs::path book = dir / "book.lmx";
+    write(book, "!lexmora\n" + cards);
+    std::string cfg = settings;
+    for (const char* format : formats) {
+      const bool on = std::find(chosen.begin(), chosen.end(), format) != chosen.end();
+      cfg += std::string(format) + (on ? " = yes\n" : " = no\n");
+    }
+    write(dir / "book_configs" / "book.cfg", cfg);
+    start();
+    answer("tk_getOpenFile", book.string());
+    press("Control-o");
+    settle(50);
+    const fs::path out = dir / "out";
+    fs::create_directories(out);
+    answer("tk_chooseDirectory", out.string());
+    press("Control-r");
+    settle(100);
+    return out;
   }
   // The cards typed into the edit pane, and the index saved as fruit.lmx with Ctrl+S.
   void save_cards(const std::string& cards) {
@@ -248,6 +273,63 @@ TEST_F(ExportJourney, ARunInSeeAlsoBeforeTheSubheadingsStaysApartFromThem) {
       << html.substr(also, green - also + 5);
   EXPECT_NE(read(out / "fruit.txt").find("(see also fruit); green"), std::string::npos)
       << read(out / "fruit.txt");
+}
+
+// Web addresses as locators: the tagged-text files keep each address as typed, hyphens
+// included, as the HTML page does.
+TEST_F(ExportJourney, WebAddressesKeepTheirHyphensInTheTaggedTextFiles) {
+  const fs::path out =
+      export_index("Python#https://my-site.example/a-b\n", "locator_style = url\n",
+                   {"export_html", "export_quark", "export_ind", "export_idxmgr"});
+  const std::string address = "https://my-site.example/a-b";
+  EXPECT_TRUE(journey::contains(read(out / "book.html"), address)) << read(out / "book.html");
+  EXPECT_TRUE(journey::contains(read(out / "book.xtg"), "@Main:Python, " + address + "\n"))
+      << read(out / "book.xtg");
+  EXPECT_TRUE(journey::contains(read(out / "book_indesign.txt"),
+                                "<ParaStyle:Main>Python, " + address + "\n"))
+      << read(out / "book_indesign.txt");
+  EXPECT_EQ(read(out / "book_idxmgr.txt"), "Python <idx>" + address + "</idx> \n");
+}
+
+// Headings as links: the tagged-text files have no links, so the target stands apart from its
+// heading as a locator does; the book's heading carries the link and no separator.
+TEST_F(ExportJourney, HeadingLinkTargetsStandApartFromTheirHeadingsInTheTaggedTextFiles) {
+  const fs::path out =
+      export_index("Introduction#intro.html\nMethods#methods-2.html\n",
+                   "locator_style = heading\n",
+                   {"export_text", "export_html", "export_quark", "export_ind", "export_idxmgr"});
+  const std::string xtg = read(out / "book.xtg");
+  EXPECT_TRUE(journey::contains(xtg, "@Main:Introduction, intro.html\n")) << xtg;
+  EXPECT_TRUE(journey::contains(xtg, "@Main:Methods, methods-2.html\n")) << xtg;
+  const std::string ind = read(out / "book_indesign.txt");
+  EXPECT_TRUE(journey::contains(ind, "<ParaStyle:Main>Introduction, intro.html\n")) << ind;
+  EXPECT_TRUE(journey::contains(ind, "<ParaStyle:Main>Methods, methods-2.html\n")) << ind;
+  EXPECT_TRUE(journey::contains(read(out / "book_idxmgr.txt"), "Methods <idx>methods-2.html</idx> \n"))
+      << read(out / "book_idxmgr.txt");
+  const std::string html = read(out / "book.html");
+  EXPECT_TRUE(journey::contains(html, "<a href=\"intro.html\">Introduction</a></span></li>"))
+      << html;
+}
+
+// A cross-reference to a heading the index does not hold: the book writes its words without a
+// link into nowhere, and the reference checker passes it; the HTML page keeps the link.
+TEST_F(ExportJourney, ACrossReferenceToAMissingHeadingIsPlainTextInTheBook) {
+  const fs::path out = export_index("Grapes = Vines\nPears#3\nPears + Grapes\n", "",
+                                    {"export_html", "export_epub"});
+  const fs::path book = out / "book.epub";
+  ASSERT_TRUE(fs::exists(book)) << testing::PrintToString(messages());
+  auto [status, faults] = checkers::epub_faults(book);
+  EXPECT_EQ(status, 0) << faults;
+  EXPECT_EQ(faults, "");
+  auto [unzipped, index] =
+      checkers::run("unzip -p " + checkers::q(book) + " OPS/epub_index.xhtml");
+  ASSERT_EQ(unzipped, 0) << index;
+  EXPECT_TRUE(journey::contains(index, "<i>see</i> Vines)")) << index;
+  EXPECT_FALSE(journey::contains(index, "index-Vines")) << index;
+  // The reference to a heading that is there keeps its link.
+  EXPECT_TRUE(journey::contains(index, "<a href=\"#index-Grapes\">Grapes</a>")) << index;
+  EXPECT_TRUE(journey::contains(read(out / "book.html"), "<a href=\"#index-Vines\">Vines</a>"))
+      << read(out / "book.html");
 }
 
 }  // namespace
