@@ -117,16 +117,12 @@ bool is_format(std::string_view str) {
   return false;
 }
 
-namespace {
-
 std::vector<Entry> entries_of(const CardReading& reading) {
   std::vector<Entry> result;
   result.reserve(reading.records.size());
   for (const CardRecord& r : reading.records) result.push_back(CardReading::entry(r));
   return result;
 }
-
-}  // namespace
 
 std::vector<Entry> read_cards(const std::vector<std::string>& cards) {
   return entries_of(read_card_records(cards));
@@ -266,12 +262,14 @@ CardReading read_cards_of(std::span<const std::string> cards, CardMemo* memo, st
     spans->first.reserve(cards.size() + 1);
     spans->said.reserve(cards.size() + 1);
     spans->own.reserve(cards.size());
+    spans->unfilled.reserve(cards.size());
   }
   for (const std::string& raw : cards) {
     if (spans) {
       spans->first.push_back(static_cast<std::uint32_t>(result.size()));
       spans->said.push_back(messages.size() - messages_before);
       spans->own.push_back(0);
+      spans->unfilled.push_back(0);
     }
     if (blank(raw)) continue;
     std::string_view line = raw;
@@ -337,6 +335,7 @@ CardReading read_cards_of(std::span<const std::string> cards, CardMemo* memo, st
       continue;
     }
     if (invalid) {
+      if (spans) spans->unfilled.back() = 1;
       forget();
       continue;
     }

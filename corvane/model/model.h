@@ -104,12 +104,17 @@ struct CardSpans {
   // Per card, whether it reads the same after any card: it leaves out no level that it would
   // take from the card before. What it leaves the next card is then its own too.
   std::vector<char> own;
+  // Per card, whether the reading skipped it for a level that it leaves out and that no card
+  // before it gives: the check of every card marks such a card.
+  std::vector<char> unfilled;
 };
 CardReading read_card_records(const std::vector<std::string>& cards, CardMemo* memo = nullptr,
                               CardSpans* spans = nullptr);
 // read_cards through a memo: the same records and messages, with no card parsed that the memo
 // holds.
 std::vector<Entry> read_cards(const std::vector<std::string>& cards, CardMemo& memo);
+// The entry records of a reading.
+std::vector<Entry> entries_of(const CardReading& reading);
 // Cards of an index of `lines` cards read as the whole index's reading reads them, when the
 // first of them begins the index or reads the same after any card: for a caller that
 // reads again only the cards an edit changed. The memo is used as a whole reading uses it (the

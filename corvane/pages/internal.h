@@ -21,6 +21,7 @@ struct Locator {
   Point startpage;
   std::optional<Point> endpage;
   std::string annot, pre_annot, post_annot;
+  std::string joiner;  // between the ends of a range as it was read, and as it is rewritten
 };
 
 // The insertion point and the page count of one run.

@@ -33,6 +33,13 @@ const re::Regex& range_pattern() {
   return rx;
 }
 
+// In the letter notation the card check reads two locators joined by a hyphen as a range
+// whatever the input range separator is ("B12-B15n" is B12 to B15 with the note "n"): an
+// optional opening marker (1), the two ends (2, 3) and the text behind (4), which holds no hyphen.
+const re::Regex& hyphen_range_pattern() {
+  return re::compiled(R"(^(_|\*|%|\*_|_\*)?([A-Z][0-9]+)\s*-\s*([A-Z][0-9]+)([^\-0-9][^\-]*)?$)");
+}
+
 Point number_or_text(const std::string& t) {
   if (std::optional<long long> v = page_number(t)) return {true, *v, t};
   return {false, 0, t};
@@ -47,12 +54,23 @@ Locator take_apart(const std::string& page, bool was_compressed) {
   const bool multi = locator_style == "multi";
   std::vector<std::string> prange;
   bool matched_multi = false;
+  loc.joiner = input_range_sep;
   if (multi) {
     if (re::Match m = re::match(range_pattern(), page)) {
       matched_multi = true;
       prange.push_back(m.group(2));
       if (!m.group(4).empty()) prange.push_back(m.group(4));
       loc.annot = m.group(5);
+    }
+    // Read by the input range separator alone, such a range is one locator with the note
+    // "-B15n", and only its start would move.
+    re::Match h;
+    if (multi_sep.empty() && input_range_sep != "-" && prange.size() < 2 &&
+        (h = re::match(hyphen_range_pattern(), page))) {
+      matched_multi = true;
+      prange = {h.group(2), h.group(3)};
+      loc.annot = h.group(4);
+      loc.joiner = "-";
     }
   }
   if (!matched_multi) {

@@ -173,7 +173,7 @@ void check_sections(const Run& run) {
 Outcome section_pages(const Run& run, const Locator& loc) {
   const std::optional<SecPage> S = run_point(run);
   if (!S || !is_section_page(loc.startpage)) return keep_it();
-  Parts p{*S, {}, std::nullopt, input_range_sep, multi_sep};
+  Parts p{*S, {}, std::nullopt, loc.joiner, multi_sep};
   const std::optional<SecPage> A = parse(loc.startpage.text);
   if (!A) return keep_it();
   p.A = *A;

@@ -603,18 +603,24 @@ std::optional<std::vector<std::uint32_t>> kept_order(KeptRun& kept, const std::v
   spans.first.reserve(n_new + 1);
   spans.said.reserve(n_new + 1);
   spans.own.reserve(n_new);
+  spans.unfilled.reserve(n_new);
   spans.first.assign(was.first.begin(), was.first.begin() + from);
   spans.said.assign(was.said.begin(), was.said.begin() + from);
   spans.own.assign(was.own.begin(), was.own.begin() + from);
+  spans.unfilled.assign(was.unfilled.begin(), was.unfilled.begin() + from);
   for (std::size_t i = 0; i + from < new_end; ++i) {
     spans.first.push_back(r_from + part_spans.first[i]);
     spans.said.push_back(m_from + part_spans.said[i]);
     spans.own.push_back(part_spans.own[i]);
+    spans.unfilled.push_back(part_spans.unfilled[i]);
   }
   for (std::size_t i = old_end; i <= n_old; ++i) {
     spans.first.push_back(static_cast<std::uint32_t>(was.first[i] + r_shift));
     spans.said.push_back(static_cast<std::size_t>(static_cast<long>(was.said[i]) + m_shift));
-    if (i < n_old) spans.own.push_back(was.own[i]);
+    if (i < n_old) {
+      spans.own.push_back(was.own[i]);
+      spans.unfilled.push_back(was.unfilled[i]);
+    }
   }
   std::string said = kept.said.substr(0, m_from) + part_said + kept.said.substr(m_old_end);
   messages += said;
@@ -731,8 +737,9 @@ BuildState& this_threads_builds() {
   return state;
 }
 
-std::vector<Entry> read_cards_as_built(const std::vector<std::string>& cards) {
-  return reuse.load() ? read_cards(cards, this_threads_builds().memo) : read_cards(cards);
+std::vector<Entry> read_cards_as_built(const std::vector<std::string>& cards, CardSpans* spans) {
+  CardMemo* memo = reuse.load() ? &this_threads_builds().memo : nullptr;
+  return entries_of(read_card_records(cards, memo, spans));
 }
 
 // What a card takes with its build, page and view, measured at 50,000 cards; a command that

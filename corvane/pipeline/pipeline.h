@@ -76,9 +76,12 @@ std::optional<Tree> go_with(BuildState& state, const std::vector<std::string>& c
 // heading it met, so that a run after a small edit works out only what changed. With reuse off
 // every run works everything out afresh and leaves what was kept alone; the result is the same.
 void set_go_reuse(bool on);
+struct CardSpans;
 // read_cards with what go keeps of the card lines: after a build of the same cards on this thread
-// (the preview of the pane a check is to read), no card is parsed again.
-std::vector<Entry> read_cards_as_built(const std::vector<std::string>& cards);
+// (the preview of the pane a check is to read), no card is parsed again. With spans, each card's
+// share of the reading too.
+std::vector<Entry> read_cards_as_built(const std::vector<std::string>& cards,
+                                       CardSpans* spans = nullptr);
 // A build that reads every card makes the heading keys and sorts on several threads when the
 // index is large (0, the default) or always on this many (at most 8; 1 keeps it on the calling
 // thread). The result is the same however many there are.

@@ -21,12 +21,20 @@ std::string locator_word() {
 
 }  // namespace
 
+bool target_adds_levels(const std::string& line) {
+  if (locator_style != "url" && locator_style != "heading") return false;
+  const Card card = parse_card(line);
+  return card.target && card.target->find('>') != std::string::npos;
+}
+
 std::string card_problems(const std::string& line, const std::function<bool()>& heading_found,
-                          CheckWording wording) {
+                          CheckWording wording, bool built) {
   std::string msg;
   if (!check_syntax(line)) append(msg, "Syntax problem");
-  // A leading ">", a ">>" or a ">" right before the separator leaves a level out.
-  if (re::search(re::compiled("^>|>>|>[#=\\+<]"), line) && !heading_found())
+  // A leading ">", a ">>" or a ">" right before the separator leaves a level out. The index's
+  // reading counts levels over the whole line, a link's address included, and takes them from
+  // the card read before: a card it skips for a level it cannot fill is marked too.
+  if ((re::search(re::compiled("^>|>>|>[#=\\+<]"), line) && !heading_found()) || !built)
     append(msg, wording == CheckWording::all_cards ? "Cannot infer missing heading"
                                                    : "Could not infer missing heading");
   const Card card = parse_card(line);

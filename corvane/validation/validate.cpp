@@ -1,5 +1,6 @@
 // The validation of all cards (a line pass, then the pipeline's cross-card checks), of the card
 // at the cursor, and of the card being typed.
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -45,6 +46,19 @@ bool heading_found(const std::string& line, const std::string& index) {
   return full && !full->empty();
 }
 
+// Whether the index's reading fills in the levels that the card at the cursor leaves out, read
+// after the cards above it. The check of one card writes nothing to the Error Report.
+bool reading_fills_cursor_card() {
+  const std::size_t line = std::stoul(tk::call({input_text, "index", "insert"}));
+  const std::vector<std::string>& pane = tk::text_lines(input_text);
+  const std::vector<std::string> lines(pane.begin(), pane.begin() + std::min(line, pane.size()));
+  const std::size_t said = messages.size();
+  CardSpans spans;
+  read_card_records(lines, nullptr, &spans);
+  messages.resize(said);
+  return spans.unfilled.empty() || !spans.unfilled.back();
+}
+
 // Takes the error marks of the cursor line off it; other tags stay.
 void clear_cursor_line_marks() {
   remove_error_marks(tk::call({input_text, "index", "insert linestart"}),
@@ -67,7 +81,8 @@ void keep(RunMarks& run, const std::vector<LineMarkState>& made) {
 // Each line's check is a function of the line, its completion and the settings alone: a large
 // pane's lines are checked in stretches on several threads, their marks then taken in order.
 std::vector<LineMark> line_pass(const std::vector<std::string>& lines,
-                                const std::vector<std::optional<std::string>>& completed) {
+                                const std::vector<std::optional<std::string>>& completed,
+                                const std::vector<char>& unfilled) {
   constexpr std::size_t min_lines_per_thread = 4000;
   const std::size_t parts = parallel::stretches_for(lines.size(), min_lines_per_thread);
   std::vector<std::vector<LineMark>> found(parts);
@@ -77,7 +92,8 @@ std::vector<LineMark> line_pass(const std::vector<std::string>& lines,
       if (re::match(re::compiled("^\\s*$"), text)) continue;
       if (text::starts_with(text, "#")) continue;
       const std::string msg = card_problems(
-          text, [&] { return completed[i] && !completed[i]->empty(); }, CheckWording::all_cards);
+          text, [&] { return completed[i] && !completed[i]->empty(); }, CheckWording::all_cards,
+          i >= unfilled.size() || !unfilled[i]);
       if (!msg.empty()) found[part].push_back({int(i) + 1, msg});
     }
   });
@@ -117,14 +133,18 @@ void do_validate(const opt_str&) {
   std::vector<std::string> lines = tk::text_lines(input_text);
   lines.emplace_back();
   const std::vector<std::optional<std::string>> completed = interpolate_all(lines);
+  // The reading that the cross-card pass checks comes first: the line pass marks the cards it
+  // skips for a level they leave out.
+  CardSpans spans;
+  const std::vector<Entry> entries = read_cards_as_built(lines, &spans);
   RunMarks run;
-  std::vector<LineMark> page_marks = line_pass(lines, completed);
+  std::vector<LineMark> page_marks = line_pass(lines, completed, spans.unfilled);
   keep(run, add_error_marks(page_marks, "page"));
   // The cross-card checks mark through the pipeline's services, which end in add_error_marks,
   // on the pane as read here: the page marks changed no text.
   run_marks = &run;
   const PaneReading pane{lines, completed};
-  check_entries(read_cards_as_built(lines), true, &pane);
+  check_entries(entries, true, &pane);
   run_marks = nullptr;
   if (error_num > 0)
     go_to_first_mark(run);
@@ -141,8 +161,11 @@ void validate_card(const opt_str&, bool show_valid) {
   const std::string line = tk::call({input_text, "get", "insert linestart", "insert lineend"});
   if (text::starts_with(line, "#")) return;
   const std::string index = tk::call({input_text, "index", "insert linestart"});
-  const std::string msg =
-      card_problems(line, [&] { return heading_found(line, index); }, CheckWording::one_card);
+  // Only a link whose address holds a ">" leaves out levels that the cards above may not give
+  // as the reading takes them; the reading is not made for every card checked on Return.
+  const bool built = !target_adds_levels(line) || reading_fills_cursor_card();
+  const std::string msg = card_problems(line, [&] { return heading_found(line, index); },
+                                        CheckWording::one_card, built);
   clear_cursor_line_marks();
   if (!msg.empty()) {
     mark_cursor_line(msg);

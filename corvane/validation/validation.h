@@ -72,9 +72,13 @@ void remove_marks(const opt_str& e = std::nullopt);
 enum class CheckWording { all_cards, one_card };
 // The problems of one card line joined by "; " in the order syntax, omitted heading, locators,
 // formatting; "" for a sound card. heading_found says whether the omitted levels can be filled
-// in from the cards above (asked only for a line that leaves a level out). Pure.
+// in from the cards above (asked only for a line that leaves a level out); built says whether
+// the index's reading of the cards fills in every level it finds left out of this one. Pure.
 std::string card_problems(const std::string& line, const std::function<bool()>& heading_found,
-                          CheckWording wording);
+                          CheckWording wording, bool built = true);
+// Whether the index's reading counts heading levels in the card's target: a ">" after the
+// separator, which only the link styles let through the card check. Pure.
+bool target_adds_levels(const std::string& line);
 
 // toolkit: Tools > "Validate Index": marks every faulty card, then goes to the first one or
 // reports "The input is valid.".

@@ -13,6 +13,7 @@
 namespace {
 
 using journey::Journey;
+namespace fs = std::filesystem;
 
 const std::string bananas_group = "heading_xyzzy_Bananas";
 const std::string fish_group = "heading_xyzzy_fish";
@@ -87,6 +88,31 @@ TEST_F(RenumberJourney, InsertedPagesKeepTheCardsGroupsAndUndoInOneStep) {
   EXPECT_EQ(typed.compare(0, earlier.size(), earlier), 0)
       << "the next Ctrl+Z goes back into the typing, never to a half-renumbered card: "
       << earlier;
+}
+
+// Sections of one letter with ":" chosen as the input range separator: a range typed with a
+// hyphen is still a range to Validate Index, and deleting pages moves both of its ends, as it
+// moves those of a range typed with ":".
+TEST_F(RenumberJourney, ALetterRangeTypedWithAHyphenMovesAtBothEnds) {
+  const fs::path book = dir / "book.lmx";
+  write(book, "!lexmora\nCentral Intelligence Agency#B12-B15n\nCIA#B12:B15\n");
+  write(dir / "book_configs" / "book.cfg",
+        "locator_style = multi\nmulti_sep = \ninput_sep = other\ninput_other = :\n");
+  start();
+  answer("tk_getOpenFile", book.string());
+  menu({"File", "Open..."});
+  ASSERT_TRUE(preview_idle());
+  click_edit_pane();
+  press("Control-l");
+  ASSERT_FALSE(messages().empty());
+  ASSERT_EQ(messages().back(), "The input is valid.");
+
+  delete_pages("2", "B10");
+  EXPECT_EQ(edit_text(), "Central Intelligence Agency#B10-B13n\nCIA#B10:B13");
+  EXPECT_EQ(messages().back(), "The input is valid.") << "nothing to look at after the rewrite";
+  ASSERT_TRUE(wait_for([&] { return journey::contains(preview_text(), "B10-B13n"); }))
+      << preview_text();
+  EXPECT_FALSE(journey::contains(preview_text(), "B15")) << preview_text();
 }
 
 TEST_F(RenumberJourney, FlipHeadingsKeepsTheGroupAndIsOneUndoStep) {

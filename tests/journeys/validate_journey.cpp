@@ -117,6 +117,29 @@ TEST_F(ValidateJourney, ControlLMarksEveryFaultyCardWithItsMessage) {
   EXPECT_EQ(messages().back(), "The input is valid.");
 }
 
+// In the link styles the index counts a ">" in a link's address as a heading level and takes the
+// levels so left out from the card read before it: a card that no card before it can lend them
+// is left out of the index, and Validate Index and Check Item mark it.
+TEST_F(ValidateJourney, ALinkCardTheIndexLeavesOutForTheArrowsInItsAddressIsMarked) {
+  write(dir / "book_configs" / "book.cfg", "locator_style = url\n");
+  start();
+  open_index("Tags#<b>x</b>.html\nHome#index.html\n");
+  ASSERT_TRUE(wait_for([&] { return journey::contains(preview_text(), "Home"); }));
+  EXPECT_FALSE(journey::contains(preview_text(), "Tags")) << preview_text();
+
+  click_edit_pane();
+  press("Control-l");
+  EXPECT_EQ(marked_lines(), (std::set<int>{1}));
+  EXPECT_EQ(message_of(1), "Cannot infer missing heading");
+
+  click_text(corvane::input_text, "1.0");
+  press("Control-Shift-L");
+  EXPECT_EQ(message_of(1), "Could not infer missing heading");
+  click_text(corvane::input_text, "2.0");
+  press("Control-Shift-L");
+  EXPECT_EQ(marked_lines(), (std::set<int>{1}));
+}
+
 // The message window over a mark goes when the pane scrolls away under the pointer at rest: it
 // would name a card no longer under it.
 TEST_F(ValidateJourney, AMarksMessageGoesWhenThePaneScrollsUnderThePointer) {

@@ -156,6 +156,28 @@ TEST_F(ModelReadCards, UrlTargetWithArrowCountsAsALevel) {
   EXPECT_EQ(messages, missing("apple#page>x", "sub-heading") + no_entries);
 }
 
+// The reading tells which cards it skipped for a level that no card before it gives: the check
+// of every card marks them.
+TEST_F(ModelReadCards, SpansTellTheCardsSkippedForALevelLeftOut) {
+  const struct {
+    const char* style;
+    std::vector<std::string> cards;
+    std::vector<char> unfilled;
+  } cases[] = {
+      {"url", {"Tags#<b>x</b>.html", "Home#index.html"}, {1, 0}},
+      {"heading", {"a>b>c#top", "Tags#<b>x</b>"}, {0, 0}},  // the levels come from the card above
+      {"heading", {"Tags#<b>x</b>", "", ">>c#2"}, {1, 0, 1}},
+      {"single", {">red#12", "apple>red#1", ">>tart#3", "x>y#1", "bad#", ">>z#2"},
+       {1, 0, 0, 0, 0, 1}},
+  };
+  for (const auto& c : cases) {
+    locator_style = c.style;
+    CardSpans spans;
+    read_card_records(c.cards, nullptr, &spans);
+    EXPECT_EQ(spans.unfilled, c.unfilled) << c.style << " " << c.cards[0];
+  }
+}
+
 TEST_F(ModelReadCards, CrossReferencesKeepTheirTargetAndExpandIt) {
   abbrev_map = word_map({{"p", "pear tree"}});
   std::vector<Entry> got = read_cards({"apple+  .p", "apple<x", "apple<<y", "a>b>c=d"});

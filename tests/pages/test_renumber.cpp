@@ -14,11 +14,13 @@ struct Style {
   const char* locator_style;
   const char* multi_sep;
   bool compression_in;
+  const char* input_other = "";  // the input range separator chosen in place of the hyphen
 };
 const Style single{"single", "", false};
 const Style single_short{"single", "", true};
 const Style letters{"multi", "", false};
 const Style dotted{"multi", ".", false};
+const Style letters_colon{"multi", "", false, ":"};
 
 class Renumber : public ::testing::Test {
  protected:
@@ -27,7 +29,8 @@ class Renumber : public ::testing::Test {
     locator_style = s.locator_style;
     multi_sep = s.multi_sep;
     compression_in = s.compression_in;
-    input_sep = "hyphen";
+    input_sep = *s.input_other ? "other" : "hyphen";
+    input_other = s.input_other;
     set_range_seps();
   }
   // The locators of the card "x#<target>" after the rewrite; "<gone>" when its line went.
@@ -193,6 +196,18 @@ const Case cases[] = {
     {&dotted, "3.10", -2, "3.07", "3.07"},
     {&dotted, "3.10", -2, "03.12", "03.12"},
     {&letters, "x", -2, "B12", "B12"},
+    // Sections of one letter with ":" chosen as the input range separator: the card check still
+    // reads a hyphen between two locators as a range, and so both its ends move.
+    {&letters_colon, "B10", -2, "B12-B15n", "B10-B13n"},
+    {&letters_colon, "B10", -2, "B12-B15", "B10-B13"},
+    {&letters_colon, "B10", -2, "B12 - B15", "B10-B13"},
+    {&letters_colon, "B10", -2, "_B12-B15_", "_B10-B13_"},
+    {&letters_colon, "B10", -2, "B5-B9n", "B5-B7"},
+    {&letters_colon, "B10", -2, "B12-C3", "B10-C3"},
+    {&letters_colon, "B10", -2, "B12:B15", "B10:B13"},
+    {&letters_colon, "B10", -2, "B12n", "B10n"},
+    {&letters_colon, "B10", 2, "B12-B15n", "B14-B17n"},
+    {&letters_colon, "B10", 2, "B5-B15", "B5-B9,B12-B17"},
 };
 
 }  // namespace
