@@ -1,0 +1,110 @@
+// The Styles window used as a person uses it: values typed into its fields, Save pushed, and
+// what the edit pane, the preview and default.cfg then show, also at the next start.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "corvane/dialogs/dialogs.h"
+#include "corvane/shell/shell.h"
+#include "support/htmlview/htmlview.h"
+#include "tests/gui_fixture/gui_fixture.h"
+#include "tests/journeys/journey.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using journey::contains;
+using journey::Journey;
+
+const std::string tabs = ".styles_dlog.tabs";
+const std::string indent_field = tabs + ".preview_tab.preview_frame.indent_frame.indent_entry";
+const std::string preview_save = tabs + ".preview_tab.button_frame1.save_btn";
+const std::string preview_bkg_field = tabs + ".preview_tab.preview_frame.color_frame.pvw_bkg_color_ent";
+const std::string input_page = tabs + ".input_tab.input_frame";
+const std::string size_field = input_page + ".input_font_frame.input_choose_size";
+const std::string fgd_field = input_page + ".input_color_frame.input_fgd_color_ent";
+const std::string bkg_field = input_page + ".input_color_frame.input_bkg_color_ent";
+const std::string separator_field = input_page + ".input_syntax_frame.input_syntax_color_ent";
+const std::string input_save = tabs + ".input_tab.input_button_frame1.input_save_btn";
+
+class StylesJourney : public Journey {
+ protected:
+  void open_styles(int page) {
+    menu({"Configuration", "Styles..."});
+    settle(100);
+    ASSERT_TRUE(open(corvane::styles_dlog));
+    click_tab(tabs, page);
+  }
+  void close_styles() {
+    focus_on(*corvane::styles_dlog);
+    press("Escape");
+    settle(50);
+  }
+  // Clears a field from the keyboard and types text into it.
+  void retype(const std::string& field, const std::string& text) {
+    focus_on(field);
+    press("End");
+    const std::size_t shown = tk::call({field, "get"}).size();
+    for (std::size_t i = 0; i < shown; ++i) press("BackSpace");
+    type(text);
+  }
+  std::string field(const std::string& w) const { return tk::call({w, "get"}); }
+  std::string pane(const std::string& option) const {
+    return tk::call({corvane::input_text, "cget", option});
+  }
+  std::string pane_size() const {
+    return tk::call({"font", "actual", pane("-font"), "-size"});
+  }
+  std::string pane_family() const {
+    return tk::call({"font", "actual", pane("-font"), "-family"});
+  }
+  std::string preview_page() const { return read(htmlview::file(corvane::html_frame)); }
+};
+
+// A cleared Subheading indent is saved, written by Exit, and still cleared at the next start:
+// the field shows nothing and the preview has no indent rule of the styles. The program ends, so
+// the Exit runs in a child process of its own, which leaves default.cfg where this one finds it.
+TEST_F(StylesJourney, AClearedIndentStaysClearedAtTheNextStart) {
+  const char* named = std::getenv("LEXMORA_STYLES_JOURNEY_CFG");
+  const fs::path kept = named ? fs::path(named) : dir / "exit_default.cfg";
+  setenv("LEXMORA_STYLES_JOURNEY_CFG", kept.c_str(), 1);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        static fs::path child_dir;
+        static fs::path cfg;
+        static fs::path copy;
+        child_dir = dir;
+        cfg = program / "Configs" / "default_configs" / "default.cfg";
+        copy = kept;
+        std::atexit([] {
+          write(copy, read(cfg));
+          std::error_code ec;
+          fs::remove_all(child_dir, ec);
+        });
+        start();
+        focus_on(corvane::input_text);
+        open_styles(0);
+        retype(indent_field, "");
+        push(preview_save);
+        close_styles();
+        focus_on(corvane::input_text);
+        menu({"File", "Exit"});
+        std::_Exit(4);  // still running
+      },
+      ::testing::ExitedWithCode(0), "");
+  unsetenv("LEXMORA_STYLES_JOURNEY_CFG");
+  const std::string written = read(kept);
+  EXPECT_TRUE(contains(written, "\nsub_indent = \n"));
+
+  write(program / "Configs" / "default_configs" / "default.cfg", written);
+  default_cfg.clear();
+  start_with_cards();
+  EXPECT_FALSE(contains(preview_page(), "div div"));
+  open_styles(0);
+  EXPECT_EQ(field(indent_field), "");
+}
+
+}  // namespace
