@@ -65,7 +65,8 @@ bool style_value_accepted(std::size_t position, const std::string& value) {
   if (position >= std::size(style_slots)) return false;
   switch (style_slots[position].copy) {
     case rule::not_empty: return !value.empty();
-    case rule::digits: return is_int(value);
+    // A size that no font can have would make the toolkit refuse the pane's whole style.
+    case rule::digits: return is_int(value) && font_points(value).has_value();
     case rule::always:
     case rule::flag: return true;
   }
@@ -74,7 +75,10 @@ bool style_value_accepted(std::size_t position, const std::string& value) {
 
 void configure_input() {
   const std::string before = tk::call({input_text, "cget", "-bg"});
-  const std::string font = tk::make_list({input_font, input_size});
+  if (!font_points(input_size))
+    lg::warning("configure_input: no font has the size " + input_size +
+                "; the edit pane takes the default size");
+  const std::string font = input_font_description();
   tk::call({input_text, "configure", "-font", font, "-fg", input_fgd, "-bg", input_background,
             "-spacing1", std::to_string(tk::accent_room(font))});
   // Hidden marks (today's dates, groups not current) are hidden by wearing the pane's own

@@ -57,6 +57,10 @@ class StylesJourney : public Journey {
   std::string pane_size() const {
     return tk::call({"font", "actual", pane("-font"), "-size"});
   }
+  std::string separator_size() const {
+    return tk::call({"font", "actual",
+                     tk::call({corvane::input_text, "tag", "cget", "syntax", "-font"}), "-size"});
+  }
   std::string pane_family() const {
     return tk::call({"font", "actual", pane("-font"), "-family"});
   }
@@ -106,5 +110,76 @@ TEST_F(StylesJourney, AClearedIndentStaysClearedAtTheNextStart) {
   open_styles(0);
   EXPECT_EQ(field(indent_field), "");
 }
+
+// Sizes typed into the Edit Pane page: the pane takes the size in points that the digits say
+// (leading zeros, which the toolkit would read as octal, count for nothing), the setting keeps
+// the digits as typed, and a size too large for a font is refused silently like "12.5". Each
+// time a colour saved afterwards still reaches the pane.
+TEST_F(StylesJourney, EditPaneSizesAreDecimalPointsAndHugeOnesAreRefused) {
+  struct Case {
+    const char* typed;
+    const char* pane_size;
+    const char* stored;  // what the field shows when the window is opened again
+  };
+  const Case cases[] = {
+      {"010", "10", "010"},  {"08", "8", "08"},         {"09", "9", "09"},
+      {"007", "7", "007"},   {"16", "16", "16"},        {"12.5", "12", "12"},
+      {"x", "12", "12"},     {"99999999999999999999", "12", "12"},
+      {"5000", "12", "12"},
+  };
+  start_with_cards();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    open_styles(1);
+    retype(size_field, "12");
+    retype(fgd_field, "#000000");
+    push(input_save);
+    ASSERT_EQ(pane("-fg"), "#000000");
+    retype(size_field, c.typed);
+    push(input_save);
+    EXPECT_EQ(pane_size(), c.pane_size);
+    EXPECT_EQ(separator_size(), c.pane_size);
+    EXPECT_EQ(field(size_field), c.typed) << "the field keeps what was typed";
+    retype(fgd_field, "#123456");
+    push(input_save);
+    EXPECT_EQ(pane("-fg"), "#123456") << "a colour saved afterwards";
+    close_styles();
+    open_styles(1);
+    EXPECT_EQ(field(size_field), c.stored);
+    close_styles();
+  }
+  EXPECT_TRUE(messages().empty()) << testing::PrintToString(messages());
+}
+
+// A size in default.cfg that no font can have leaves the rest of the edit pane's style in force
+// at start-up, and one with leading zeros gives its decimal size.
+struct SizeAtStart {
+  const char* name;
+  const char* size;
+  const char* pane_size;
+};
+void PrintTo(const SizeAtStart& c, std::ostream* os) { *os << c.name; }
+
+class StylesAtStart : public StylesJourney, public testing::WithParamInterface<SizeAtStart> {};
+
+TEST_P(StylesAtStart, TheEditPaneTakesItsStyleWhateverTheSize) {
+  default_cfg = std::string("open_last = no\nshow_tip = no\ninput_size = ") + GetParam().size +
+                "\ninput_font = DejaVu Sans Mono\ninput_fgd = #123456\n"
+                "input_background = #fafad2\n";
+  start();
+  EXPECT_EQ(pane("-fg"), "#123456");
+  EXPECT_EQ(pane("-bg"), "#fafad2");
+  EXPECT_EQ(pane_family(), "DejaVu Sans Mono");
+  EXPECT_EQ(pane_size(), GetParam().pane_size);
+  EXPECT_EQ(separator_size(), GetParam().pane_size);
+}
+
+const SizeAtStart sizes_at_start[] = {
+    {"TooLarge", "99999999999999999999", "12"},
+    {"LeadingZero", "010", "10"},
+    {"LeadingZeroNotOctal", "08", "8"},
+};
+INSTANTIATE_TEST_SUITE_P(Sizes, StylesAtStart, testing::ValuesIn(sizes_at_start),
+                         [](const testing::TestParamInfo<SizeAtStart>& i) { return i.param.name; });
 
 }  // namespace
