@@ -21,7 +21,8 @@ using journey::Journey;
 const std::string tabs = ".styles_dlog.tabs";
 const std::string indent_field = tabs + ".preview_tab.preview_frame.indent_frame.indent_entry";
 const std::string preview_save = tabs + ".preview_tab.button_frame1.save_btn";
-const std::string preview_bkg_field = tabs + ".preview_tab.preview_frame.color_frame.pvw_bkg_color_ent";
+const std::string preview_bkg_field =
+    tabs + ".preview_tab.preview_frame.color_frame.pvw_bkg_color_ent";
 const std::string input_page = tabs + ".input_tab.input_frame";
 const std::string size_field = input_page + ".input_font_frame.input_choose_size";
 const std::string fgd_field = input_page + ".input_color_frame.input_fgd_color_ent";
@@ -181,5 +182,55 @@ const SizeAtStart sizes_at_start[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Sizes, StylesAtStart, testing::ValuesIn(sizes_at_start),
                          [](const testing::TestParamInfo<SizeAtStart>& i) { return i.param.name; });
+
+// A colour the toolkit does not know is named in a warning together with the colour that stays;
+// the window stays open with the typed text to be corrected, and the other values of the same
+// Save are applied.
+TEST_F(StylesJourney, AnUnknownColourIsNamedAndTheFieldKeepsItForCorrection) {
+  struct Case {
+    int page;
+    std::string field;
+    std::string save;
+    const char* said;
+    const char* was;
+  };
+  const Case cases[] = {
+      {1, fgd_field, input_save,
+       "\"bleu\" is not a color. The edit pane's text color stays #000000.", "#000000"},
+      {1, separator_field, input_save,
+       "\"bleu\" is not a color. The separators' color stays #ff0000.", "#ff0000"},
+      {0, preview_bkg_field, preview_save,
+       "\"bleu\" is not a color. The preview's background color stays #ffffff.", "#ffffff"},
+  };
+  start_with_cards();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    const std::size_t before = messages().size();
+    open_styles(1);
+    retype(bkg_field, "#fafad2");
+    click_tab(tabs, c.page);
+    retype(c.field, "bleu");
+    push(c.save);
+    ASSERT_EQ(messages().size(), before + 1);
+    EXPECT_EQ(messages().back(), c.said);
+    EXPECT_EQ(boxes().back().option("-icon"), "warning");
+    EXPECT_TRUE(open(corvane::styles_dlog));
+    EXPECT_EQ(field(c.field), "bleu");
+    EXPECT_EQ(pane("-bg"), "#fafad2") << "the rest of the Save is applied";
+
+    retype(c.field, "#00008b");
+    push(c.save);
+    EXPECT_EQ(messages().size(), before + 1) << "the corrected color saves without a word";
+    close_styles();
+    open_styles(c.page);
+    EXPECT_EQ(field(c.field), "#00008b");
+    // Back to the colors that the next case's warning names.
+    retype(c.field, c.was);
+    click_tab(tabs, 1);
+    retype(bkg_field, "#ffffff");
+    push(input_save);
+    close_styles();
+  }
+}
 
 }  // namespace
