@@ -11,6 +11,7 @@
 #include "corvane/shell/shell.h"
 #include "support/htmlview/htmlview.h"
 #include "support/log/log.h"
+#include "support/text/text.h"
 #include "support/tk/tk.h"
 
 namespace corvane {
@@ -18,21 +19,29 @@ namespace {
 
 enum class rule { not_empty, digits, always, flag };
 
-// style_vars' positions: the setting each one stands for and when Save may copy it.
+// style_vars' positions: the setting each one stands for, when Save may copy it, and for a
+// colour, how the warning about a colour the toolkit does not know names its field.
 struct StyleSlot {
   const char* key;
   rule copy;
-  bool colour;
+  const char* colour_field = nullptr;
 };
 
 constexpr StyleSlot style_slots[] = {
-    {"preview_font", rule::not_empty, false},   {"preview_size", rule::digits, false},
-    {"sub_indent", rule::always, false},        {"indent_unit", rule::always, false},
-    {"preview_background", rule::not_empty, true}, {"preview_fgd", rule::not_empty, true},
-    {"input_font", rule::not_empty, false},     {"input_size", rule::digits, false},
-    {"input_background", rule::not_empty, true}, {"input_fgd", rule::not_empty, true},
-    {"color_syntax", rule::flag, false},        {"syntax_color", rule::not_empty, true},
-    {"preview_highlight", rule::not_empty, true}, {"input_highlight", rule::not_empty, true},
+    {"preview_font", rule::not_empty},
+    {"preview_size", rule::digits},
+    {"sub_indent", rule::always},
+    {"indent_unit", rule::always},
+    {"preview_background", rule::not_empty, "The preview's background color"},
+    {"preview_fgd", rule::not_empty, "The preview's text color"},
+    {"input_font", rule::not_empty},
+    {"input_size", rule::digits},
+    {"input_background", rule::not_empty, "The edit pane's background color"},
+    {"input_fgd", rule::not_empty, "The edit pane's text color"},
+    {"color_syntax", rule::flag},
+    {"syntax_color", rule::not_empty, "The separators' color"},
+    {"preview_highlight", rule::not_empty, "The preview's highlight color"},
+    {"input_highlight", rule::not_empty, "The edit pane's highlight color"},
 };
 
 bool truth(const std::string& v) {
@@ -43,6 +52,15 @@ bool truth(const std::string& v) {
 // as well once exit has written it to default.cfg; it is kept out like an empty one.
 bool known_colour(const std::string& c) {
   return tk::try_call({"winfo", "rgb", root, c}).has_value();
+}
+
+// A misspelt colour still reads like a colour in its field: without a word the user would take
+// it for saved.
+void warn_of_refused_colours(const std::vector<std::string>& lines) {
+  if (lines.empty()) return;
+  const bool window = styles_dlog && tk::call({"winfo", "exists", *styles_dlog}) == "1";
+  tk::call({"tk_messageBox", "-parent", window ? *styles_dlog : root, "-type", "ok", "-icon",
+            "warning", "-title", "Styles", "-message", text::join(lines, "\n")});
 }
 
 }  // namespace
@@ -65,7 +83,8 @@ bool style_value_accepted(std::size_t position, const std::string& value) {
   if (position >= std::size(style_slots)) return false;
   switch (style_slots[position].copy) {
     case rule::not_empty: return !value.empty();
-    case rule::digits: return is_int(value);
+    // A size that no font can have would make the toolkit refuse the pane's whole style.
+    case rule::digits: return is_int(value) && font_points(value).has_value();
     case rule::always:
     case rule::flag: return true;
   }
@@ -74,7 +93,10 @@ bool style_value_accepted(std::size_t position, const std::string& value) {
 
 void configure_input() {
   const std::string before = tk::call({input_text, "cget", "-bg"});
-  const std::string font = tk::make_list({input_font, input_size});
+  if (!font_points(input_size))
+    lg::warning("configure_input: no font has the size " + input_size +
+                "; the edit pane takes the default size");
+  const std::string font = input_font_description();
   tk::call({input_text, "configure", "-font", font, "-fg", input_fgd, "-bg", input_background,
             "-spacing1", std::to_string(tk::accent_room(font))});
   // Hidden marks (today's dates, groups not current) are hidden by wearing the pane's own
@@ -97,6 +119,7 @@ void apply_input_style() {
 }
 
 void save_styles(const std::vector<std::string>& vars) {
+  std::vector<std::string> refused;
   for (std::size_t i = 0; i < vars.size() && i < std::size(style_slots); ++i) {
     const StyleSlot& slot = style_slots[i];
     const std::string value = tk::get_var(vars[i]).value_or("");
@@ -105,12 +128,17 @@ void save_styles(const std::vector<std::string>& vars) {
       continue;
     }
     if (!style_value_accepted(i, value)) continue;
-    if (slot.colour && !known_colour(value)) continue;
     const SettingInfo* info = find_setting(slot.key);
     if (!info) continue;
     // The same checks as a configuration file's value meets: a font or colour that could
     // reach the preview's style sheet as more than a value is kept out.
-    if (info->kind == SettingKind::colour || info->kind == SettingKind::font) {
+    if (slot.colour_field) {
+      if (!known_colour(value) || !set_setting(slot.key, value))
+        refused.push_back("\"" + value + "\" is not a color. " + slot.colour_field + " stays " +
+                          setting_text(slot.key).value_or("") + ".");
+      continue;
+    }
+    if (info->kind == SettingKind::font) {
       set_setting(slot.key, value);
       continue;
     }
@@ -121,6 +149,7 @@ void save_styles(const std::vector<std::string>& vars) {
   if (id_for_preview_jump && !id_for_preview_jump->empty())
     htmlview::add_css(html_frame, "[id=" + *id_for_preview_jump + "] {background-color:" +
                                       css_text(preview_highlight) + ";}");
+  warn_of_refused_colours(refused);
 }
 
 void reset_styles() {

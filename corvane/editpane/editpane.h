@@ -294,6 +294,9 @@ std::vector<std::string> matches_in(std::string_view text, const std::string& wo
 // whole pane of a large index is coloured where it is in view at once and elsewhere a block at a
 // time from the event loop (the Tcl command ::corvane::color_syntax_rest).
 void do_color_syntax(int start_line = 1, int last_line = 0);
+// The edit pane's font description for the toolkit: input_font at the points that input_size
+// gives, or at the default size where no font can have that size; bold for the separators.
+std::string input_font_description(bool bold = false);
 // Makes ::corvane::color_syntax_rest; done by the first colouring that needs it, and at install.
 void install_syntax_colouring();
 void color_this_line();

@@ -21,10 +21,19 @@ bool stops_at_hash() { return locator_style == "url" || locator_style == "headin
 
 void configure_syntax_tag() {
   tk::call({input_text, "tag", "configure", "syntax", "-foreground", syntax_color, "-font",
-            tk::make_list({input_font, input_size, "bold"})});
+            input_font_description(true)});
 }
 
 }  // namespace
+
+std::string input_font_description(bool bold) {
+  const std::optional<int> points = font_points(input_size);
+  std::vector<std::string> words{
+      input_font, points ? std::to_string(*points)
+                         : std::string(find_setting("input_size")->default_value.value_or(""))};
+  if (bold) words.push_back("bold");
+  return tk::make_list(words);
+}
 
 std::vector<int> separator_columns(std::string_view line, bool stop_at_hash) {
   std::vector<int> columns;

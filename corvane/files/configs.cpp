@@ -150,7 +150,12 @@ std::string exit_config_text(const std::vector<std::string>& old_lines) {
       continue;
     }
     opt_str value = setting_text(key);
-    if (value && !value->empty()) add_line(out, key, *value);
+    if (!value) continue;
+    // A cleared indent is the user's choice of no indent, and "sub_indent = " reads back as that.
+    // The other styles are never stored empty by Save; an empty line of theirs would only be
+    // refused at the next start, or take the place of the default.
+    if (value->empty() && key != "sub_indent") continue;
+    add_line(out, key, *value);
   }
   if (platform == "linux") add_line(out, "accepted", accepted ? "yes" : "no");
   return out;

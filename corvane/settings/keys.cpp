@@ -239,6 +239,16 @@ bool is_font_family(std::string_view v) {
   return true;
 }
 
+std::optional<int> font_points(std::string_view size) {
+  if (!all_ascii_digits(size)) return std::nullopt;
+  int points = 0;
+  for (char c : size) {
+    points = points * 10 + (c - '0');
+    if (points > largest_font_size) return std::nullopt;
+  }
+  return points;
+}
+
 bool is_known_colour(std::string_view v) {
   if (!is_colour_text(v)) return false;
   return !colour_judge || colour_judge(v);

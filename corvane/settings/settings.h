@@ -151,6 +151,13 @@ bool is_colour_text(std::string_view value);
 // A font family name: valid UTF-8 of at most 200 bytes with no control character and none of
 // ; { } < > " \ (the empty text passes; it leaves the toolkit's own family).
 bool is_font_family(std::string_view value);
+// The largest font size, in points, that the styles give: the display server refuses the glyphs
+// of much larger fonts, which ends the program.
+inline constexpr int largest_font_size = 1000;
+// A size setting as the toolkit is to be given it: the decimal value of its digits, leading zeros
+// dropped (the toolkit reads "010" as octal 8 and refuses "08"). No value for a text that is not
+// all ASCII digits or that is larger than largest_font_size.
+std::optional<int> font_points(std::string_view size);
 // The toolkit's own judgement of a colour, set once the toolkit runs; while unset, only the form
 // of is_colour_text is checked. A colour the toolkit does not know would make every later
 // configure of a widget fail.

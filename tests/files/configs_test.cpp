@@ -144,6 +144,9 @@ TEST_F(ExitLines, RecentFilesThatExistAndChangedStyles) {
   corvane::file2 = dir / "books/b=c.lmx";
   corvane::color_syntax = false;
   corvane::preview_font = "";
+  corvane::input_size = "";
+  corvane::preview_fgd = "";
+  corvane::sub_indent = "";
   corvane::input_font = "DejaVu Sans Mono";
   corvane::accepted = true;
   std::string out = corvane::exit_config_text({});
@@ -152,6 +155,10 @@ TEST_F(ExitLines, RecentFilesThatExistAndChangedStyles) {
   EXPECT_NE(out.find("file2 = " + dir / "books/b=c.lmx" + "\n"), std::string::npos);
   EXPECT_NE(out.find("color_syntax = no\n"), std::string::npos);
   EXPECT_EQ(out.find("preview_font"), std::string::npos);
+  EXPECT_EQ(out.find("input_size"), std::string::npos);
+  EXPECT_EQ(out.find("preview_fgd"), std::string::npos);
+  // A cleared indent means no indent, which the next start reads back from the empty value.
+  EXPECT_NE(out.find("\nsub_indent = \n"), std::string::npos);
   EXPECT_NE(out.find("input_font = DejaVu Sans Mono\n"), std::string::npos);
   EXPECT_NE(out.find("accepted = yes\n"), std::string::npos);
 }

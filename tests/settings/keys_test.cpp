@@ -307,6 +307,27 @@ TEST_F(SettingsTest, WindowsHoldsRecentFilesWithBackslashes) {
   EXPECT_EQ(file0, expected);
 }
 
+// The toolkit reads a size with a leading zero as octal; the styles mean decimal points.
+TEST(FontPoints, DecimalDigitsUpToTheLargestFontSize) {
+  const std::pair<const char*, std::optional<int>> cases[] = {
+      {"12", 12},
+      {"010", 10},
+      {"08", 8},
+      {"007", 7},
+      {"0", 0},
+      {"1000", 1000},
+      {"0001000", 1000},
+      {"1001", std::nullopt},
+      {"99999999999999999999", std::nullopt},
+      {"", std::nullopt},
+      {"12.5", std::nullopt},
+      {"+12", std::nullopt},
+      {" 12", std::nullopt},
+      {"12\n", std::nullopt},
+  };
+  for (const auto& [text, points] : cases) EXPECT_EQ(font_points(text), points) << text;
+}
+
 }  // namespace
 }  // namespace corvane
 

@@ -52,6 +52,10 @@ TEST(StylesFonts, SortedByCodePointWithoutAtNames) {
 TEST(StylesSave, AcceptanceRules) {
   EXPECT_TRUE(style_value_accepted(1, "007"));
   EXPECT_FALSE(style_value_accepted(1, "12.5"));
+  EXPECT_TRUE(style_value_accepted(7, "08"));
+  EXPECT_TRUE(style_value_accepted(7, "1000"));
+  EXPECT_FALSE(style_value_accepted(7, "1001"));
+  EXPECT_FALSE(style_value_accepted(7, "99999999999999999999"));
   EXPECT_FALSE(style_value_accepted(7, ""));
   EXPECT_TRUE(style_value_accepted(2, ""));  // the indent may be cleared
   EXPECT_FALSE(style_value_accepted(4, ""));
