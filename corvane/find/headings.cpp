@@ -164,9 +164,9 @@ void do_find_headings(const std::string& find_str, int case_val, bool bwd_val) {
   }
   // A later rule wins over an earlier one: first every element back to the background, then
   // every entry found in the highlight colour.
-  htmlview::add_css(html_frame, "[id] {background-color:" + preview_background + ";}");
+  htmlview::add_css(html_frame, "[id] {background-color:" + css_text(preview_background) + ";}");
   for (const std::string& id : ids)
-    htmlview::add_css(html_frame, "[id=" + id + "] {background-color:" + preview_highlight + ";}");
+    htmlview::add_css(html_frame, "[id=" + id + "] {background-color:" + css_text(preview_highlight) + ";}");
   sort_heading_ids(ids);
 
   const int n = static_cast<int>(ids.size());

@@ -27,6 +27,12 @@ std::string sub_sub_heading_form(const std::string& pattern) {
   return re::sub(re::compiled("^\\^>[^>]*>"), "^>>", pattern, 1);
 }
 
+// A level of the entry's path as the card may type it: the path's single blanks stand for any
+// run of white space, which the index collapses.
+std::string level_pattern(std::string_view level) {
+  return text::replace_all(escape_heading(level), "\\ ", "\\s+");
+}
+
 }  // namespace
 
 std::string escape_heading(std::string_view text) {
@@ -44,16 +50,16 @@ std::string first_pattern(const std::string& find_text) {
   const std::string between = std::string(sorted_only) + "\\s*>\\s*" + sorted_only;
   std::vector<std::string> levels;
   for (const std::string& level : text::split(find_text, "|"))
-    levels.push_back(text::replace_all(escape_heading(level), "=", "&"));
+    levels.push_back(text::replace_all(level_pattern(level), "=", "&"));
   return std::string("^\\s*") + sorted_only + text::join(levels, between) + sorted_only +
          "\\s*[#\\+=<]";
 }
 
 std::string fallback_pattern(const std::string& find_text) {
   const std::vector<std::string> levels = text::split(find_text, "|");
-  std::string out = "^\\s*" + escape_heading(levels[0]) + "\\s*";
-  if (levels.size() >= 2) out += ">\\s*" + escape_heading(levels[1]) + "\\s*";
-  if (levels.size() == 3) out += ">\\s*" + escape_heading(levels[2]) + "\\s*";
+  std::string out = "^\\s*" + level_pattern(levels[0]) + "\\s*";
+  if (levels.size() >= 2) out += ">\\s*" + level_pattern(levels[1]) + "\\s*";
+  if (levels.size() == 3) out += ">\\s*" + level_pattern(levels[2]) + "\\s*";
   return out + ">";
 }
 

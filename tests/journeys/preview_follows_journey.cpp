@@ -234,4 +234,28 @@ TEST_F(PreviewFollows, PageKeysInThePreviewMoveItOnePage) {
   EXPECT_EQ(line_at("0"), first);
 }
 
+// A click on an entry finds its card however many blanks the card was typed with: the index
+// collapses them, the search for the card must not need them collapsed.
+TEST_F(PreviewFollows, AClickOnAnEntryFindsItsCardTypedWithRunsOfBlanks) {
+  const fs::path index = dir / "spaced.lmx";
+  write(index, "!lexmora\nApples#3\n  Spaced  heading  >  sub one #17\nPears#2\n");
+  start({index.string()});
+  const std::string doc = htmlview::text_path(corvane::html_frame);
+  for (const char* entry : {"sub one", "Spaced heading"}) {
+    ASSERT_TRUE(wait_for([&] {
+      return preview_idle(2000) && preview_text().find(entry) != std::string::npos;
+    })) << preview_text();
+    click_text(corvane::input_text, "1.0");
+    const std::string at = tk::call({doc, "search", "--", entry, "1.0"});
+    tk::call({doc, "see", at});
+    tk::update();
+    click_text(doc, at + " + 1 chars");
+    settle(100);
+    EXPECT_EQ(tk::call({corvane::input_text, "index", "insert linestart"}), "2.0") << entry;
+    EXPECT_EQ(tk::split_list(tk::call({corvane::input_text, "tag", "ranges", "jump"})),
+              (std::vector<std::string>{"2.0", "2.33"}))
+        << entry;
+  }
+}
+
 }  // namespace

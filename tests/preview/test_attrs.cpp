@@ -96,6 +96,10 @@ TEST_F(Attrs, FirstAndFallbackPatterns) {
       {"Smith (ed.)", "Smith (ed.)#4", true, false},
       {"Smith (ed.)", "Smith Xed.)#4", false, false},
       {"a|b|c", "a>b>c#1", true, false},
+      // The index collapses runs of white space; the card keeps them.
+      {"Spaced heading|sub one", "  Spaced  heading  >  sub one #17", true, false},
+      {"Spaced heading", "Spaced\theading>sub#2", false, true},
+      {"Spaced heading", "Spacedheading#2", false, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(bool(re::search(first_pattern(c.path), c.line)), c.first) << c.path << " / " << c.line;
