@@ -17,7 +17,10 @@ namespace editpane_detail {
 void bind_typing(bool views) {
   const std::string wide = "if {[string bytelength %A] > 3} {::corvane::type_wide_char %W %A}";
   const std::string over = "if {[string length %A]} {::corvane::type_over_selection %W %A %s}\n";
-  const std::string offer = "if {[string length %A]} {::corvane::type_over_offer %W %A %s}\n";
+  const std::string offer =
+      "if {[string length %A] && [llength [%W tag ranges autocomplete]]} {\n"
+      "  ::corvane::type_over_offer %W %A %s\n"
+      "}\n";
   tk::call({"bind", input_text, "<KeyPress>", offer + (views ? over + wide : wide)});
 }
 
