@@ -1,7 +1,14 @@
 // Autocomplete: the rest of the first piece of the cards that completes the word being typed is
 // offered after the cursor as selected text; Escape offers the next piece. The pieces are cut
 // from the whole edit pane at every call, so they always follow the cards as they stand.
+//
+// The offer goes into the edit pane outside its undo history, and so does its taking away: the
+// history holds only what the user typed, a run of typing stays one step, and no undo brings back
+// an offer that was typed over. An offer that stays in the pane (taken with Tab or a click, or
+// there when anything else edits the pane or the index is saved) goes into the history as typed.
 #include <algorithm>
+#include <array>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -115,9 +122,108 @@ struct EntryOffer {
 };
 EntryOffer entry_offer;
 
+// Whether the edit pane's offer is outside the undo history.
+bool offer_outside_history = false;
+
+void offer_left_history() {
+  offer_outside_history = false;
+  tk::before_next_change(input_text, nullptr);
+}
+
+// Every tag over first..last, by stretch: (tag, from, to).
+std::vector<std::array<std::string, 3>> tag_stretches(const std::string& first,
+                                                      const std::string& last) {
+  std::vector<std::array<std::string, 3>> out;
+  std::map<std::string, std::string> open;
+  for (const std::string& tag : tk::split_list(tk::call({input_text, "tag", "names", first})))
+    open.emplace(tag, first);
+  const auto dump = tk::split_list(tk::call({input_text, "dump", "-tag", first, last}));
+  for (std::size_t i = 0; i + 2 < dump.size(); i += 3) {
+    if (dump[i] == "tagon") {
+      open.emplace(dump[i + 1], dump[i + 2]);
+      continue;
+    }
+    const auto it = open.find(dump[i + 1]);
+    if (it == open.end()) continue;
+    out.push_back({it->first, it->second, dump[i + 2]});
+    open.erase(it);
+  }
+  for (const auto& [tag, from] : open) out.push_back({tag, from, last});
+  return out;
+}
+
+// Every mark from first to last, both ends included: (name, index) one after the other.
+std::vector<std::string> marks_over(const std::string& first, const std::string& last) {
+  std::vector<std::string> out;
+  const auto dump = tk::split_list(tk::call({input_text, "dump", "-mark", first, last + " +1c"}));
+  for (std::size_t i = 0; i + 2 < dump.size(); i += 3) {
+    if (tk::call({input_text, "compare", dump[i + 2], ">", last}) == "1") continue;
+    out.push_back(dump[i + 1]);
+    out.push_back(dump[i + 2]);
+  }
+  return out;
+}
+
+void put_offer(const std::string& at, const std::string& rest) {
+  tk::outside_history(input_text, [&] {
+    tk::call({input_text, "insert", at, rest, tk::make_list({"sel", "autocomplete"})});
+  });
+  offer_outside_history = true;
+  tk::before_next_change(input_text, [](bool by_history) {
+    if (by_history)
+      editpane_detail::drop_offer();
+    else
+      editpane_detail::keep_offer(true);
+  });
+}
+
 }  // namespace
 
 namespace editpane_detail {
+
+void drop_offer() {
+  const bool outside = offer_outside_history;
+  offer_left_history();
+  const auto ranges = tag_ranges("autocomplete");
+  if (ranges.empty()) return;
+  const auto take = [&] { tk::call({input_text, "delete", ranges[0], ranges[1]}); };
+  if (outside)
+    tk::outside_history(input_text, take);
+  else
+    take();
+}
+
+void keep_offer(bool own_step) {
+  if (!offer_outside_history) return;
+  offer_left_history();
+  const auto ranges = tag_ranges("autocomplete");
+  if (ranges.empty()) return;
+  const std::string &first = ranges[0], &last = ranges[1];
+  const std::string text = tk::call({input_text, "get", first, last});
+  const auto tags = tag_stretches(first, last);
+  const auto marks = marks_over(first, last);
+  tk::outside_history(input_text, [&] { tk::call({input_text, "delete", first, last}); });
+  if (own_step) tk::call({input_text, "edit", "separator"});
+  tk::call({input_text, "insert", first, text, ""});
+  if (own_step) tk::call({input_text, "edit", "separator"});
+  for (const auto& [tag, from, to] : tags) tk::call({input_text, "tag", "add", tag, from, to});
+  for (std::size_t i = 0; i + 1 < marks.size(); i += 2)
+    tk::call({input_text, "mark", "set", marks[i], marks[i + 1]});
+}
+
+bool drop_offer_typed_over() {
+  if (!offer_outside_history) return false;
+  // The toolkit types over the selection when the cursor stands in it; another selection than
+  // the offer is the user's, and the offer stays where it is.
+  const auto offer = tag_ranges("autocomplete");
+  const auto sel = tag_ranges("sel");
+  if (offer.size() < 2 || sel.size() != 2 || sel[0] != offer[0] || sel[1] != offer[1]) return false;
+  if (tk::call({input_text, "compare", sel[0], "<=", "insert"}) != "1" ||
+      tk::call({input_text, "compare", sel[1], ">=", "insert"}) != "1")
+    return false;
+  drop_offer();
+  return true;
+}
 
 bool entry_offer_pending(const std::string& entry) {
   if (entry.empty() || entry != entry_offer.entry) return false;
@@ -159,8 +265,8 @@ void autocomplete(const KeyEvent& event, int match_no) {
   const auto rest = remainder_for(word, own_piece(ranges));
   if (!rest) return;
   const std::string p = tk::call({input_text, "index", "insert"});
-  if (escape && !ranges.empty()) tk::call({input_text, "delete", ranges[0], ranges[1]});
-  tk::call({input_text, "insert", p, *rest, tk::make_list({"sel", "autocomplete"})});
+  if (escape && !ranges.empty()) editpane_detail::drop_offer();
+  put_offer(p, *rest);
   tk::call({input_text, "mark", "set", "insert", p});
 }
 

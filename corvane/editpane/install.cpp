@@ -17,12 +17,24 @@ namespace editpane_detail {
 void bind_typing(bool views) {
   const std::string wide = "if {[string bytelength %A] > 3} {::corvane::type_wide_char %W %A}";
   const std::string over = "if {[string length %A]} {::corvane::type_over_selection %W %A %s}\n";
-  tk::call({"bind", input_text, "<KeyPress>", views ? over + wide : wide});
+  const std::string offer =
+      "if {[string length %A] && [llength [%W tag ranges autocomplete]]} {\n"
+      "  ::corvane::type_over_offer %W %A %s\n"
+      "}\n";
+  tk::call({"bind", input_text, "<KeyPress>", offer + (views ? over + wide : wide)});
 }
 
 }  // namespace editpane_detail
 
 namespace {
+
+// Whether the words "%W %A %s" of a key press type a character (keys with Control or Alt, and
+// the control characters, type nothing through the toolkit's own binding).
+bool types_character(const tk::Args& a) {
+  if (a.size() < 4) return false;
+  const unsigned char first = a[2].empty() ? 0 : static_cast<unsigned char>(a[2][0]);
+  return first >= 0x20 && first != 0x7f && (std::stoul(a[3]) & (4u | 8u)) == 0;
+}
 
 // A command called from a binding (with the event's widget) that returns "break" ends the
 // event there, so the toolkit does not cut or paste a second time. From a menu it just returns.
@@ -84,13 +96,18 @@ void install_editpane() {
     tk::call({"tk::TextInsert", a[1], a[2]});
     throw tk::break_event{};
   });
+  // A character typed over the offer goes in as one typed anywhere else: the offer leaves first,
+  // outside the undo history, and the toolkit's typing has no selection to replace, which would
+  // make the character an undo step of its own.
+  tk::command("::corvane::type_over_offer", [](const tk::Args& a) {
+    if (types_character(a)) editpane_detail::drop_offer_typed_over();
+    return std::string();
+  });
   // A character typed over the selection replaces it; in the sorted and group views, where each
   // line goes back to its own card's place, a selection that holds a line break would join two
   // cards and move the rest. Keys with Control or Alt type nothing and go on as they are.
   tk::command("::corvane::type_over_selection", [](const tk::Args& a) {
-    if (a.size() < 4) return std::string();
-    const unsigned char first = a[2].empty() ? 0 : static_cast<unsigned char>(a[2][0]);
-    if (first < 0x20 || first == 0x7f || (std::stoul(a[3]) & (4u | 8u)) != 0) return std::string();
+    if (!types_character(a)) return std::string();
     // The toolkit replaces the selection only when the cursor stands in it.
     if (!editpane_detail::selection_breaks_lines_in_view() ||
         tk::call({input_text, "compare", "sel.first", "<=", "insert"}) != "1" ||

@@ -36,6 +36,12 @@ void join_automatic_group(const std::string& tag, const std::string& index);
 // Whether an entry field's selection is still the completion offered in it, rather than a
 // selection of the user's or of the field's own (a field entered selects what it holds).
 bool entry_offer_pending(const std::string& entry);
+// The edit pane's offer (the text tagged autocomplete) taken away, and taken into the undo
+// history as typed, as its own step (own_step) or with the typing around it. A key that would
+// type over the selected offer takes it away first: true when it did.
+void drop_offer();
+void keep_offer(bool own_step);
+bool drop_offer_typed_over();
 // The number of characters selected in an entry field.
 long entry_selection_length(const std::string& entry);
 // In the sorted and group views, whether the pane's selection holds a line break, which a

@@ -146,6 +146,8 @@ std::string handle_esc_entry(const KeyEvent& e) {
 }
 
 void handle_return(const opt_str&) {
+  // The toolkit's Return types over the selection: the offer leaves first, as for a character.
+  drop_offer_typed_over();
   if (editing_group || editing_sorted) {
     tk::call({input_text, "see", "end"});
     tk::call({input_text, "mark", "set", "insert", "end"});
@@ -176,6 +178,7 @@ void type_semicolon(const opt_str&) { tk::call({input_text, "insert", "insert", 
 std::string handle_tab(const KeyEvent&) {
   const auto ranges = tag_ranges("autocomplete");
   if (use_autocomplete && !ranges.empty()) {
+    keep_offer(false);
     tk::call({input_text, "mark", "set", "insert", ranges[1]});
     tk::call({input_text, "tag", "remove", "sel", "1.0", "end"});
     tk::call({input_text, "tag", "remove", "autocomplete", "1.0", "end"});
@@ -209,7 +212,10 @@ bool deletes_line_break_in_view(bool forward) {
 }  // namespace
 
 std::string handle_delete(const KeyEvent& e) {
-  if (e.keysym != "Delete" || !deletes_line_break_in_view(true)) return "";
+  if (e.keysym != "Delete") return "";
+  // The toolkit would delete the selected offer, and nothing else.
+  if (drop_offer_typed_over()) return "break";
+  if (!deletes_line_break_in_view(true)) return "";
   my_beep();
   return "break";
 }
@@ -234,7 +240,7 @@ std::string handle_backspace(const KeyEvent& e) {
   }
   const auto ranges = tag_ranges("autocomplete");
   if (use_autocomplete && !ranges.empty()) {
-    tk::call({input_text, "delete", ranges[0], ranges[1]});
+    drop_offer();
     tk::call({input_text, "delete", "insert-1c", "insert"});
     return "break";
   }
@@ -242,6 +248,7 @@ std::string handle_backspace(const KeyEvent& e) {
 }
 
 void handle_mouse(const opt_str&) {
+  keep_offer(false);
   tk::call({input_text, "tag", "remove", "curcard", "1.0", "end"});
   tk::call({input_text, "tag", "remove", "autocomplete", "1.0", "end"});
 }

@@ -11,6 +11,11 @@
 // group, highlight or date mark, and a redo left a rewritten card's tags on part of it. Each
 // deleted stretch is kept with its tags, by the place and text the history will put back. The
 // history also asks to see the cursor after each of its edits; it is shown once, at the end.
+//
+// Edits can also be made outside the history (outside_history): text shown for a moment that the
+// user may never take, such as a completion on offer. The history holds places, so such text must
+// be gone or taken into the history before the history is replayed or another edit is recorded
+// around it: the owner of the text is told just before (before_next_change).
 #include <tcl.h>
 
 #include <algorithm>
@@ -18,6 +23,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <utility>
 #include <unordered_map>
 
 #include "support/tk/tk.h"
@@ -55,6 +61,12 @@ struct Mirror {
   std::size_t kept_bytes = 0;
   enum class History { none, undo, redo } history = History::none;
   bool history_saw = false;  // the history asked to see the cursor
+  int outside = 0;           // edits running outside the history
+  int outside_edits = 0;     // edits made outside the history, ever
+  // Edits made outside the history while the text was already modified, which the toolkit has
+  // counted towards its modified flag and no undo will take off (see give_back_outside_edits).
+  int uncounted = 0;
+  std::function<void(bool)> before_change;  // once, before the next change of others
   Store& store_for_deletes() { return history == History::undo ? for_redo : for_undo; }
   Store& store_for_inserts() { return history == History::redo ? for_redo : for_undo; }
   void forget_kept() {
@@ -327,6 +339,24 @@ int insert_with_kept_tags(Mirror& m, Tcl_Interp* in, int objc, Tcl_Obj* const ob
   return code;
 }
 
+// The toolkit counts every edit towards the modified flag and an undo counts each edit it makes
+// back off, so the flag clears again at the text last saved. An edit made outside the history is
+// never undone: inside an undo, where every edit counts back, an insert and a delete that leave
+// the text as it was give back two of them.
+void give_back_outside_edits(Mirror& m, Tcl_Interp* in, Tcl_Obj* widget) {
+  const OwnCall own{m, in, widget};
+  for (; m.uncounted >= 2; m.uncounted -= 2) {
+    own.text({"insert", "1.0", "x", ""});
+    own.text({"delete", "1.0"});
+  }
+}
+
+// Whether the words set the modified flag off ("edit modified 0").
+bool clears_modified(int objc, Tcl_Obj* const objv[]) {
+  int on = 1;
+  return objc == 4 && Tcl_GetBooleanFromObj(nullptr, objv[3], &on) == TCL_OK && !on;
+}
+
 int wrapped(ClientData data, Tcl_Interp* in, int objc, Tcl_Obj* const objv[]) {
   Mirror& m = *static_cast<Mirror*>(data);
   const std::string sub = objc >= 2 ? full_name(objv[1], text_subcommands) : std::string();
@@ -337,6 +367,16 @@ int wrapped(ClientData data, Tcl_Interp* in, int objc, Tcl_Obj* const objv[]) {
   const bool embeds = (sub == "image" || sub == "window") && objc >= 3 &&
                       full_name(objv[2], embed_subcommands) == "create";
   if (sub == "peer") m.peered = true;
+  const bool sets_modified = edit_sub == "modified" && objc == 4;
+  // A saved or forgotten history must not hold text outside it either; an undo or redo with
+  // nothing to do changes nothing.
+  if (m.before_change && m.outside == 0 && m.history == Mirror::History::none &&
+      (edits || edit_sub == "reset" || (sets_modified && clears_modified(objc, objv)) ||
+       (undoes && OwnCall{m, in, objv[0]}.text({"edit", "can" + edit_sub}) == "1"))) {
+    const auto before = std::exchange(m.before_change, nullptr);
+    before(undoes);
+  }
+  if (sets_modified) m.uncounted = 0;
   if (edit_sub == "reset") m.forget_kept();
   // The history brings the cursor into view after each of its edits: thousands of layouts for
   // the undo of a Replace All, where one after the last shows the same.
@@ -346,9 +386,11 @@ int wrapped(ClientData data, Tcl_Interp* in, int objc, Tcl_Obj* const objv[]) {
   }
   if (!edits && !undoes && !embeds) return m.proc(m.data, in, objc, objv);
   const bool in_history = m.history != Mirror::History::none;
+  const bool recorded = m.outside == 0;
   // An edit of one's own empties the toolkit's redo stack.
-  if (edits && !in_history && !m.for_redo.empty()) m.for_redo.clear();
-  const bool keeping = m.keeps && edits && (in_history || paused_keeping == 0);
+  if (edits && recorded && !in_history && !m.for_redo.empty()) m.for_redo.clear();
+  const bool keeping = m.keeps && edits && recorded && (in_history || paused_keeping == 0);
+  if (edits && m.history == Mirror::History::undo) give_back_outside_edits(m, in, objv[0]);
   if (keeping && sub != "insert") keep_deleted_tags(m, in, objv[0], objc, objv, sub == "replace");
   if (m.depth > 0) m.inner_edit = true;
 
@@ -371,6 +413,7 @@ int wrapped(ClientData data, Tcl_Interp* in, int objc, Tcl_Obj* const objv[]) {
                        ? insert_with_kept_tags(m, in, objc, objv)
                        : m.proc(m.data, in, objc, objv);
   m.history = outer;
+  if (edits && !recorded && code == TCL_OK) ++m.outside_edits;
   if (undoes && outer == Mirror::History::none && m.history_saw) {
     m.history_saw = false;
     Tcl_Obj* result = Tcl_GetObjResult(in);
@@ -509,6 +552,41 @@ void keep_tags_for_history(const std::string& widget, const std::string& place, 
   k.chars = chars;
   k.tags.assign(ranges.begin(), ranges.end());
   keep(m, place, std::move(k));
+}
+
+void outside_history(const std::string& widget, const std::function<void()>& edit) {
+  Mirror& m = mirror_of(widget);
+  Tcl_Interp* in = interp();
+  Tcl_Obj* w = new_obj(widget);
+  Tcl_IncrRefCount(w);
+  const OwnCall own{m, in, w};
+  const std::string undo = own.text({"cget", "-undo"});
+  const bool was_modified = own.text({"edit", "modified"}) == "1";
+  const int edits_before = m.outside_edits;
+  struct Restore {
+    Mirror& m;
+    const OwnCall& own;
+    const std::string& undo;
+    bool was_modified;
+    int edits_before;
+    Tcl_Obj* w;
+    ~Restore() {
+      --m.outside;
+      own.text({"configure", "-undo", undo});
+      // Text that leaves as it came changes nothing to be saved.
+      if (!was_modified) own.text({"edit", "modified", "0"});
+      else m.uncounted += m.outside_edits - edits_before;
+      Tcl_DecrRefCount(w);
+    }
+  };
+  own.text({"configure", "-undo", "0"});
+  ++m.outside;
+  Restore restore{m, own, undo, was_modified, edits_before, w};
+  edit();
+}
+
+void before_next_change(const std::string& widget, std::function<void(bool by_history)> fn) {
+  mirror_of(widget).before_change = std::move(fn);
 }
 
 HistoryTagsPaused::HistoryTagsPaused() { ++paused_keeping; }

@@ -110,6 +110,18 @@ struct HistoryTagsPaused {
   HistoryTagsPaused& operator=(const HistoryTagsPaused&) = delete;
 };
 
+// Runs edit with the text widget's undo history off: its edits are not recorded, leave the redo
+// stack as it is and keep no tags for the history. The modified flag stays clear if it was clear;
+// if it was set, the next undo gives back what the toolkit counted for them, so that the flag still
+// clears at the text last saved. The history holds places: text put in this way must be gone again
+// before the next undo or redo, and taken into the history (or gone) before any other edit.
+void outside_history(const std::string& widget, const std::function<void()>& edit);
+// fn runs once, just before the next change of the widget not made by outside_history: an undo or
+// a redo (by_history true), or an edit, a reset of the history or the modified flag cleared
+// (false), the moment to take such text away or into the history. A later fn (or none) replaces
+// the one waiting.
+void before_next_change(const std::string& widget, std::function<void(bool by_history)> fn);
+
 // Toolkit variables (global).
 void set_var(const std::string& name, const std::string& value);
 std::optional<std::string> get_var(const std::string& name);

@@ -1,10 +1,13 @@
 // Completions as the indexer meets them: a word typed at its end is completed, but a letter typed
 // or taken away inside a word stays alone, in the edit pane, in a group being edited (whose card
 // is merged back and saved as typed) and in the card dialog's fields; a word typed inside a piece
-// is not offered that piece again; and a letter typed with a completion on offer is saved.
+// is not offered that piece again; a letter typed with a completion on offer is saved; and Undo
+// and Redo give back what was typed and accepted, never a completion left unaccepted.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "corvane/cards/cards.h"
 #include "corvane/shell/shell.h"
@@ -17,13 +20,27 @@ namespace {
 namespace fs = std::filesystem;
 using journey::contains;
 using journey::Journey;
+using namespace std::string_literals;
 
 class CompletionJourney : public Journey {
  protected:
+  static bool key_is(const std::vector<std::string>& keys, const std::string& key) {
+    return std::find(keys.begin(), keys.end(), key) != keys.end();
+  }
   std::string selected() const {
     return gui::tag_ranges(corvane::input_text, "sel").empty() ? "" : "a selection";
   }
   std::string insert() const { return tk::call({corvane::input_text, "index", "insert"}); }
+  // Opens an index of these cards from File > Open's key, with a history of its own, and gives
+  // its path.
+  fs::path open_index(const std::string& name, const std::string& cards) {
+    const fs::path index = dir / name;
+    write(index, "!lexmora\n" + cards);
+    answer("tk_getOpenFile", index.string());
+    press("Control-o");
+    EXPECT_TRUE(wait_for([&] { return edit_text() + "\n" == cards; }, 3000)) << edit_text();
+    return index;
+  }
 };
 
 TEST_F(CompletionJourney, ALetterTypedOrTakenInsideAWordStaysAlone) {
@@ -144,6 +161,123 @@ TEST_F(CompletionJourney, ALetterTypedInsideAWordOfTheCardDialogStaysAlone) {
   press("Return");
   settle(100);
   EXPECT_EQ(edit_text(), "Smart cards#5\nSmart#9\n");
+}
+
+// Undo takes back a run of typing in one step, as without completions, and none of its steps
+// shows a completion that was offered and typed over; Redo gives back exactly what was typed.
+TEST_F(CompletionJourney, UndoAndRedoGiveBackWhatWasTypedAndNoOffer) {
+  const struct {
+    const char* cards;
+    const char* typed;      // at the end of the pane
+    const char* undone[3];  // the pane after each Ctrl+Z
+  } cases[] = {
+      {"Adams, John>presidency#48-52\naccounting>single-entry#13",
+       " passim",
+       {"Adams, John>presidency#48-52\naccounting>single-entry#13",
+        "Adams, John>presidency#48-52\naccounting>single-entry#13",
+        "Adams, John>presidency#48-52\naccounting>single-entry#13"}},
+      // Return closes a step of its own, as the toolkit has it.
+      {"Zo\u00eb's method#ii",
+       "\nZ\u00fcrich#200",
+       {"Zo\u00eb's method#ii\n", "Zo\u00eb's method#ii", "Zo\u00eb's method#ii"}},
+  };
+  start();
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const std::string file = std::string("!lexmora\n") + c.cards + "\n";
+    const fs::path index = open_index("cards" + std::to_string(++n) + ".lmx", c.cards + "\n"s);
+    click_text(corvane::input_text, "end -1c");
+    type(c.typed);
+    const std::string typed = std::string(c.cards) + c.typed;
+    ASSERT_EQ(edit_text(), typed);
+    std::vector<std::string> states{typed};
+    for (const char* undone : c.undone) {
+      press("Control-z");
+      EXPECT_EQ(edit_text(), undone);
+      if (states.back() != undone) states.push_back(undone);
+    }
+    // Back at the text last saved, the index is not marked changed.
+    EXPECT_EQ(window_title().find('*'), std::string::npos) << window_title();
+    press("Control-s");
+    settle(50);
+    EXPECT_EQ(read(index), file);
+
+    states.pop_back();
+    for (; !states.empty(); states.pop_back()) {
+      press("Control-y");
+      EXPECT_EQ(edit_text(), states.back());
+    }
+    press("Control-s");
+    settle(50);
+    EXPECT_EQ(read(index), "!lexmora\n" + typed + "\n");
+  }
+}
+
+// However an offer leaves the pane or stays in it, Undo takes back only what the user typed or
+// took: an offer taken with Tab or a click, saved, left behind, or edited by a command goes back
+// out with an undo; one typed over, cycled with Escape, or taken away with BackSpace or Delete
+// never comes back. Redo brings each step back as it was.
+TEST_F(CompletionJourney, UndoTakesBackTakenOffersAndNeverBringsOneBack) {
+  const std::string cards = "Smart cards#5\nSmith, Anna>career#12\n";
+  const struct {
+    const char* what;
+    std::vector<std::string> keys;  // after "Sm" is typed on a new line; "click" clicks line 1
+    const char* shown;              // the new line then
+    const char* redone;             // what the last Redo gives back: the text without an offer
+    std::vector<std::string> undone;  // the new line after each Ctrl+Z
+  } cases[] = {
+      {"Tab and typing on", {"Tab", "numbersign", "9"}, "Smart cards#9", "Smart cards#9", {""}},
+      {"a click", {"click"}, "Smart cards", "Smart cards", {""}},
+      {"Escape", {"Escape"}, "Smith, Anna", "Sm", {""}},
+      {"BackSpace", {"BackSpace"}, "Smart cards", "S", {"Sm", ""}},
+      {"Delete", {"Delete"}, "Sm", "Sm", {""}},
+      {"Save", {"Control-s"}, "Smart cards", "Smart cards", {"Sm", ""}},
+      // Left behind with End, the offer stays, and goes into the history once typing goes on.
+      {"End and typing on", {"End", "x"}, "Smart cardsx", "Smart cardsx",
+       {"Smart cards", "Sm", ""}},
+      {"a command", {"Control-2"}, "Smart cards\nSmart cards", "Smart cards\nSmart cards",
+       {"Smart cards", "Sm", ""}},
+  };
+  start();
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path index = open_index("offers" + std::to_string(++n) + ".lmx", cards);
+    click_text(corvane::input_text, "end -1c");
+    press("Return");
+    type("Sm");
+    ASSERT_EQ(edit_text(), cards + "Smart cards");
+    for (const std::string& key : c.keys)
+      key == "click" ? click_text(corvane::input_text, "1.0") : press(key);
+    settle(50);
+    const std::string shown = edit_text();
+    EXPECT_EQ(shown.substr(0, cards.size()), cards);
+    EXPECT_EQ(shown.substr(std::min(shown.size(), cards.size())), c.shown);
+    if (key_is(c.keys, "Control-s")) {
+      // Saved with the rest, and still offered after the cursor.
+      EXPECT_EQ(insert(), "3.2");
+      EXPECT_EQ(selected(), "a selection");
+      EXPECT_EQ(read(index), "!lexmora\n" + cards + "Smart cards\n");
+      EXPECT_EQ(window_title().find('*'), std::string::npos) << window_title();
+    }
+    focus_on(corvane::input_text);
+    std::vector<std::string> states{cards + c.redone};
+    for (const std::string& line : c.undone) {
+      press("Control-z");
+      EXPECT_EQ(edit_text(), cards + line);
+      states.push_back(edit_text());
+    }
+    // Then the line break typed first.
+    press("Control-z");
+    EXPECT_EQ(edit_text() + "\n", cards);
+    for (; !states.empty(); states.pop_back()) {
+      press("Control-y");
+      EXPECT_EQ(edit_text(), states.back());
+    }
+    press("Control-s");
+    settle(50);
+  }
 }
 
 }  // namespace

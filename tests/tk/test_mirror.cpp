@@ -1,6 +1,7 @@
 // The copy of a text widget's lines must read as the widget's own text after any mix of edits,
 // by any index form, by scripts and bindings, undo and redo included; and text the widget's undo
-// history puts back must carry the tags it had.
+// history puts back must carry the tags it had. Text put in outside the history is neither undone
+// nor counted as a change once it has gone, and its owner hears of the next change first.
 #include <random>
 
 #include "support/tk/tk.h"
@@ -225,6 +226,104 @@ TEST_F(MirrorTest, EditsFromBindingsPeersAndANewWidgetOfTheSameName) {
   EXPECT_EQ(tk::text_lines(w), (std::vector<std::string>{"another", "widget"}));
   tk::call({w, "insert", "end", "\nmore"});
   EXPECT_EQ(tk::text_lines(w), (std::vector<std::string>{"another", "widget", "more"}));
+  tk::call({"destroy", w});
+}
+
+// Text shown outside the history (a completion on offer) comes and goes around typing: the
+// history holds the typing alone, as one step, the redo stack stays, and the modified flag clears
+// at the saved text again.
+TEST_F(MirrorTest, TextOutsideTheHistoryIsNeitherUndoneNorCounted) {
+  const std::string w = ".mirror5";
+  tk::call({"text", w, "-undo", "1"});
+  tk::call({w, "insert", "1.0", "saved"});
+  tk::call({w, "edit", "reset"});
+  tk::call({w, "edit", "modified", "0"});
+  const auto modified = [&] { return tk::call({w, "edit", "modified"}); };
+  const auto offer = [&](const char* text) {
+    tk::outside_history(w, [&] { tk::call({w, "insert", "end -1c", text, "sel"}); });
+  };
+  const auto drop = [&] {
+    tk::outside_history(w, [&] { tk::call({w, "delete", "sel.first", "sel.last"}); });
+  };
+  offer(" offer");
+  EXPECT_EQ(modified(), "0");
+  EXPECT_EQ(tk::text_lines(w), widget_lines(w));
+  drop();
+  EXPECT_EQ(modified(), "0");
+  EXPECT_THROW(tk::call({w, "edit", "undo"}), tk::error);
+
+  for (const char* typed : {" t", "y", "p", "ed"}) {
+    tk::call({w, "insert", "end -1c", typed});
+    offer("ping");
+    ASSERT_EQ(tk::text_lines(w), widget_lines(w));
+    drop();
+  }
+  ASSERT_EQ(tk::call({w, "get", "1.0", "end -1c"}), "saved typed");
+  tk::call({w, "edit", "undo"});
+  EXPECT_EQ(tk::call({w, "get", "1.0", "end -1c"}), "saved");
+  EXPECT_EQ(tk::text_lines(w), widget_lines(w));
+  EXPECT_EQ(modified(), "0");
+  offer(" shown after the undo");
+  drop();
+  tk::call({w, "edit", "redo"});
+  EXPECT_EQ(tk::call({w, "get", "1.0", "end -1c"}), "saved typed");
+  EXPECT_EQ(modified(), "1");
+  tk::call({"destroy", w});
+}
+
+TEST_F(MirrorTest, TheOwnerOfTextOutsideTheHistoryHearsOfTheNextChangeFirst) {
+  const std::string w = ".mirror6";
+  tk::call({"text", w, "-undo", "1"});
+  tk::call({w, "insert", "1.0", "one"});
+  std::vector<std::string> heard;
+  const auto listen = [&] {
+    tk::before_next_change(w, [&](bool by_history) {
+      heard.push_back(by_history ? "history" : tk::call({w, "get", "1.0", "end -1c"}));
+    });
+  };
+  const struct {
+    std::vector<std::string> words;
+    const char* heard;  // "" for nothing
+  } cases[] = {
+      {{"tag", "add", "sel", "1.0", "1.1"}, ""},
+      {{"edit", "separator"}, ""},
+      {{"edit", "modified", "1"}, ""},
+      {{"insert", "end", "!"}, "one"},
+      {{"delete", "1.0"}, "one!"},
+      {{"replace", "1.0", "1.1", "O"}, "ne!"},
+      {{"edit", "undo"}, "history"},
+      {{"edit", "redo"}, "history"},
+      {{"edit", "modified", "0"}, "Oe!"},
+      {{"edit", "reset"}, "Oe!"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.words[0] + " " + c.words[1]);
+    heard.clear();
+    listen();
+    tk::outside_history(w, [&] { tk::call({w, "insert", "1.0", "out"}); });
+    tk::outside_history(w, [&] { tk::call({w, "delete", "1.0", "1.3"}); });
+    std::vector<std::string> words{w};
+    words.insert(words.end(), c.words.begin(), c.words.end());
+    tk::call(words);
+    EXPECT_EQ(heard, *c.heard ? std::vector<std::string>{c.heard} : std::vector<std::string>{});
+    tk::before_next_change(w, nullptr);
+  }
+  // Once only, and not after it is called off.
+  heard.clear();
+  listen();
+  tk::call({w, "insert", "end", "?"});
+  tk::call({w, "insert", "end", "?"});
+  EXPECT_EQ(heard, std::vector<std::string>{"Oe!"});
+  listen();
+  tk::before_next_change(w, nullptr);
+  tk::call({w, "insert", "end", "?"});
+  EXPECT_EQ(heard.size(), 1u);
+  // An undo or redo with nothing to do is no change.
+  tk::call({w, "edit", "reset"});
+  listen();
+  EXPECT_THROW(tk::call({w, "edit", "undo"}), tk::error);
+  EXPECT_THROW(tk::call({w, "edit", "redo"}), tk::error);
+  EXPECT_EQ(heard.size(), 1u);
   tk::call({"destroy", w});
 }
 
