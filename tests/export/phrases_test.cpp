@@ -202,11 +202,19 @@ TEST_F(Phrases, HeadingSeparators) {
       {"leader preview bare", [] { heading_sep = "leader"; }, bare,
        sep("htmlpreview", "indented"), ""},
       {"leader runin bare", [] { heading_sep = "leader"; }, bare, sep("text", "runin"), ", "},
-      {"heading style indented", [] { locator_style = "heading"; }, leaf,
-       sep("text", "indented"), ""},
+      // Where the indented heading is the link, its target is not written beside it.
+      {"heading style html", [] { locator_style = "heading"; }, leaf, sep("html", "indented"), ""},
+      {"heading style preview", [] { locator_style = "heading"; }, leaf,
+       sep("htmlpreview", "indented"), ""},
+      {"heading style rtf", [] { locator_style = "heading"; heading_sep = "tab"; }, leaf,
+       sep("rtf", "indented"), ""},
       {"heading style runin", [] { locator_style = "heading"; }, leaf, sep("text", "runin"),
        ", "},
-      // The tagged-text formats have no links: the target stands apart from its heading.
+      // The other formats have no links: the target stands apart from its heading.
+      {"heading style text", [] { locator_style = "heading"; }, leaf, sep("text", "indented"),
+       ", "},
+      {"heading style rtfplain tab", [] { locator_style = "heading"; heading_sep = "tab"; }, leaf,
+       sep("rtfplain", "indented"), "\\tab "},
       {"heading style tagged", [] { locator_style = "heading"; }, leaf,
        sep("tagged", "indented"), ", "},
       {"heading style tagged tab", [] { locator_style = "heading"; heading_sep = "tab"; }, leaf,

@@ -311,6 +311,25 @@ TEST_F(ExportJourney, HeadingLinkTargetsStandApartFromTheirHeadingsInTheTaggedTe
       << html;
 }
 
+// Headings as links, exported into the plain text and the plain RTF, which have no links: the
+// target follows its heading after the separator a locator gets; the styled RTF makes the heading
+// the link and writes nothing beside it.
+TEST_F(ExportJourney, HeadingLinkTargetsStandApartFromTheirHeadingsInThePlainFiles) {
+  const fs::path out = export_index("Introduction#intro.html\nMethods>sampling#s-2.html\n",
+                                    "locator_style = heading\nheading_sep = tab\n",
+                                    {"export_text", "export_rtfp", "export_rtf"});
+  const std::string text = read(out / "book.txt");
+  EXPECT_TRUE(journey::contains(text, "Introduction\tintro.html\n")) << text;
+  EXPECT_TRUE(journey::contains(text, "\tsampling\ts-2.html\n")) << text;
+  const std::string plain_rtf = read(out / "book_p.rtf");
+  EXPECT_TRUE(journey::contains(plain_rtf, "Introduction\\tab intro.html\\par ")) << plain_rtf;
+  EXPECT_TRUE(journey::contains(plain_rtf, "sampling\\tab s-2.html\\par ")) << plain_rtf;
+  const std::string rtf = read(out / "book.rtf");
+  EXPECT_TRUE(journey::contains(
+      rtf, "{\\fldrslt{\\ul\\cf3 Introduction}}}{\\*\\bkmkend Introduction}}\n"))
+      << rtf;
+}
+
 // A cross-reference to a heading the index does not hold: the book writes its words without a
 // link into nowhere, and the reference checker passes it; the HTML page keeps the link.
 TEST_F(ExportJourney, ACrossReferenceToAMissingHeadingIsPlainTextInTheBook) {
