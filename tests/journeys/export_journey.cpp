@@ -291,6 +291,35 @@ TEST_F(ExportJourney, WebAddressesKeepTheirHyphensInTheTaggedTextFiles) {
   EXPECT_EQ(read(out / "book_idxmgr.txt"), "Python <idx>" + address + "</idx> \n");
 }
 
+// Web addresses with underscores and asterisks in them: every file that writes them as text
+// keeps them as typed, as the HTML page does, instead of reading the pairs as italic and bold.
+TEST_F(ExportJourney, WebAddressesAreWrittenAsTypedInEveryTextFile) {
+  const std::string underscores = "https://example.org/my_page_name.html";
+  const std::string stars = "https://example.org/*star*/x.html";
+  const fs::path out = export_index(
+      "Python#" + underscores + "\nStars#" + stars + "\n", "locator_style = url\n",
+      {"export_html", "export_text", "export_rtfp", "export_quark", "export_ind", "export_idxmgr"});
+  const struct {
+    const char* file;
+    std::string python, stars;
+  } files[] = {
+      {"book.html", "<a href=\"" + underscores + "\">" + underscores + "</a>",
+       "<a href=\"" + stars + "\">" + stars + "</a>"},
+      {"book.txt", "Python, " + underscores + "\n", "Stars, " + stars + "\n"},
+      {"book_p.rtf", "Python, " + underscores + "\\par ", "Stars, " + stars + "\\par "},
+      {"book.xtg", "@Main:Python, " + underscores + "\n", "@Main:Stars, " + stars + "\n"},
+      {"book_indesign.txt", "<ParaStyle:Main>Python, " + underscores + "\n",
+       "<ParaStyle:Main>Stars, " + stars + "\n"},
+      {"book_idxmgr.txt", "Python <idx>" + underscores + "</idx> \n",
+       "Stars <idx>" + stars + "</idx> \n"},
+  };
+  for (const auto& f : files) {
+    const std::string written = read(out / f.file);
+    EXPECT_TRUE(journey::contains(written, f.python)) << f.file << ": " << written;
+    EXPECT_TRUE(journey::contains(written, f.stars)) << f.file << ": " << written;
+  }
+}
+
 // Headings as links: the tagged-text files have no links, so the target stands apart from its
 // heading as a locator does; the book's heading carries the link and no separator.
 TEST_F(ExportJourney, HeadingLinkTargetsStandApartFromTheirHeadingsInTheTaggedTextFiles) {
