@@ -253,6 +253,30 @@ TEST_F(ExportJourney, LeaderLinesKeepTheOtherPunctuationOfTheirPhrases) {
         << file;
 }
 
+// The same leader lines in the QuarkXPress and InDesign files, the see-also references set after
+// the headings: there the phrase keeps its punctuation mark, as in the plain text, and a see
+// phrase after the dot leader has none.
+TEST_F(ExportJourney, LeaderLinesKeepTheOtherPunctuationInTheTaggedTextFiles) {
+  const fs::path out = export_index(
+      "Bruins=Bears\nBananas#20\nBananas+Fruit\nDates>dried#44\nDates+Fruit\n",
+      "heading_sep = leader\nsee_punct = other\nsee_other = ;\nalso_punct = other\n"
+      "also_other = .\nalso_pos = afterheading\n",
+      {"export_text", "export_quark", "export_ind"});
+  const std::string dots = std::string(23, '.');
+  const std::string text = read(out / "book.txt");
+  EXPECT_TRUE(journey::contains(text, "Bananas. see also Fruit" + dots + "20\n")) << text;
+  const std::string xtg = read(out / "book.xtg");
+  EXPECT_TRUE(journey::contains(xtg, "@Main:Bananas. <I>see also<I> Fruit" + dots + "20\n")) << xtg;
+  EXPECT_TRUE(journey::contains(xtg, "@Main:Dates. <I>see also<I> Fruit\n")) << xtg;
+  EXPECT_TRUE(journey::contains(xtg, "@Main:Bruins" + std::string(33, '.') + "<I>see<I> Bears\n"))
+      << xtg;
+  const std::string ind = read(out / "book_indesign.txt");
+  const std::string also = "<cTypeface:Oblique>see also<cTypeface:>";
+  EXPECT_TRUE(journey::contains(ind, "<ParaStyle:Main>Bananas. " + also + " Fruit" + dots + "20\n"))
+      << ind;
+  EXPECT_TRUE(journey::contains(ind, "<ParaStyle:Main>Dates. " + also + " Fruit\n")) << ind;
+}
+
 // Run in, with see-also references set before the subheadings: the HTML keeps the reference
 // apart from the first subheading, as the text does.
 TEST_F(ExportJourney, ARunInSeeAlsoBeforeTheSubheadingsStaysApartFromThem) {
