@@ -127,13 +127,7 @@ TEST_F(TextLayouts, LeaderWithOtherPunctuation) {
   };
   for (const Case& c : cases) {
     reset();
-    heading_sep = "leader";
-    see_punct = "other";
-    see_other = ";";
-    also_punct = "other";
-    also_other = ".";
-    also_pos = c.also_pos;
-    set_range_seps();
+    leader_with_other_marks(c.also_pos);
     EXPECT_EQ(text_indented(c.tree), c.text) << c.name;
     EXPECT_EQ(rtf_plain_indented(c.tree), c.plain_rtf) << c.name;
     if (c.runin.empty()) continue;

@@ -316,23 +316,14 @@ TEST_F(Tagged, LeaderWithOtherPunctuation) {
   };
   for (const Case& c : cases) {
     reset();
-    heading_sep = "leader";
-    see_punct = "other";
-    see_other = ";";
-    also_punct = "other";
-    also_other = ".";
-    also_pos = c.also_pos;
-    set_range_seps();
+    leader_with_other_marks(c.also_pos);
     EXPECT_EQ(xtg_ind(c.tree), c.xtg) << c.name;
     EXPECT_EQ(ind_ind(c.tree), c.ind) << c.name;
   }
   // Run in, a phrase after the locators keeps its mark too.
   reset();
-  heading_sep = "leader";
-  also_punct = "other";
-  also_other = ".";
+  leader_with_other_marks("end");
   style = "runin";
-  set_range_seps();
   EXPECT_EQ(xtg_run({E("Bananas").pages("20").also("Fruit")}),
             "\n@Main:Bananas, 20. " + also + " Fruit ");
 }
