@@ -84,8 +84,9 @@ std::string do_alsounder_text(const Entry& entry);
 // ---- Separators, tab units and leaders (every writer) -----------------------------------------
 
 // Formats: "text", "rtf", "rtfplain", "html", "htmlpreview", "idxmgr", and "tagged" for the
-// QuarkXPress and InDesign files (the plain-text separator, also before a heading-link target);
-// styles "indented", "runin".
+// QuarkXPress and InDesign files (the plain-text separator); styles "indented", "runin". Only
+// "rtf", "html" and "htmlpreview" write an indented heading as its heading-link target's link,
+// and give it no separator; elsewhere the target follows the heading as a locator does.
 std::string put_heading_sep(const Entry& entry, std::string_view format,
                             std::string_view style = "indented");
 // The string for one tab in a format; no value for an unknown format.

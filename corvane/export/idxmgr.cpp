@@ -69,8 +69,10 @@ std::string do_pages_idxmgr(const Entry& entry) {
                                   : *entry.pages;
     // Section-page locators are joined with ", ": the blank would stand inside the element and
     // hide the locator's own mark-up from the format test.
-    for (const std::string& piece : text::split(pages, ","))
-      out += do_page_idxmgr(text::trim(piece));
+    for (const std::string& piece : text::split(pages, ",")) {
+      const std::string locator = text::trim(piece);
+      out += xp::locators_are_links() ? element(locator) : do_page_idxmgr(locator);
+    }
     return out;
   }
   if (has(entry.see)) out += element(do_see_idxmgr(entry));

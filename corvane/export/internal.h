@@ -38,6 +38,19 @@ std::optional<std::string> group_letter(const Entry& e, std::string& first_lette
 
 // Every "," of a locator text followed by one blank.
 std::string spaced_commas(const std::string& pages);
+// Openings of the cross-reference phrases, shared by the plain-text and tagged-text phrases: the
+// bracket or mark of the punctuation setting, with the blank that parts the phrase from what
+// stands before it (a see-under phrase after a see phrase, and a see-also-under phrase after a
+// see-also phrase, open otherwise). Under "leader" the leader takes the place of the Other mark,
+// but only where it stands right before the phrase.
+std::string see_start();
+std::string also_spacer(const Entry& e);
+std::string also_start(const Entry& e);
+
+// Whether the locators are web addresses or heading-link targets. Those are written as typed in
+// every file: "_", "*" and the other code characters are part of an address, and only the
+// escaping that a format needs applies.
+bool locators_are_links();
 // Whether a "-" in an entry's locator text stands for a range, to be written as the range
 // separator. Not in the link styles: a web address or a heading-link target holds no range, and
 // its hyphens are its own. Nor in section-page locators ("3-12"), which carry the range

@@ -12,9 +12,9 @@ namespace xp {
 
 std::string spaced_commas(const std::string& pages) { return text::replace_all(pages, ",", ", "); }
 
-bool hyphens_are_ranges() {
-  return locator_style != "multi" && locator_style != "url" && locator_style != "heading";
-}
+bool locators_are_links() { return locator_style == "url" || locator_style == "heading"; }
+
+bool hyphens_are_ranges() { return locator_style != "multi" && !locators_are_links(); }
 
 bool starts_letter_group(const std::string& key, bool allow_quote) {
   return bool(re::match(re::compiled(allow_quote ? "[\"']?[A-Za-z]" : "[A-Za-z]"), key));
@@ -46,13 +46,6 @@ namespace {
 bool see_parens() { return see_punct == "parens"; }
 bool also_parens() { return also_punct == "parens"; }
 
-// Opening of a see or see-under phrase that does not follow a see phrase.
-std::string see_start() {
-  if (see_punct == "parens") return " (";
-  if (see_punct == "space") return " ";
-  return heading_sep != "leader" ? see_other + " " : std::string();
-}
-
 bool also_on_own_line_elsewhere(const Entry& e) {
   return also_pos == "afterpages" || also_pos == "afterheading" || !xp::has_subentries(e);
 }
@@ -65,13 +58,26 @@ bool also_follows_leader(const Entry& e) {
          !has(e.under);
 }
 
-// Opening of a see-also or see-also-under phrase that does not follow a see-also phrase.
+}  // namespace
+
+namespace xp {
+
+// A see phrase always follows the heading separator, which under "leader" takes the place of the
+// mark.
+std::string see_start() {
+  if (see_punct == "parens") return " (";
+  if (see_punct == "space") return " ";
+  return heading_sep != "leader" ? see_other + " " : std::string();
+}
+
+std::string also_spacer(const Entry& e) {
+  if (heading_sep == "leader" && style == "indented" && !has(e.pages)) return "";
+  if (style == "runin" || also_on_own_line_elsewhere(e)) return " ";
+  return "";
+}
+
 std::string also_start(const Entry& e) {
-  std::string spacer;
-  if (heading_sep == "leader" && style == "indented" && !has(e.pages))
-    spacer = "";
-  else if (style == "runin" || also_on_own_line_elsewhere(e))
-    spacer = " ";
+  const std::string spacer = also_spacer(e);
   if (also_punct == "parens") return spacer + "(";
   if (also_punct == "space") return spacer;
   // Without a leader before it, the mark opens the phrase as under the other separators.
@@ -79,19 +85,19 @@ std::string also_start(const Entry& e) {
   return "";
 }
 
-}  // namespace
+}  // namespace xp
 
 std::string do_see_text(const Entry& entry) {
   if (!has(entry.see)) return "";
   const std::string tag = see_cap == "uc" ? "See" : "see";
   const std::string end = see_parens() && !has(entry.under) ? ")" : "";
-  return see_start() + tag + " " + *entry.see + end;
+  return xp::see_start() + tag + " " + *entry.see + end;
 }
 
 std::string do_under_text(const Entry& entry) {
   if (!has(entry.under)) return "";
   const std::string tag = see_cap == "uc" ? "See under" : "see under";
-  const std::string start = has(entry.see) ? " " : see_start();
+  const std::string start = has(entry.see) ? " " : xp::see_start();
   return start + tag + " " + *entry.under + (see_parens() ? ")" : "");
 }
 
@@ -99,18 +105,19 @@ std::string do_seealso_text(const Entry& entry) {
   if (!has(entry.also)) return "";
   const std::string tag = also_cap == "uc" ? "See also" : "see also";
   const std::string end = also_parens() && !has(entry.alsounder) ? ")" : "";
-  return also_start(entry) + tag + " " + *entry.also + end;
+  return xp::also_start(entry) + tag + " " + *entry.also + end;
 }
 
 std::string do_alsounder_text(const Entry& entry) {
   if (!has(entry.alsounder)) return "";
   const std::string tag = also_cap == "uc" ? "See also under" : "see also under";
-  const std::string start = has(entry.also) ? " " : also_start(entry);
+  const std::string start = has(entry.also) ? " " : xp::also_start(entry);
   return start + tag + " " + *entry.alsounder + (also_parens() ? ")" : "");
 }
 
 std::string do_pages_text(const Entry& entry) {
   if (has(entry.pages)) {
+    if (xp::locators_are_links()) return xp::spaced_commas(*entry.pages);
     std::string out = text_decorate(elide(xp::spaced_commas(*entry.pages)));
     if (xp::hyphens_are_ranges()) out = text::replace_all(out, "-", range_sep_text);
     return out;

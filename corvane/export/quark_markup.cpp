@@ -57,6 +57,8 @@ std::string xtg_encode(std::string_view unistr) {
   return out;
 }
 
+std::string xtg_literal(std::string_view str) { return xtg_encode(xtg_escape(str)); }
+
 std::string xtg_decorate(const std::optional<std::string>& str) {
   if (!str) return "";
   std::string s = xtg_escape(*str);

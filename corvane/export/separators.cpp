@@ -29,6 +29,15 @@ constexpr TabUnit tab_units[] = {
 
 constexpr int leader_column = 48;
 
+// The formats that write an indented heading as the link to its heading-link target.
+constexpr std::string_view linked_heading_formats[] = {"html", "htmlpreview", "rtf"};
+
+bool heading_is_link(std::string_view format) {
+  for (std::string_view f : linked_heading_formats)
+    if (f == format) return true;
+  return false;
+}
+
 // The separator of a heading that carries no link, by heading_sep.
 std::string locator_sep(const Entry& entry, std::string_view format, std::string_view style) {
   const bool locators = has(entry.pages) || has(entry.rom);
@@ -51,12 +60,13 @@ std::optional<std::string> get_tab_or_space(std::string_view format, std::string
 
 std::string put_heading_sep(const Entry& entry, std::string_view format, std::string_view style) {
   if (format == "idxmgr") return " ";
-  // The tagged-text formats have no links: a heading-link target follows its heading as a
-  // locator does, after the plain-text separator.
-  if (format == "tagged") return locator_sep(entry, "text", style);
-  // Elsewhere the indented heading is the link, and its target is not written beside it.
-  if (locator_style == "heading" && has(entry.pages) && style == "indented") return "";
-  return locator_sep(entry, format, style);
+  // Where the indented heading is the link, its target is not written beside it. The other
+  // formats have no links: a heading-link target follows its heading as a locator does.
+  if (locator_style == "heading" && has(entry.pages) && style == "indented" &&
+      heading_is_link(format))
+    return "";
+  // The tagged-text formats take the plain-text separators.
+  return locator_sep(entry, format == "tagged" ? "text" : format, style);
 }
 
 std::string get_leader(const Entry& entry, std::string_view format, std::string_view) {

@@ -24,6 +24,8 @@ std::string xtg_decorate(const std::optional<std::string>& str);
 // Printable ASCII (32 to 127) as itself, every other character as "<\#N>" (N decimal).
 std::string xtg_encode_char(char32_t unichar);
 std::string xtg_encode(std::string_view unistr);
+// Text without mark-up: the reserved characters escaped, the rest encoded.
+std::string xtg_literal(std::string_view str);
 
 // ---- Tagged-text locators and cross-reference phrases -----------------------------------------
 
@@ -42,6 +44,8 @@ std::string ind_scp(const re::Match& match);
 // Printable ASCII as itself, every other character as "<0xHHHH>" (at least four hex digits).
 std::string ind_encode_char(char32_t unichar);
 std::string ind_encode(std::string_view unistr);
+// Text without mark-up: the reserved characters escaped, the rest encoded.
+std::string ind_literal(std::string_view str);
 std::string do_pages_ind(const Entry& entry);
 std::string do_reference_ind(const Entry& entry);
 

@@ -9,33 +9,11 @@
 namespace corvane {
 
 using xp::has;
-using xp::has_subentries;
 
 namespace {
 
 std::string see_ital() { return see_italic ? "_" : ""; }
 std::string also_ital() { return also_italic ? "_" : ""; }
-bool also_beside_pages() { return also_pos == "afterpages" || also_pos == "afterheading"; }
-
-std::string see_start() {
-  if (see_punct == "parens") return " (";
-  if (see_punct == "space") return " ";
-  return heading_sep == "leader" ? "" : see_other + " ";
-}
-
-std::string also_spacer(const Entry& e) {
-  if (heading_sep == "leader" && style == "indented" && !has(e.pages)) return "";
-  if (style == "runin" || !has_subentries(e) || also_beside_pages()) return " ";
-  return "";
-}
-
-std::string also_start(const Entry& e) {
-  const std::string spacer = also_spacer(e);
-  if (also_punct == "parens") return spacer + "(";
-  if (also_punct == "space") return spacer;
-  if (heading_sep == "leader" || (!also_beside_pages() && has_subentries(e))) return "";
-  return also_other + spacer;
-}
 
 }  // namespace
 
@@ -43,12 +21,12 @@ std::string do_see_xtg(const Entry& entry) {
   if (!has(entry.see)) return "";
   const std::string end = see_punct == "parens" && !has(entry.under) ? ")" : "";
   const std::string tag = see_cap == "uc" ? "See" : "see";
-  return see_start() + see_ital() + tag + see_ital() + " " + *entry.see + end;
+  return xp::see_start() + see_ital() + tag + see_ital() + " " + *entry.see + end;
 }
 
 std::string do_under_xtg(const Entry& entry) {
   if (!has(entry.under)) return "";
-  const std::string start = has(entry.see) ? " " : see_start();
+  const std::string start = has(entry.see) ? " " : xp::see_start();
   const std::string end = see_punct == "parens" ? ")" : "";
   const std::string tag = see_cap == "uc" ? "See under" : "see under";
   return start + see_ital() + tag + see_ital() + " " + *entry.under + end;
@@ -58,12 +36,12 @@ std::string do_seealso_xtg(const Entry& entry) {
   if (!has(entry.also)) return "";
   const std::string end = also_punct == "parens" && !has(entry.alsounder) ? ")" : "";
   const std::string tag = also_cap == "uc" ? "See also" : "see also";
-  return also_start(entry) + also_ital() + tag + also_ital() + " " + *entry.also + end;
+  return xp::also_start(entry) + also_ital() + tag + also_ital() + " " + *entry.also + end;
 }
 
 std::string do_alsounder_xtg(const Entry& entry) {
   if (!has(entry.alsounder)) return "";
-  const std::string start = has(entry.also) ? also_spacer(entry) : also_start(entry);
+  const std::string start = has(entry.also) ? xp::also_spacer(entry) : xp::also_start(entry);
   const std::string end = also_punct == "parens" ? ")" : "";
   const std::string tag = also_cap == "uc" ? "See also under" : "see also under";
   return start + also_ital() + tag + also_ital() + " " + *entry.alsounder + end;
@@ -73,6 +51,7 @@ std::string do_alsounder_xtg(const Entry& entry) {
 // code, so the file stays in ASCII as its other characters are.
 std::string do_pages_xtg(const Entry& entry) {
   if (has(entry.pages)) {
+    if (xp::locators_are_links()) return xtg_literal(xp::spaced_commas(*entry.pages));
     const std::string rendered = xtg_decorate(elide(xp::spaced_commas(*entry.pages)));
     if (!xp::hyphens_are_ranges()) return rendered;
     return text::replace_all(rendered, "-", xtg_encode(range_sep_text));

@@ -26,6 +26,18 @@ class ExportTest : public ::testing::Test {
   }
 };
 
+// Leader as the heading separator with Other punctuation, "; " for see and ". " for see also, the
+// see-also phrases placed at position.
+inline void leader_with_other_marks(const char* position) {
+  heading_sep = "leader";
+  see_punct = "other";
+  see_other = ";";
+  also_punct = "other";
+  also_other = ".";
+  also_pos = position;
+  set_range_seps();
+}
+
 // Fields of a record; an empty text in the builder means "absent".
 struct E {
   Entry e;

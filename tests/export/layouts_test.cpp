@@ -127,18 +127,47 @@ TEST_F(TextLayouts, LeaderWithOtherPunctuation) {
   };
   for (const Case& c : cases) {
     reset();
-    heading_sep = "leader";
-    see_punct = "other";
-    see_other = ";";
-    also_punct = "other";
-    also_other = ".";
-    also_pos = c.also_pos;
-    set_range_seps();
+    leader_with_other_marks(c.also_pos);
     EXPECT_EQ(text_indented(c.tree), c.text) << c.name;
     EXPECT_EQ(rtf_plain_indented(c.tree), c.plain_rtf) << c.name;
     if (c.runin.empty()) continue;
     style = "runin";
     EXPECT_EQ(text_runin(c.tree), c.runin) << c.name;
+  }
+}
+
+// Headings as links: the plain text and the plain RTF have no links, so the target follows its
+// heading after the separator a locator gets; the styled RTF writes the heading as the link and
+// nothing beside it.
+TEST_F(TextLayouts, HeadingLinkTargetsStandApartInTheFilesWithoutLinks) {
+  const std::vector<Entry> tree = {E("Introduction").pages("intro.html"),
+                                   E("Methods").kids({E("Methods", "sampling").pages("s-2.html")})};
+  struct Case {
+    const char* name;
+    const char* heading_sep;
+    std::string text, plain_rtf;
+  };
+  const std::vector<Case> cases = {
+      {"comma", "comma", "Introduction, intro.html\nMethods\n\tsampling, s-2.html\n",
+       "Introduction, intro.html\\par Methods\\par \\tab sampling, s-2.html\\par "},
+      {"tab", "tab", "Introduction\tintro.html\nMethods\n\tsampling\ts-2.html\n",
+       "Introduction\\tab intro.html\\par Methods\\par \\tab sampling\\tab s-2.html\\par "},
+      {"leader", "leader",
+       "Introduction" + std::string(26, '.') + "intro.html\nMethods\n\tsampling" +
+           std::string(28, '.') + "s-2.html\n",
+       "Introduction" + std::string(26, '.') + "intro.html\\par Methods\\par \\tab sampling" +
+           std::string(28, '.') + "s-2.html\\par "},
+  };
+  for (const Case& c : cases) {
+    reset();
+    locator_style = "heading";
+    heading_sep = c.heading_sep;
+    set_range_seps();
+    EXPECT_EQ(text_indented(tree), c.text) << c.name;
+    EXPECT_EQ(rtf_plain_indented(tree), c.plain_rtf) << c.name;
+    const std::string rtf = rtf_indented({tree[0]});
+    EXPECT_TRUE(rtf.ends_with("{\\fldrslt{\\ul\\cf3 Introduction}}}{\\*\\bkmkend Introduction}}\n"))
+        << c.name << ": " << rtf;
   }
 }
 

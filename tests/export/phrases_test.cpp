@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "export_test_util.h"
+#include "corvane/export/tagged.h"
 
 namespace corvane::testing {
 namespace {
@@ -46,8 +47,8 @@ TEST_F(Phrases, PlainLocators) {
       {"section hyphen kept in a page",
        [] { locator_style = "multi"; multi_sep = "-"; input_sep = "other"; input_other = ":"; },
        E("a").pages("2-5\u20133-1,3-12"), do_pages_text, "2-5\u20133-1, 3-12"},
-      {"url hyphen kept", [] { locator_style = "url"; },
-       E("a").pages("http://my-site.org/a_b_c"), do_pages_text, "http://my-site.org/abc"},
+      {"url as typed", [] { locator_style = "url"; },
+       E("a").pages("http://my-site.org/a_b_c"), do_pages_text, "http://my-site.org/a_b_c"},
       {"heading hyphen kept", [] { locator_style = "heading"; },
        E("a").pages("http://x-y.org,http://z.org"), do_pages_text, "http://x-y.org, http://z.org"},
       {"locators win over see", {}, E("a").pages("4").see("B"), do_pages_text, "4"},
@@ -137,6 +138,53 @@ TEST_F(Phrases, RtfLocators) {
   });
 }
 
+// Web addresses and heading-link targets in each file that writes them as text: the characters
+// of the mark-up codes are part of an address, and only the escaping of the format applies.
+TEST_F(Phrases, LinkLocatorsAsTyped) {
+  struct Case {
+    const char* name;
+    const char* locator_style;
+    std::string pages, text, plain_rtf, xtg, ind, idxmgr;
+  };
+  const std::vector<Case> cases = {
+      {"underscores", "url", "https://example.org/my_page_name.html",
+       "https://example.org/my_page_name.html", "https://example.org/my_page_name.html",
+       "https://example.org/my_page_name.html", "https://example.org/my_page_name.html",
+       "<idx>https://example.org/my_page_name.html</idx> "},
+      {"asterisks", "url", "https://example.org/*star*/x.html", "https://example.org/*star*/x.html",
+       "https://example.org/*star*/x.html", "https://example.org/*star*/x.html",
+       "https://example.org/*star*/x.html", "<idx>https://example.org/*star*/x.html</idx> "},
+      {"percent escapes", "url", "https://example.org/%7Eann%20b.html",
+       "https://example.org/%7Eann%20b.html", "https://example.org/%7Eann%20b.html",
+       "https://example.org/%7Eann%20b.html", "https://example.org/%7Eann%20b.html",
+       "<idx>https://example.org/%7Eann%20b.html</idx> "},
+      {"quote, braces and carets", "url", "https://example.org/it's/{a}^b^",
+       "https://example.org/it's/{a}^b^", "https://example.org/it's/\\{a\\}^b^",
+       "https://example.org/it's/{a}^b^", "https://example.org/it's/{a}^b^",
+       "<idx>https://example.org/it's/{a}^b^</idx> "},
+      {"reserved characters escaped", "url", "https://example.org/a<b>\\caf\u00e9",
+       "https://example.org/a<b>\\caf\u00e9", "https://example.org/a<b>\\\\caf\\u233?",
+       "https://example.org/a<\\<>b<\\>><\\\\>caf<\\#233>",
+       "https://example.org/a\\<b\\>\\\\caf<0x00e9>",
+       "<idx>https://example.org/a<b>\\caf\u00e9</idx> "},
+      {"heading-link targets", "heading", "part_1.html,part_2.html", "part_1.html, part_2.html",
+       "part_1.html, part_2.html", "part_1.html, part_2.html", "part_1.html, part_2.html",
+       "<idx>part_1.html</idx> <idx>part_2.html</idx> "},
+  };
+  for (const Case& c : cases) {
+    reset();
+    locator_style = c.locator_style;
+    set_range_seps();
+    SCOPED_TRACE(c.name);
+    const Entry e = E("a").pages(c.pages);
+    EXPECT_EQ(do_pages_text(e), c.text);
+    EXPECT_EQ(do_pages_rtf_plain(e), c.plain_rtf);
+    EXPECT_EQ(do_pages_xtg(e), c.xtg);
+    EXPECT_EQ(do_pages_ind(e), c.ind);
+    EXPECT_EQ(do_pages_idxmgr(e), c.idxmgr);
+  }
+}
+
 TEST_F(Phrases, RtfSee) {
   Entry kids_also = with_kids;
   kids_also.also = "Dogs";
@@ -202,11 +250,19 @@ TEST_F(Phrases, HeadingSeparators) {
       {"leader preview bare", [] { heading_sep = "leader"; }, bare,
        sep("htmlpreview", "indented"), ""},
       {"leader runin bare", [] { heading_sep = "leader"; }, bare, sep("text", "runin"), ", "},
-      {"heading style indented", [] { locator_style = "heading"; }, leaf,
-       sep("text", "indented"), ""},
+      // Where the indented heading is the link, its target is not written beside it.
+      {"heading style html", [] { locator_style = "heading"; }, leaf, sep("html", "indented"), ""},
+      {"heading style preview", [] { locator_style = "heading"; }, leaf,
+       sep("htmlpreview", "indented"), ""},
+      {"heading style rtf", [] { locator_style = "heading"; heading_sep = "tab"; }, leaf,
+       sep("rtf", "indented"), ""},
       {"heading style runin", [] { locator_style = "heading"; }, leaf, sep("text", "runin"),
        ", "},
-      // The tagged-text formats have no links: the target stands apart from its heading.
+      // The other formats have no links: the target stands apart from its heading.
+      {"heading style text", [] { locator_style = "heading"; }, leaf, sep("text", "indented"),
+       ", "},
+      {"heading style rtfplain tab", [] { locator_style = "heading"; heading_sep = "tab"; }, leaf,
+       sep("rtfplain", "indented"), "\\tab "},
       {"heading style tagged", [] { locator_style = "heading"; }, leaf,
        sep("tagged", "indented"), ", "},
       {"heading style tagged tab", [] { locator_style = "heading"; heading_sep = "tab"; }, leaf,

@@ -280,6 +280,54 @@ TEST_F(Tagged, IndentedSeeAlsoPlacement) {
   EXPECT_EQ(xtg_ind({E("nuts").pages("4").also("fruit")}), "@Main:nuts, 4" + F + "\n");
 }
 
+// Leader lines with Other punctuation ("; " for see, ". " for see also), as in the plain text: a
+// phrase keeps its mark unless the leader stands right before it.
+TEST_F(Tagged, LeaderWithOtherPunctuation) {
+  struct Case {
+    const char* name;
+    const char* also_pos;
+    std::vector<Entry> tree;
+    std::string xtg, ind;
+  };
+  const auto dots = [](int n) { return std::string(n, '.'); };
+  const std::string see = "<I>see<I>", also = "<I>see also<I>";
+  const std::string ind_see = "<cTypeface:Oblique>see<cTypeface:>";
+  const std::string ind_also = "<cTypeface:Oblique>see also<cTypeface:>";
+  const std::vector<Case> cases = {
+      {"see phrase after the leader", "end", {E("Bruins").see("Bears")},
+       "@Main:Bruins" + dots(33) + see + " Bears\n",
+       "<ParaStyle:Main>Bruins" + dots(33) + ind_see + " Bears\n"},
+      {"see also after the heading", "afterheading", {E("Bananas").pages("20").also("Fruit")},
+       "@Main:Bananas. " + also + " Fruit" + dots(23) + "20\n",
+       "<ParaStyle:Main>Bananas. " + ind_also + " Fruit" + dots(23) + "20\n"},
+      {"see also after the heading, no locators", "afterheading",
+       {E("Dates").also("Fruit").kids({E("Dates", "dried").pages("44")})},
+       "@Main:Dates. " + also + " Fruit\n@Sub:dried" + dots(37) + "44\n",
+       "<ParaStyle:Main>Dates. " + ind_also + " Fruit\n<ParaStyle:Sub>dried" + dots(37) + "44\n"},
+      {"see also after the locators", "end", {E("Bananas").pages("20").also("Fruit")},
+       "@Main:Bananas" + dots(23) + "20. " + also + " Fruit\n",
+       "<ParaStyle:Main>Bananas" + dots(23) + "20. " + ind_also + " Fruit\n"},
+      {"see also after a see phrase", "afterpages", {E("Kiwi").see("Fruit").also("Nuts")},
+       "@Main:Kiwi" + dots(20) + see + " Fruit. " + also + " Nuts\n",
+       "<ParaStyle:Main>Kiwi" + dots(20) + ind_see + " Fruit. " + ind_also + " Nuts\n"},
+      {"see also after the leader", "afterpages", {E("Figs").also("Fruit")},
+       "@Main:Figs" + dots(30) + also + " Fruit\n",
+       "<ParaStyle:Main>Figs" + dots(30) + ind_also + " Fruit\n"},
+  };
+  for (const Case& c : cases) {
+    reset();
+    leader_with_other_marks(c.also_pos);
+    EXPECT_EQ(xtg_ind(c.tree), c.xtg) << c.name;
+    EXPECT_EQ(ind_ind(c.tree), c.ind) << c.name;
+  }
+  // Run in, a phrase after the locators keeps its mark too.
+  reset();
+  leader_with_other_marks("end");
+  style = "runin";
+  EXPECT_EQ(xtg_run({E("Bananas").pages("20").also("Fruit")}),
+            "\n@Main:Bananas, 20. " + also + " Fruit ");
+}
+
 TEST_F(Tagged, IndentedLetterGroups) {
   secsep = "letter";
   std::vector<Entry> tree;

@@ -253,6 +253,30 @@ TEST_F(ExportJourney, LeaderLinesKeepTheOtherPunctuationOfTheirPhrases) {
         << file;
 }
 
+// The same leader lines in the QuarkXPress and InDesign files, the see-also references set after
+// the headings: there the phrase keeps its punctuation mark, as in the plain text, and a see
+// phrase after the dot leader has none.
+TEST_F(ExportJourney, LeaderLinesKeepTheOtherPunctuationInTheTaggedTextFiles) {
+  const fs::path out = export_index(
+      "Bruins=Bears\nBananas#20\nBananas+Fruit\nDates>dried#44\nDates+Fruit\n",
+      "heading_sep = leader\nsee_punct = other\nsee_other = ;\nalso_punct = other\n"
+      "also_other = .\nalso_pos = afterheading\n",
+      {"export_text", "export_quark", "export_ind"});
+  const std::string dots = std::string(23, '.');
+  const std::string text = read(out / "book.txt");
+  EXPECT_TRUE(journey::contains(text, "Bananas. see also Fruit" + dots + "20\n")) << text;
+  const std::string xtg = read(out / "book.xtg");
+  EXPECT_TRUE(journey::contains(xtg, "@Main:Bananas. <I>see also<I> Fruit" + dots + "20\n")) << xtg;
+  EXPECT_TRUE(journey::contains(xtg, "@Main:Dates. <I>see also<I> Fruit\n")) << xtg;
+  EXPECT_TRUE(journey::contains(xtg, "@Main:Bruins" + std::string(33, '.') + "<I>see<I> Bears\n"))
+      << xtg;
+  const std::string ind = read(out / "book_indesign.txt");
+  const std::string also = "<cTypeface:Oblique>see also<cTypeface:>";
+  EXPECT_TRUE(journey::contains(ind, "<ParaStyle:Main>Bananas. " + also + " Fruit" + dots + "20\n"))
+      << ind;
+  EXPECT_TRUE(journey::contains(ind, "<ParaStyle:Main>Dates. " + also + " Fruit\n")) << ind;
+}
+
 // Run in, with see-also references set before the subheadings: the HTML keeps the reference
 // apart from the first subheading, as the text does.
 TEST_F(ExportJourney, ARunInSeeAlsoBeforeTheSubheadingsStaysApartFromThem) {
@@ -291,6 +315,35 @@ TEST_F(ExportJourney, WebAddressesKeepTheirHyphensInTheTaggedTextFiles) {
   EXPECT_EQ(read(out / "book_idxmgr.txt"), "Python <idx>" + address + "</idx> \n");
 }
 
+// Web addresses with underscores and asterisks in them: every file that writes them as text
+// keeps them as typed, as the HTML page does, instead of reading the pairs as italic and bold.
+TEST_F(ExportJourney, WebAddressesAreWrittenAsTypedInEveryTextFile) {
+  const std::string underscores = "https://example.org/my_page_name.html";
+  const std::string stars = "https://example.org/*star*/x.html";
+  const fs::path out = export_index(
+      "Python#" + underscores + "\nStars#" + stars + "\n", "locator_style = url\n",
+      {"export_html", "export_text", "export_rtfp", "export_quark", "export_ind", "export_idxmgr"});
+  const struct {
+    const char* file;
+    std::string python, stars;
+  } files[] = {
+      {"book.html", "<a href=\"" + underscores + "\">" + underscores + "</a>",
+       "<a href=\"" + stars + "\">" + stars + "</a>"},
+      {"book.txt", "Python, " + underscores + "\n", "Stars, " + stars + "\n"},
+      {"book_p.rtf", "Python, " + underscores + "\\par ", "Stars, " + stars + "\\par "},
+      {"book.xtg", "@Main:Python, " + underscores + "\n", "@Main:Stars, " + stars + "\n"},
+      {"book_indesign.txt", "<ParaStyle:Main>Python, " + underscores + "\n",
+       "<ParaStyle:Main>Stars, " + stars + "\n"},
+      {"book_idxmgr.txt", "Python <idx>" + underscores + "</idx> \n",
+       "Stars <idx>" + stars + "</idx> \n"},
+  };
+  for (const auto& f : files) {
+    const std::string written = read(out / f.file);
+    EXPECT_TRUE(journey::contains(written, f.python)) << f.file << ": " << written;
+    EXPECT_TRUE(journey::contains(written, f.stars)) << f.file << ": " << written;
+  }
+}
+
 // Headings as links: the tagged-text files have no links, so the target stands apart from its
 // heading as a locator does; the book's heading carries the link and no separator.
 TEST_F(ExportJourney, HeadingLinkTargetsStandApartFromTheirHeadingsInTheTaggedTextFiles) {
@@ -309,6 +362,25 @@ TEST_F(ExportJourney, HeadingLinkTargetsStandApartFromTheirHeadingsInTheTaggedTe
   const std::string html = read(out / "book.html");
   EXPECT_TRUE(journey::contains(html, "<a href=\"intro.html\">Introduction</a></span></li>"))
       << html;
+}
+
+// Headings as links, exported into the plain text and the plain RTF, which have no links: the
+// target follows its heading after the separator a locator gets; the styled RTF makes the heading
+// the link and writes nothing beside it.
+TEST_F(ExportJourney, HeadingLinkTargetsStandApartFromTheirHeadingsInThePlainFiles) {
+  const fs::path out = export_index("Introduction#intro.html\nMethods>sampling#s-2.html\n",
+                                    "locator_style = heading\nheading_sep = tab\n",
+                                    {"export_text", "export_rtfp", "export_rtf"});
+  const std::string text = read(out / "book.txt");
+  EXPECT_TRUE(journey::contains(text, "Introduction\tintro.html\n")) << text;
+  EXPECT_TRUE(journey::contains(text, "\tsampling\ts-2.html\n")) << text;
+  const std::string plain_rtf = read(out / "book_p.rtf");
+  EXPECT_TRUE(journey::contains(plain_rtf, "Introduction\\tab intro.html\\par ")) << plain_rtf;
+  EXPECT_TRUE(journey::contains(plain_rtf, "sampling\\tab s-2.html\\par ")) << plain_rtf;
+  const std::string rtf = read(out / "book.rtf");
+  EXPECT_TRUE(journey::contains(
+      rtf, "{\\fldrslt{\\ul\\cf3 Introduction}}}{\\*\\bkmkend Introduction}}\n"))
+      << rtf;
 }
 
 // A cross-reference to a heading the index does not hold: the book writes its words without a
