@@ -89,7 +89,9 @@ void save_as(const opt_str&) {
   if (refused_during_group_edit("Save As")) return;
   std::string chosen = save_dialog({{"Index Files", "*.lmx"}, {"All Files", "*.*"}});
   if (chosen.empty()) return;
-  if (cur_path && *cur_path == text::replace_all(chosen, "\\", "/")) save();
+  // Under the index's own name the save's questions come first; a save refused there, or one
+  // that failed, writes nothing here either.
+  if (cur_path && *cur_path == text::replace_all(chosen, "\\", "/") && !save()) return;
   const std::string new_path = save_as_path(chosen);
   if (!(cur_path && *cur_path == new_path) && !confirm_replace("Save As", chosen, new_path)) return;
   // Only once the save goes ahead: a view whose save was cancelled keeps its line for new cards,

@@ -127,6 +127,18 @@ Hits find_all_hits(const std::string& find_str, int case_val, bool bwd_val, bool
       break;
     }
   hits.starts.resize(std::min(hits.starts.size(), hits.counts.size()));
+  hits.counts.resize(hits.starts.size());
+  // The widget's own line break after the last line is no text of the index, yet a pattern
+  // that takes a line break can match it; the replacement would then be put after the last card,
+  // since that line break cannot be deleted. Only the hit nearest the end can hold it.
+  if (!hits.starts.empty()) {
+    const std::size_t last = bwd_val ? 0 : hits.starts.size() - 1;
+    if (tk::call({input_text, "compare", hits.starts[last] + " + " + hits.counts[last] + " chars",
+                  ">", "end - 1 chars"}) == "1") {
+      hits.starts.erase(hits.starts.begin() + static_cast<std::ptrdiff_t>(last));
+      hits.counts.erase(hits.counts.begin() + static_cast<std::ptrdiff_t>(last));
+    }
+  }
   return hits;
 }
 

@@ -146,6 +146,51 @@ TEST_F(ReplaceAllJourney, RegularExpressionsAndTheCasesAtTheEdges) {
   EXPECT_EQ(edit_text(), "John Smith#1\nbaanaanaa#2\nAnn Jones#3");
 }
 
+// A pattern that takes line breaks replaces those between the cards, both ways, and never the
+// pane's own line break after the last card: no replacement is left stuck onto it.
+TEST_F(ReplaceAllJourney, LineBreaksAreReplacedBetweenCardsOnlyBothWays) {
+  start();
+  click_edit_pane();
+  type("Apples#1\nPears#2\nKiwi#99");
+  menu({"Edit", "Find..."});
+  ASSERT_TRUE(corvane::find_dlog.has_value());
+  push(field("check_frame.regex_btn"));
+  auto retype = [&](const std::string& entry, const std::string& text) {
+    focus_on(field(entry));
+    press("Control-slash");
+    type(text);
+  };
+  struct Case {
+    bool backwards;
+    std::string find, replace, text;
+  };
+  const Case cases[] = {
+      {false, "\\n", " ~ ", "Apples#1 ~ Pears#2 ~ Kiwi#99"},
+      {true, "\\n", " ~ ", "Apples#1 ~ Pears#2 ~ Kiwi#99"},
+      {false, "9\\s", "9;", "Apples#1\nPears#2\nKiwi#99"},
+      {true, "\\d\\s", "0 ", "Apples#0 Pears#0 Kiwi#99"},
+  };
+  bool backwards = false;
+  for (const Case& c : cases) {
+    while (backwards != c.backwards) {
+      push(field("check_frame.bwd_btn"));
+      backwards = !backwards;
+    }
+    retype("find_frame.find_entry", c.find);
+    retype("replace_frame.replace_entry", c.replace);
+    push(*corvane::find_dlog + ".button_frame.repl_all_btn");
+    settle(50);
+    ASSERT_TRUE(preview_idle());
+    EXPECT_EQ(edit_text(), c.text) << c.find << (c.backwards ? " backwards" : "");
+    // Each case starts from the typed cards again: one undo takes a Replace All back.
+    if (edit_text() != "Apples#1\nPears#2\nKiwi#99") {
+      click_edit_pane();
+      press("Control-z");
+      ASSERT_EQ(edit_text(), "Apples#1\nPears#2\nKiwi#99");
+    }
+  }
+}
+
 // A Replace All that changes entries all through the preview (a word part in every sixth card,
 // the cards' headings spread over the alphabet): every entry shows its new heading once, no old
 // heading stays, and the preview keeps its lines.

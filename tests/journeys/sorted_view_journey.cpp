@@ -210,4 +210,33 @@ TEST_F(SortedViewJourney, ACancelledSaveAsLeavesTheViewWhole) {
   EXPECT_EQ(edit_text(), "Pears#4\nApples#2\nCherries#9\n");
 }
 
+// Save As under the index's own name asks the sorted form's question first: a No writes nothing,
+// neither the index nor its highlights and groups, and the view stays for the revert.
+TEST_F(SortedViewJourney, ASaveAsOverTheIndexRefusedAtTheSortedFormQuestionWritesNothing) {
+  start();
+  const std::string cfg =
+      "group_name = g1^Fruit\ngroup_range = g1 1.0 1.7\nhighlight0 = 1.0 1.5 yellow\n";
+  open_index("Pears#4\nApples#2\n", cfg);
+  const fs::path cfg_path = dir / "fruit_configs" / "fruit.cfg";
+  const std::string cfg_before = read(cfg_path);
+  menu({"View", "Sort Edit Pane"});
+  ASSERT_EQ(edit_text(), "Apples#2\nPears#4\n");
+  click_text(corvane::input_text, "1.end");
+  type("0");
+  answer("tk_getSaveFile", index_path.string());
+  answer("tk_messageBox", "no");
+  press("Control-Shift-S");
+  settle(50);
+  ASSERT_FALSE(messages().empty());
+  EXPECT_NE(messages().back().find("You are saving the index in sorted form."), std::string::npos);
+  EXPECT_EQ(read(index_path), "!lexmora\nPears#4\nApples#2\n");
+  EXPECT_EQ(read(cfg_path), cfg_before);
+  EXPECT_NE(window_title().find('*'), std::string::npos) << window_title();
+  EXPECT_NE(menu_state({"View", "Revert Edit Pane"}), "disabled") << "the view goes on";
+  menu({"View", "Revert Edit Pane"});
+  EXPECT_EQ(edit_text(), "Pears#4\nApples#20\n");
+  EXPECT_TRUE(tagged("highlight"));
+  EXPECT_TRUE(tagged("g1"));
+}
+
 }  // namespace
