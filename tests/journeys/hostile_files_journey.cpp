@@ -349,6 +349,26 @@ TEST_F(HostileFiles, AnIndexThatIsNotUtf8IsNamedBeforeAnythingIsSaved) {
   EXPECT_TRUE(contains(error_report(), "is not valid UTF-8 text")) << error_report();
 }
 
+// Merging a file that is not all UTF-8 takes it in as ISO-8859-1, as opening does, and says so
+// as opening does, so that the merged cards are checked before they are saved.
+TEST_F(HostileFiles, AMergedFileThatIsNotUtf8IsNamedAfterItsCardsAreIn) {
+  start();
+  click_edit_pane();
+  type("Apples#3");
+  const fs::path other = dir / "other.lmx";
+  write(other, "!lexmora\nCaf\xc3\xa9#1\nZo\xc3");
+  answer("tk_getOpenFile", other.string());
+  menu({"File", "Merge..."});
+  settle(100);
+  EXPECT_EQ(edit_text(), "Apples#3\nCaf\xc3\x83\xc2\xa9#1\nZo\xc3\x83");
+  ASSERT_EQ(messages().size(), 1u) << testing::PrintToString(messages());
+  const std::string box = messages().front();
+  EXPECT_TRUE(contains(box, other.string())) << box;
+  EXPECT_TRUE(contains(box, "Line 3")) << box;  // the header line is line 1
+  EXPECT_TRUE(contains(box, "Check the text before you save it.")) << box;
+  EXPECT_EQ(boxes().back().option("-title"), "Merge");
+}
+
 // Both reads of the settings file are UTF-8 here, and fail at the same byte: the Error Report
 // says so once.
 TEST_F(HostileFiles, ASettingsFileThatIsNotUtf8IsReportedOnce) {
