@@ -34,6 +34,10 @@ void set_title(const opt_str& path);
 // while the scratchpad is reviewed are asked about as the changes before them were.
 bool close_scratchpad(const std::string& title, const std::string& message);
 
+// Why a file chosen as a template cannot give an index its settings (a sentence that names it),
+// or none: its bytes or those of its .lmxt twin are no text the settings reader takes.
+opt_str unusable_template(const std::string& chosen);
+
 // The untitled backup that start-up, New and New From Template remove.
 void remove_untitled_backup();
 

@@ -41,6 +41,9 @@ void merge(const opt_str&) {
   tk::call({input_text, "mark", "set", "insert", end});
   tk::call({"focus", input_text});
   make_dirty();
+  // The Latin-1 reading keeps the merged text, but some of its characters may be wrong: the user
+  // hears of it, as at an open, with the cards in place to check before a save writes them.
+  if (read.latin1_line) warn("Merge", latin1_fallback_message(filepath, read));
 }
 
 }  // namespace corvane

@@ -76,6 +76,11 @@ void new_from_template(const opt_str&) {
   std::string tpl = open_dialog({{"Template Files", "*.lmxt"}, {"All Files", "*.*"}},
                                 "Please select a template (.lmxt) file");
   if (tpl.empty()) return;
+  if (opt_str why = unusable_template(tpl)) {
+    lg::error("new_from_template: " + *why);
+    warn("New", *why + "\nNo new index was made.");
+    return;
+  }
   std::string chosen = save_dialog({{"Index Files", "*.lmx"}, {"All Files", "*.*"}},
                                    "Enter a name for the new index");
   if (chosen.empty()) return;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "corvane/files/internal.h"
+#include "corvane/interchange/interchange.h"
 #include "corvane/preview/preview.h"
 #include "corvane/settings/settings.h"
 #include "corvane/shell/shell.h"
@@ -33,7 +34,25 @@ std::string index_config_file() {
 
 bool has_index_file() { return cur_path && !cur_path->empty(); }
 
+// Why a file is no settings text, as the end of a sentence that begins with its name; none for a
+// file that reads, or that is not there (the copy and the read then pass it over).
+opt_str no_settings_text(const std::string& path) {
+  if (opt_str why = unreadable_text_file(path)) return "cannot be read as settings: " + *why + ".";
+  std::string ignored;
+  if (opt_str bytes = read_regular_file(path, &ignored)) return not_import_text(*bytes);
+  return std::nullopt;
+}
+
 }  // namespace
+
+opt_str files_detail::unusable_template(const std::string& chosen) {
+  // The chosen file is read as the settings, its .lmxt twin copied as the index's configuration.
+  std::vector<std::string> files = {chosen};
+  if (template_path(chosen) != chosen) files.push_back(template_path(chosen));
+  for (const std::string& file : files)
+    if (opt_str why = no_settings_text(file)) return "The template " + file + " " + *why;
+  return std::nullopt;
+}
 
 void save_as_template(const opt_str&) {
   const std::string title = "Save as Template";
@@ -85,6 +104,13 @@ void apply_template(const opt_str&) {
   std::string tpl = open_dialog({{"Template Files", "*.lmxt"}, {"All Files", "*.*"}},
                                 "Please select a template (.lmxt) file");
   if (tpl.empty()) return;
+  // The template's bytes replace the index's configuration file: one the reader refuses would
+  // leave the index with no settings at its next open.
+  if (opt_str why = unusable_template(tpl)) {
+    lg::error("apply_template: " + *why);
+    warn(title, *why + "\nThe index's settings are left as they were.");
+    return;
+  }
   const std::string cfg = index_config_file();
 
   // The index's own group and highlight lines outlive the template.

@@ -144,6 +144,85 @@ TEST_F(HostileFiles, ATemplateOrIndexCannotChooseTheBackupFolder) {
   EXPECT_EQ(read(victim / "precious.bak"), "keep me");
 }
 
+// Files chosen as templates that hold no settings text: bytes of no text at all, and settings
+// text with NUL bytes in it.
+struct NotATemplate {
+  const char* what;
+  std::string bytes;
+};
+
+std::vector<NotATemplate> not_templates() {
+  std::string noise;
+  unsigned state = 12345;
+  for (int i = 0; i < 5000; ++i) {
+    state = state * 1103515245u + 12345u;
+    noise += static_cast<char>(state >> 16);
+  }
+  return {{"random bytes", noise},
+          {"NUL bytes", std::string("style = runin\n") + std::string(2, '\0') + "alpha = ww\n"}};
+}
+
+// Apply Template with such a file refuses it by name before anything is copied: the index keeps
+// its configuration file and its word lists as they were.
+TEST_F(HostileFiles, ApplyTemplateRefusesAFileThatHoldsNoSettingsText) {
+  start();
+  const std::string cfg_text =
+      "style = indented\nalpha = ww\ngroup_name = g1^One\nhighlight1 = 1.0 1.6 yellow\n";
+  const fs::path index = received_index("book", "Apples#3\nBananas#5", cfg_text);
+  const fs::path configs = dir / "received" / "book_configs";
+  write(configs / "book.abb", "ed = editor\n");
+  open_index(index);
+  for (const NotATemplate& bad : not_templates()) {
+    const fs::path tpl = dir / "received" / "bad.lmxt";
+    write(tpl, bad.bytes);
+    write(dir / "received" / "bad.abbt", "ed = edition\n");
+    const std::size_t before = messages().size();
+    answer("tk_getOpenFile", tpl.string());
+    menu({"Configuration", "Apply Template..."});
+    settle(100);
+    EXPECT_EQ(read(configs / "book.cfg"), cfg_text) << bad.what;
+    EXPECT_EQ(read(configs / "book.abb"), "ed = editor\n") << bad.what;
+    ASSERT_GT(messages().size(), before) << bad.what;
+    EXPECT_TRUE(contains(messages().back(), tpl.string())) << bad.what << ": " << messages().back();
+  }
+  // A settings file chosen under "All Files" brings the .lmxt twin beside it: that twin is copied.
+  const fs::path chosen = dir / "received" / "bad.txt";
+  write(chosen, "alpha = ll\n");
+  const std::size_t before = messages().size();
+  answer("tk_getOpenFile", chosen.string());
+  menu({"Configuration", "Apply Template..."});
+  settle(100);
+  EXPECT_EQ(read(configs / "book.cfg"), cfg_text);
+  ASSERT_GT(messages().size(), before);
+  EXPECT_TRUE(contains(messages().back(), (dir / "received" / "bad.lmxt").string()))
+      << messages().back();
+}
+
+// New From Template with such a file refuses it by name before the new index is named: no file
+// is made, and the open index stays.
+TEST_F(HostileFiles, NewFromTemplateRefusesAFileThatHoldsNoSettingsText) {
+  start();
+  const fs::path index = received_index("book", "Apples#3", "style = indented\n");
+  open_index(index);
+  for (const NotATemplate& bad : not_templates()) {
+    const fs::path tpl = dir / "received" / "bad.lmxt";
+    write(tpl, bad.bytes);
+    const std::size_t before = messages().size();
+    answer("tk_getOpenFile", tpl.string());
+    answer("tk_getSaveFile", (dir / "fresh.lmx").string());
+    menu({"File", "New From Template..."});
+    settle(100);
+    for (const journey::Box& box : boxes())
+      EXPECT_NE(box.command, "tk_getSaveFile") << bad.what;
+    EXPECT_FALSE(fs::exists(dir / "fresh.lmx")) << bad.what;
+    EXPECT_FALSE(fs::exists(dir / "fresh_configs")) << bad.what;
+    EXPECT_TRUE(contains(window_title(), index.string())) << window_title();
+    EXPECT_EQ(edit_text(), "Apples#3") << bad.what;
+    ASSERT_GT(messages().size(), before) << bad.what;
+    EXPECT_TRUE(contains(messages().back(), tpl.string())) << bad.what << ": " << messages().back();
+  }
+}
+
 TEST_F(HostileFiles, AFifoOrADeviceNamedLikeAFileIsRefusedAtOnce) {
   start();
   const fs::path fifo = dir / "x.txt";
@@ -268,6 +347,26 @@ TEST_F(HostileFiles, AnIndexThatIsNotUtf8IsNamedBeforeAnythingIsSaved) {
   // The file is as it was: nothing was saved before the user heard of it.
   EXPECT_EQ(read(index), index_text("Apples#3\ncaf\xe9#5"));
   EXPECT_TRUE(contains(error_report(), "is not valid UTF-8 text")) << error_report();
+}
+
+// Merging a file that is not all UTF-8 takes it in as ISO-8859-1, as opening does, and says so
+// as opening does, so that the merged cards are checked before they are saved.
+TEST_F(HostileFiles, AMergedFileThatIsNotUtf8IsNamedAfterItsCardsAreIn) {
+  start();
+  click_edit_pane();
+  type("Apples#3");
+  const fs::path other = dir / "other.lmx";
+  write(other, "!lexmora\nCaf\xc3\xa9#1\nZo\xc3");
+  answer("tk_getOpenFile", other.string());
+  menu({"File", "Merge..."});
+  settle(100);
+  EXPECT_EQ(edit_text(), "Apples#3\nCaf\xc3\x83\xc2\xa9#1\nZo\xc3\x83");
+  ASSERT_EQ(messages().size(), 1u) << testing::PrintToString(messages());
+  const std::string box = messages().front();
+  EXPECT_TRUE(contains(box, other.string())) << box;
+  EXPECT_TRUE(contains(box, "Line 3")) << box;  // the header line is line 1
+  EXPECT_TRUE(contains(box, "Check the text before you save it.")) << box;
+  EXPECT_EQ(boxes().back().option("-title"), "Merge");
 }
 
 // Both reads of the settings file are UTF-8 here, and fail at the same byte: the Error Report
