@@ -36,6 +36,20 @@ class ReplaceAllJourney : public Journey {
     type(replace);
   }
 
+  // The Find & Replace window from the Edit menu with "Regular expressions" ticked.
+  void open_with_regex() {
+    menu({"Edit", "Find..."});
+    ASSERT_TRUE(corvane::find_dlog.has_value());
+    push(field("check_frame.regex_btn"));
+  }
+
+  // An entry's text selected and typed over, as the user would.
+  void retype(const std::string& entry, const std::string& text) {
+    focus_on(field(entry));
+    press("Control-slash");
+    type(text);
+  }
+
   bool line_has(int line, const std::string& tag) const {
     const auto names =
         tk::split_list(tk::call({corvane::input_text, "tag", "names", std::to_string(line) + ".0"}));
@@ -112,15 +126,7 @@ TEST_F(ReplaceAllJourney, RegularExpressionsAndTheCasesAtTheEdges) {
   start();
   click_edit_pane();
   type("Smith, John#1\nbanana#2\nJones, Ann#3");
-  menu({"Edit", "Find..."});
-  ASSERT_TRUE(corvane::find_dlog.has_value());
-  push(field("check_frame.regex_btn"));
-  // Each entry's text is selected and typed over, as the user would.
-  auto retype = [&](const std::string& entry, const std::string& text) {
-    focus_on(field(entry));
-    press("Control-slash");
-    type(text);
-  };
+  open_with_regex();
   struct Case {
     std::string find, replace, text;
   };
@@ -152,14 +158,7 @@ TEST_F(ReplaceAllJourney, LineBreaksAreReplacedBetweenCardsOnlyBothWays) {
   start();
   click_edit_pane();
   type("Apples#1\nPears#2\nKiwi#99");
-  menu({"Edit", "Find..."});
-  ASSERT_TRUE(corvane::find_dlog.has_value());
-  push(field("check_frame.regex_btn"));
-  auto retype = [&](const std::string& entry, const std::string& text) {
-    focus_on(field(entry));
-    press("Control-slash");
-    type(text);
-  };
+  open_with_regex();
   struct Case {
     bool backwards;
     std::string find, replace, text;
