@@ -29,8 +29,7 @@ struct Search {
   std::string stop;  // "" to wrap round the text
 };
 
-// The match start, or "" for none. Throws tk::error when the toolkit rejects the pattern.
-std::string run_search(const Search& s) {
+std::string search_once(const Search& s) {
   tk::set_var(count_var, "0");
   // The pane hides no text, so "-elide" finds the same; without it the widget asks about every
   // piece of every line searched whether one of the pane's tags hides it, which costs the
@@ -48,6 +47,34 @@ std::string run_search(const Search& s) {
 std::string match_end(const std::string& start) {
   const std::string count = tk::get_var(count_var).value_or("0");
   return tk::call({input_text, "index", start + " + " + count + " chars"});
+}
+
+// Whether the match found last takes the widget's own line break after the last line, which is
+// no text of the index: a replacement of it would be stuck onto the last card.
+bool takes_closing_break(const std::string& start) {
+  const std::string count = tk::get_var(count_var).value_or("0");
+  return tk::call({input_text, "compare", start + " + " + count + " chars", ">",
+                   "end - 1 chars"}) == "1";
+}
+
+// The match start, or "" for none. Throws tk::error when the toolkit rejects the pattern.
+// A match that takes the closing line break is passed over: the search goes on beyond it,
+// round the text when it wraps, and stops where it began.
+std::string run_search(const Search& s) {
+  std::string found = search_once(s);
+  if (found.empty() || !takes_closing_break(found)) return found;
+  Search again = s;
+  if (!s.backwards) {
+    // Nothing lies after a match at the very end: only a wrap round finds another.
+    if (!s.stop.empty()) return "";
+    again.start = "1.0";
+    again.stop = s.start;
+  } else {
+    // Backwards the matches before it come first; a wrap round meets it again.
+    again.start = found;
+  }
+  found = search_once(again);
+  return found.empty() || takes_closing_break(found) ? "" : found;
 }
 
 void reset_highlight() {

@@ -190,6 +190,33 @@ TEST_F(ReplaceAllJourney, LineBreaksAreReplacedBetweenCardsOnlyBothWays) {
   }
 }
 
+// Find Next with a pattern that takes line breaks passes over the pane's own line break after
+// the last card, wrapping round to the first hit, both ways; Replace then leaves the last card whole.
+TEST_F(ReplaceAllJourney, FindNextAndReplacePassOverThePanesClosingLineBreak) {
+  start();
+  click_edit_pane();
+  type("Apples#1\nPears#2\nKiwi#99");
+  open_with_regex();
+  retype("find_frame.find_entry", "\\d\\s");
+  retype("replace_frame.replace_entry", "0;");
+  auto hit = [] { return tk::call({corvane::input_text, "tag", "ranges", "highlight"}); };
+  const std::string find = *corvane::find_dlog + ".button_frame.find_btn";
+  for (const char* expected : {"1.7 2.0", "2.6 3.0", "1.7 2.0"}) {
+    push(find);
+    EXPECT_EQ(hit(), expected);
+  }
+  push(field("check_frame.bwd_btn"));
+  click_text(corvane::input_text, "3.end");
+  focus_on(field("find_frame.find_entry"));
+  for (const char* expected : {"2.6 3.0", "1.7 2.0", "2.6 3.0"}) {
+    push(find);
+    EXPECT_EQ(hit(), expected);
+  }
+  push(*corvane::find_dlog + ".button_frame.replace_btn");
+  settle(50);
+  EXPECT_EQ(edit_text(), "Apples#1\nPears#0;Kiwi#99");
+}
+
 // A Replace All that changes entries all through the preview (a word part in every sixth card,
 // the cards' headings spread over the alphabet): every entry shows its new heading once, no old
 // heading stays, and the preview keeps its lines.
