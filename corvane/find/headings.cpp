@@ -166,7 +166,8 @@ void do_find_headings(const std::string& find_str, int case_val, bool bwd_val) {
   // every entry found in the highlight colour.
   htmlview::add_css(html_frame, "[id] {background-color:" + css_text(preview_background) + ";}");
   for (const std::string& id : ids)
-    htmlview::add_css(html_frame, "[id=" + id + "] {background-color:" + css_text(preview_highlight) + ";}");
+    htmlview::add_css(html_frame,
+                      "[id=" + id + "] {background-color:" + css_text(preview_highlight) + ";}");
   sort_heading_ids(ids);
 
   const int n = static_cast<int>(ids.size());

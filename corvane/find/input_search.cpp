@@ -49,12 +49,9 @@ std::string match_end(const std::string& start) {
   return tk::call({input_text, "index", start + " + " + count + " chars"});
 }
 
-// Whether the match found last takes the widget's own line break after the last line, which is
-// no text of the index: a replacement of it would be stuck onto the last card.
-bool takes_closing_break(const std::string& start) {
-  const std::string count = tk::get_var(count_var).value_or("0");
-  return tk::call({input_text, "compare", start + " + " + count + " chars", ">",
-                   "end - 1 chars"}) == "1";
+// Whether the match found last takes the widget's own line break after the last line.
+bool last_match_takes_closing_break(const std::string& start) {
+  return find_detail::takes_closing_break(start, tk::get_var(count_var).value_or("0"));
 }
 
 // The match start, or "" for none. Throws tk::error when the toolkit rejects the pattern.
@@ -62,7 +59,7 @@ bool takes_closing_break(const std::string& start) {
 // round the text when it wraps, and stops where it began.
 std::string run_search(const Search& s) {
   std::string found = search_once(s);
-  if (found.empty() || !takes_closing_break(found)) return found;
+  if (found.empty() || !last_match_takes_closing_break(found)) return found;
   Search again = s;
   if (!s.backwards) {
     // Nothing lies after a match at the very end: only a wrap round finds another.
@@ -74,7 +71,7 @@ std::string run_search(const Search& s) {
     again.start = found;
   }
   found = search_once(again);
-  return found.empty() || takes_closing_break(found) ? "" : found;
+  return found.empty() || last_match_takes_closing_break(found) ? "" : found;
 }
 
 void reset_highlight() {
@@ -124,6 +121,11 @@ void with_dlog_lowered(const opt_str& dlog, const std::function<void()>& fn) {
   fn();
   if (given && tk::call({"winfo", "exists", *dlog}) == "1")
     tk::call({"wm", "attributes", *dlog, "-topmost", "1"});
+}
+
+bool takes_closing_break(const std::string& start, const std::string& count) {
+  return tk::call({input_text, "compare", start + " + " + count + " chars", ">",
+                   "end - 1 chars"}) == "1";
 }
 
 void regex_warning(const opt_str& dlog, const std::string& title, const std::string& message) {

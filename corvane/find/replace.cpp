@@ -55,10 +55,7 @@ ReplaceOutcome do_replace(const std::string& find_str, const std::string& replac
       replacement = re::sub(re::Regex(find_str), replace_str, old_text);
     } catch (const re::error& e) {
       tk::call({input_text, "tag", "delete", "highlight"});
-      find_detail::with_dlog_lowered(dlog, [&] {
-        tk::call({"tk_messageBox", "-icon", "warning", "-title", "Replace", "-message",
-                  "Regular expression error: " + text::upper_first(e.what())});
-      });
+      find_detail::regex_warning(dlog, "Replace", e.what());
       return ReplaceOutcome::regex_error;
     }
   }
@@ -112,10 +109,7 @@ Hits find_all_hits(const std::string& find_str, int case_val, bool bwd_val, bool
     tk::set_var(count_var, "");
     hits.starts = tk::split_list(tk::call(words));
   } catch (const tk::error& e) {
-    find_detail::with_dlog_lowered(dlog, [&] {
-      tk::call({"tk_messageBox", "-icon", "warning", "-title", "Find", "-message",
-                "Regular expression error: " + text::upper_first(e.what())});
-    });
+    find_detail::regex_warning(dlog, "Find", e.what());
     hits.rejected = true;
     return hits;
   }
@@ -128,13 +122,11 @@ Hits find_all_hits(const std::string& find_str, int case_val, bool bwd_val, bool
     }
   hits.starts.resize(std::min(hits.starts.size(), hits.counts.size()));
   hits.counts.resize(hits.starts.size());
-  // The widget's own line break after the last line is no text of the index, yet a pattern
-  // that takes a line break can match it; the replacement would then be put after the last card,
-  // since that line break cannot be deleted. Only the hit nearest the end can hold it.
+  // A pattern that takes line breaks can match the pane's own after the last line; only the hit
+  // nearest the end can hold it.
   if (!hits.starts.empty()) {
     const std::size_t last = bwd_val ? 0 : hits.starts.size() - 1;
-    if (tk::call({input_text, "compare", hits.starts[last] + " + " + hits.counts[last] + " chars",
-                  ">", "end - 1 chars"}) == "1") {
+    if (find_detail::takes_closing_break(hits.starts[last], hits.counts[last])) {
       hits.starts.erase(hits.starts.begin() + static_cast<std::ptrdiff_t>(last));
       hits.counts.erase(hits.counts.begin() + static_cast<std::ptrdiff_t>(last));
     }
@@ -172,10 +164,7 @@ void do_replace_all(const std::string& find_str, int case_val, bool bwd_val, boo
         replacement = re::sub(re::Regex(find_str), replace_str, old_text);
         breaks_lines = breaks_lines || breaks_lines_in_view(old_text, replacement);
       } catch (const re::error& e) {
-        find_detail::with_dlog_lowered(dlog, [&] {
-          tk::call({"tk_messageBox", "-icon", "warning", "-title", "Replace", "-message",
-                    "Regular expression error: " + text::upper_first(e.what())});
-        });
+        find_detail::regex_warning(dlog, "Replace", e.what());
         rejected = true;
         break;
       }
