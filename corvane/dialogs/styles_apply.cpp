@@ -48,12 +48,6 @@ bool truth(const std::string& v) {
   return tk::call({"string", "is", "true", "-strict", v}) == "1";
 }
 
-// A colour the toolkit does not know would make every later configure fail, at the next start
-// as well once exit has written it to default.cfg; it is kept out like an empty one.
-bool known_colour(const std::string& c) {
-  return tk::try_call({"winfo", "rgb", root, c}).has_value();
-}
-
 // A misspelt colour still reads like a colour in its field: without a word the user would take
 // it for saved.
 void warn_of_refused_colours(const std::vector<std::string>& lines) {
@@ -131,9 +125,11 @@ void save_styles(const std::vector<std::string>& vars) {
     const SettingInfo* info = find_setting(slot.key);
     if (!info) continue;
     // The same checks as a configuration file's value meets: a font or colour that could
-    // reach the preview's style sheet as more than a value is kept out.
+    // reach the preview's style sheet as more than a value is kept out, and so is a colour the
+    // toolkit does not know, which would make every later configure fail (at the next start as
+    // well, once exit has written it to default.cfg).
     if (slot.colour_field) {
-      if (!known_colour(value) || !set_setting(slot.key, value))
+      if (!set_setting(slot.key, value))
         refused.push_back("\"" + value + "\" is not a color. " + slot.colour_field + " stays " +
                           setting_text(slot.key).value_or("") + ".");
       continue;
