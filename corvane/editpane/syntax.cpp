@@ -17,7 +17,7 @@ namespace {
 bool is_separator(char c) { return c == '>' || c == '#' || c == '<' || c == '+' || c == '='; }
 
 // URL and heading locators may hold any of the separator characters after their "#".
-bool stops_at_hash() { return locator_style == "url" || locator_style == "heading"; }
+bool stops_at_hash() { return locators_are_links(); }
 
 void configure_syntax_tag() {
   tk::call({input_text, "tag", "configure", "syntax", "-foreground", syntax_color, "-font",

@@ -71,7 +71,7 @@ std::string do_pages_idxmgr(const Entry& entry) {
     // hide the locator's own mark-up from the format test.
     for (const std::string& piece : text::split(pages, ",")) {
       const std::string locator = text::trim(piece);
-      out += xp::locators_are_links() ? element(locator) : do_page_idxmgr(locator);
+      out += locators_are_links() ? element(locator) : do_page_idxmgr(locator);
     }
     return out;
   }

@@ -47,10 +47,6 @@ std::string see_start();
 std::string also_spacer(const Entry& e);
 std::string also_start(const Entry& e);
 
-// Whether the locators are web addresses or heading-link targets. Those are written as typed in
-// every file: "_", "*" and the other code characters are part of an address, and only the
-// escaping that a format needs applies.
-bool locators_are_links();
 // Whether a "-" in an entry's locator text stands for a range, to be written as the range
 // separator. Not in the link styles: a web address or a heading-link target holds no range, and
 // its hyphens are its own. Nor in section-page locators ("3-12"), which carry the range

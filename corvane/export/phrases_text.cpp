@@ -12,9 +12,7 @@ namespace xp {
 
 std::string spaced_commas(const std::string& pages) { return text::replace_all(pages, ",", ", "); }
 
-bool locators_are_links() { return locator_style == "url" || locator_style == "heading"; }
-
-bool hyphens_are_ranges() { return locator_style != "multi" && !locators_are_links(); }
+bool hyphens_are_ranges() { return locator_style != "multi" && !corvane::locators_are_links(); }
 
 bool starts_letter_group(const std::string& key, bool allow_quote) {
   return bool(re::match(re::compiled(allow_quote ? "[\"']?[A-Za-z]" : "[A-Za-z]"), key));
@@ -117,7 +115,7 @@ std::string do_alsounder_text(const Entry& entry) {
 
 std::string do_pages_text(const Entry& entry) {
   if (has(entry.pages)) {
-    if (xp::locators_are_links()) return xp::spaced_commas(*entry.pages);
+    if (locators_are_links()) return xp::spaced_commas(*entry.pages);
     std::string out = text_decorate(elide(xp::spaced_commas(*entry.pages)));
     if (xp::hyphens_are_ranges()) out = text::replace_all(out, "-", range_sep_text);
     return out;

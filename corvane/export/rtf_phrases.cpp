@@ -118,7 +118,7 @@ std::string do_pages_rtf(const Entry& entry) {
 std::string do_pages_rtf_plain(const Entry& entry) {
   if (has(entry.pages)) {
     const std::string pages = xp::spaced_commas(*entry.pages);
-    return xp::locators_are_links() ? rtf_encode(pages) : rtf_decorate(elide(pages));
+    return locators_are_links() ? rtf_encode(pages) : rtf_decorate(elide(pages));
   }
   // The plain-text phrases are encoded too, so that the file stays ASCII and a brace in a
   // target cannot end a group.

@@ -51,7 +51,7 @@ std::string do_alsounder_xtg(const Entry& entry) {
 // code, so the file stays in ASCII as its other characters are.
 std::string do_pages_xtg(const Entry& entry) {
   if (has(entry.pages)) {
-    if (xp::locators_are_links()) return xtg_literal(xp::spaced_commas(*entry.pages));
+    if (locators_are_links()) return xtg_literal(xp::spaced_commas(*entry.pages));
     const std::string rendered = xtg_decorate(elide(xp::spaced_commas(*entry.pages)));
     if (!xp::hyphens_are_ranges()) return rendered;
     return text::replace_all(rendered, "-", xtg_encode(range_sep_text));

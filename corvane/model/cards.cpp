@@ -216,7 +216,7 @@ CardView parse_card_memo(std::string_view card, HeadingMemo& memo) {
 }  // namespace model_detail
 
 bool check_syntax(std::string_view card, bool complete) {
-  if (locator_style == "url" || locator_style == "heading") {
+  if (locators_are_links()) {
     if (std::optional<Split> sp = split_card(card)) return do_check_syntax(sp->heading, false);
   }
   return do_check_syntax(card, complete);

@@ -9,8 +9,6 @@ using namespace model_detail;
 
 namespace {
 
-bool link_style() { return locator_style == "url" || locator_style == "heading"; }
-
 bool check_single(const std::string& t, const std::string& c) {
   if (is_int(c) || is_rom(c) || is_annot_single(c) || is_annot_rom(c)) return true;
   re::Match m = rx_match(rx<R"(([_\*]+)?([0-9]+)-([0-9]+)(.+)?$)">(), t);
@@ -45,8 +43,8 @@ bool check_multi(const std::string& s, const std::string& t) {
 }  // namespace
 
 bool check_pages(std::string_view str, bool check_urls) {
-  if (check_urls && link_style()) return check_url(text::trim(str));
-  if (link_style()) return true;
+  if (check_urls && locators_are_links()) return check_url(text::trim(str));
+  if (locators_are_links()) return true;
   std::string s(str);
   if (compression_in && locator_style == "single") s = expand(s);
   const std::string t = trimmed(s);

@@ -486,7 +486,7 @@ void pipeline_detail::normalize_entry_lists(std::vector<std::vector<Entry>>& lis
                                             std::size_t count) {
   // Link targets are no page numbers: parsed as such they would vanish from the page-order
   // view, which calls this step whatever the style.
-  if (locator_style == "url" || locator_style == "heading") {
+  if (locators_are_links()) {
     for (std::size_t p = 0; p < count; ++p) normalize_links(lists[p]);
     return;
   }

@@ -112,6 +112,9 @@ inline std::string range_sep_html;
 inline std::string range_sep_rtf;
 inline std::string range_sep_text;
 
+// Whether the locators are web addresses (the Link style) or heading-link targets rather than
+// pages: they hold no ranges, and their characters are their own.
+inline bool locators_are_links() { return locator_style == "url" || locator_style == "heading"; }
 // Derives the five range separators from locator_style, input_sep, input_other and range_sep.
 // Whoever changes one of those four settings calls it before any locator is parsed or written.
 // range_sep_rtf is a replacement template: its doubled backslash writes one.

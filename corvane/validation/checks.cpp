@@ -16,13 +16,13 @@ void append(std::string& msg, const std::string& text) {
 }
 
 std::string locator_word() {
-  return locator_style == "url" || locator_style == "heading" ? "URL(s)" : "page number(s)";
+  return locators_are_links() ? "URL(s)" : "page number(s)";
 }
 
 }  // namespace
 
 bool target_adds_levels(const std::string& line) {
-  if (locator_style != "url" && locator_style != "heading") return false;
+  if (!locators_are_links()) return false;
   const Card card = parse_card(line);
   return card.target && card.target->find('>') != std::string::npos;
 }
