@@ -125,8 +125,9 @@ const std::vector<Row>& item_rows() {
       cmd("Duplicate and Flip", 3, "Mod+9", {"duplicate_flip"}),
       vary(cmd("Flip in Parentheses", 10, "Mod+Shift+1", {"flip_parens"}), "Mod+Shift+J",
            nullptr),
-      // The N of "Names", like its neighbour's P of "Parentheses" a letter of its own.
-      vary(cmd("Flip Names in Parentheses", 5, "Mod+Shift+2", {"flip_names_parens"}),
+      // The h of "Parentheses": the one letter of the label no other entry of the menu
+      // underlines, so that Alt+I, H reaches it (the N of "Names" is New Item's).
+      vary(cmd("Flip Names in Parentheses", 20, "Mod+Shift+2", {"flip_names_parens"}),
            "Mod+Shift+K", nullptr),
       cascade("Capitalize", 4, "cap"),
       cascade("Uncapitalize", 10, "lower"),

@@ -466,4 +466,19 @@ TEST_F(Keys, EveryMacKeyRunsItsOneCommand) {
   run_table(darwin_rows());
 }
 
+// The menus from the keyboard: Alt+I opens Item, and the letter Flip Names in Parentheses
+// underlines runs it and nothing above it (its N would be New Item's).
+TEST_F(Journey, ItemMenuLetterReachesFlipNamesInParentheses) {
+  start();
+  click_edit_pane();
+  type("Tull, Ada (Bram Oak)#7");
+  press("Alt-i");
+  settle(150);
+  press("h");
+  settle(250);
+  EXPECT_NE(edit_text().find("Oak, Bram (Ada Tull)#7"), std::string::npos) << edit_text();
+  EXPECT_TRUE(messages().empty());
+  EXPECT_FALSE(open(corvane::edit_dlog)) << "New Item opened";
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 // The menu bar as each platform builds it, in a real Tk interpreter: positions, labels,
 // underlines, accelerator texts, the entries that start disabled, and the Recent Files list.
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -171,6 +173,47 @@ TEST_F(Menus, EditAndItemAccelerators) {
   // Position 12 past the last entry reaches the last one, as the focus switchers rely on.
   corvane::set_entry_state(corvane::edit_menu, 12, false);
   EXPECT_EQ(opt(corvane::edit_menu, 11, "-state"), "disabled");
+}
+
+// Alt and a letter runs the first entry that underlines it, so an entry sharing its letter with
+// one above it cannot be reached by keyboard. The shared letters the menus' layout fixes:
+// Configuration's Abbreviations and Apply Template everywhere, Windows' Paste Formatted with
+// Find, macOS's plain Group on Highlights with Group on Heading.
+TEST_F(Menus, EveryEntryHasALetterOfItsOwn) {
+  const std::string fixed = "Abbreviations... / Apply Template...";
+  const std::vector<std::pair<const char*, std::vector<std::string>>> platforms = {
+      {"linux", {fixed}},
+      {"win32", {fixed, "Find... / Paste Formatted"}},
+      {"darwin", {fixed, "Group on Highlights... / Group on Heading..."}},
+  };
+  for (const auto& [p, want] : platforms) {
+    build(p);
+    std::vector<std::string> clashes;
+    std::vector<std::string> todo;
+    for (int i = 0; i < size(bar()); ++i)
+      if (tk::call({bar(), "type", std::to_string(i)}) == "cascade")
+        todo.push_back(opt(bar(), i, "-menu"));
+    while (!todo.empty()) {
+      const std::string menu = todo.back();
+      todo.pop_back();
+      std::map<std::string, std::string> seen;
+      for (int i = 0; i < size(menu); ++i) {
+        const std::string type = tk::call({menu, "type", std::to_string(i)});
+        if (type == "separator" || type == "tearoff") continue;
+        if (type == "cascade") todo.push_back(opt(menu, i, "-menu"));
+        const std::string label = opt(menu, i, "-label");
+        const std::string u = opt(menu, i, "-underline");
+        // The underline counts characters, and labels such as "✓ Locators" are not ASCII.
+        const std::string letter =
+            tk::call({"string", "tolower", tk::call({"string", "index", label, u})});
+        if (letter.empty()) continue;
+        auto [it, fresh] = seen.emplace(letter, label);
+        if (!fresh) clashes.push_back(it->second + " / " + label);
+      }
+    }
+    std::sort(clashes.begin(), clashes.end());
+    EXPECT_EQ(clashes, want) << p;
+  }
 }
 
 TEST_F(Menus, CaseSubmenusPassTheFlag) {
