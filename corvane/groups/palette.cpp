@@ -75,7 +75,7 @@ void do_groups_popup(const opt_str&, bool silent) {
     const std::string label = frame + ".row" + std::to_string(row);
     tk::call({"label", label, "-text", name, "-height", "1", "-width", "14"});
     tk::call({"grid", label, "-row", std::to_string(row), "-column", "0", "-pady", "2"});
-    tk::call({"bind", label, "<ButtonRelease-1>", tk::make_list({"::corvane::groups_row", id})});
+    tk::call({"bind", label, "<ButtonRelease-1>", tk::bind_script({"::corvane::groups_row", id})});
     tk::call({"bind", label, "<Button-1>", tk::make_list({"focus", path})});
     ++row;
   }

@@ -17,10 +17,6 @@ namespace highlights_detail {
 
 std::vector<std::string> pane_tags() { return tk::split_list(tk::call({input_text, "tag", "names"})); }
 
-std::string bind_script(const std::vector<std::string>& words) {
-  return text::replace_all(tk::make_list(words), "%", "%%");
-}
-
 void info_box(const std::string& title, const std::string& message) {
   tk::call({"tk_messageBox", "-parent", root, "-icon", "info", "-type", "ok", "-title", title,
             "-message", message});

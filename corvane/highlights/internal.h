@@ -9,9 +9,6 @@ namespace corvane::highlights_detail {
 
 // The edit pane's tag names, lowest priority first.
 std::vector<std::string> pane_tags();
-// A bind script calling these words; "%" is doubled so that bind's substitution leaves colour
-// text as it is.
-std::string bind_script(const std::vector<std::string>& words);
 void info_box(const std::string& title, const std::string& message);
 // Frees the Windows palettes that were replaced (after idle).
 void drop_retired_pickers();

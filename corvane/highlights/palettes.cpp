@@ -76,16 +76,16 @@ void add_label_row(const std::string& palette, const std::string& frame, int row
   if (color) words.insert(words.end(), {"-background", *color, "-foreground", *color});
   tk::call(words);
   tk::call({"grid", lab, "-row", std::to_string(row), "-column", "0", "-pady", "2"});
-  tk::call({"bind", lab, "<ButtonRelease-1>", bind_script(action)});
-  tk::call({"bind", lab, "<Button-1>", bind_script({"focus", palette})});
+  tk::call({"bind", lab, "<ButtonRelease-1>", tk::bind_script(action)});
+  tk::call({"bind", lab, "<Button-1>", tk::bind_script({"focus", palette})});
 }
 
 void bind_window(const std::string& palette, const std::string& move_command) {
   if (platform != "win32") {
-    tk::call({"bind", palette, "<Escape>", bind_script({"destroy", palette})});
-    tk::call({"bind", palette, "<Enter>", bind_script({"focus", palette})});
+    tk::call({"bind", palette, "<Escape>", tk::bind_script({"destroy", palette})});
+    tk::call({"bind", palette, "<Enter>", tk::bind_script({"focus", palette})});
   }
-  tk::call({"bind", palette, "<Configure>", bind_script({move_command})});
+  tk::call({"bind", palette, "<Configure>", tk::bind_script({move_command})});
 }
 
 Picker::Action picker_action(std::vector<std::string> words) {
@@ -294,9 +294,9 @@ void do_group_highlights_popup(const opt_str&) {
   int row = 0;
   for (const std::string& c : colors)
     add_label_row(palette, frame, row++, c, "MMMMMM", {"::corvane::group_highlights_color_row", c});
-  tk::call({"bind", palette, "<Escape>", bind_script({"destroy", palette})});
-  tk::call({"bind", palette, "<Enter>", bind_script({"focus", palette})});
-  tk::call({"bind", palette, "<Configure>", bind_script({"::corvane::group_highlights_move"})});
+  tk::call({"bind", palette, "<Escape>", tk::bind_script({"destroy", palette})});
+  tk::call({"bind", palette, "<Enter>", tk::bind_script({"focus", palette})});
+  tk::call({"bind", palette, "<Configure>", tk::bind_script({"::corvane::group_highlights_move"})});
   fit::fit_window(palette);
 }
 

@@ -262,6 +262,15 @@ std::string make_list(const std::vector<std::string>& items) {
   return out;
 }
 
+std::string bind_script(const std::vector<std::string>& words) {
+  std::string script;
+  for (char c : make_list(words)) {
+    if (c == '%') script += '%';
+    script += c;
+  }
+  return script;
+}
+
 void set_var(const std::string& name, const std::string& value) {
   Tcl_Interp* in = require_interp("set_var");
   Tcl_Obj* v = new_obj(value);

@@ -64,6 +64,9 @@ std::string obj_string(Tcl_Obj* obj);
 // Tcl list helpers.
 std::vector<std::string> split_list(std::string_view list);
 std::string make_list(const std::vector<std::string>& items);
+// A command of words for `bind`: the list with its "%" doubled, so that bind's substitutions
+// leave words that hold one (a group name, a colour) as they are.
+std::string bind_script(const std::vector<std::string>& words);
 
 // Binds a constant script of our own (bind's % substitutions apply) to the release of Return in
 // window, run only when that Return was also pressed in window: the release of a Return that

@@ -7,6 +7,7 @@
 
 #include "corvane/groups/groups.h"
 #include "corvane/shell/shell.h"
+#include "support/tk/tk.h"
 #include "tests/journeys/journey.h"
 
 namespace {
@@ -42,6 +43,28 @@ TEST_F(Journey, NewGroupRefusesTheNameOfAPaneMark) {
                                                  "pane's own marks. Please choose another name."});
   EXPECT_FALSE(corvane::groups.find("sel"));
   EXPECT_TRUE(gui::exists(*corvane::new_group_dlog)) << "the dialog stays for another name";
+}
+
+// A palette row calls its group by id as it stands, "%" and all: bind's own substitutions must
+// not turn "%W" into the row's window, which joined the card to no group and left none current.
+TEST_F(Journey, APaletteRowJoinsItsGroupWhateverItsNameHolds) {
+  start();
+  click_edit_pane();
+  type("Apples#3\nCherries#7");
+  menu({"Groups", "New Group..."});
+  ASSERT_TRUE(wait_for([] { return corvane::new_group_dlog && gui::exists(*corvane::new_group_dlog); }));
+  type("%W x");
+  press("Return");
+  settle(100);
+  ASSERT_TRUE(corvane::groups.find("%W_x"));
+  menu({"Groups", "Add Item to Group"});
+  ASSERT_TRUE(wait_for([] { return corvane::groups_popup && gui::exists(*corvane::groups_popup); }));
+  click_text(corvane::input_text, "2.2");
+  click(*corvane::groups_popup + ".frame.row0");
+  settle(100);
+  EXPECT_EQ(corvane::current_group.value_or(""), "%W_x");
+  EXPECT_EQ(tk::call({corvane::input_text, "tag", "ranges", "%W_x"}), "2.0 2.10");
+  EXPECT_TRUE(messages().empty());
 }
 
 }  // namespace
