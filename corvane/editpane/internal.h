@@ -50,6 +50,11 @@ bool selection_breaks_lines_in_view();
 // The pane's own handling of typed characters: a wide character goes in as all inserted text
 // does; in the line-by-line views (views) a character typed over a selection is checked first.
 void bind_typing(bool views);
+// The current card's band over the whole of one line again, the first it touches. The toolkit
+// gives a character typed inside a tagged stretch the tag of both its neighbours, so a line
+// break typed inside the current card takes the band onto the next line; and an undo puts
+// characters back at the card's end without it.
+void keep_curcard_on_one_line();
 // A warning box over the main window.
 void warn(const std::string& title, const std::string& message);
 
