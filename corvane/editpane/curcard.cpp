@@ -16,6 +16,7 @@ namespace corvane {
 namespace {
 
 using editpane_detail::has_tag;
+using editpane_detail::tag_ranges;
 
 
 constexpr const char* collapse_failure =
@@ -71,6 +72,22 @@ void highlight_card(const opt_str&, bool raise_tag) {
   }
   if (editpane_services.refresh_card_dialog) editpane_services.refresh_card_dialog();
 }
+
+namespace editpane_detail {
+
+void keep_curcard_on_one_line() {
+  const std::vector<std::string> ranges = tag_ranges("curcard");
+  if (ranges.empty()) return;
+  // The first line the band touches holds the start of the card it was put on; a card split
+  // with Return leaves the rest of its text as a new card on the line below.
+  const std::string start = std::to_string(index2line(ranges.front())) + ".0";
+  const std::string end = resolved(start + " lineend");
+  if (ranges.size() == 2 && ranges[0] == start && ranges[1] == end) return;
+  tk::call({input_text, "tag", "remove", "curcard", "1.0", "end"});
+  tk::call({input_text, "tag", "add", "curcard", start, end});
+}
+
+}  // namespace editpane_detail
 
 void select_card(const opt_str&) {
   tk::call({input_text, "tag", "add", "sel", "insert linestart", "insert lineend"});

@@ -1,8 +1,10 @@
 // The content-changed hub: every change of the edit pane ends here, so that the title, the
-// document commands, the modified flag, the typing check and the live preview follow the pane.
+// document commands, the modified flag, the current card's band, the typing check and the live
+// preview follow the pane.
 #include <string>
 
 #include "corvane/editpane/editpane.h"
+#include "corvane/editpane/internal.h"
 #include "corvane/preview/preview.h"
 #include "corvane/settings/settings.h"
 #include "corvane/shell/shell.h"
@@ -24,6 +26,7 @@ std::string shown_path() {
 }  // namespace
 
 void make_dirty(const opt_str&, bool preview, bool dirty, bool load, bool type_check) {
+  editpane_detail::keep_curcard_on_one_line();
   if (dirty) tk::call({input_text, "edit", "modified", "1"});
   const std::string path = shown_path();
   // One reading serves the whole call: emptying a modified pane still shows "*" this time.

@@ -107,11 +107,7 @@ void install_editpane() {
   // line goes back to its own card's place, a selection that holds a line break would join two
   // cards and move the rest. Keys with Control or Alt type nothing and go on as they are.
   tk::command("::corvane::type_over_selection", [](const tk::Args& a) {
-    if (!types_character(a)) return std::string();
-    // The toolkit replaces the selection only when the cursor stands in it.
-    if (!editpane_detail::selection_breaks_lines_in_view() ||
-        tk::call({input_text, "compare", "sel.first", "<=", "insert"}) != "1" ||
-        tk::call({input_text, "compare", "sel.last", ">=", "insert"}) != "1")
+    if (!types_character(a) || !editpane_detail::typing_joins_cards_in_view())
       return std::string();
     my_beep();
     throw tk::break_event{};

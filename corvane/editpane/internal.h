@@ -47,9 +47,16 @@ long entry_selection_length(const std::string& entry);
 // In the sorted and group views, whether the pane's selection holds a line break, which a
 // deletion or a character typed over it would take, joining two cards.
 bool selection_breaks_lines_in_view();
+// Whether a character typed now would replace such a selection.
+bool typing_joins_cards_in_view();
 // The pane's own handling of typed characters: a wide character goes in as all inserted text
 // does; in the line-by-line views (views) a character typed over a selection is checked first.
 void bind_typing(bool views);
+// The current card's band over the whole of one line again, the first it touches. The toolkit
+// gives a character typed inside a tagged stretch the tag of both its neighbours, so a line
+// break typed inside the current card takes the band onto the next line; and an undo puts
+// characters back at the card's end without it.
+void keep_curcard_on_one_line();
 // A warning box over the main window.
 void warn(const std::string& title, const std::string& message);
 

@@ -168,7 +168,13 @@ void next_level(const opt_str&) {
 }
 
 std::string enter_pages(const opt_str&) {
-  tk::call({input_text, "insert", "insert", "#"});
+  // The "#" goes in as a typed "#" would, over the offer or the selection the cursor stands in.
+  drop_offer_typed_over();
+  if (typing_joins_cards_in_view()) {
+    my_beep();
+    return "break";
+  }
+  tk::call({"tk::TextInsert", input_text, "#"});
   color_char();
   return "break";
 }
@@ -194,6 +200,13 @@ bool selection_breaks_lines_in_view() {
   if (!editing_group && !editing_sorted) return false;
   return !tag_ranges("sel").empty() &&
          tk::call({input_text, "get", "sel.first", "sel.last"}).find('\n') != std::string::npos;
+}
+
+bool typing_joins_cards_in_view() {
+  // The toolkit replaces the selection only when the cursor stands in it.
+  return selection_breaks_lines_in_view() &&
+         tk::call({input_text, "compare", "sel.first", "<=", "insert"}) == "1" &&
+         tk::call({input_text, "compare", "sel.last", ">=", "insert"}) == "1";
 }
 
 }  // namespace editpane_detail

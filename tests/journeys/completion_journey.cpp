@@ -232,6 +232,7 @@ TEST_F(CompletionJourney, UndoTakesBackTakenOffersAndNeverBringsOneBack) {
       {"Escape", {"Escape"}, "Smith, Anna", "Sm", {""}},
       {"BackSpace", {"BackSpace"}, "Smart cards", "S", {"Sm", ""}},
       {"Delete", {"Delete"}, "Sm", "Sm", {""}},
+      {"a typed \";\"", {"semicolon", "9"}, "Sm#9", "Sm#9", {""}},
       {"Save", {"Control-s"}, "Smart cards", "Smart cards", {"Sm", ""}},
       // Left behind with End, the offer stays, and goes into the history once typing goes on.
       {"End and typing on", {"End", "x"}, "Smart cardsx", "Smart cardsx",

@@ -222,21 +222,28 @@ TEST_F(GroupEditJourney, ACardTypedInTheGroupIsSavedAsCreatedOnly) {
 }
 
 // A character typed over a selection replaces it, except where the selection holds a line break:
-// that would join two of the group's cards.
+// that would join two of the group's cards. The ";" key, which types "#", is no exception.
 TEST_F(GroupEditJourney, TypingOverASelectionJoinsNoCards) {
   edit_fruit_group();
   ASSERT_EQ(edit_text(), "Apples#3\nCherries#7");
-  click_text(corvane::input_text, "1.5");
-  press("Shift-Down");
-  type("x");
-  EXPECT_EQ(edit_text(), "Apples#3\nCherries#7") << "a typed character joined two cards";
+  for (const char* typed : {"x", ";"}) {
+    click_text(corvane::input_text, "1.5");
+    press("Shift-Down");
+    type(typed);
+    EXPECT_EQ(edit_text(), "Apples#3\nCherries#7") << "a typed " << typed << " joined two cards";
+  }
   click_text(corvane::input_text, "2.0");
   press("Shift-Right");
   press("Shift-Right");
   type("Bl");
   EXPECT_EQ(edit_text(), "Apples#3\nBlerries#7");
+  click_text(corvane::input_text, "2.7");
+  press("Shift-Right");
+  press("Shift-Right");
+  type(";");
+  EXPECT_EQ(edit_text(), "Apples#3\nBlerrie#7");
   menu({"Groups", "Revert to Index"});
-  EXPECT_EQ(edit_text(), "Apples#3\nBananas#5\nBlerries#7");
+  EXPECT_EQ(edit_text(), "Apples#3\nBananas#5\nBlerrie#7");
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
-// The keys beside the tables, pressed as a user presses them: shortcut chords leave the typing
-// aids alone, also when their modifiers are let go before the key, a separator typed so is
-// coloured, the Linux quote key also shows today's created cards, the Edit Item dialog completes
-// nothing and its Escape, Tab and Return keep working, Find & Replace answers Return and keeps
-// its key check, and the error marks' tooltips show their messages as written, one at a time.
+// The keys beside the tables, pressed as a user presses them: shortcut chords leave the typing aids
+// alone, also when their modifiers are let go before the key, a separator typed so is coloured, ";"
+// types "#" over a selection as the "#" key does, the Linux quote key also shows today's created
+// cards, the Edit Item dialog completes nothing and its Escape, Tab and Return keep working, Find &
+// Replace answers Return and keeps its key check, and the error marks' tooltips show their messages
+// as written, one at a time.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -158,6 +160,50 @@ TEST_F(KeyAids, SeparatorsTypedWithShiftLetGoFirstAreColoured) {
   ASSERT_EQ(edit_text(), "fish>salmon#12+trout");
   EXPECT_EQ(gui::tag_ranges(corvane::input_text, "syntax"),
             (std::vector<std::string>{"1.4", "1.5", "1.11", "1.12", "1.14", "1.15"}));
+}
+
+// ";" types the locator separator as the "#" key types it: over the selection it stands in, which
+// it replaces, coloured the same way.
+TEST_F(KeyAids, SemicolonTypesOverTheSelectionAsTheHashKey) {
+  const struct {
+    const char* card;
+    std::function<void()> select;
+    const char* shown;
+  } cases[] = {
+      {"apple#12",
+       [this] {
+         click_text(corvane::input_text, "1.6");
+         click_text(corvane::input_text, "1.6");
+       },
+       "apple##"},
+      {"apple>12",
+       [this] {
+         click_text(corvane::input_text, "1.5");
+         press("Shift-Right");
+       },
+       "apple#12"},
+  };
+  start();
+  click_edit_pane();
+  for (const auto& c : cases) {
+    std::vector<std::string> typed_tags;
+    for (const char* key : {"numbersign", "semicolon"}) {
+      SCOPED_TRACE(std::string(c.card) + " " + key);
+      press("Control-a");
+      press("Delete");
+      type(c.card);
+      c.select();
+      ASSERT_FALSE(gui::tag_ranges(corvane::input_text, "sel").empty());
+      press(key);
+      settle(30);
+      EXPECT_EQ(edit_text(), c.shown);
+      EXPECT_TRUE(gui::tag_ranges(corvane::input_text, "sel").empty());
+      EXPECT_EQ(tk::call({corvane::input_text, "get", "insert -1c", "insert"}), "#");
+      const std::vector<std::string> tags = gui::tags_at(corvane::input_text, "insert -1c");
+      if (typed_tags.empty()) typed_tags = tags;
+      EXPECT_EQ(tags, typed_tags);
+    }
+  }
 }
 
 TEST_F(KeyAids, ChordsLetGoControlFirstLeaveTheTypingAidsAlone) {

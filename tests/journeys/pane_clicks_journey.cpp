@@ -1,8 +1,11 @@
 // The mouse in the edit pane: a click or a middle-button paste past the end of a short card stays on that card,
-// wherever along the empty rest of its line the pointer is.
+// wherever along the empty rest of its line the pointer is; the band of the card clicked covers
+// that one line, whole, also once the card is split or an edit of it is undone.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "corvane/shell/shell.h"
 #include "tests/journeys/journey.h"
@@ -75,6 +78,47 @@ TEST_F(Journey, AMiddleClickPasteIsShownAndSaved) {
   press("Control-s");
   settle(50);
   EXPECT_EQ(read(path), "!lexmora\nRoses#4, 29\nTulips#9\n");
+}
+
+// Return splits the card in two and the band stays on the first part, where the card began; an
+// undo puts the characters of the card's end back inside the band.
+TEST_F(Journey, TheCurrentCardsBandCoversItsOneLine) {
+  const struct {
+    const char* what;
+    const char* cards;
+    const char* clicked;  // the index clicked, which makes that line the current card
+    std::function<void()> act;
+    const char* shown;
+    std::vector<std::string> band;  // the ranges of the tag curcard then
+  } cases[] = {
+      {"Return before a heading separator", "cats>wild cats#12\ndogs#3\n", "1.4",
+       [this] { press("Return"); }, "cats\n>wild cats#12\ndogs#3", {"1.0", "1.4"}},
+      {"undo of Delete Pages", "apple#12\npear#3\n", "1.2",
+       [this] {
+         delete_pages("2", "10");
+         ASSERT_EQ(edit_text(), "apple#10\npear#3");
+         focus_on(corvane::input_text);
+         press("Control-z");
+         settle(50);
+       },
+       "apple#12\npear#3", {"1.0", "1.8"}},
+  };
+  start();
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto index = dir / ("cards" + std::to_string(++n) + ".lmx");
+    write(index, std::string("!lexmora\n") + c.cards);
+    answer("tk_getOpenFile", index.string());
+    press("Control-o");
+    settle(50);
+    click_text(corvane::input_text, c.clicked);
+    c.act();
+    EXPECT_EQ(edit_text(), c.shown);
+    EXPECT_EQ(gui::tag_ranges(corvane::input_text, "curcard"), c.band);
+    press("Control-s");
+    settle(50);
+  }
 }
 
 }  // namespace
