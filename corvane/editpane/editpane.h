@@ -100,15 +100,19 @@ struct SortedView {
 };
 SortedView sort_lines(const std::vector<std::string>& lines);
 
-// The pane rebuilt in its pre-sort order from the view's lines (pure). Lines past saved_len are
-// kept in order after the others and listed in `added` (line numbers from 1). No value when the
-// view has fewer than saved_len lines: a sorted line number would then point past the last line.
+// The pane rebuilt in its pre-sort order from the view's lines (pure). now_at gives, for each
+// sorted line number from 1 to saved_len in turn, the view line (from 1) that holds that line
+// now. Every other line of the view was added there, wherever it stands: those lines follow the
+// others in their order and are listed in `added` (line numbers from 1). No value when the
+// sorted lines no longer stand on lines of their own in their order (two were joined or one
+// taken out): a place would then receive its neighbour's line.
 struct RevertedView {
   std::string text;  // the lines joined by "\n", no line break after the last
   std::vector<int> added;
 };
 std::optional<RevertedView> revert_lines(const std::vector<std::string>& view_lines,
-                                         const std::map<int, int>& entries_map, int saved_len);
+                                         const std::map<int, int>& entries_map, int saved_len,
+                                         const std::vector<int>& now_at);
 
 // A stored "line.column" index of the pane before sorting, moved to where its line stands after
 // the revert, which no longer has the empty lines (empty_lines ascending). An index on an empty

@@ -107,23 +107,35 @@ SortedView sort_lines(const std::vector<std::string>& lines) {
 }
 
 std::optional<RevertedView> revert_lines(const std::vector<std::string>& view_lines,
-                                         const std::map<int, int>& map, int saved_len) {
+                                         const std::map<int, int>& map, int saved_len,
+                                         const std::vector<int>& now_at) {
   const int count = int(view_lines.size());
-  if (count < saved_len) return std::nullopt;
-  RevertedView out;
-  for (int i = 1; i <= count; ++i) {
-    if (i <= saved_len) {
-      auto it = map.find(i);
-      if (it == map.end() || it->second < 1 || it->second > count) return std::nullopt;
-      const std::string& line = view_lines[std::size_t(it->second) - 1];
-      // A card cleared in the view leaves an empty line at its place.
-      if (!text::trim(line).empty()) out.text += line;
-    } else {
-      out.text += view_lines[std::size_t(i) - 1];
-      out.added.push_back(i);
-    }
-    if (i < count) out.text += "\n";
+  if (int(now_at.size()) != saved_len) return std::nullopt;
+  // The sorted lines keep their order in the view, each on a line of its own; two on one line
+  // were joined, and putting the rest back would move cards onto their neighbours' places.
+  std::vector<bool> sorted(std::size_t(count) + 1, false);
+  int above = 0;
+  for (const int at : now_at) {
+    if (at <= above || at > count) return std::nullopt;
+    sorted[std::size_t(at)] = true;
+    above = at;
   }
+  RevertedView out;
+  std::vector<std::string> lines;
+  for (int i = 1; i <= saved_len; ++i) {
+    auto it = map.find(i);
+    if (it == map.end() || it->second < 1 || it->second > saved_len) return std::nullopt;
+    const std::string& line = view_lines[std::size_t(now_at[std::size_t(it->second) - 1]) - 1];
+    // A card cleared in the view leaves an empty line at its place.
+    lines.push_back(text::trim(line).empty() ? "" : line);
+  }
+  // Every other line was added in the view, wherever it was put: new cards follow the index.
+  for (int v = 1; v <= count; ++v) {
+    if (sorted[std::size_t(v)]) continue;
+    lines.push_back(view_lines[std::size_t(v) - 1]);
+    out.added.push_back(int(lines.size()));
+  }
+  out.text = text::join(lines, "\n");
   return out;
 }
 

@@ -26,6 +26,30 @@ std::vector<std::string> view_lines() {
   return lines;
 }
 
+// Each sorted line's start carries a mark, so that the revert finds the line wherever lines put
+// in above it have moved it. The toolkit's default right gravity keeps a mark with its line
+// when a line is inserted at the very start of it.
+std::string line_mark(int sorted_line) { return "corvane_sorted_" + std::to_string(sorted_line); }
+
+void mark_sorted_lines() {
+  for (int s = 1; s <= saved_len; ++s)
+    tk::call({input_text, "mark", "set", line_mark(s), std::to_string(s) + ".0"});
+}
+
+void unmark_sorted_lines() {
+  if (saved_len < 1) return;
+  tk::Args words = {input_text, "mark", "unset"};
+  for (int s = 1; s <= saved_len; ++s) words.push_back(line_mark(s));
+  tk::call(words);
+}
+
+// The view line that holds each sorted line now, by sorted line number.
+std::vector<int> sorted_lines_now() {
+  std::vector<int> at;
+  for (int s = 1; s <= saved_len; ++s) at.push_back(index2line(line_mark(s)));
+  return at;
+}
+
 bool window_exists(const Handle& w) {
   return w && !w->empty() && tk::call({"winfo", "exists", *w}) == "1";
 }
@@ -54,6 +78,8 @@ void sort_edit_pane(const opt_str&) {
     warn("Sort Input", sort_failed);
     return;
   }
+  // The marks of a view left by opening another index.
+  unmark_sorted_lines();
   entries_map = view.entries_map;
   saved_len = view.saved_len;
   sorted_empty_lines = view.empty_lines;
@@ -79,6 +105,7 @@ void sort_edit_pane(const opt_str&) {
     return;
   }
 
+  mark_sorted_lines();
   saved_autosave = autosave_int;
   autosave_int = "0";
   do_preview(std::nullopt, true, suppress_preview);
@@ -97,14 +124,15 @@ void sort_edit_pane(const opt_str&) {
 
 void revert_edit_pane(const opt_str&, bool env_only) {
   if (!env_only) {
-    const std::optional<RevertedView> back = revert_lines(view_lines(), entries_map, saved_len);
+    const std::optional<RevertedView> back =
+        revert_lines(view_lines(), entries_map, saved_len, sorted_lines_now());
     if (!back) {
       // Lines were joined or deleted in the view: putting the rest back by number would move
       // cards onto their neighbours' places. The view stays, so nothing is lost.
       warn("Revert Edit Pane",
-           "The sorted edit pane has fewer lines than when it was sorted, so its lines can no "
-           "longer be put back in their places. Undo the change that removed the lines, or "
-           "save the index in sorted form.");
+           "Lines of the sorted edit pane have been joined or deleted since it was sorted, so its "
+           "lines can no longer be put back in their places. Undo the change that removed the "
+           "lines, or save the index in sorted form.");
       return;
     }
     clear_pane();
@@ -121,6 +149,7 @@ void revert_edit_pane(const opt_str&, bool env_only) {
     apply_date_tags();
   }
   sorted_empty_lines.clear();
+  unmark_sorted_lines();
   do_color_syntax();
   do_preview(std::nullopt, true, suppress_preview);
   editing_sorted = false;

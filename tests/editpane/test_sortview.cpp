@@ -25,6 +25,13 @@ std::vector<std::string> view_of(const std::string& sorted) {
   return lines;
 }
 
+// Where the sorted lines stand when nothing was put in among them: each on its own number.
+std::vector<int> in_place(int saved_len) {
+  std::vector<int> at;
+  for (int s = 1; s <= saved_len; ++s) at.push_back(s);
+  return at;
+}
+
 struct SortCase {
   std::string before;
   std::string sorted;
@@ -69,7 +76,8 @@ TEST(SortedView, SortsCarriesLinesAndMapsEveryPlace) {
       taken[std::size_t(line)] = true;
     }
     // Sorting and leaving at once gives the non-empty lines in their order, then one empty line.
-    const auto back = revert_lines(view_of(view.text), view.entries_map, view.saved_len);
+    const auto back = revert_lines(view_of(view.text), view.entries_map, view.saved_len,
+                                   in_place(view.saved_len));
     ASSERT_TRUE(back);
     EXPECT_EQ(back->text, c.reverted);
   }
@@ -86,6 +94,7 @@ struct RevertCase {
   std::vector<std::string> view;  // the view's lines when it is left
   std::map<int, int> map;
   int saved_len;
+  std::vector<int> now_at;  // the view line of each sorted line when the view is left
   std::string want;
   std::vector<int> added;
 };
@@ -94,19 +103,65 @@ TEST(SortedView, LeavingPutsEveryLineBackAtItsPlace) {
   const std::map<int, int> map = {{3, 1}, {1, 2}, {2, 3}, {4, 4}};
   const std::vector<RevertCase> cases = {
       {"a card corrected in the view returns corrected",
-       {"alpha#11", "# note", "beta#2", "# end", ""}, map, 4,
+       {"alpha#11", "# note", "beta#2", "# end", ""}, map, 4, in_place(4),
        "# note\nbeta#2\nalpha#11\n# end\n", {5}},
       {"a card cleared in the view leaves an empty line at its place",
-       {"alpha#1", "# note", "   ", "# end", ""}, map, 4, "# note\n\nalpha#1\n# end\n", {5}},
+       {"alpha#1", "# note", "   ", "# end", ""}, map, 4, in_place(4),
+       "# note\n\nalpha#1\n# end\n", {5}},
       {"cards typed at the end come after the others in the order typed",
-       {"alpha#1", "# note", "beta#2", "# end", "x#1", "", "y#2"}, map, 4,
+       {"alpha#1", "# note", "beta#2", "# end", "x#1", "", "y#2"}, map, 4, in_place(4),
        "# note\nbeta#2\nalpha#1\n# end\nx#1\n\ny#2", {5, 6, 7}},
       {"the last empty line deleted: nothing is lost", {"alpha#1", "# note", "beta#2", "# end"},
-       map, 4, "# note\nbeta#2\nalpha#1\n# end", {}},
+       map, 4, in_place(4), "# note\nbeta#2\nalpha#1\n# end", {}},
+      {"a card corrected beside a card put in after it: the correction stays at its place",
+       {"alpha#11", "Mango#70", "# note", "beta#2", "# end", ""}, map, 4, {1, 3, 4, 5},
+       "# note\nbeta#2\nalpha#11\n# end\nMango#70\n", {5, 6}},
+      {"a card put in beside a cleared one: the cleared place stays empty",
+       {"alpha#1", "# note", "", "Mango#70", "# end", ""}, map, 4, {1, 2, 3, 5},
+       "# note\n\nalpha#1\n# end\nMango#70\n", {5, 6}},
   };
   for (const RevertCase& c : cases) {
     SCOPED_TRACE(c.note);
-    const auto back = revert_lines(c.view, c.map, c.saved_len);
+    const auto back = revert_lines(c.view, c.map, c.saved_len, c.now_at);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->text, c.want);
+    EXPECT_EQ(back->added, c.added);
+  }
+}
+
+struct InsertCase {
+  std::vector<std::pair<int, std::string>> put_in;  // in turn: the view line a new line takes
+  std::string want;
+  std::vector<int> added;
+};
+
+// New lines put in anywhere in the view: the lines of the view keep their places and the new
+// ones follow them, in the order they stand in the view.
+TEST(SortedView, LinesPutInAmongTheSortedOnesGoAfterThem) {
+  const std::map<int, int> map = {{3, 1}, {1, 2}, {2, 3}, {4, 4}};
+  const std::vector<std::string> sorted = {"alpha#1", "# note", "beta#2", "# end", ""};
+  const std::string back_in_order = "# note\nbeta#2\nalpha#1\n# end\n";
+  const std::vector<InsertCase> cases = {
+      {{{1, "Mango#70"}}, back_in_order + "Mango#70\n", {5, 6}},
+      {{{2, "Mango#70"}}, back_in_order + "Mango#70\n", {5, 6}},
+      {{{3, "Mango#70"}}, back_in_order + "Mango#70\n", {5, 6}},
+      {{{4, "Mango#70"}}, back_in_order + "Mango#70\n", {5, 6}},
+      {{{5, "Mango#70"}}, back_in_order + "Mango#70\n", {5, 6}},
+      {{{6, "Mango#70"}}, back_in_order + "\nMango#70", {5, 6}},
+      {{{2, "Mango#70"}, {5, "Figs#3"}}, back_in_order + "Mango#70\nFigs#3\n", {5, 6, 7}},
+      {{{4, "Figs#3"}, {4, "Mango#70"}}, back_in_order + "Mango#70\nFigs#3\n", {5, 6, 7}},
+      {{{1, ""}, {1, "# new"}}, back_in_order + "# new\n\n", {5, 6, 7}},
+  };
+  for (const InsertCase& c : cases) {
+    SCOPED_TRACE(c.want);
+    std::vector<std::string> view = sorted;
+    std::vector<int> now_at = in_place(4);
+    for (const auto& [line, text] : c.put_in) {
+      view.insert(view.begin() + (line - 1), text);
+      for (int& at : now_at)
+        if (at >= line) ++at;
+    }
+    const auto back = revert_lines(view, map, 4, now_at);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->text, c.want);
     EXPECT_EQ(back->added, c.added);
@@ -115,11 +170,14 @@ TEST(SortedView, LeavingPutsEveryLineBackAtItsPlace) {
 
 TEST(SortedView, RefusesToRevertAViewThatLostLines) {
   const std::map<int, int> map = {{3, 1}, {1, 2}, {2, 3}, {4, 4}};
-  EXPECT_FALSE(revert_lines({"alpha#1# note", "beta#2"}, map, 4));
-  EXPECT_FALSE(revert_lines({}, map, 4));
+  // Two cards joined, and the last line taken out: their lines are shared.
+  EXPECT_FALSE(revert_lines({"alpha#1# note", "beta#2"}, map, 4, {1, 1, 2, 2}));
+  EXPECT_FALSE(revert_lines({"alpha#1", "# note", "beta#2", "# end"}, map, 4, {1, 3, 2, 4}));
+  EXPECT_FALSE(revert_lines({}, map, 4, in_place(4)));
+  EXPECT_FALSE(revert_lines({"alpha#1", "# note", "beta#2", "# end"}, map, 4, in_place(3)));
   // A map that points past the view is refused rather than read.
-  EXPECT_FALSE(revert_lines({"a#1", "b#2"}, {{1, 5}, {2, 1}}, 2));
-  EXPECT_TRUE(revert_lines({""}, {}, 0));
+  EXPECT_FALSE(revert_lines({"a#1", "b#2"}, {{1, 5}, {2, 1}}, 2, in_place(2)));
+  EXPECT_TRUE(revert_lines({""}, {}, 0, {}));
 }
 
 TEST(SortedView, StoredMarksFollowTheirLinesPastDroppedEmptyLines) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "corvane/cards/cards.h"
 #include "corvane/shell/shell.h"
 #include "tests/journeys/journey.h"
 
@@ -140,6 +141,44 @@ TEST_F(SortedViewJourney, NoDeleteJoinsTwoCardsOfTheView) {
   EXPECT_EQ(edit_text(), "Apples#2\nCherries#\nears#4\n");
   menu({"View", "Revert Edit Pane"});
   EXPECT_EQ(edit_text(), "ears#4\nApples#2\nCherries#\n");
+}
+
+// A card dialog opened before the view still offers "Insert after current item": its card lands
+// in the middle of the view. Leaving the view puts every other line back at its own place, the
+// comment with the card below it, and the new card after them.
+TEST_F(SortedViewJourney, ACardInsertedInTheMiddleOfTheViewGoesToTheEnd) {
+  start();
+  const std::string typed =
+      "Pears#4\nApples#2\nKiwi#44\nCherries#9\n# check the kiwi pages\nLemon#44\nFigs#12\n"
+      "Bananas#5\nGrapes#30\nDates#21\nOranges#50\nNectarines#48\nElderberries#25\n"
+      "Quinces#60\nPlums#55\nHoneydew#40\n";
+  open_index(typed);
+  focus_on(corvane::input_text);
+  press("Control-k");
+  settle(100);
+  ASSERT_TRUE(corvane::edit_dlog_open());
+  click(*corvane::edit_dlog + ".insert_frame.current_radio");
+  focus_on(corvane::input_text);
+  menu({"View", "Sort Edit Pane"});
+  settle(50);
+  const std::string sorted =
+      "Apples#2\nBananas#5\nCherries#9\nDates#21\nElderberries#25\nFigs#12\nGrapes#30\n"
+      "Honeydew#40\nKiwi#44\n# check the kiwi pages\nLemon#44\nNectarines#48\nOranges#50\n"
+      "Pears#4\nPlums#55\nQuinces#60\n";
+  ASSERT_EQ(edit_text(), sorted);
+  click_text(corvane::input_text, "8.3");
+  click(corvane::main_entry);
+  type("Mango");
+  click(corvane::locator_entry);
+  type("70");
+  press("Return");
+  settle(100);
+  ASSERT_EQ(edit_text(), "Apples#2\nBananas#5\nCherries#9\nDates#21\nElderberries#25\nFigs#12\n"
+                         "Grapes#30\nHoneydew#40\nMango#70\nKiwi#44\n# check the kiwi pages\n"
+                         "Lemon#44\nNectarines#48\nOranges#50\nPears#4\nPlums#55\nQuinces#60\n");
+  focus_on(corvane::input_text);
+  menu({"View", "Revert Edit Pane"});
+  EXPECT_EQ(edit_text(), typed + "Mango#70\n");
 }
 
 TEST_F(SortedViewJourney, SavedInSortedFormTheIndexHasNoEmptyLineAndNoMovedMarks) {
