@@ -80,9 +80,12 @@ struct LineEdits {
 
 // Whether a heading change of the dialog's card must be carried over to the cards under it.
 bool needs_propagation(const CardItem& diffs);
-// Every card under the old main heading rewritten with the new headings (only replace edits;
-// line numbers never shift). Cards that do not parse or give no record stay as they were.
-LineEdits propagate_lines(std::vector<std::string>& lines, const CardItem& diffs);
+// Every other card under the old main heading rewritten with the new headings (only replace
+// edits; line numbers never shift). Cards that do not parse or give no record, ignored cards and
+// comments stay as they were. card_line is the line the edited card was saved on in place (0
+// when none): a card without a main heading stands under the one it takes from above it there.
+LineEdits propagate_lines(std::vector<std::string>& lines, const CardItem& diffs,
+                          int card_line = 0);
 // Every copy of the old card (a line whose written or filled-in headings are the old ones, then
 // "#") gives way to `card`: the first copy is replaced, later ones removed unless the line below
 // or another card below takes levels from them (past blank and ignored lines, as the completion
@@ -147,7 +150,7 @@ void save_card(const std::string& main_var, const std::string& sub_var,
 void save_card_from_page_preview(const std::string& main, const std::string& sub,
                                  const std::string& subsub, const std::string& locator,
                                  const std::string& loc_type, CardItem& current, bool propagate);
-void propagate_changes(const CardItem& diffs);
+void propagate_changes(const CardItem& diffs, int card_line = 0);
 
 // ---- Closing and line operations (toolkit) ----------------------------------------------------
 

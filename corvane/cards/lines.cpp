@@ -100,6 +100,24 @@ void write_out_readers(std::vector<std::string>& lines, int line, LineEdits& out
   }
 }
 
+// A card that leaves its main heading out stands under the one it takes from the cards above its
+// line, and stays there when the main heading is still left out: the old card, read at its line
+// (which is never read itself), names the main heading whose cards the change is carried to.
+CardItem with_main_from_above(const std::vector<std::string>& lines, CardItem diffs,
+                              int card_line) {
+  if (present(diffs.main) || card_line < 1 || card_line > static_cast<int>(lines.size()))
+    return diffs;
+  const std::string old_card = compose_card("", text(diffs.sub), text(diffs.subsub),
+                                            text(diffs.type), text(diffs.locator));
+  const opt_str full = interpolate_in(lines, card_line, old_card);
+  if (!full) return diffs;
+  const opt_text main = parse_card(*full).main;
+  if (!present(main)) return diffs;
+  if (!present(diffs.new_main)) diffs.new_main = *main;
+  diffs.main = *main;
+  return diffs;
+}
+
 }  // namespace
 
 bool needs_propagation(const CardItem& d) {
@@ -110,12 +128,16 @@ bool needs_propagation(const CardItem& d) {
   return present(d.subsub) && *d.subsub != text(d.new_subsub);
 }
 
-LineEdits propagate_lines(std::vector<std::string>& lines, const CardItem& diffs) {
+LineEdits propagate_lines(std::vector<std::string>& lines, const CardItem& edited,
+                          int card_line) {
   LineEdits out;
-  if (!needs_propagation(diffs)) return out;
+  const CardItem diffs = with_main_from_above(lines, edited, card_line);
+  // Without an old main heading the pattern would take ignored cards and comments ("#...") for
+  // cards under it; nothing stands under no heading.
+  if (!present(diffs.main) || !needs_propagation(diffs)) return out;
   const re::Regex main_pat("^\\s*" + re::escape(text(diffs.main)) + "\\s*[#<>=\\+]|^>");
   for (int i = 1; i <= static_cast<int>(lines.size()); ++i) {
-    if (!re::search(main_pat, lines[i - 1])) continue;
+    if (i == card_line || !re::search(main_pat, lines[i - 1])) continue;
     std::string card = lines[i - 1];
     bool match = true;
     if (carries_over(card)) {

@@ -133,9 +133,9 @@ void now_editing(CardItem& current, const std::string& main, const std::string& 
 
 }  // namespace
 
-void propagate_changes(const CardItem& diffs) {
+void propagate_changes(const CardItem& diffs, int card_line) {
   std::vector<std::string> lines = pane_lines();
-  replay(propagate_lines(lines, diffs), false);
+  replay(propagate_lines(lines, diffs, card_line), false);
 }
 
 void save_card_from_page_preview(const std::string& main, const std::string& sub,
@@ -270,7 +270,8 @@ void save_card(const std::string& main_var, const std::string& sub_var,
       current.new_subsub = subsub;
       current.new_type = loc_type;
       current.new_locator = locator;
-      propagate_changes(current);
+      // A card saved over its own line reads the headings it leaves out from the cards above.
+      propagate_changes(current, source ? corvane::index2line(*source) : 0);
     }
   });
   tk::call({"focus", input_text});

@@ -53,7 +53,14 @@ struct PropagationCase {
   const char* name;
   CardItem diffs;
   Lines before, after;
+  int card_line = 0;  // the line the edited card was saved on, in place
 };
+
+// The pane after ">red#5" on line 2 was saved as ">scarlet#5": one card under Apples > red
+// below it, an ignored card and a comment of the same sub-heading, the sub-heading under
+// another main heading, and one more under Apples written in full.
+const Lines no_main_saved = {"Apples#3",          ">scarlet#5",    ">red#7", "#Eggs>red#4",
+                             "# note: red sauce", "Bananas>red#9", "Apples>red#8"};
 
 TEST(Propagation, RewritesCardsUnderTheOldHeading) {
   const std::vector<PropagationCase> cases = {
@@ -86,12 +93,28 @@ TEST(Propagation, RewritesCardsUnderTheOldHeading) {
        {"x.y (z)*#1", "xAy (z)*#2", "x.y z*#3"},
        {"C#1", "xAy (z)*#2", "x.y z*#3"}},
       {"only the locator changed", old_card("a", "b"), {"a>b#1"}, {"a>b#1"}},
+      {"a card without a main heading carries its change to the cards of the one above it",
+       change(old_card("", "red", std::nullopt, "5"), "", "scarlet"), no_main_saved,
+       {"Apples#3", ">scarlet#5", "Apples>scarlet#7", "#Eggs>red#4", "# note: red sauce",
+        "Bananas>red#9", "Apples>scarlet#8"},
+       2},
+      {"a main heading typed on a card without one replaces the one above it",
+       change(old_card("", "red", std::nullopt, "5"), "Pears", "red"),
+       {"Apples#3", "Pears>red#5", "#Eggs>red#4", "Apples>red#8"},
+       {"Pears#3", "Pears>red#5", "#Eggs>red#4", "Pears>red#8"}, 2},
+      {"without a line to read the main heading from, nothing changes",
+       change(old_card("", "red", std::nullopt, "5"), "", "scarlet"), no_main_saved,
+       no_main_saved},
+      {"without a card above to take a main heading from, nothing changes",
+       change(old_card("", "red", std::nullopt, "5"), "", "scarlet"),
+       {">scarlet#5", "#Eggs>red#4", "# note: red sauce", "Bananas>red#9"},
+       {">scarlet#5", "#Eggs>red#4", "# note: red sauce", "Bananas>red#9"}, 1},
   };
   for (const PropagationCase& c : cases) {
     CardItem diffs = c.diffs;
     if (!diffs.new_main) diffs = change(diffs, "a", "b");
     Lines lines = c.before;
-    const corvane::LineEdits edits = corvane::propagate_lines(lines, diffs);
+    const corvane::LineEdits edits = corvane::propagate_lines(lines, diffs, c.card_line);
     EXPECT_EQ(lines, c.after) << c.name;
     for (const LineEdit& e : edits.edits) {
       EXPECT_EQ(e.kind, LineEdit::replace) << c.name;

@@ -413,6 +413,34 @@ const SecondSave second_saves[] = {
 INSTANTIATE_TEST_SUITE_P(Orders, SecondSaveJourney, testing::ValuesIn(second_saves),
                          [](const testing::TestParamInfo<SecondSave>& i) { return i.param.name; });
 
+// A card without a main heading of its own stands under the one it takes from the cards above:
+// a sub-heading changed on it with Propagate ticked carries over to the cards under that main
+// heading alone, and ignored cards and comments of the same sub-heading stay as they were.
+TEST_F(CardDialogJourney, APropagatedChangeOfACardWithoutAMainHeadingStaysUnderItsHeading) {
+  open_cards("Apples#3\n>red#5\n>red#7\n#Eggs>red#4\n# note: red sauce\nBananas>red#9\n"
+             "Apples>red#8");
+  click_text(corvane::input_text, "2.1");
+  press("Control-e");
+  settle(100);
+  ASSERT_TRUE(corvane::edit_dlog_open());
+  EXPECT_EQ(field(corvane::main_str), "");
+  ASSERT_EQ(field(corvane::sub_str), "red");
+  retype(corvane::sub_entry, "scarlet");
+  click(*corvane::edit_dlog + ".insert_frame.prop_box");
+  ASSERT_EQ(field(corvane::propagate_var), "1");
+  push(*corvane::edit_dlog + ".control_buttons_frame.save_btn");
+  settle(100);
+  const std::string saved =
+      "Apples#3\n>scarlet#5\nApples>scarlet#7\n#Eggs>red#4\n# note: red sauce\n"
+      "Bananas>red#9\nApples>scarlet#8";
+  EXPECT_EQ(edit_text(), saved);
+  EXPECT_TRUE(messages().empty());
+  focus_on(corvane::input_text);
+  press("Control-s");
+  settle(50);
+  EXPECT_EQ(read(dir / "fruit.txt"), std::string(corvane::input_header) + "\n" + saved + "\n");
+}
+
 }  // namespace
 
 // A card that takes its main heading from a later copy of the picked entry across a blank or an
