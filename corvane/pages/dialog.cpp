@@ -76,6 +76,20 @@ void build_line(const std::string& frame, const std::string& radio_text, const s
     tk::call({"pack", frame + part, "-side", "left"});
 }
 
+// During a group edit the pane holds only the group's cards, so the rewrite cannot reach the
+// rest of the index, whose locators behind the change would then be left wrong: the user
+// decides, and the safe answer is the default.
+bool may_renumber_group_only(const std::string& dlog) {
+  if (!editing_group) return true;
+  return tk::call({"tk_messageBox", "-parent", window_exists(dlog) ? dlog : root, "-icon",
+                   "warning", "-type", "yesno", "-default", "no", "-title", dialog_title,
+                   "-message",
+                   "You are currently editing a group. Only the cards of the group being edited "
+                   "will be renumbered; the other cards of the index keep their pages. To "
+                   "renumber the whole index, choose No and merge the group back with Groups > "
+                   "Revert to Index first.\n\nRenumber the group's cards only?"}) == "yes";
+}
+
 }  // namespace
 
 bool validate_num_pages(const std::string& num) {
@@ -109,6 +123,7 @@ void update_pages(const std::string& ins_del, const std::string& ins_before,
   const std::string& before = insert ? ins_before : del_before;
   if (!validate_num_pages(count)) return;
   if (!validate_before_page(before)) return;
+  if (!may_renumber_group_only(dlog)) return;
   const int n = static_cast<int>(*whole_number(count));
   // The rewrite reads a page typed in digits as a number only without blanks around it; the
   // check above let them through, so they go here.

@@ -121,6 +121,7 @@ TEST_F(GroupEditJourney, CommandsInTheGroupTextGoBackInPlace) {
   EXPECT_EQ(edit_text(), "#Apples#3\nCherries#7\nDates#9") << "Ctrl+4 took a line out";
   press("Control-q");
   ASSERT_EQ(edit_text(), "Apples#3\nCherries#7\nDates#9");
+  answer("tk_messageBox", "yes");  // renumber the group's cards only? Yes
   delete_pages("1", "4");
   EXPECT_EQ(edit_text(), "\nCherries#6\nDates#8");
 
@@ -133,6 +134,51 @@ TEST_F(GroupEditJourney, CommandsInTheGroupTextGoBackInPlace) {
   const std::string list = corvane::group_list_menu;
   EXPECT_EQ(tk::call({list, "index", "end"}), "0");
   EXPECT_NE(tk::call({list, "entrycget", "0", "-label"}).find("Fruit"), std::string::npos);
+}
+
+// Pages inserted into the book move every locator behind them, but during a group edit the
+// pane holds only the group's cards: Update asks first. No leaves the cards and the open dialog
+// as they were; Yes renumbers the group's cards, and the cards outside it keep their pages.
+TEST_F(GroupEditJourney, RenumberingPagesDuringAGroupEditAsksFirst) {
+  edit_fruit_group();
+  ASSERT_EQ(edit_text(), "Apples#3\nCherries#7");
+  const std::string title = window_title();
+
+  menu({"Tools", "Insert/Delete Pages..."});
+  const std::string d = ".insert_delete_dlog";
+  ASSERT_TRUE(wait_for([&] { return gui::exists(d); }));
+  focus_on(d + ".id.ins.num");
+  type("1");
+  focus_on(d + ".id.ins.before");
+  type("1");
+
+  const std::size_t before = boxes().size();
+  answer("tk_messageBox", "no");
+  push(d + ".buttons.update");
+  settle(50);
+  ASSERT_EQ(boxes().size(), before + 1) << "Update renumbered the group without a word";
+  const journey::Box box = boxes().back();
+  EXPECT_EQ(box.option("-type"), "yesno");
+  EXPECT_EQ(box.option("-default"), "no");
+  EXPECT_EQ(box.option("-parent"), d);
+  EXPECT_TRUE(journey::contains(box.option("-message"), "Only the cards of the group being "
+                                                        "edited will be renumbered"))
+      << box.option("-message");
+  EXPECT_TRUE(journey::contains(box.option("-message"),
+                                "the other cards of the index keep their pages"))
+      << box.option("-message");
+  EXPECT_TRUE(gui::exists(d)) << "No closed the dialog";
+  EXPECT_EQ(edit_text(), "Apples#3\nCherries#7");
+  EXPECT_EQ(window_title(), title) << "No marked the index changed";
+
+  answer("tk_messageBox", "yes");
+  push(d + ".buttons.update");
+  ASSERT_TRUE(wait_for([&] { return !gui::exists(d); })) << "Yes kept the dialog open";
+  EXPECT_EQ(boxes().size(), before + 2);
+  EXPECT_EQ(edit_text(), "Apples#4\nCherries#8");
+  focus_on(corvane::input_text);
+  press("F12");
+  EXPECT_EQ(edit_text(), "Apples#4\nBananas#5\nCherries#8");
 }
 
 }  // namespace
