@@ -81,18 +81,47 @@ bool bad_structure(std::string_view s) {
 }
 
 bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_section_char(char c) { return is_ascii_digit(c) || (c >= 'A' && c <= 'Z'); }
+
+// A second end still being typed: its section, and perhaps part of the section separator, with
+// no page yet ('B' or 'B.' of 'A.12-B.3').
+bool unfinished_section(std::string_view end) {
+  std::size_t n = 0;
+  while (n < end.size() && is_section_char(end[n])) ++n;
+  if (n == 0) return false;
+  const std::string_view rest = end.substr(n);
+  return rest.size() <= multi_sep.size() && multi_sep.compare(0, rest.size(), rest) == 0;
+}
+
+// In the section notation a range may end in a section of capital letters ('A.12-B.3'), so its
+// hyphen is followed by no digit and yet joins two locators: the rule against a second end that
+// is no number leaves alone a locator of the target that the multi-style grammar takes for a
+// range. While typing, the second end may still lack its page.
+bool section_range(std::string_view target, std::size_t hyphen, bool complete) {
+  const std::size_t comma = target.rfind(',', hyphen);
+  const std::size_t start = comma == std::string_view::npos ? 0 : comma + 1;
+  const std::string_view locator = target.substr(start, target.find(',', hyphen) - start);
+  const std::size_t at = hyphen - start;
+  const std::string whole = text::trim(locator);
+  if (is_multirange(whole) || is_annot_m(whole)) return true;
+  if (complete) return false;
+  return is_multi(text::trim(locator.substr(0, at))) && unfinished_section(locator.substr(at + 1));
+}
 
 // "#.*[0-9]-[^0-9]", a range whose second end is no number: after a "#" on the same line, a
 // digit, a hyphen and a character that is not a digit (which may be a line break).
-bool bad_range(std::string_view s) {
+bool bad_range(std::string_view s, bool complete) {
+  const bool sections = locator_style == "multi" && !multi_sep.empty();
   std::size_t line_start = 0;
   while (line_start <= s.size()) {
     std::size_t line_end = s.find('\n', line_start);
     if (line_end == std::string_view::npos) line_end = s.size();
     std::size_t hash = s.find('#', line_start);
     if (hash != std::string_view::npos && hash < line_end) {
+      const std::string_view target = s.substr(hash + 1, line_end - hash - 1);
       for (std::size_t j = hash + 1; j < line_end; ++j) {
-        if (is_ascii_digit(s[j]) && j + 2 < s.size() && s[j + 1] == '-' && !is_ascii_digit(s[j + 2]))
+        if (is_ascii_digit(s[j]) && j + 2 < s.size() && s[j + 1] == '-' && !is_ascii_digit(s[j + 2]) &&
+            !(sections && section_range(target, j + 1 - (hash + 1), complete)))
           return true;
       }
     }
@@ -261,7 +290,7 @@ bool do_check_syntax(std::string_view card, bool complete) {
   };
   if (complete && ends_in_separator()) return false;
 
-  if (bad_range(card) && (locator_style != "multi" || !multi_sep.empty())) return false;
+  if (bad_range(card, complete) && (locator_style != "multi" || !multi_sep.empty())) return false;
 
   if (complete && separators == 0) return false;
 

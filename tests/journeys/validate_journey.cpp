@@ -215,4 +215,29 @@ TEST_F(ValidateJourney, EveryMarkedCardIsPaintedPink) {
   EXPECT_EQ(pink_lines(), (std::set<int>{1, 2, 3, 4, 5}));
 }
 
+// Sections and pages joined by "." and sections of capital letters: a range whose second end
+// begins with its section is a range while it is typed, to Validate Index and in the preview
+// (which writes the section of a range within one section once).
+TEST_F(ValidateJourney, ASectionRangeEndingInACapitalLetterSectionIsNoSyntaxProblem) {
+  write(dir / "book_configs" / "book.cfg", "locator_style = multi\nmulti_sep = .\n");
+  start();
+  open_index("Sieges#3.4\n");
+  click_edit_pane();
+  std::set<int> marked_while_typing;
+  for (char c : std::string("\nBattles#A.12-A.15\nFights#A.12-B.3")) {
+    type(std::string(1, c));
+    for (int l : marked_lines()) marked_while_typing.insert(l);
+  }
+  ASSERT_EQ(edit_text(), "Sieges#3.4\nBattles#A.12-A.15\nFights#A.12-B.3");
+  EXPECT_TRUE(marked_while_typing.empty()) << "line " << *marked_while_typing.begin();
+
+  press("Control-l");
+  EXPECT_TRUE(marked_lines().empty()) << message_of(*marked_lines().begin());
+  ASSERT_FALSE(messages().empty());
+  EXPECT_EQ(messages().back(), "The input is valid.");
+  ASSERT_TRUE(wait_for([&] { return journey::contains(preview_text(), "Fights"); })) << preview_text();
+  EXPECT_TRUE(journey::contains(preview_text(), "Battles, A.12\u201315")) << preview_text();
+  EXPECT_TRUE(journey::contains(preview_text(), "Fights, A.12\u2013B.3")) << preview_text();
+}
+
 }  // namespace

@@ -54,6 +54,49 @@ TEST_F(ModelCards, MultiStyleWithoutSectionSeparatorAllowsLetterRanges) {
   EXPECT_FALSE(check_syntax("apple#12-b"));
 }
 
+struct SectionRangeCase {
+  std::string sep, range, line;
+  bool complete, typing;
+};
+
+// In the section notation a range may end in a section of capital letters, which the rule
+// against a second end that is no number must leave alone; every other such hyphen stays a fault.
+TEST_F(ModelCards, SectionRangesEndingInACapitalLetterSectionPass) {
+  const std::vector<SectionRangeCase> cases = {
+      {".", "-", "Battles#A.12-A.15", true, true},
+      {".", "-", "Fights#A.12-B.3", true, true},
+      {".", "-", "Fights#A.12- B.3", true, true},
+      {".", "-", "Sieges#IV.3-V.1", true, true},
+      {".", "-", "Battles#3.10, A.12-A.15", true, true},
+      {".", "-", "Battles#A.12-A.15n", true, true},
+      {".", "-", "Battles#*A.12-A.15*", true, true},
+      {".", "-", "Battles#A.12-A.15 passim", true, true},
+      {"::", "-", "Battles#A::12-B::3", true, true},
+      // The second end being typed, section first.
+      {".", "-", "Fights#A.12-B", false, true},
+      {".", "-", "Fights#A.12-B.", false, true},
+      {"::", "-", "Fights#A::12-B:", false, true},
+      {".", "-", "apple#12-b", false, false},
+      {".", "-", "apple#3.12-b", false, false},
+      {".", "-", "apple#A.12-b.3", false, false},
+      {".", "-", "apple#12-B.3", false, false},
+      {".", "-", "apple#A.12-A.15-B", false, false},
+      {".", "-", "apple#A.12-A.15, 4-x", false, false},
+      {".", "-", "apple#A.12-B.x", false, false},
+      // With another input range separator the hyphen joins nothing.
+      {".", ":", "Battles#A.12-A.15", false, false},
+      {".", ":", "Battles#A.12:A.15", true, true},
+  };
+  for (const auto& c : cases) {
+    reset_model_state();
+    use_multi(c.sep, c.range);
+    EXPECT_EQ(check_syntax(c.line, true), c.complete) << "[" << c.line << "] sep " << c.sep;
+    EXPECT_EQ(check_syntax(c.line, false), c.typing) << "[" << c.line << "] sep " << c.sep << " typing";
+  }
+  locator_style = "single";
+  EXPECT_FALSE(check_syntax("Battles#A.12-A.15"));
+}
+
 struct SyntaxCase {
   std::string line;
   bool complete, typing;
