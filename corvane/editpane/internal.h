@@ -50,6 +50,9 @@ bool selection_breaks_lines_in_view();
 // The pane's own handling of typed characters: a wide character goes in as all inserted text
 // does; in the line-by-line views (views) a character typed over a selection is checked first.
 void bind_typing(bool views);
+// Whether a command of the key press now being handled asked to keep the cursor, and the event
+// that asks is of that press's widget (a key of another widget is a press of its own).
+bool cursor_kept_for_this_press(const std::optional<std::string>& e);
 // A warning box over the main window.
 void warn(const std::string& title, const std::string& message);
 
