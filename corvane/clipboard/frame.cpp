@@ -95,10 +95,14 @@ void marked_paste(const opt_str& e, const std::string& title, const std::string&
   const std::string w = e ? *e : input_text;
   const auto txt = checked_clipboard(title, 200);
   if (!txt) return;
-  if (is_text(w))
+  if (is_text(w)) {
     insert_card(w, mark + *txt + mark);
-  else
+    // Linux's double-quote key goes on to show today's created cards, and the page is still to
+    // be typed after this card's "#".
+    if (e) keep_cursor_for_this_press();
+  } else {
     insert_in_field(w, mark + *txt + mark);
+  }
 }
 
 void inversion(const opt_str& e, std::size_t limit, given_names style) {

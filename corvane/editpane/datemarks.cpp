@@ -31,7 +31,7 @@ void hide(const std::string& tag) {
   tk::call({input_text, "tag", "lower", tag});
 }
 
-void show_hide(const std::string& kind) {
+void show_hide(const std::string& kind, const opt_str& e) {
   const std::string tag = kind + today_stamp();
   if (tag_ranges(tag).empty()) {
     my_beep();
@@ -45,10 +45,9 @@ void show_hide(const std::string& kind) {
   tk::call({input_text, "tag", "configure", tag, "-background", shown_color});
   tk::call({input_text, "tag", "raise", tag});
   const auto ranges = tag_ranges(tag);
-  if (!ranges.empty()) {
+  if (!ranges.empty() && !cursor_kept_for_this_press(e))
     tk::call({input_text, "mark", "set", "insert", ranges[0]});
-    tk::call({input_text, "see", "insert"});
-  }
+  tk::call({input_text, "see", "insert"});
   // The day may have turned while the marks were being shown.
   const std::string id = kind + today_stamp() + "_xyzzy";
   if (groups.find(id) && editpane_services.group_on_marks)
@@ -170,7 +169,7 @@ std::vector<DateTagRecord> todays_date_marks() {
 
 void backup_date_tags() { date_tags = todays_date_marks(); }
 
-void show_hide_created(const opt_str&) { show_hide("created"); }
-void show_hide_modified(const opt_str&) { show_hide("modified"); }
+void show_hide_created(const opt_str& e) { show_hide("created", e); }
+void show_hide_modified(const opt_str& e) { show_hide("modified", e); }
 
 }  // namespace corvane

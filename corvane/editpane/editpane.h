@@ -229,6 +229,10 @@ bool char_typed(const KeyEvent& event);
 
 // Remembers a key press by its key code (none without one), in place of that key's last press.
 void remember_key_press(const KeyEvent& press);
+// Asked by a command that a key press of the edit pane ran and that left the cursor where the
+// indexer types next: the View commands that show today's marks, when the same press reaches
+// them after it, show the marks without moving the cursor there.
+void keep_cursor_for_this_press();
 // The release with the key symbol and modifiers of the remembered press of its key code, which
 // is forgotten then; the release as it came when no press of its key was remembered. The text
 // stays the release's own: Windows and macOS judge a key by its text, and the presses of Escape,

@@ -57,6 +57,10 @@ void bind_typing(bool views);
 // break typed inside the current card takes the band onto the next line; and an undo puts
 // characters back at the card's end without it.
 void keep_curcard_on_one_line();
+
+// Whether a command of the key press now being handled asked to keep the cursor, and the event
+// that asks is of that press's widget (a key of another widget is a press of its own).
+bool cursor_kept_for_this_press(const std::optional<std::string>& e);
 // A warning box over the main window.
 void warn(const std::string& title, const std::string& message);
 

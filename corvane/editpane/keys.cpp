@@ -63,11 +63,29 @@ bool suggestion_pending() { return !tag_ranges("autocomplete").empty(); }
 // whose release went to another window is at most taken for the next release of that key here.
 std::map<std::string, KeyEvent> held_keys;
 
+// Key presses are told apart by their number: the commands that one press runs, one after another
+// along the widget's binding tags, share it.
+unsigned long presses = 0;
+std::string pressed_widget;
+std::optional<unsigned long> cursor_kept_in;
+
 }  // namespace
 
 void remember_key_press(const KeyEvent& press) {
+  ++presses;
+  pressed_widget = press.widget;
   if (!press.keycode.empty()) held_keys[press.keycode] = press;
 }
+
+void keep_cursor_for_this_press() { cursor_kept_in = presses; }
+
+namespace editpane_detail {
+
+bool cursor_kept_for_this_press(const std::optional<std::string>& e) {
+  return e && *e == pressed_widget && cursor_kept_in == presses;
+}
+
+}  // namespace editpane_detail
 
 KeyEvent as_pressed(const KeyEvent& release) {
   const auto it = held_keys.find(release.keycode);

@@ -96,7 +96,8 @@ const std::vector<KeyRow>& shortcut_rows() {
       {"<Control-Shift-Key-\">", input, {"do_double_quote", "%W"}, on_win32},
       {"<Control-Key-'>", input, {"do_single_quote", "%W"}, on_win32},
       // On Linux every widget binds this key too, to show_hide_created: in the edit pane the
-      // quote command runs first and the marks are shown after it.
+      // quote command runs first and the marks are shown after it, the cursor left after the
+      // new card's "#".
       {"<Control-Shift-Key-Q>", input, {"do_double_quote", "%W"}, on_linux, true},
       {"<Control-Shift-Key-U>", input, {"do_single_quote", "%W"}, on_linux},
       {"<Control-Shift-Key-I>", input, {"do_italicize", "%W"}, both},

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "corvane/editpane/editpane.h"
 #include "corvane/shell/shell.h"
+#include "support/htmlview/htmlview.h"
 #include "tests/journeys/journey.h"
 
 extern char** environ;
@@ -87,5 +89,63 @@ TEST_F(ClipboardJourney, TextCopiedInAnotherProgramKeepsItsLetters) {
   EXPECT_EQ(edit_text(), "Νίκος Καζαντζάκης#3\nŁódź#7\nŻółć, Łukasz#");
   EXPECT_TRUE(messages().empty()) << messages().front();
 }
+
+// On Linux Ctrl+Shift+Q writes the quoted card and then shows today's created cards: the page
+// typed next still goes after the new card's "#", and Save writes it there. Where the key wrote
+// no card, or comes again from the preview, showing the cards takes the cursor to the first.
+struct QuoteKey {
+  const char* name;
+  std::string copied;
+  bool again_from_preview;  // the marks hidden and shown again with the preview's key
+  std::string cards;        // after 42 is typed in the edit pane
+};
+
+void PrintTo(const QuoteKey& c, std::ostream* os) { *os << c.name; }
+
+class QuoteKeyJourney : public ClipboardJourney, public testing::WithParamInterface<QuoteKey> {};
+
+TEST_P(QuoteKeyJourney, PageTypedAfterTheQuoteKey) {
+  const QuoteKey& c = GetParam();
+  const fs::path index = dir / "fruit.lmx";
+  write(index, "!lexmora\nApple#1\nMango#5");
+  start({index.string()});
+  ASSERT_TRUE(wait_for([&] { return !edit_text().empty(); }, 3000));
+  click_edit_pane();
+  press("Control-End");
+  // A pasted card is a line created today.
+  copied_elsewhere("Pear#2");
+  press("Control-v");
+  press("Return");
+  type("Zebra#9");
+  press("Return");
+  copied_elsewhere(c.copied);
+  press("Control-Shift-Q");
+  settle(50);
+  const std::string created = "created" + corvane::today_stamp();
+  EXPECT_EQ(tk::call({corvane::input_text, "tag", "cget", created, "-background"}), "#4df4f0");
+  if (c.again_from_preview) {
+    focus_on(htmlview::text_path(corvane::html_frame));
+    press("Control-Shift-Q");
+    press("Control-Shift-Q");
+    focus_on(corvane::input_text);
+  }
+  type("42");
+  EXPECT_EQ(edit_text(), c.cards);
+  press("Control-s");
+  settle(50);
+  EXPECT_EQ(read(index), "!lexmora\n" + c.cards + "\n");
+}
+
+const QuoteKey quote_keys[] = {
+    {"QuotedCardTakesThePage", "Quoted Title", false,
+     "Apple#1\nMango#5Pear#2\nZebra#9\n\"Quoted Title\"#42"},
+    {"BlankClipboardLeavesTheCursorOnTheFirstCreatedCard", " ", false,
+     "Apple#1\n42Mango#5Pear#2\nZebra#9\n"},
+    {"PreviewKeyTakesTheCursorToTheFirstCreatedCard", "Quoted Title", true,
+     "Apple#1\n42Mango#5Pear#2\nZebra#9\n\"Quoted Title\"#"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, QuoteKeyJourney, testing::ValuesIn(quote_keys),
+                         [](const testing::TestParamInfo<QuoteKey>& i) { return i.param.name; });
 
 }  // namespace
