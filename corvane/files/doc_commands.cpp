@@ -5,6 +5,7 @@
 #include "corvane/editpane/editpane.h"
 #include "corvane/files/internal.h"
 #include "corvane/shell/shell.h"
+#include "support/re/re.h"
 #include "support/text/text.h"
 #include "support/tk/tk.h"
 
@@ -54,11 +55,13 @@ void apply_index_groups() {
 void forget_index_marks() {
   // Deleting the text leaves its tags defined, with their colours and their places among the
   // pane's tags: the next index's group of the same id would show in the old current group's
-  // colour over its highlights, and the Group on Highlights list would offer the old colours.
+  // colour over its highlights, the Group on Highlights list would offer the old colours, and
+  // today's date marks shown on the old index would show at once on the new one's lines.
   std::vector<std::string> words = {input_text, "tag", "delete"};
   for (const std::string& id : groups.keys) words.push_back(id);
   for (const std::string& tag : tk::split_list(tk::call({input_text, "tag", "names"})))
-    if (text::starts_with(tag, "highlight")) words.push_back(tag);
+    if (text::starts_with(tag, "highlight") || re::match("^(created|modified)[0-9]+$", tag))
+      words.push_back(tag);
   if (words.size() > 3) tk::call(words);
   groups.clear();
   group_ranges.clear();

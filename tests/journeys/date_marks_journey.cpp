@@ -11,6 +11,7 @@
 
 #include "corvane/editpane/editpane.h"
 #include "corvane/shell/shell.h"
+#include "support/tk/tk.h"
 #include "tests/journeys/journey.h"
 
 namespace {
@@ -117,6 +118,31 @@ TEST_F(DateMarksJourney, EachMarkedLineIsSavedAsALineOfItsOwn) {
     press("Control-s");
     settle(50);
     EXPECT_EQ(date_mark_lines(c.base), c.marks) << edit_text();
+  }
+}
+
+// Today's created marks shown on one index are the old index's view: the next index opened
+// shows its own new cards unmarked until they are asked for, and the command then shows them.
+TEST_F(DateMarksJourney, MarksShownOnOneIndexAreNotShownOnTheNext) {
+  const std::string created = "created" + corvane::today_stamp();
+  const auto shown = [&] {
+    return tk::call({corvane::input_text, "tag", "cget", created, "-background"}) == "#4df4f0";
+  };
+  start();
+  for (const char* base : {"first", "second"}) {
+    SCOPED_TRACE(base);
+    open_index(write_index(base, "Abbeys#12\n", ""));
+    click_edit_pane();
+    press("Control-End");
+    press("Return");
+    type("Dates#9");
+    ASSERT_TRUE(marked("2.1", created));
+    EXPECT_FALSE(shown()) << "the new card shows as marked before the marks were asked for";
+    menu({"View", "Highlight Items Created Today"});
+    settle(50);
+    EXPECT_TRUE(shown()) << "the command hid the marks it should show";
+    press("Control-s");
+    settle(50);
   }
 }
 
