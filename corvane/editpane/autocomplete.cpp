@@ -225,6 +225,24 @@ bool drop_offer_typed_over() {
   return true;
 }
 
+void type_before_offer(const std::string& text) {
+  const auto offer = tag_ranges("autocomplete");
+  const bool before = offer_outside_history && offer.size() == 2 &&
+                      tk::call({input_text, "compare", "insert", "==", offer[0]}) == "1";
+  if (!before) {
+    tk::call({input_text, "insert", "insert", text});
+    return;
+  }
+  // Put in beside the offer, the text would take it into the history, to come back with an undo
+  // once it is typed over.
+  const std::string rest = tk::call({input_text, "get", offer[0], offer[1]});
+  drop_offer();
+  tk::call({input_text, "insert", "insert", text});
+  const std::string at = tk::call({input_text, "index", "insert"});
+  put_offer(at, rest);
+  tk::call({input_text, "mark", "set", "insert", at});
+}
+
 bool entry_offer_pending(const std::string& entry) {
   if (entry.empty() || entry != entry_offer.entry) return false;
   if (tk::call({"winfo", "exists", entry}) != "1") return false;

@@ -42,6 +42,9 @@ bool entry_offer_pending(const std::string& entry);
 void drop_offer();
 void keep_offer(bool own_step);
 bool drop_offer_typed_over();
+// Text the pane's own key puts in at the cursor (";" gives "#"): an offer after the cursor stays
+// on offer after the text, outside the history.
+void type_before_offer(const std::string& text);
 // The number of characters selected in an entry field.
 long entry_selection_length(const std::string& entry);
 // In the sorted and group views, whether the pane's selection holds a line break, which a

@@ -168,7 +168,7 @@ void next_level(const opt_str&) {
 }
 
 std::string enter_pages(const opt_str&) {
-  tk::call({input_text, "insert", "insert", "#"});
+  type_before_offer("#");
   color_char();
   return "break";
 }

@@ -180,6 +180,16 @@ TEST_F(CompletionJourney, UndoAndRedoGiveBackWhatWasTypedAndNoOffer) {
       {"Zo\u00eb's method#ii",
        "\nZ\u00fcrich#200",
        {"Zo\u00eb's method#ii\n", "Zo\u00eb's method#ii", "Zo\u00eb's method#ii"}},
+      // Each letter types over an offer and the next offer follows, the last one typed over too;
+      // "{", a key the pane checks itself against the locator part, types over one as any other.
+      {"Smart cards#5\nSmith, Anna>career#12",
+       "\nSmx",
+       {"Smart cards#5\nSmith, Anna>career#12\n", "Smart cards#5\nSmith, Anna>career#12",
+        "Smart cards#5\nSmith, Anna>career#12"}},
+      {"Smart cards#5\nSmith, Anna>career#12",
+       "\nSm{x",
+       {"Smart cards#5\nSmith, Anna>career#12\n", "Smart cards#5\nSmith, Anna>career#12",
+        "Smart cards#5\nSmith, Anna>career#12"}},
   };
   start();
   int n = 0;
@@ -232,6 +242,10 @@ TEST_F(CompletionJourney, UndoTakesBackTakenOffersAndNeverBringsOneBack) {
       {"Escape", {"Escape"}, "Smith, Anna", "Sm", {""}},
       {"BackSpace", {"BackSpace"}, "Smart cards", "S", {"Sm", ""}},
       {"Delete", {"Delete"}, "Sm", "Sm", {""}},
+      // A sort character goes in over the offer; ";" types "#" before it, and the offer stays on.
+      {"a sort character", {"braceleft"}, "Sm{", "Sm{", {""}},
+      {";", {"semicolon"}, "Sm#art cards", "Sm#", {""}},
+      {"; and a locator", {"semicolon", "5"}, "Sm#5", "Sm#5", {""}},
       {"Save", {"Control-s"}, "Smart cards", "Smart cards", {"Sm", ""}},
       // Left behind with End, the offer stays, and goes into the history once typing goes on.
       {"End and typing on", {"End", "x"}, "Smart cardsx", "Smart cardsx",
