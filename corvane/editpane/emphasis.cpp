@@ -129,6 +129,9 @@ std::string handle_sortchars(const opt_str&) {
     my_beep();
     return "break";
   }
+  // The toolkit types the character over the selection: the offer leaves first, as for any
+  // other character, whose press this key's own binding stands in for.
+  editpane_detail::drop_offer_typed_over();
   return "";
 }
 

@@ -180,6 +180,16 @@ TEST_F(CompletionJourney, UndoAndRedoGiveBackWhatWasTypedAndNoOffer) {
       {"Zo\u00eb's method#ii",
        "\nZ\u00fcrich#200",
        {"Zo\u00eb's method#ii\n", "Zo\u00eb's method#ii", "Zo\u00eb's method#ii"}},
+      // Each letter types over an offer and the next offer follows, the last one typed over too;
+      // "{", a key the pane checks itself against the locator part, types over one as any other.
+      {"Smart cards#5\nSmith, Anna>career#12",
+       "\nSmx",
+       {"Smart cards#5\nSmith, Anna>career#12\n", "Smart cards#5\nSmith, Anna>career#12",
+        "Smart cards#5\nSmith, Anna>career#12"}},
+      {"Smart cards#5\nSmith, Anna>career#12",
+       "\nSm{x",
+       {"Smart cards#5\nSmith, Anna>career#12\n", "Smart cards#5\nSmith, Anna>career#12",
+        "Smart cards#5\nSmith, Anna>career#12"}},
   };
   start();
   int n = 0;
@@ -232,6 +242,8 @@ TEST_F(CompletionJourney, UndoTakesBackTakenOffersAndNeverBringsOneBack) {
       {"Escape", {"Escape"}, "Smith, Anna", "Sm", {""}},
       {"BackSpace", {"BackSpace"}, "Smart cards", "S", {"Sm", ""}},
       {"Delete", {"Delete"}, "Sm", "Sm", {""}},
+      // A sort character goes in over the offer, as any typed character does.
+      {"a sort character", {"braceleft"}, "Sm{", "Sm{", {""}},
       {"a typed \";\"", {"semicolon", "9"}, "Sm#9", "Sm#9", {""}},
       {"Save", {"Control-s"}, "Smart cards", "Smart cards", {"Sm", ""}},
       // Left behind with End, the offer stays, and goes into the history once typing goes on.
