@@ -272,7 +272,7 @@ TEST_F(GroupEditJourney, ACardTypedInTheGroupIsSavedAsCreatedOnly) {
 TEST_F(GroupEditJourney, TypingOverASelectionJoinsNoCards) {
   edit_fruit_group();
   ASSERT_EQ(edit_text(), "Apples#3\nCherries#7");
-  for (const char* typed : {"x", ";"}) {
+  for (const char* typed : {"x", ";", "{", "}", "^"}) {
     click_text(corvane::input_text, "1.5");
     press("Shift-Down");
     type(typed);
