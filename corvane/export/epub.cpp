@@ -266,6 +266,8 @@ std::string fill_epub_template(const std::string& templ, const std::string& titl
 void do_epub(const std::vector<Entry>& entries) {
   const std::optional<std::string> base = get_basename();
   if (!base) throw std::runtime_error("do_epub: the index has no file name");
+  // The book is moved into place, not written through the export file frame: refuse here.
+  if (xp::refused_as_index_file("do_epub", export_path + "/" + *base + ".epub")) return;
   const std::string temp = appdata + "/Temp";
   if (!fs::create_directory(temp)) {
     fs::remove_all(temp);

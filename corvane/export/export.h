@@ -42,13 +42,17 @@ namespace xp {
 std::tm local_now();
 // The path export_path/<basename><suffix>; throws when the index has no file name.
 std::string export_file_path(const char* writer, const char* suffix);
+// True, with its "Could not write" line in final_messages and a log record, when path is the
+// open index file itself, under whatever name: no export is written over the index.
+bool refused_as_index_file(const char* writer, const std::string& path);
 // The "Could not open" line in final_messages and the log record of a writer.
 void report_open_failure(const char* writer, const std::string& path, const std::string& error);
 // Writes content (given the platform's line ends) to path through a temporary file beside it
 // that replaces the old file only when complete. The temporary file is opened before content is
 // called, so a file that cannot be written costs no work. False, with the "Could not open" line
-// and open_log followed by the reason logged, when the file cannot be created or put in place; a
-// failure while writing throws, and so does content, leaving no temporary file behind.
+// and open_log followed by the reason logged, when the file cannot be created or put in place,
+// and when refused_as_index_file refuses path; a failure while writing throws, and so does
+// content, leaving no temporary file behind.
 bool write_export_file(const char* writer, const std::string& path,
                        const std::function<std::string()>& content, std::string_view open_log);
 // The same for text made beforehand, logged as "<writer>: error opening file: <reason>".

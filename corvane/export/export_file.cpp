@@ -15,6 +15,8 @@
 
 namespace corvane::xp {
 
+namespace fs = std::filesystem;
+
 namespace {
 
 void report_open_failure_as(const std::string& log_line, const std::string& path) {
@@ -23,7 +25,27 @@ void report_open_failure_as(const std::string& log_line, const std::string& path
   lg::error(log_line);
 }
 
+// Whether two paths name one file: the same file by the system when both exist (a link, or
+// "." and ".." in the chosen folder, give another name for it), else the same absolute path.
+bool same_file(const std::string& a, const std::string& b) {
+  std::error_code ec;
+  if (fs::exists(a, ec) && fs::exists(b, ec)) return fs::equivalent(a, b, ec) && !ec;
+  const fs::path abs_a = fs::absolute(a, ec);
+  if (ec) return false;
+  const fs::path abs_b = fs::absolute(b, ec);
+  return !ec && abs_a.lexically_normal() == abs_b.lexically_normal();
+}
+
 }  // namespace
+
+bool refused_as_index_file(const char* writer, const std::string& path) {
+  // An index saved under a writer's suffix and exported into its own folder is that writer's
+  // target; writing it would replace the cards with the formatted index behind the user's back.
+  if (!cur_path || cur_path->empty() || !same_file(path, *cur_path)) return false;
+  final_messages += "Could not write " + path + ": it is the index file itself.\n";
+  lg::error(std::string(writer) + ": " + path + " is the index file itself");
+  return true;
+}
 
 std::string export_file_path(const char* writer, const char* suffix) {
   std::optional<std::string> base = get_basename();
@@ -38,6 +60,7 @@ void report_open_failure(const char* writer, const std::string& path, const std:
 
 bool write_export_file(const char* writer, const std::string& path,
                        const std::function<std::string()>& content, std::string_view open_log) {
+  if (refused_as_index_file(writer, path)) return false;
   const std::string temp = path + ".tmp" + std::to_string(::getpid());
   std::FILE* f = std::fopen(temp.c_str(), "wb");
   if (!f) {
@@ -61,7 +84,7 @@ bool write_export_file(const char* writer, const std::string& path,
                              std::strerror(written ? errno : write_errno));
   }
   std::error_code ec;
-  std::filesystem::rename(temp, path, ec);
+  fs::rename(temp, path, ec);
   if (ec) {
     std::remove(temp.c_str());
     report_open_failure_as(std::string(open_log) + ec.message(), path);

@@ -404,4 +404,71 @@ TEST_F(ExportJourney, ACrossReferenceToAMissingHeadingIsPlainTextInTheBook) {
       << read(out / "book.html");
 }
 
+// An index saved under a name one writer gives its file, exported into the index's own folder:
+// that writer leaves the index as it was on disk and says so where its file's line would stand;
+// every other format is written beside it. Through a link to the folder the path differs, and
+// the file is still the index.
+struct OwnNameCase {
+  const char* index;   // the index's file name
+  bool through_link;   // the folder chosen by a link to the index's folder
+};
+
+constexpr OwnNameCase own_name_cases[] = {
+    {"book.txt", false},
+    {"book.tab", true},
+    {"book.epub", false},
+};
+
+class ExportOverTheIndex : public ExportJourney,
+                           public ::testing::WithParamInterface<OwnNameCase> {};
+
+TEST_P(ExportOverTheIndex, TheIndexFileIsNeverAnExportTarget) {
+  const OwnNameCase& c = GetParam();
+  std::string cards = "!lexmora\n";
+  for (int i = 1; i <= 16; ++i) cards += "Card " + std::to_string(i) + "#" + std::to_string(i) + "\n";
+  const fs::path index = dir / "books" / c.index;
+  write(index, cards);
+  fs::path folder = index.parent_path();
+  if (c.through_link) {
+    folder = dir / "link";
+    fs::create_directory_symlink(index.parent_path(), folder);
+  }
+  start({index.string()});
+  ASSERT_TRUE(wait_for([&] { return journey::contains(window_title(), c.index); }))
+      << window_title();
+  ASSERT_TRUE(wait_for([&] { return journey::contains(edit_text(), "Card 16#16"); }));
+  answer("tk_chooseDirectory", folder.string());
+  press("Control-r");
+  settle(100);
+
+  EXPECT_EQ(read(index), cards) << "the index on disk";
+  ASSERT_FALSE(messages().empty());
+  const std::string box = messages().back();
+  const std::string target = folder.string() + "/" + c.index;
+  EXPECT_TRUE(journey::contains(box, "Could not write " + target +
+                                         ": it is the index file itself.\n"))
+      << box;
+  EXPECT_FALSE(journey::contains(box, "written to " + target + "\n")) << box;
+  for (const char* name : {"book.txt", "book.html", "book.rtf", "book_p.rtf", "book.ixml",
+                           "book.epub", "book.txtsky8", "book.mbk", "book.tab",
+                           "book_indesign.txt", "book_idxmgr.txt", "book.xtg"}) {
+    if (name == std::string(c.index)) continue;
+    const fs::path file = index.parent_path() / name;
+    EXPECT_TRUE(fs::exists(file) && fs::file_size(file) > 0) << name << " after " << box;
+    EXPECT_TRUE(journey::contains(box, "written to " + folder.string() + "/" + name + "\n"))
+        << name << " in " << box;
+  }
+}
+
+std::string own_name_case(const OwnNameCase& c) {
+  std::string name = c.index;
+  std::replace(name.begin(), name.end(), '.', '_');
+  return name + (c.through_link ? "_through_a_link" : "");
+}
+
+void PrintTo(const OwnNameCase& c, std::ostream* os) { *os << own_name_case(c); }
+
+INSTANTIATE_TEST_SUITE_P(Names, ExportOverTheIndex, ::testing::ValuesIn(own_name_cases),
+                         [](const auto& info) { return own_name_case(info.param); });
+
 }  // namespace
