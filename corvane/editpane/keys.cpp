@@ -180,24 +180,33 @@ void handle_return(const opt_str&) {
 // display line ends, as everywhere else in the toolkit.
 void goto_lineend(const opt_str&) {}
 
-void next_level(const opt_str&) {
-  tk::call({input_text, "insert", "insert", ">"});
-  color_char();
-}
+namespace {
 
-std::string enter_pages(const opt_str&) {
-  // The "#" goes in as a typed "#" would, over the offer or the selection the cursor stands in.
+// A key that types a character not its own types it as that character's key would: over the
+// offer or the selection the cursor stands in, which it replaces in one undo step, and not at all
+// where that would join two cards of the sorted or group view. Whether it went in.
+bool type_as_typed(const char* character) {
   drop_offer_typed_over();
   if (typing_joins_cards_in_view()) {
     my_beep();
-    return "break";
+    return false;
   }
-  tk::call({"tk::TextInsert", input_text, "#"});
-  color_char();
+  tk::call({"tk::TextInsert", input_text, character});
+  return true;
+}
+
+}  // namespace
+
+void next_level(const opt_str&) {
+  if (type_as_typed(">")) color_char();
+}
+
+std::string enter_pages(const opt_str&) {
+  if (type_as_typed("#")) color_char();
   return "break";
 }
 
-void type_semicolon(const opt_str&) { tk::call({input_text, "insert", "insert", ";"}); }
+void type_semicolon(const opt_str&) { type_as_typed(";"); }
 
 std::string handle_tab(const KeyEvent&) {
   const auto ranges = tag_ranges("autocomplete");

@@ -1,14 +1,15 @@
 // The keys beside the tables, pressed as a user presses them: shortcut chords leave the typing aids
-// alone, also when their modifiers are let go before the key, a separator typed so is coloured, ";"
-// types "#" over a selection as the "#" key does, the Linux quote key also shows today's created
-// cards, the Edit Item dialog completes nothing and its Escape, Tab and Return keep working, Find &
-// Replace answers Return and keeps its key check, and the error marks' tooltips show their messages
-// as written, one at a time.
+// alone, also when their modifiers are let go before the key, a separator typed so is coloured, ";",
+// Tab and Ctrl+; type their characters over a selection as those characters' keys do, the Linux
+// quote key also shows today's created cards, the Edit Item dialog completes nothing and its
+// Escape, Tab and Return keep working, Find & Replace answers Return and keeps its key check, and
+// the error marks' tooltips show their messages as written, one at a time.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -162,47 +163,93 @@ TEST_F(KeyAids, SeparatorsTypedWithShiftLetGoFirstAreColoured) {
             (std::vector<std::string>{"1.4", "1.5", "1.11", "1.12", "1.14", "1.15"}));
 }
 
-// ";" types the locator separator as the "#" key types it: over the selection it stands in, which
-// it replaces, coloured the same way.
-TEST_F(KeyAids, SemicolonTypesOverTheSelectionAsTheHashKey) {
+// The keys that type a character not their own (";" types "#", Tab ">", and Windows's Ctrl+; a
+// real ";") type it as the character's own key does: over the selection the cursor stands in,
+// which they replace in one undo step, coloured the same way.
+TEST_F(KeyAids, KeysTypingAnotherCharacterTypeItOverTheSelection) {
   const struct {
     const char* card;
     std::function<void()> select;
-    const char* shown;
-  } cases[] = {
+    std::string before;  // the card's text before the selection, and after it
+    std::string after;
+  } selections[] = {
       {"apple#12",
        [this] {
          click_text(corvane::input_text, "1.6");
          click_text(corvane::input_text, "1.6");
        },
-       "apple##"},
+       "apple#", ""},
       {"apple>12",
        [this] {
          click_text(corvane::input_text, "1.5");
          press("Shift-Right");
        },
-       "apple#12"},
+       "apple", "12"},
+      {"red apples#3",
+       [this] {
+         click_text(corvane::input_text, "1.0");
+         for (int i = 0; i < 3; ++i) press("Shift-Right");
+       },
+       "", " apples#3"},
   };
-  start();
+  const struct {
+    std::string character;
+    std::vector<const char*> keys;  // the character's own key first, where it has one
+  } keys[] = {
+      {"#", {"numbersign", "semicolon"}},
+      {">", {"greater", "Tab"}},
+      {";", {"Control-semicolon"}},
+  };
+  auto coloured = [] {
+    const std::vector<std::string> tags = gui::tags_at(corvane::input_text, "insert -1c");
+    return std::find(tags.begin(), tags.end(), "syntax") != tags.end();
+  };
+  start_as("win32");
   click_edit_pane();
-  for (const auto& c : cases) {
-    std::vector<std::string> typed_tags;
-    for (const char* key : {"numbersign", "semicolon"}) {
-      SCOPED_TRACE(std::string(c.card) + " " + key);
-      press("Control-a");
-      press("Delete");
-      type(c.card);
-      c.select();
-      ASSERT_FALSE(gui::tag_ranges(corvane::input_text, "sel").empty());
-      press(key);
-      settle(30);
-      EXPECT_EQ(edit_text(), c.shown);
-      EXPECT_TRUE(gui::tag_ranges(corvane::input_text, "sel").empty());
-      EXPECT_EQ(tk::call({corvane::input_text, "get", "insert -1c", "insert"}), "#");
-      const std::vector<std::string> tags = gui::tags_at(corvane::input_text, "insert -1c");
-      if (typed_tags.empty()) typed_tags = tags;
-      EXPECT_EQ(tags, typed_tags);
+  for (const auto& s : selections) {
+    for (const auto& k : keys) {
+      std::optional<bool> first_colour;
+      for (const char* key : k.keys) {
+        SCOPED_TRACE(std::string(s.card) + " " + key);
+        // Ctrl+A is no Select All in the Windows table.
+        press("Control-Home");
+        press("Control-Shift-End");
+        press("Delete");
+        type(s.card);
+        s.select();
+        ASSERT_FALSE(gui::tag_ranges(corvane::input_text, "sel").empty());
+        press(key);
+        settle(30);
+        EXPECT_EQ(edit_text(), s.before + k.character + s.after);
+        EXPECT_TRUE(gui::tag_ranges(corvane::input_text, "sel").empty());
+        EXPECT_EQ(tk::call({corvane::input_text, "get", "insert -1c", "insert"}), k.character);
+        const bool colour = coloured();
+        if (!first_colour) first_colour = colour;
+        EXPECT_EQ(colour, *first_colour);
+        if (k.character == ";") {
+          EXPECT_FALSE(colour) << "a real \";\" is no separator";
+        }
+        press("Control-z");
+        EXPECT_EQ(edit_text(), s.card) << "the selection came back in more than one undo step";
+      }
     }
+  }
+}
+
+// In the sorted view each line goes back to its own card's place: a key that types over a
+// selection holding a line break would join two cards, and types nothing there.
+TEST_F(KeyAids, KeysTypingAnotherCharacterJoinNoCardsInTheSortedView) {
+  start_as("win32");
+  cards("pear#4\napple#2");
+  menu({"View", "Sort Edit Pane"});
+  const std::string sorted = edit_text();
+  ASSERT_EQ(sorted, "apple#2\npear#4\n");
+  for (const char* key : {"semicolon", "Tab", "Control-semicolon"}) {
+    click_text(corvane::input_text, "1.3");
+    press("Shift-Down");
+    press(key);
+    settle(30);
+    EXPECT_EQ(edit_text(), sorted) << key;
   }
 }
 
