@@ -15,6 +15,9 @@
 namespace corvane {
 namespace {
 
+// The mark that follows the current card's first character.
+constexpr const char* card_start_mark = "curcard_start";
+
 using editpane_detail::has_tag;
 using editpane_detail::tag_ranges;
 
@@ -62,6 +65,8 @@ void highlight_card(const opt_str&, bool raise_tag) {
   } else if (!selection_meets_cursor_line()) {
     tk::call({input_text, "tag", "delete", "curcard"});
     tk::call({input_text, "tag", "add", "curcard", "insert linestart", "insert lineend"});
+    // The card's start, which a line break typed or put back before it carries down with it.
+    tk::call({input_text, "mark", "set", card_start_mark, "insert linestart"});
     tk::call({input_text, "tag", "configure", "curcard", "-background", input_highlight,
               "-foreground", "black"});
     if (raise_tag) tk::call({input_text, "tag", "raise", "curcard"});
@@ -78,9 +83,16 @@ namespace editpane_detail {
 void keep_curcard_on_one_line() {
   const std::vector<std::string> ranges = tag_ranges("curcard");
   if (ranges.empty()) return;
-  // The first line the band touches holds the start of the card it was put on; a card split
-  // with Return leaves the rest of its text as a new card on the line below.
-  const std::string start = std::to_string(index2line(ranges.front())) + ".0";
+  // The band goes back on the line that holds the start of the card it was put on: a card split
+  // with Return leaves the rest of its text as a new card on the line below, and an undo of a
+  // join puts the line break back before the card's start. A start the band no longer touches
+  // (the card's line was deleted and its text typed anew) leaves it on the first line it touches.
+  int line = index2line(ranges.front());
+  if (const auto at = tk::try_call({input_text, "index", card_start_mark})) {
+    const int marked = index2line(*at);
+    if (marked >= line && marked <= index2line(ranges.back())) line = marked;
+  }
+  const std::string start = std::to_string(line) + ".0";
   const std::string end = resolved(start + " lineend");
   if (ranges.size() == 2 && ranges[0] == start && ranges[1] == end) return;
   tk::call({input_text, "tag", "remove", "curcard", "1.0", "end"});

@@ -81,7 +81,8 @@ TEST_F(Journey, AMiddleClickPasteIsShownAndSaved) {
 }
 
 // Return splits the card in two and the band stays on the first part, where the card began; an
-// undo puts the characters of the card's end back inside the band.
+// undo puts the characters of the card's end back inside the band, or the line break of a join
+// back before the card.
 TEST_F(Journey, TheCurrentCardsBandCoversItsOneLine) {
   const struct {
     const char* what;
@@ -102,6 +103,16 @@ TEST_F(Journey, TheCurrentCardsBandCoversItsOneLine) {
          settle(50);
        },
        "apple#12\npear#3", {"1.0", "1.8"}},
+      // The current card joined onto the line above and the join undone: the band goes back
+      // to the card clicked, not to the card above it.
+      {"undo of a join onto the line above", "Apples#3\nBananas#7\nCherries#9\n", "2.0",
+       [this] {
+         press("BackSpace");
+         ASSERT_EQ(edit_text(), "Apples#3Bananas#7\nCherries#9");
+         press("Control-z");
+         settle(50);
+       },
+       "Apples#3\nBananas#7\nCherries#9", {"2.0", "2.9"}},
   };
   start();
   int n = 0;
