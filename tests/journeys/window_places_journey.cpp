@@ -223,6 +223,25 @@ TEST_F(WindowPlacesJourney, DialogsCentredOnTheMainWindowAreCentredAtTheSizeThey
   }
 }
 
+// The help window opens centred across the main window with its top edge, title bar and all,
+// level with the main window's, not a title bar and menu bar lower.
+TEST_F(WindowPlacesJourney, TheHelpWindowOpensLevelWithTheTopOfTheMainWindow) {
+  if (!start_framed()) return;
+  click_edit_pane();
+  press("F1");
+  shown(corvane::help_window);
+  ASSERT_TRUE(open(corvane::help_window));
+  const std::string& help = *corvane::help_window;
+  const auto frame_top = [](const std::string& w) {
+    const std::string g = tk::call({"wm", "geometry", w});
+    return std::stoi(g.substr(g.rfind('+') + 1));
+  };
+  EXPECT_EQ(frame_top(help), frame_top(".")) << tk::call({"wm", "geometry", help});
+  EXPECT_LE(std::abs(winfo("rootx", help) + winfo("width", help) / 2 -
+                     (winfo("rootx", ".") + winfo("width", ".") / 2)),
+            1);
+}
+
 TEST_F(WindowPlacesJourney, HelpFromTheCardDialogOpensAboveTheDialog) {
   if (!start_framed()) return;
   const auto help_above_dialog = [] {
