@@ -59,14 +59,14 @@ constexpr TypeRadio type_radios[] = {
 bool present(const opt_str& v) { return v && !v->empty(); }
 bool mac() { return platform == "darwin"; }
 
-void place_dialog(const std::string& dlog) {
+// Gives what is to stay in place when the dialog grows to its widgets.
+fit::Keep place_dialog(const std::string& dlog) {
   const int w = std::stoi(tk::call({"winfo", "width", root}));
   const int h = std::stoi(tk::call({"winfo", "height", root}));
   const int x = std::stoi(tk::call({"winfo", "x", root}));
   const int y = std::stoi(tk::call({"winfo", "y", root}));
   for (const Placement& p : placements) {
     if (platform != p.platform) continue;
-    std::string geometry;
     if (edit_x && edit_y && *edit_x != 0 && *edit_y != 0) {
       // Where it was closed, but all of it on the screen: a dialog dragged partly off the
       // screen would otherwise come back with its buttons out of reach.
@@ -75,14 +75,16 @@ void place_dialog(const std::string& dlog) {
           {*edit_x, *edit_y}, p.width + fit::frame_width, p.height + fit::frame_height,
           std::stoi(tk::call({"winfo", "screenwidth", root})),
           std::stoi(tk::call({"winfo", "screenheight", root})));
-      geometry = p.remembered + std::to_string(at.x) + "+" + std::to_string(at.y);
-    } else {
-      const int cx = static_cast<int>(std::trunc(x + (w - p.width) / 2.0));
-      const int cy = static_cast<int>(std::trunc(y + (h - p.height) / 2.0));
-      geometry = p.centred + std::to_string(cx) + "+" + std::to_string(cy);
+      tk::call({"wm", "geometry", dlog,
+                p.remembered + std::to_string(at.x) + "+" + std::to_string(at.y)});
+      return fit::Keep::corner;
     }
-    tk::call({"wm", "geometry", dlog, geometry});
+    const int cx = static_cast<int>(std::trunc(x + (w - p.width) / 2.0));
+    const int cy = static_cast<int>(std::trunc(y + (h - p.height) / 2.0));
+    tk::call({"wm", "geometry", dlog, p.centred + std::to_string(cx) + "+" + std::to_string(cy)});
+    return fit::Keep::middle;
   }
+  return fit::Keep::corner;
 }
 
 // One heading row: label and entry; the entry's path is returned.
@@ -287,14 +289,14 @@ std::string card_dialog(const opt_str& main, const opt_str& sub, const opt_str& 
   tk::call({"wm", "attributes", dlog, "-topmost", "1"});
   tk::call({"wm", "protocol", dlog, "WM_DELETE_WINDOW", "::corvane::close_edit"});
   if (platform == "linux") tk::call({"wm", "transient", dlog, root});
-  place_dialog(dlog);
+  const fit::Keep keep = place_dialog(dlog);
   tk::call({"wm", "title", dlog, new_ ? "New Item" : "Edit Item"});
   build_fields(dlog, card, new_, replaceall);
   for (const std::string* entry : {&main_entry, &sub_entry, &subsub_entry})
     bind_field_keys(*entry, true, new_);
   bind_field_keys(locator_entry, false, new_);
   build_buttons(dlog);
-  fit::fit_window(dlog);
+  fit::fit_window(dlog, keep);
   return "break";
 }
 

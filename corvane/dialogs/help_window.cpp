@@ -132,7 +132,10 @@ void build_window(const std::optional<std::string>& id, bool hide, bool force) {
   if (hide) tk::call({"wm", "withdraw", w});
   tk::call({"wm", "protocol", w, "WM_DELETE_WINDOW", "::corvane::hide_help"});
   const auto num = [](const char* what) { return std::stoi(tk::call({"winfo", what, root})); };
-  tk::call({"wm", "geometry", w, help_geometry(platform, num("x"), num("y"), num("width"))});
+  // The frame's place, not the inside's: the inside lies below the main window's title bar and
+  // menu bar, and the help window's top edge is to be level with the main window's.
+  const fit::Place main = fit::frame_place(root).value_or(fit::Place{num("x"), num("y")});
+  tk::call({"wm", "geometry", w, help_geometry(platform, main.x, main.y, num("width"))});
   tk::call({"wm", "title", w, "Lexmora Help"});
 
   build_find_bar(w);
@@ -146,7 +149,7 @@ void build_window(const std::optional<std::string>& id, bool hide, bool force) {
   tk::call({"grid", "columnconfigure", w, "0", "-weight", "1"});
   tk::call({"grid", "rowconfigure", w, "0", "-weight", "0"});
   tk::call({"grid", "rowconfigure", w, "1", "-weight", "1"});
-  fit::fit_window(w);
+  fit::fit_window(w, fit::Keep::top_middle);
 
   const std::string address = help_address(help_file, id);
   htmlview::load(help_frame, address, force);

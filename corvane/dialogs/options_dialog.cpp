@@ -205,7 +205,7 @@ void do_options() {
 
   build_button_row(dlog, l ? l->btn_width : 10);
   bind_keys(dlog);
-  fit::fit_window(dlog);
+  fit::fit_window(dlog, l ? fit::Keep::middle : fit::Keep::corner);
 }
 
 void install_options() {

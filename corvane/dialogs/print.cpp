@@ -133,7 +133,7 @@ void open_window(const std::string& target) {
             "10"});
   tk::bind_return_release(w, "::corvane::print_from_window");
   tk::call({"bind", w, "<Escape>", "destroy " + w});
-  fit::fit_window(w);
+  fit::fit_window(w, fit::Keep::middle);
   tk::call({"focus", w});
 }
 

@@ -255,8 +255,8 @@ void styles_dialog(const std::optional<std::string>&) {
   const int root_h = std::stoi(tk::call({"winfo", "height", root}));
   const int root_x = std::stoi(tk::call({"winfo", "x", root}));
   const int root_y = std::stoi(tk::call({"winfo", "y", root}));
-  if (const auto g = styles_geometry(platform, root_w, root_h, root_x, root_y))
-    tk::call({"wm", "geometry", dlog, *g});
+  const auto geometry = styles_geometry(platform, root_w, root_h, root_x, root_y);
+  if (geometry) tk::call({"wm", "geometry", dlog, *geometry});
 
   const std::vector<std::string> fonts =
       font_choices(tk::split_list(tk::call({"font", "families", "-displayof", root})));
@@ -283,7 +283,7 @@ void styles_dialog(const std::optional<std::string>&) {
   tk::call({"focus", dlog});
   tk::call({"bind", dlog, "<Escape>", "::corvane::close_styles"});
   tk::call({"bind", dlog, "<F1>", "::corvane::show_help styles"});
-  fit::fit_window(dlog);
+  fit::fit_window(dlog, geometry ? fit::Keep::middle : fit::Keep::corner);
 }
 
 void choose_bkg_color() { choose_into("preview_background"); }

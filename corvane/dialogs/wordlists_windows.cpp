@@ -121,7 +121,8 @@ void show_list(const ListWindow& w) {
   std::string title = w.title;
   if (!w.extension) title += " [" + (dict_words ? dict_words->lang : spell_lang) + "]";
   tk::call({"wm", "title", win, title});
-  if (opt_str g = geometry_for(w)) tk::call({"wm", "geometry", win, *g});
+  const opt_str geometry = geometry_for(w);
+  if (geometry) tk::call({"wm", "geometry", win, *geometry});
   const std::string fname = list_file(w);
 
   // The rows' area fills the window above the buttons; its height decides how many rows show.
@@ -167,7 +168,7 @@ void show_list(const ListWindow& w) {
   tk::call({"focus", win});
   tk::call({"bind", win, "<Escape>", bind_words({"destroy", win})});
   tk::call({"bind", win, "<F1>", bind_words(help)});
-  fit::fit_window(win);
+  fit::fit_window(win, geometry ? fit::Keep::middle : fit::Keep::corner);
 }
 
 }  // namespace

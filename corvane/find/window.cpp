@@ -200,7 +200,7 @@ void find_dialog(const opt_str&) {
   preview_match_num = 0;
   heading_match_num = -1;
   bind_window_keys(dlog);
-  fit::fit_window(dlog);
+  fit::fit_window(dlog, geometry.empty() ? fit::Keep::corner : fit::Keep::middle);
 }
 
 void close_find(const std::string& dialog, const std::string& pane) {

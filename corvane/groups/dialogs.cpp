@@ -73,7 +73,7 @@ void entry_dialog(const std::string& path, const std::string& title, const std::
   tk::call({"entry", entry, "-width", "16", "-textvariable", var});
   tk::call({"grid", entry, "-row", "0", "-column", "1"});
   button_row(path, first, action);
-  fit::fit_window(path);
+  fit::fit_window(path, fit::Keep::middle);
   tk::call({"focus", entry});
 }
 
@@ -110,7 +110,7 @@ void delete_group(const opt_str&) {
   }
   tk::call({"grid", choice, "-row", "0", "-column", "1"});
   button_row(path, "Delete", "::corvane::delete_group_action");
-  fit::fit_window(path);
+  fit::fit_window(path, fit::Keep::middle);
   tk::call({"focus", choice});
 }
 

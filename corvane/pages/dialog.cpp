@@ -166,9 +166,11 @@ void insert_delete_pages() {
     int W, H;
   };
   static const Size sizes[] = {{"win32", 300, 115}, {"linux", 450, 120}, {"darwin", 425, 115}};
+  fit::Keep keep = fit::Keep::corner;
   for (const Size& s : sizes)
     if (platform == s.platform) {
       tk::call({"wm", "geometry", d, geometry_for(w, h, x, y, s.W, s.H)});
+      keep = fit::Keep::middle;
       break;
     }
   tk::call({"wm", "title", d, dialog_title});
@@ -212,7 +214,7 @@ void insert_delete_pages() {
   tk::call({"focus", d});
   tk::call({"bind", d, "<Escape>", "::corvane::insdel_cancel"});
   tk::call({"bind", d, "<F1>", "::corvane::insdel_help"});
-  fit::fit_window(d);
+  fit::fit_window(d, keep);
 }
 
 void install_pages() {

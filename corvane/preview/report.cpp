@@ -76,7 +76,7 @@ void show_feedback() {
 
   tk::call({"focus", top});
   tk::call({"bind", top, "<Escape>", "::corvane::close_error_report"});
-  fit::fit_window(top);
+  fit::fit_window(top, fit::Keep::middle);
 }
 
 void update_error_report() {

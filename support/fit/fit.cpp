@@ -99,7 +99,7 @@ void grow_to_text(const std::string& window) {
   walk(window, tk::call({"winfo", "toplevel", window}));
 }
 
-void hold_contents(const std::string& toplevel) {
+void hold_contents(const std::string& toplevel, Keep keep) {
   if (tk::call({"winfo", "exists", toplevel}) != "1") return;
   tk::update_idletasks();
   const int want_w = to_int(tk::call({"winfo", "reqwidth", toplevel}));
@@ -112,14 +112,22 @@ void hold_contents(const std::string& toplevel) {
   const int w = to_int(geometry.substr(0, x));
   const int h = to_int(geometry.substr(x + 1, place - x - 1));
   if (want_w <= w && want_h <= h) return;
+  const int new_w = std::max(w, want_w), new_h = std::max(h, want_h);
+  std::string new_place = geometry.substr(place);
+  // A place counted from the right or bottom edge has no corner to move from; it stays.
+  const std::optional<Place> at = frame_place(toplevel);
+  if (keep != Keep::corner && at) {
+    const int left = at->x - (new_w - w) / 2;
+    const int top = keep == Keep::middle ? at->y - (new_h - h) / 2 : at->y;
+    new_place = "+" + std::to_string(left) + "+" + std::to_string(top);
+  }
   tk::call({"wm", "geometry", toplevel,
-            std::to_string(std::max(w, want_w)) + "x" + std::to_string(std::max(h, want_h)) +
-                geometry.substr(place)});
+            std::to_string(new_w) + "x" + std::to_string(new_h) + new_place});
 }
 
-void fit_window(const std::string& toplevel) {
+void fit_window(const std::string& toplevel, Keep keep) {
   grow_to_text(toplevel);
-  hold_contents(toplevel);
+  hold_contents(toplevel, keep);
 }
 
 void centre_over(const std::string& toplevel, const std::string& over) {

@@ -16,12 +16,19 @@ int text_chars(const std::string& font, const std::string& text);
 // so that the width it was given stays its least width.
 void grow_to_text(const std::string& window);
 
+// What stays where the window was put when it is made larger: its upper-left corner, for a
+// window at a place of its own (where it was last closed, beside the main window); its middle,
+// for one centred on the main window, which must be centred at the size it ends up with, not at
+// the size it was given; or the middle of its top edge, for one centred across the main window
+// with its top level with the main window's.
+enum class Keep { corner, middle, top_middle };
+
 // Makes the toplevel at least as large as its widgets ask for (its minimum size), so that a
 // size set for it never cuts them. Computes pending geometry first.
-void hold_contents(const std::string& toplevel);
+void hold_contents(const std::string& toplevel, Keep keep = Keep::corner);
 
 // Both: what every dialog and tool window runs once its widgets are made.
-void fit_window(const std::string& toplevel);
+void fit_window(const std::string& toplevel, Keep keep = Keep::corner);
 
 // Places a toplevel over the middle of another window (the main window), at its natural size.
 void centre_over(const std::string& toplevel, const std::string& over);

@@ -329,8 +329,13 @@ TEST_F(CardDialog, ClosingRemembersThePosition) {
   corvane::new_card();
   corvane::platform = "linux";
   gui::pump();
-  const std::string expected = least_size(500, 350) + "+" + std::to_string(static_cast<int>(x + (w - 500) / 2.0)) +
-                               "+" + std::to_string(static_cast<int>(y + (h - 350) / 2.0));
+  // Centred; grown to its widgets in the running font, it keeps its middle.
+  const std::string size = least_size(500, 350);
+  const int grown_w = std::stoi(size) - 500;
+  const int grown_h = std::stoi(size.substr(size.find('x') + 1)) - 350;
+  const std::string expected =
+      size + "+" + std::to_string(static_cast<int>(x + (w - 500) / 2.0) - grown_w / 2) + "+" +
+      std::to_string(static_cast<int>(y + (h - 350) / 2.0) - grown_h / 2);
   EXPECT_EQ(tk::call({"wm", "geometry", *edit_dlog}), expected);
 }
 

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -187,6 +188,58 @@ TEST_F(WindowPlacesJourney, AHighlightPaletteLeftPartlyOffTheScreenComesBackOnIt
   const std::string& palette = *corvane::add_highlights_popup;
   EXPECT_LE(winfo("rootx", palette) + winfo("width", palette), winfo("screenwidth", "."));
   EXPECT_LE(winfo("rooty", palette) + winfo("height", palette), winfo("screenheight", "."));
+}
+
+// A dialog that opens centred on the main window is centred there at the size it ends up with,
+// however much wider than the size it was given the running font makes it.
+TEST_F(WindowPlacesJourney, DialogsCentredOnTheMainWindowAreCentredAtTheSizeTheyEndUpWith) {
+  if (!start_framed()) return;
+  click_edit_pane();
+  type("Apples#3\nBananas#5");
+  struct Case {
+    std::vector<std::string> path;
+    const corvane::Handle* handle;
+  };
+  const Case cases[] = {
+      {{"Configuration", "Settings..."}, &corvane::options_dlog},
+      {{"Configuration", "Styles..."}, &corvane::styles_dlog},
+      {{"Configuration", "Abbreviations..."}, &corvane::abbrevs_dlog},
+      {{"Item", "New Item..."}, &corvane::edit_dlog},
+      {{"Edit", "Find..."}, &corvane::find_dlog},
+      {{"Tools", "Insert/Delete Pages..."}, &corvane::insert_delete_dlog},
+      {{"Groups", "New Group..."}, &corvane::new_group_dlog},
+  };
+  const int middle = winfo("rootx", ".") + winfo("width", ".") / 2;
+  for (const Case& c : cases) {
+    focus_on(corvane::input_text);
+    menu(c.path);
+    shown(*c.handle);
+    ASSERT_TRUE(open(*c.handle)) << c.path.back();
+    const std::string w = **c.handle;
+    EXPECT_LE(std::abs(winfo("rootx", w) + winfo("width", w) / 2 - middle), 1)
+        << c.path.back() << " at " << tk::call({"wm", "geometry", w});
+    tk::call({"destroy", w});
+    settle(200);
+  }
+}
+
+// The help window opens centred across the main window with its top edge, title bar and all,
+// level with the main window's, not a title bar and menu bar lower.
+TEST_F(WindowPlacesJourney, TheHelpWindowOpensLevelWithTheTopOfTheMainWindow) {
+  if (!start_framed()) return;
+  click_edit_pane();
+  press("F1");
+  shown(corvane::help_window);
+  ASSERT_TRUE(open(corvane::help_window));
+  const std::string& help = *corvane::help_window;
+  const auto frame_top = [](const std::string& w) {
+    const std::string g = tk::call({"wm", "geometry", w});
+    return std::stoi(g.substr(g.rfind('+') + 1));
+  };
+  EXPECT_EQ(frame_top(help), frame_top(".")) << tk::call({"wm", "geometry", help});
+  EXPECT_LE(std::abs(winfo("rootx", help) + winfo("width", help) / 2 -
+                     (winfo("rootx", ".") + winfo("width", ".") / 2)),
+            1);
 }
 
 TEST_F(WindowPlacesJourney, HelpFromTheCardDialogOpensAboveTheDialog) {

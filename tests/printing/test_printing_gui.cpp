@@ -70,8 +70,8 @@ TEST_F(Printing, TheWindowIsCentredWithItsChoicesPreset) {
   EXPECT_EQ(tk::call({"winfo", "height", w}), std::to_string(height));
   const int root_mid_x = std::stoi(tk::call({"winfo", "rootx", "."})) +
                          std::stoi(tk::call({"winfo", "width", "."})) / 2;
-  // Centred for its given size; a window widened for its controls keeps that left edge.
-  const int win_mid_x = std::stoi(tk::call({"winfo", "rootx", w})) + 325 / 2;
+  // Centred at the size it ends up with, widened for its controls or not.
+  const int win_mid_x = std::stoi(tk::call({"winfo", "rootx", w})) + width / 2;
   EXPECT_LE(std::abs(root_mid_x - win_mid_x), 2);
 
   EXPECT_EQ(tk::split_list(tk::call({form + ".printer", "cget", "-values"})),

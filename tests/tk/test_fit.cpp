@@ -89,6 +89,43 @@ TEST_F(Fit, AWindowGivenASizeGrowsToItsWidgetsAndKeepsItsPlace) {
   EXPECT_EQ(tk::call({"wm", "geometry", ".u"}), "500x300+10+20");
 }
 
+// A window centred on another and then grown to its widgets stays centred at its new size; one
+// centred across keeps its top edge where it was put.
+TEST_F(Fit, AGrownWindowKeepsWhatItWasPlacedBy) {
+  struct Case {
+    fit::Keep keep;
+    const char* given;
+    bool centre_x, centre_y;
+  };
+  const Case cases[] = {
+      {fit::Keep::corner, "120x20+300+200", false, false},
+      {fit::Keep::middle, "120x20+300+200", true, true},
+      {fit::Keep::top_middle, "120x20+300+200", true, false},
+      {fit::Keep::middle, "120x20+-10+5", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.given);
+    tk::call({"toplevel", ".t"});
+    tk::call({"wm", "geometry", ".t", c.given});
+    tk::call({"label", ".t.l", "-text", "A text far wider than one hundred and twenty pixels",
+              "-pady", "30"});
+    tk::call({"pack", ".t.l"});
+    const fit::Place given = *fit::frame_place(".t");
+    fit::fit_window(".t", c.keep);
+    gui::pump();
+    const int w = std::stoi(tk::call({"winfo", "reqwidth", ".t"}));
+    const int h = std::stoi(tk::call({"winfo", "reqheight", ".t"}));
+    ASSERT_GT(w, 120);
+    ASSERT_GT(h, 20);
+    const int x = c.centre_x ? given.x - (w - 120) / 2 : given.x;
+    const int y = c.centre_y ? given.y - (h - 20) / 2 : given.y;
+    EXPECT_EQ(tk::call({"wm", "geometry", ".t"}), std::to_string(w) + "x" + std::to_string(h) +
+                                                      "+" + std::to_string(x) + "+" +
+                                                      std::to_string(y));
+    tk::call({"destroy", ".t"});
+  }
+}
+
 TEST_F(Fit, CentredOverAnotherWindow) {
   tk::call({"wm", "geometry", ".", "600x400+100+50"});
   tk::call({"toplevel", ".t"});

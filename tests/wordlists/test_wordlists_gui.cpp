@@ -63,12 +63,16 @@ std::string centred(int width, int height) {
 }
 
 // centred() for a window whose widgets may ask for more than that size in the running font: it
-// keeps the place and grows to what they ask for.
+// grows to what they ask for and keeps its middle, so that it stays centred.
 std::string centred_at_least(const std::string& window, int width, int height) {
   const std::string place = centred(width, height);
+  const std::size_t plus = place.find('+'), second = place.find('+', plus + 1);
+  const int x = std::stoi(place.substr(plus + 1, second - plus - 1));
+  const int y = std::stoi(place.substr(second + 1));
   const int w = std::max(width, std::stoi(tk::call({"winfo", "reqwidth", window})));
   const int h = std::max(height, std::stoi(tk::call({"winfo", "reqheight", window})));
-  return std::to_string(w) + "x" + std::to_string(h) + place.substr(place.find('+'));
+  return std::to_string(w) + "x" + std::to_string(h) + "+" + std::to_string(x - (w - width) / 2) +
+         "+" + std::to_string(y - (h - height) / 2);
 }
 
 TEST_F(Wordlists, AbbreviationsWithoutIndexEditTheDefaultList) {
