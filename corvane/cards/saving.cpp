@@ -29,14 +29,49 @@ std::vector<std::string> pane_lines() {
   return lines;
 }
 
+namespace {
+
+bool continues_char(const std::string& s, std::size_t i) {
+  return i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80;
+}
+
+// A rewritten card keeps its marks: only the characters that changed are replaced, so that the
+// highlights over the rest stay where they were, and the groups and the current-card band, which
+// mark whole lines, are laid over the new line again.
+void replace_line_keeping_marks(const std::string& at, const std::string& text) {
+  const std::string end = at + " lineend";
+  const std::string old = tk::call({input_text, "get", at, end});
+  std::vector<std::string> line_tags;
+  for (const std::string& tag : tk::split_list(tk::call({input_text, "tag", "names"})))
+    if ((tag == "curcard" || groups.find(tag)) &&
+        !tk::call({input_text, "tag", "nextrange", tag, at, end}).empty())
+      line_tags.push_back(tag);
+  std::size_t pre = 0;
+  while (pre < old.size() && pre < text.size() && old[pre] == text[pre]) ++pre;
+  while (pre > 0 && (continues_char(old, pre) || continues_char(text, pre))) --pre;
+  std::size_t suf = 0;
+  while (suf < old.size() - pre && suf < text.size() - pre &&
+         old[old.size() - 1 - suf] == text[text.size() - 1 - suf])
+    ++suf;
+  while (suf > 0 && continues_char(old, old.size() - suf)) --suf;
+  // The widget counts characters as Tcl does.
+  const auto chars = [](const std::string& s) { return tk::call({"string", "length", s}); };
+  const std::string from = at + " + " + chars(old.substr(0, pre)) + " chars";
+  const std::string to = from + " + " + chars(old.substr(pre, old.size() - pre - suf)) + " chars";
+  tk::call({input_text, "delete", from, to});
+  tk::call({input_text, "insert", from, text.substr(pre, text.size() - pre - suf)});
+  for (const std::string& tag : line_tags) tk::call({input_text, "tag", "add", tag, at, end});
+}
+
+}  // namespace
+
 void replay(const LineEdits& edits, bool dirty_each) {
   for (const LineEdit& e : edits.edits) {
     const std::string at = std::to_string(e.line) + ".0";
     int line = e.line;
     switch (e.kind) {
       case LineEdit::replace:
-        tk::call({input_text, "delete", at, at + " lineend"});
-        tk::call({input_text, "insert", at, e.text});
+        replace_line_keeping_marks(at, e.text);
         break;
       case LineEdit::insert:
         tk::call({input_text, "insert", at, e.text + "\n"});
@@ -210,8 +245,7 @@ opt_str source_line() {
 
 void place_replace(const std::string& card, const std::string& at) {
   tk::call({input_text, "mark", "set", "insert", at});
-  tk::call({input_text, "delete", "insert linestart", "insert lineend"});
-  tk::call({input_text, "insert", "insert linestart", card});
+  replace_line_keeping_marks(tk::call({input_text, "index", "insert linestart"}), card);
   tk::call({input_text, "mark", "set", "insert", "insert lineend"});
   const int line = corvane::index2line("insert linestart");
   do_color_syntax(line, line);

@@ -441,6 +441,35 @@ TEST_F(CardDialogJourney, APropagatedChangeOfACardWithoutAMainHeadingStaysUnderI
   EXPECT_EQ(read(dir / "fruit.txt"), std::string(corvane::input_header) + "\n" + saved + "\n");
 }
 
+// A card rewritten from the dialog keeps its marks: its group, the highlight over its heading,
+// the current card's band, in the pane and in the configuration the save writes.
+TEST_F(CardDialogJourney, ASavedCardKeepsItsGroupAndHighlight) {
+  write(dir / "fruit_configs" / "fruit.cfg",
+        "group_name = g1^Fruit\ngroup_range = g1 1.0 1.8\ngroup_range = g1 3.0 3.10\n"
+        "highlight0 = 3.0 3.8 #00ff00\n");
+  open_cards("Apples#3\nBananas#5\nCherries#7");
+  click_text(corvane::input_text, "3.2");
+  press("Control-e");
+  settle(100);
+  ASSERT_TRUE(corvane::edit_dlog_open());
+  retype(corvane::locator_entry, "7, 9");
+  push(*corvane::edit_dlog + ".control_buttons_frame.save_btn");
+  settle(100);
+  ASSERT_EQ(edit_text(), "Apples#3\nBananas#5\nCherries#7, 9");
+  EXPECT_EQ(gui::tag_ranges(corvane::input_text, "g1"),
+            (std::vector<std::string>{"1.0", "1.8", "3.0", "3.13"}));
+  EXPECT_EQ(gui::tag_ranges(corvane::input_text, "highlight0"),
+            (std::vector<std::string>{"3.0", "3.8"}));
+  EXPECT_EQ(gui::tag_ranges(corvane::input_text, "curcard"),
+            (std::vector<std::string>{"3.0", "3.13"}));
+  focus_on(corvane::input_text);
+  press("Control-s");
+  settle(50);
+  const std::string cfg = read(dir / "fruit_configs" / "fruit.cfg");
+  EXPECT_NE(cfg.find("group_range = g1 3.0 3.13"), std::string::npos) << cfg;
+  EXPECT_NE(cfg.find("3.0 3.8 #00ff00"), std::string::npos) << cfg;
+}
+
 }  // namespace
 
 // A card that takes its main heading from a later copy of the picked entry across a blank or an
