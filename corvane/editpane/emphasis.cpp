@@ -129,15 +129,9 @@ std::string handle_sortchars(const opt_str&) {
     my_beep();
     return "break";
   }
-  // The toolkit types the character over the selection: the offer leaves first, as for any
-  // other character, whose press this key's own binding stands in for; in the line-by-line views
-  // a selection over a line break stays, as it does for them.
-  if (editpane_detail::typing_joins_cards_in_view()) {
-    my_beep();
-    return "break";
-  }
-  editpane_detail::drop_offer_typed_over();
-  return "";
+  // The toolkit types the character over the selection, as for any other character, whose
+  // press this key's own binding stands in for.
+  return editpane_detail::clear_way_for_typing() ? "" : "break";
 }
 
 }  // namespace corvane

@@ -49,10 +49,14 @@ long entry_selection_length(const std::string& entry);
 bool selection_breaks_lines_in_view();
 // Whether a character typed now would replace such a selection.
 bool typing_joins_cards_in_view();
+// Before one of the pane's own keys types its character: the offer it types over taken away, and
+// false, with a beep, where the character would join two cards of the sorted or group view.
+bool clear_way_for_typing();
 // The pane's own handling of typed characters: a wide character goes in as all inserted text
 // does; in the line-by-line views (views) a character typed over a selection is checked first.
 void bind_typing(bool views);
-// The current card's band over the whole of one line again, the first it touches. The toolkit
+// The current card's band over the whole of one line again: the line of the card's start when the
+// band still touches it, else the first it touches. The toolkit
 // gives a character typed inside a tagged stretch the tag of both its neighbours, so a line
 // break typed inside the current card takes the band onto the next line; and an undo puts
 // characters back at the card's end without it.

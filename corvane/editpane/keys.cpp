@@ -186,11 +186,7 @@ namespace {
 // offer or the selection the cursor stands in, which it replaces in one undo step, and not at all
 // where that would join two cards of the sorted or group view. Whether it went in.
 bool type_as_typed(const char* character) {
-  drop_offer_typed_over();
-  if (typing_joins_cards_in_view()) {
-    my_beep();
-    return false;
-  }
+  if (!clear_way_for_typing()) return false;
   tk::call({"tk::TextInsert", input_text, character});
   return true;
 }
@@ -234,6 +230,14 @@ bool typing_joins_cards_in_view() {
   return selection_breaks_lines_in_view() &&
          tk::call({input_text, "compare", "sel.first", "<=", "insert"}) == "1" &&
          tk::call({input_text, "compare", "sel.last", ">=", "insert"}) == "1";
+}
+
+bool clear_way_for_typing() {
+  // An offer is never a selection over a line break, so the two cases do not meet.
+  drop_offer_typed_over();
+  if (!typing_joins_cards_in_view()) return true;
+  my_beep();
+  return false;
 }
 
 }  // namespace editpane_detail
