@@ -106,6 +106,10 @@ void switch_locked_keys(bool on) {
 }
 
 void lock_commands() {
+  // Settings are locked while the edit lasts. A dialog opened before it could still save: its
+  // backup interval would restart the backups that the edit holds back, and give way to the one
+  // the edit puts back when it ends.
+  if (file_services.close_settings) file_services.close_settings();
   for (int pos = 0; pos <= 10; ++pos) set_entry_state(groups_menu, pos, pos == 5);
   tk::call({"bind", root, "<F12>", "::corvane::revert %W"});
   for (const char* label : locked_file_entries()) set_labelled_entry_state(file_menu, label, false);

@@ -52,6 +52,10 @@ void switch_tool(std::string* tool, const std::string& handle, bool on) {
 }  // namespace
 
 void set_sorted_commands(bool enabled) {
+  // Settings are locked while the view lasts. A dialog opened before it could still save: its
+  // backup interval would restart the backups that the view holds back, and give way to the one
+  // the view puts back when it ends.
+  if (!enabled && file_services.close_settings) file_services.close_settings();
   for (int pos : {0, 1, 2, 6, 7, 8, close_file_position(), recent_files_position()})
     if (pos >= 0) set_entry_state(file_menu, pos, enabled);
   for (int pos : {3, 8}) set_entry_state(item_menu, pos, enabled);

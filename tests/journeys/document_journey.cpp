@@ -555,6 +555,35 @@ TEST_F(DocumentJourney, TheSettingsDialogClosesWithTheIndexItShows) {
   EXPECT_TRUE(contains(read(dir / "second_configs" / "second.cfg"), "style = runin"));
 }
 
+// The sorted view and a group edit take Settings away for as long as they last, and hold back
+// the timed backups: a dialog opened before them closes as they begin, so that no Save can
+// start the backups inside the view, nor be undone for the session when the view gives back
+// the interval it held.
+TEST_F(DocumentJourney, TheSettingsDialogClosesWhenTheSortedViewOrAGroupEditBegins) {
+  struct View {
+    const char* name;
+    std::vector<std::string> begin, end;
+  };
+  const View views[] = {
+      {"sorted view", {"View", "Sort Edit Pane"}, {"View", "Revert Edit Pane"}},
+      {"group edit", {"Groups", "Edit Group"}, {"Groups", "Revert to Index"}},
+  };
+  start();
+  open_with_keys(write_fruit_index());
+  menu({"Groups", "Show/Hide Group", "Fruit"});
+  for (const View& v : views) {
+    menu({"Configuration", "Settings..."});
+    ASSERT_TRUE(wait_for(options_open)) << v.name;
+    click_edit_pane();
+    menu(v.begin);
+    settle(50);
+    EXPECT_FALSE(options_open()) << v.name << ": Settings stayed open inside the view";
+    menu(v.end);
+    settle(50);
+    EXPECT_EQ(corvane::autosave_int, "60") << v.name;
+  }
+}
+
 // An index chosen in Go To Backups opens as a backup, but its configuration is its own: an index
 // of the same name in another folder, opened before, is not copied over it.
 TEST_F(DocumentJourney, AnIndexChosenAmongTheBackupsKeepsItsOwnConfiguration) {
