@@ -89,24 +89,26 @@ std::string do_reference_idxmgr(const Entry& entry) {
 
 std::string do_see_idxmgr(const Entry& entry) {
   if (!has(entry.see)) return "";
-  return std::string(see_cap == "uc" ? "See" : "see") + " " + idxmgr_decorate(entry.see);
+  return std::string(see_cap == "uc" ? "See" : "see") + " " +
+         idxmgr_decorate(xp::printed_targets(*entry.see));
 }
 
 std::string do_under_idxmgr(const Entry& entry) {
   if (!has(entry.under)) return "";
-  return std::string(see_cap == "uc" ? "See" : "see") + " " + idxmgr_decorate(entry.under);
+  return std::string(see_cap == "uc" ? "See" : "see") + " " +
+         idxmgr_decorate(xp::printed_targets(*entry.under));
 }
 
 std::string do_seealso_idxmgr(const Entry& entry) {
   if (!has(entry.also)) return "";
   return std::string(also_cap == "uc" ? "See also" : "see also") + " " +
-         idxmgr_decorate(entry.also);
+         idxmgr_decorate(xp::printed_targets(*entry.also));
 }
 
 std::string do_alsounder_idxmgr(const Entry& entry) {
   if (!has(entry.alsounder)) return "";
   return std::string(also_cap == "uc" ? "See also" : "see also") + " " +
-         idxmgr_decorate(entry.alsounder);
+         idxmgr_decorate(xp::printed_targets(*entry.alsounder));
 }
 
 void do_idxmgr_indented(const std::vector<Entry>& entries, TextSink& ifile) {

@@ -46,6 +46,10 @@ std::string spaced_commas(const std::string& pages);
 std::string see_start();
 std::string also_spacer(const Entry& e);
 std::string also_start(const Entry& e);
+// A cross-reference target (several joined by "; ") without the order and sort-last prefixes
+// that lead each target: they only sort, and the renderers drop them only at the start of the
+// text, where a phrase has its tag instead.
+std::string printed_targets(const std::string& targets);
 
 // Whether a "-" in an entry's locator text stands for a range, to be written as the range
 // separator. Not in the link styles: a web address or a heading-link target holds no range, and

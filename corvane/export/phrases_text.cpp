@@ -74,6 +74,12 @@ std::string also_spacer(const Entry& e) {
   return "";
 }
 
+std::string printed_targets(const std::string& targets) {
+  if (targets.find_first_of("!$") == std::string::npos) return targets;
+  const std::string s = re::sub(re::compiled("(^|; )![0-9]+:"), "\\1", targets);
+  return re::sub(re::compiled("(^|; )\\$:"), "\\1", s);
+}
+
 std::string also_start(const Entry& e) {
   const std::string spacer = also_spacer(e);
   if (also_punct == "parens") return spacer + "(";
@@ -89,28 +95,28 @@ std::string do_see_text(const Entry& entry) {
   if (!has(entry.see)) return "";
   const std::string tag = see_cap == "uc" ? "See" : "see";
   const std::string end = see_parens() && !has(entry.under) ? ")" : "";
-  return xp::see_start() + tag + " " + *entry.see + end;
+  return xp::see_start() + tag + " " + xp::printed_targets(*entry.see) + end;
 }
 
 std::string do_under_text(const Entry& entry) {
   if (!has(entry.under)) return "";
   const std::string tag = see_cap == "uc" ? "See under" : "see under";
   const std::string start = has(entry.see) ? " " : xp::see_start();
-  return start + tag + " " + *entry.under + (see_parens() ? ")" : "");
+  return start + tag + " " + xp::printed_targets(*entry.under) + (see_parens() ? ")" : "");
 }
 
 std::string do_seealso_text(const Entry& entry) {
   if (!has(entry.also)) return "";
   const std::string tag = also_cap == "uc" ? "See also" : "see also";
   const std::string end = also_parens() && !has(entry.alsounder) ? ")" : "";
-  return xp::also_start(entry) + tag + " " + *entry.also + end;
+  return xp::also_start(entry) + tag + " " + xp::printed_targets(*entry.also) + end;
 }
 
 std::string do_alsounder_text(const Entry& entry) {
   if (!has(entry.alsounder)) return "";
   const std::string tag = also_cap == "uc" ? "See also under" : "see also under";
   const std::string start = has(entry.also) ? " " : xp::also_start(entry);
-  return start + tag + " " + *entry.alsounder + (also_parens() ? ")" : "");
+  return start + tag + " " + xp::printed_targets(*entry.alsounder) + (also_parens() ? ")" : "");
 }
 
 std::string do_pages_text(const Entry& entry) {

@@ -50,7 +50,7 @@ std::string replace_range_hyphens(const std::string& rtf, const std::string& sep
 std::string phrase(const std::string& start, bool italic, const std::string& tag,
                    const std::string& target, const std::string& end) {
   return rtf_encode(start) + (italic ? "{\\cs24 \\i " : "{") + tag + "}" + " " +
-         rtf_decorate(target) + end;
+         rtf_decorate(xp::printed_targets(target)) + end;
 }
 
 std::string see_start() {

@@ -21,7 +21,8 @@ std::string do_see_xtg(const Entry& entry) {
   if (!has(entry.see)) return "";
   const std::string end = see_punct == "parens" && !has(entry.under) ? ")" : "";
   const std::string tag = see_cap == "uc" ? "See" : "see";
-  return xp::see_start() + see_ital() + tag + see_ital() + " " + *entry.see + end;
+  return xp::see_start() + see_ital() + tag + see_ital() + " " + xp::printed_targets(*entry.see) +
+         end;
 }
 
 std::string do_under_xtg(const Entry& entry) {
@@ -29,14 +30,15 @@ std::string do_under_xtg(const Entry& entry) {
   const std::string start = has(entry.see) ? " " : xp::see_start();
   const std::string end = see_punct == "parens" ? ")" : "";
   const std::string tag = see_cap == "uc" ? "See under" : "see under";
-  return start + see_ital() + tag + see_ital() + " " + *entry.under + end;
+  return start + see_ital() + tag + see_ital() + " " + xp::printed_targets(*entry.under) + end;
 }
 
 std::string do_seealso_xtg(const Entry& entry) {
   if (!has(entry.also)) return "";
   const std::string end = also_punct == "parens" && !has(entry.alsounder) ? ")" : "";
   const std::string tag = also_cap == "uc" ? "See also" : "see also";
-  return xp::also_start(entry) + also_ital() + tag + also_ital() + " " + *entry.also + end;
+  return xp::also_start(entry) + also_ital() + tag + also_ital() + " " +
+         xp::printed_targets(*entry.also) + end;
 }
 
 std::string do_alsounder_xtg(const Entry& entry) {
@@ -44,7 +46,8 @@ std::string do_alsounder_xtg(const Entry& entry) {
   const std::string start = has(entry.also) ? xp::also_spacer(entry) : xp::also_start(entry);
   const std::string end = also_punct == "parens" ? ")" : "";
   const std::string tag = also_cap == "uc" ? "See also under" : "see also under";
-  return start + also_ital() + tag + also_ital() + " " + *entry.alsounder + end;
+  return start + also_ital() + tag + also_ital() + " " + xp::printed_targets(*entry.alsounder) +
+         end;
 }
 
 // The range separator goes in after rendering; it is written in the format's own character

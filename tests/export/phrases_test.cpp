@@ -73,7 +73,7 @@ TEST_F(Phrases, PlainSee) {
        [] { see_punct = "other"; see_other = "."; heading_sep = "leader"; },
        E("a").see("Apples").under("Trees"), do_pages_text, "see Apples; see under Trees"},
       {"see phrase alone", leader, E("a").see("_A_"), do_see_text, " (see _A_)"},
-      {"target prefix kept", {}, E("a").see("!1:Apples"), do_pages_text, " (see !1:Apples)"},
+      {"target prefix not printed", {}, E("a").see("!1:Apples"), do_pages_text, " (see Apples)"},
       {"mark-up stripped", {}, E("a").see("_Apples_"), do_pages_text, " (see Apples)"},
   });
 }
@@ -219,6 +219,36 @@ TEST_F(Phrases, RtfSee) {
        [] { also_punct = "other"; also_other = "."; style = "runin"; num_levels = 3; },
        kids_also, do_reference_rtf, "{\\cs24 \\i see also} Dogs"},
       {"nothing", {}, E("a").pages("1"), do_reference_rtf, ""},
+  });
+}
+
+// The order and sort-last prefixes lead each target of a phrase, where the renderers, which drop
+// them at the start of a heading, do not look.
+TEST_F(Phrases, TargetPrefixesAreNotPrinted) {
+  const Entry see = E("a").see("!1:Apples; $:Zeta").under("!12:Trees");
+  const Entry also = E("a").also("$:Pears").alsounder("!2:Orchards; !10:Trees");
+  run({
+      {"text see", {}, see, do_pages_text, " (see Apples; Zeta; see under Trees)"},
+      {"text see also", {}, also, do_reference_text,
+       " (see also Pears; see also under Orchards; Trees)"},
+      {"rtf see", {}, see, do_pages_rtf,
+       " ({\\cs24 \\i see} Apples; Zeta; {\\cs24 \\i see under} Trees)"},
+      {"rtf see also", {}, also, do_reference_rtf,
+       " ({\\cs24 \\i see also} Pears; {\\cs24 \\i see also under} Orchards; Trees)"},
+      {"plain rtf see", {}, see, do_pages_rtf_plain, " (see Apples; Zeta; see under Trees)"},
+      {"quark see", {}, see, do_pages_xtg,
+       " (<I>see<I> Apples; Zeta; <I>see under<I> Trees)"},
+      {"quark see also", {}, also, do_reference_xtg,
+       " (<I>see also<I> Pears; <I>see also under<I> Orchards; Trees)"},
+      {"indesign see", {}, see, do_pages_ind,
+       " (<cTypeface:Oblique>see<cTypeface:> Apples; Zeta; "
+       "<cTypeface:Oblique>see under<cTypeface:> Trees)"},
+      {"index-manager see", {}, see, do_pages_idxmgr,
+       "<idx>see Apples; Zeta</idx> <idx>see Trees</idx> "},
+      {"index-manager see also", {}, also, do_reference_idxmgr,
+       "<idx>see also Pears</idx> <idx>see also Orchards; Trees</idx> "},
+      {"prefix inside a target printed", {}, E("a").see("Costs $:total"), do_pages_text,
+       " (see Costs $:total)"},
   });
 }
 

@@ -277,6 +277,30 @@ TEST_F(ExportJourney, LeaderLinesKeepTheOtherPunctuationInTheTaggedTextFiles) {
   EXPECT_TRUE(journey::contains(ind, "<ParaStyle:Main>Dates. " + also + " Fruit\n")) << ind;
 }
 
+// Cross-references to headings that carry an order or a sort-last prefix name them as the book
+// prints them: the prefixes only sort.
+TEST_F(ExportJourney, CrossReferencesLeaveOutTheSortPrefixesOfTheirTargets) {
+  const fs::path out = export_index(
+      "!1:Introduction#1\n$:Other topics#90\nPreface=!1:Introduction\nMisc=$:Other topics\n"
+      "Summary#5\nSummary+!1:Introduction\n",
+      "", {"export_text", "export_rtfp", "export_quark", "export_ind", "export_idxmgr"});
+  const std::string text = read(out / "book.txt");
+  EXPECT_TRUE(journey::contains(text, "Preface (see Introduction)\n")) << text;
+  EXPECT_TRUE(journey::contains(text, "Misc (see Other topics)\n")) << text;
+  EXPECT_TRUE(journey::contains(text, "Summary, 5 (see also Introduction)\n")) << text;
+  const std::string plain_rtf = read(out / "book_p.rtf");
+  EXPECT_TRUE(journey::contains(plain_rtf, "Preface (see Introduction)\\par")) << plain_rtf;
+  const std::string xtg = read(out / "book.xtg");
+  EXPECT_TRUE(journey::contains(xtg, "@Main:Misc (<I>see<I> Other topics)\n")) << xtg;
+  EXPECT_TRUE(journey::contains(xtg, "@Main:Summary, 5 (<I>see also<I> Introduction)\n")) << xtg;
+  const std::string ind = read(out / "book_indesign.txt");
+  EXPECT_TRUE(journey::contains(
+      ind, "<ParaStyle:Main>Preface (<cTypeface:Oblique>see<cTypeface:> Introduction)\n"))
+      << ind;
+  const std::string idxmgr = read(out / "book_idxmgr.txt");
+  EXPECT_TRUE(journey::contains(idxmgr, "Misc <idx>see Other topics</idx> \n")) << idxmgr;
+}
+
 // Run in, with see-also references set before the subheadings: the HTML keeps the reference
 // apart from the first subheading, as the text does.
 TEST_F(ExportJourney, ARunInSeeAlsoBeforeTheSubheadingsStaysApartFromThem) {
