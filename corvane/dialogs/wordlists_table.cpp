@@ -223,6 +223,9 @@ void make_slot(const std::string& widget, Table& t, int j) {
   tk::set_var(flag_name(prefix, j), "0");
   const std::string box = slot(widget, "d", j);
   tk::call({"checkbutton", box, "-variable", flag_name(prefix, j), "-height", "1", "-anchor", "w"});
+  // Rows made once the window fits its height come after the window's Return binding, which
+  // must still keep Return from ticking the box that the Save it starts would then read.
+  tk::keep_return_from_button(tk::call({"winfo", "toplevel", widget}), box);
   std::vector<std::string> fields{slot(widget, "k", j)};
   tk::call({"entry", fields[0], "-width", std::to_string(t.kind->key_width)});
   if (t.kind->value_heading) {

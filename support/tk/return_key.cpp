@@ -26,20 +26,21 @@ void register_commands() {
   });
 }
 
-// The toolkit's check and radio buttons flip on Return. In a window whose Return does the
-// window's action, that flip would change the choice the action then reads; the button keeps
-// only the press the window counts.
 void keep_return_from_buttons(const std::string& window, const std::string& w) {
   for (const std::string& child : split_list(call({"winfo", "children", w}))) {
     const std::string cls = call({"winfo", "class", child});
-    if (cls == "Checkbutton" || cls == "Radiobutton")
-      call({"bind", child, "<KeyPress-Return>",
-            make_list({"::tkbridge::return_pressed", window}) + "\nbreak"});
+    if (cls == "Checkbutton" || cls == "Radiobutton") keep_return_from_button(window, child);
     keep_return_from_buttons(window, child);
   }
 }
 
 }  // namespace
+
+void keep_return_from_button(const std::string& window, const std::string& button) {
+  register_commands();
+  call({"bind", button, "<KeyPress-Return>",
+        make_list({"::tkbridge::return_pressed", window}) + "\nbreak"});
+}
 
 void bind_return_release(const std::string& window, const std::string& script) {
   register_commands();

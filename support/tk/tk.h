@@ -73,6 +73,11 @@ std::string bind_script(const std::vector<std::string>& words);
 // chose a menu entry or acted in another window arrives in the window it opened, and must not act
 // there. This takes the window's binding of the press of Return.
 void bind_return_release(const std::string& window, const std::string& script);
+// The toolkit's check and radio buttons flip on Return. In a window whose Return does the
+// window's action, that flip would change the choice the action then reads, so the button keeps
+// only the press the window counts. bind_return_release does this for the buttons the window
+// holds when it is called; a button made in the window afterwards needs this call.
+void keep_return_from_button(const std::string& window, const std::string& button);
 
 // Brings a window above the others, whatever the window manager takes for a request to restack.
 void bring_forward(const std::string& window);

@@ -319,6 +319,30 @@ TEST_F(FunctionWordsJourney, TheDeleteBoxAndDeleteMarkedKeepTheKeyboardWithItsRo
   EXPECT_EQ(words_on_disk(), expected);
 }
 
+// Return on a row's Delete box saves the list as it stands: the box is not ticked on the way, so
+// the word stays, also in the rows the window makes once it is made taller.
+TEST_F(FunctionWordsJourney, ReturnOnADeleteBoxSavesTheListWithoutTickingIt) {
+  start();
+  const std::vector<std::string> before = words_on_disk();
+  for (const bool last : {false, true}) {
+    SCOPED_TRACE(last ? "the last row shown" : "the first row");
+    open_window();
+    // The user drags the window's bottom edge down: more rows fit.
+    const std::size_t rows = shown_fields().size();
+    const std::string width = tk::call({"winfo", "width", window()});
+    const int height = std::stoi(tk::call({"winfo", "height", window()}));
+    tk::call({"wm", "geometry", window(), width + "x" + std::to_string(height + 200)});
+    ASSERT_TRUE(wait_for([&] { return shown_fields().size() > rows + 3; }));
+    const std::string field = last ? shown_fields().back() : shown_fields().front();
+    click(field);
+    press("Shift-Tab");
+    ASSERT_EQ(focus(), box_beside(field));
+    press("Return");
+    EXPECT_FALSE(open(corvane::fw_dlog));
+    EXPECT_EQ(words_on_disk(), before);
+  }
+}
+
 TEST_F(FunctionWordsJourney, TheWheelOverTheHeadingsAndTheGapsScrollsTheRows) {
   start();
   const std::vector<std::string> before = words_on_disk();
