@@ -65,8 +65,9 @@ void new_file(const opt_str&) {
   cur_path.reset();
   set_title(std::nullopt);
   reset_groups();
-  set_defaults();
-  read_config(default_config_file(), ConfigOrigin::machine);
+  // The index's settings go back to the system-wide ones; the recent files and the styles belong
+  // to the session, which the panes go on showing and Exit writes.
+  set_index_defaults();
   finish_new_index(true);
 }
 
@@ -99,8 +100,7 @@ void new_from_template(const opt_str&) {
   clear_pane();
   show_blank_preview();
   reset_groups();
-  set_defaults();
-  read_config(default_config_file(), ConfigOrigin::machine);
+  set_index_defaults();
   read_config(tpl, ConfigOrigin::index);
   finish_new_index(false);
 }

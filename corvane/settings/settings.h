@@ -280,10 +280,10 @@ bool default_cfg_only_setting(std::string_view key);
 std::string default_configs_folder();  // appdata + "/Configs/default_configs"
 std::string default_config_file();     // ... + "/default.cfg"
 
-// The settings of an index without a configuration file of its own: every key of config_names
-// gets its built-in default and then its value in default.cfg, as a copy of that file gives
-// when the index is next opened. The styles, the recent files and the other keys keep their
-// values.
+// The settings of a new index, and of one without a configuration file of its own: every key of
+// config_names gets its built-in default and then its value in default.cfg, as a copy of that
+// file gives when the index is next opened. The styles, the recent files and the other keys keep
+// their values.
 void set_index_defaults();
 
 // Moves the configuration of an older installation (Configs/lexmora_config.cfg and the

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "corvane/dialogs/dialogs.h"
 #include "corvane/shell/shell.h"
 #include "support/htmlview/htmlview.h"
 #include "tests/journeys/journey.h"
@@ -622,5 +623,72 @@ TEST_F(DocumentJourney, ATemplateKeepsTheStylesAndRecentFilesOfTheMachine) {
   EXPECT_TRUE(corvane::color_syntax);
   EXPECT_EQ(menu_state({"File", "Recent Files", gone.string()}), "missing");
 }
+
+// Closing the index, or starting one from a template, puts the index's settings back to the
+// system-wide ones; the files opened in this session and the styles saved in it belong to the
+// machine, and stay: the Recent Files menu goes on listing them, the Styles window shows what the
+// panes show, and Exit writes them.
+struct NewIndexWay {
+  const char* name;
+  bool from_template;  // File > New From Template..., else the Close File key
+};
+
+class SessionSettingsJourney : public DocumentJourney,
+                               public testing::WithParamInterface<NewIndexWay> {
+ protected:
+  const std::string size_field =
+      ".styles_dlog.tabs.input_tab.input_frame.input_font_frame.input_choose_size";
+  const std::string input_save = ".styles_dlog.tabs.input_tab.input_button_frame1.input_save_btn";
+
+  void open_edit_pane_styles() {
+    menu({"Configuration", "Styles..."});
+    settle(100);
+    ASSERT_TRUE(open(corvane::styles_dlog));
+    click_tab(".styles_dlog.tabs", 1);
+  }
+  void close_styles() {
+    focus_on(*corvane::styles_dlog);
+    press("Escape");
+    settle(50);
+  }
+};
+
+TEST_P(SessionSettingsJourney, TheSessionsRecentFilesAndStylesStay) {
+  const fs::path first = index("first.lmx", "Roses#4\n");
+  const fs::path second = index("second.lmx", "Tulips#9\n");
+  const fs::path third = index("third.lmx", "Lilies#2\n");
+  write(dir / "plain.lmxt", "style = runin\n");
+  start();
+  open_with_keys(first);
+  open_with_keys(second);
+  open_edit_pane_styles();
+  focus_on(size_field);
+  press("End");
+  for (std::size_t i = tk::call({size_field, "get"}).size(); i > 0; --i) press("BackSpace");
+  type("16");
+  push(input_save);
+  close_styles();
+
+  focus_on(corvane::input_text);
+  if (GetParam().from_template) {
+    answer("tk_getOpenFile", (dir / "plain.lmxt").string());
+    answer("tk_getSaveFile", (dir / "fresh.lmx").string());
+    menu({"File", "New From Template..."});
+    settle(100);
+  } else {
+    press("Control-w");
+  }
+  open_with_keys(third);
+  ASSERT_EQ(window_title(), "Lexmora 2.1 - " + third.string());
+  EXPECT_NE(menu_state({"File", "Recent Files", first.string()}), "missing");
+  EXPECT_NE(menu_state({"File", "Recent Files", second.string()}), "missing");
+  open_edit_pane_styles();
+  EXPECT_EQ(tk::call({size_field, "get"}), "16");
+  close_styles();
+}
+
+const NewIndexWay new_index_ways[] = {{"CloseFile", false}, {"NewFromTemplate", true}};
+INSTANTIATE_TEST_SUITE_P(Ways, SessionSettingsJourney, testing::ValuesIn(new_index_ways),
+                         [](const testing::TestParamInfo<NewIndexWay>& i) { return i.param.name; });
 
 }  // namespace
