@@ -65,8 +65,11 @@ ReplaceOutcome do_replace(const std::string& find_str, const std::string& replac
     return ReplaceOutcome::refused;
   }
   tk::call({input_text, "tag", "delete", "highlight"});
-  tk::call({input_text, "delete", start, end});
-  tk::call({input_text, "insert", start, replacement});
+  // One Undo gives the hit back: as two steps, the first would only take the new text out.
+  as_one_edit([&] {
+    tk::call({input_text, "delete", start, end});
+    tk::call({input_text, "insert", start, replacement});
+  });
   const std::string after =
       tk::call({input_text, "index", start + " + " + std::to_string(text::tcl_length(replacement)) +
                                          " chars"});

@@ -190,6 +190,35 @@ TEST_F(ReplaceAllJourney, LineBreaksAreReplacedBetweenCardsOnlyBothWays) {
   }
 }
 
+// A Replace, and the replacement of a Replace/Next, is one step of the undo history: one Ctrl+Z
+// gives the hit back, and Ctrl+Y puts the replacement in again.
+TEST_F(ReplaceAllJourney, OneUndoGivesBackTheHitOfAReplace) {
+  const char* const buttons[] = {"replace_btn", "next_btn"};
+  const std::string typed = "Pears#1\nPlums#2\nPears#3";
+  start();
+  click_edit_pane();
+  type(typed);
+  fill("Pears", "Quinces");
+  for (const char* button : buttons) {
+    click_text(corvane::input_text, "1.0");
+    focus_on(field("find_frame.find_entry"));
+    push(*corvane::find_dlog + ".button_frame.find_btn");
+    push(*corvane::find_dlog + ".button_frame." + button);
+    settle(50);
+    ASSERT_EQ(edit_text(), "Quinces#1\nPlums#2\nPears#3") << button;
+    click_text(corvane::input_text, "2.0");
+    press("Control-z");
+    settle(50);
+    EXPECT_EQ(edit_text(), typed) << button;
+    press("Control-y");
+    settle(50);
+    EXPECT_EQ(edit_text(), "Quinces#1\nPlums#2\nPears#3") << button;
+    press("Control-z");
+    settle(50);
+    ASSERT_EQ(edit_text(), typed) << button;
+  }
+}
+
 // Find Next with a pattern that takes line breaks passes over the pane's own line break after
 // the last card, wrapping round to the first hit, both ways; Replace then leaves the last card whole.
 TEST_F(ReplaceAllJourney, FindNextAndReplacePassOverThePanesClosingLineBreak) {
