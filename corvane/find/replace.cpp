@@ -65,11 +65,16 @@ ReplaceOutcome do_replace(const std::string& find_str, const std::string& replac
     return ReplaceOutcome::refused;
   }
   tk::call({input_text, "tag", "delete", "highlight"});
-  tk::call({input_text, "delete", start, end});
-  tk::call({input_text, "insert", start, replacement});
+  // One Undo gives the hit back: as two steps, the first would only take the new text out.
+  as_one_edit([&] {
+    tk::call({input_text, "delete", start, end});
+    tk::call({input_text, "insert", start, replacement});
+  });
   const std::string after =
       tk::call({input_text, "index", start + " + " + std::to_string(text::tcl_length(replacement)) +
                                          " chars"});
+  // The new text comes without the colour of the separators it holds.
+  do_color_syntax(index2line(start), index2line(after));
   tk::call({input_text, "mark", "set", "insert", bwd_val ? start : after});
   make_dirty(std::nullopt, false);
   return ReplaceOutcome::replaced;
@@ -251,6 +256,10 @@ void do_replace_all(const std::string& find_str, int case_val, bool bwd_val, boo
     return tk::call(
         {input_text, "index", at + " + " + std::to_string(text::tcl_length(text)) + " chars"});
   };
+  // The replacements take no colour from what they replace: their separators are coloured
+  // afresh, from the topmost hit to the end of the last one.
+  do_color_syntax(index2line(hits.starts[bwd_val ? n - 1 : 0]),
+                  index2line(past(last, texts[bwd_val ? 0 : n - 1])));
   // Forwards the cursor stands after the last replacement and the preview goes to the first;
   // backwards the cursor stands at the start of the topmost hit, the first one replaced.
   const std::string cursor = bwd_val ? hits.starts[n - 1] : past(last, texts[n - 1]);

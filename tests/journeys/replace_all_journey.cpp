@@ -190,6 +190,78 @@ TEST_F(ReplaceAllJourney, LineBreaksAreReplacedBetweenCardsOnlyBothWays) {
   }
 }
 
+// A Replace, and the replacement of a Replace/Next, is one step of the undo history: one Ctrl+Z
+// gives the hit back, and Ctrl+Y puts the replacement in again.
+TEST_F(ReplaceAllJourney, OneUndoGivesBackTheHitOfAReplace) {
+  const char* const buttons[] = {"replace_btn", "next_btn"};
+  const std::string typed = "Pears#1\nPlums#2\nPears#3";
+  start();
+  click_edit_pane();
+  type(typed);
+  fill("Pears", "Quinces");
+  for (const char* button : buttons) {
+    click_text(corvane::input_text, "1.0");
+    focus_on(field("find_frame.find_entry"));
+    push(*corvane::find_dlog + ".button_frame.find_btn");
+    push(*corvane::find_dlog + ".button_frame." + button);
+    settle(50);
+    ASSERT_EQ(edit_text(), "Quinces#1\nPlums#2\nPears#3") << button;
+    click_text(corvane::input_text, "2.0");
+    press("Control-z");
+    settle(50);
+    EXPECT_EQ(edit_text(), typed) << button;
+    press("Control-y");
+    settle(50);
+    EXPECT_EQ(edit_text(), "Quinces#1\nPlums#2\nPears#3") << button;
+    press("Control-z");
+    settle(50);
+    ASSERT_EQ(edit_text(), typed) << button;
+  }
+}
+
+// The separators that a replacement writes are coloured as typed ones are, by Replace and by
+// Replace All, forwards and backwards.
+TEST_F(ReplaceAllJourney, TheSeparatorsOfAReplacementAreColoured) {
+  struct Case {
+    const char* button;
+    bool backwards;
+    const char* find;
+    const char* replace;
+    const char* text;       // the cards after the replacement
+    const char* separator;  // where a separator of the replacement stands
+  };
+  const Case cases[] = {
+      {"repl_all_btn", false, "#8", "#18", "Pie#18\nTart#9", "1.3"},
+      {"replace_btn", false, "#9", "#19", "Pie#18\nTart#19", "2.4"},
+      {"repl_all_btn", true, "Tart", "Tart>jam", "Pie#18\nTart>jam#19", "2.4"},
+      {"replace_btn", true, "Pie", "Pie>crust", "Pie>crust#18\nTart>jam#19", "1.3"},
+  };
+  start();
+  click_edit_pane();
+  type("Pie#8\nTart#9");
+  menu({"Edit", "Find..."});
+  ASSERT_TRUE(corvane::find_dlog.has_value());
+  bool backwards = false;
+  for (const Case& c : cases) {
+    if (c.backwards != backwards) {
+      push(field("check_frame.bwd_btn"));
+      backwards = c.backwards;
+    }
+    retype("find_frame.find_entry", c.find);
+    retype("replace_frame.replace_entry", c.replace);
+    if (std::string(c.button) == "replace_btn")
+      push(*corvane::find_dlog + ".button_frame.find_btn");
+    push(*corvane::find_dlog + ".button_frame." + c.button);
+    settle(50);
+    ASSERT_TRUE(preview_idle());
+    ASSERT_EQ(edit_text(), c.text) << c.find;
+    const auto names =
+        tk::split_list(tk::call({corvane::input_text, "tag", "names", c.separator}));
+    EXPECT_TRUE(std::find(names.begin(), names.end(), "syntax") != names.end())
+        << c.find << ": " << c.separator << " is not coloured";
+  }
+}
+
 // Find Next with a pattern that takes line breaks passes over the pane's own line break after
 // the last card, wrapping round to the first hit, both ways; Replace then leaves the last card whole.
 TEST_F(ReplaceAllJourney, FindNextAndReplacePassOverThePanesClosingLineBreak) {
