@@ -257,9 +257,12 @@ void do_replace_all(const std::string& find_str, int case_val, bool bwd_val, boo
         {input_text, "index", at + " + " + std::to_string(text::tcl_length(text)) + " chars"});
   };
   // The replacements take no colour from what they replace: their separators are coloured
-  // afresh, from the topmost hit to the end of the last one.
-  do_color_syntax(index2line(hits.starts[bwd_val ? n - 1 : 0]),
-                  index2line(past(last, texts[bwd_val ? 0 : n - 1])));
+  // afresh, from the topmost hit to the end of the last one. Replacements without a separator
+  // leave nothing to colour, and a large index is spared a pass over every line between.
+  if (std::any_of(texts.begin(), texts.end(),
+                  [](const std::string& t) { return !separator_columns(t, false).empty(); }))
+    do_color_syntax(index2line(hits.starts[bwd_val ? n - 1 : 0]),
+                    index2line(past(last, texts[bwd_val ? 0 : n - 1])));
   // Forwards the cursor stands after the last replacement and the preview goes to the first;
   // backwards the cursor stands at the start of the topmost hit, the first one replaced.
   const std::string cursor = bwd_val ? hits.starts[n - 1] : past(last, texts[n - 1]);
