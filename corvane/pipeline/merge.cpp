@@ -1,5 +1,6 @@
 // Adding missing parent headings, merging the records of one heading, and dropping repeated link
 // targets.
+#include <algorithm>
 #include <unordered_set>
 
 #include "corvane/model/model.h"
@@ -16,22 +17,30 @@ bool same_headings(const Entry& a, const Entry& b) {
   return a.main == b.main && a.sub == b.sub && a.subsub == b.subsub;
 }
 
-// Whether target stands in cur as one of its "; "-separated targets (a literal, case-sensitive
-// test; a "; "-joined target is tested as one text).
-bool target_present(const std::string& cur, const std::string& target) {
-  if (cur == target) return true;
-  if (cur.starts_with(target + ";")) return true;
-  if (cur.find("; " + target + ";") != std::string::npos) return true;
-  return cur.ends_with("; " + target);
+// The targets a reference text names, as its phrase shows them: cut at every ";" and trimmed.
+std::vector<std::string> targets_of(std::string_view text) {
+  std::vector<std::string> out;
+  for (const std::string& piece : text::split(text, ";"))
+    if (std::string t = text::trim(piece); !t.empty()) out.push_back(std::move(t));
+  return out;
 }
 
+// Adds the targets of one card to those the heading has so far; a target already there (a
+// literal, case-sensitive test) is not named twice, also when the card names several at once
+// ("B; C" after "B") or writes it with other blanks around it.
 void add_target(std::optional<std::string>& field, const std::string& target) {
   if (target.empty()) return;
   if (!set(field)) {
     field = target;
     return;
   }
-  if (!target_present(*field, target)) *field += "; " + target;
+  const std::vector<std::string> have = targets_of(*field), named = targets_of(target);
+  std::vector<std::string> missing;
+  for (const std::string& t : named)
+    if (std::find(have.begin(), have.end(), t) == have.end()) missing.push_back(t);
+  if (missing.empty()) return;
+  // A card whose targets are all new keeps its own text.
+  *field += "; " + (missing.size() == named.size() ? target : text::join(missing, "; "));
 }
 
 void add_target(std::optional<std::string>& field, const std::optional<std::string>& target) {

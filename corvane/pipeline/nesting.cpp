@@ -29,8 +29,9 @@ void page_order(std::vector<Entry>& children) {
   for (const Entry& c : children) keys.push_back(firstpage(c));
   std::vector<std::size_t> order(children.size());
   std::iota(order.begin(), order.end(), std::size_t{0});
-  std::stable_sort(order.begin(), order.end(),
-                   [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return firstpage_before(keys[a], keys[b]);
+  });
   std::vector<Entry> sorted;
   sorted.reserve(children.size());
   for (std::size_t i : order) sorted.push_back(std::move(children[i]));
@@ -126,6 +127,20 @@ std::string firstpage(const Entry& entry) {
     if (at != std::string::npos) part.resize(at);
   }
   return std::to_string(static_cast<long long>(normalize(part)));
+}
+
+bool firstpage_before(std::string_view a, std::string_view b) {
+  const bool minus_a = a.starts_with('-'), minus_b = b.starts_with('-');
+  if (minus_a != minus_b) return minus_a;
+  // The digits without sign and leading zeros: of two such, the longer is the greater number.
+  auto digits = [](std::string_view s) {
+    if (s.starts_with('-')) s.remove_prefix(1);
+    const std::size_t first = s.find_first_not_of('0');
+    return first == std::string_view::npos ? std::string_view() : s.substr(first);
+  };
+  std::string_view x = digits(a), y = digits(b);
+  if (minus_a) std::swap(x, y);
+  return x.size() != y.size() ? x.size() < y.size() : x < y;
 }
 
 }  // namespace corvane

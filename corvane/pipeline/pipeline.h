@@ -195,8 +195,11 @@ void mark_error(const Entry& entry, const std::string& text);
 // Nesting.
 Tree populate(std::vector<Entry> entries);
 Tree populate_by_page(std::vector<Entry> entries);
-// First-page key of one record (compared as text).
+// First-page key of one record: a whole number in decimal digits.
 std::string firstpage(const Entry& entry);
+// Whether first-page key a comes before b. The keys compare as the numbers they write: as texts,
+// section 10 ("1000001") would come before section 2 ("200005").
+bool firstpage_before(std::string_view a, std::string_view b);
 
 // ---------------------------------------------------------------------------------------------
 // Export.

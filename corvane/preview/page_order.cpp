@@ -29,7 +29,9 @@ std::optional<std::vector<Entry>> page_order_tree(const std::vector<std::string>
     keyed.push_back({firstpage(e), do_alpha(e.main.value_or("")), do_alpha_sub(e.sub.value_or("")),
                      do_alpha_sub(e.subsub.value_or("")), std::move(e)});
   std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-    return std::tie(a.page, a.main, a.sub, a.subsub) < std::tie(b.page, b.main, b.sub, b.subsub);
+    if (firstpage_before(a.page, b.page)) return true;
+    if (firstpage_before(b.page, a.page)) return false;
+    return std::tie(a.main, a.sub, a.subsub) < std::tie(b.main, b.sub, b.subsub);
   });
   std::vector<Entry> kept;
   for (Keyed& k : keyed)

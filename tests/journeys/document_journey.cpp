@@ -536,6 +536,35 @@ TEST_F(DocumentJourney, PreviewByPageNumberFromTheKeysAndTheMenu) {
   EXPECT_TRUE(shows("Apes", "Zebras")) << preview_text();
 }
 
+// Section pages go in the order of the book, section 2 before section 10 and the numbered
+// sections before the lettered ones, in the preview by page number and in subentries ordered by
+// page.
+TEST_F(DocumentJourney, SectionPagesKeepTheOrderOfTheBook) {
+  const fs::path sections =
+      index("sections.lmx", "Ants>c#10.1\nAnts>f#A.1\nAnts>b#2.5\nAnts>g#2.10\nBees#3.1\n");
+  write(dir / "sections_configs" / "sections.cfg",
+        "locator_style = multi\nmulti_sep = .\nsubhead_order = page\n");
+  // Whether the preview shows these parts, each after the one before it.
+  const auto shows_in_order = [this](const std::vector<std::string>& parts) {
+    return wait_for([&] {
+      const std::string page = preview_text();
+      std::size_t at = 0;
+      for (const std::string& part : parts) {
+        at = page.find(part, at);
+        if (at == std::string::npos) return false;
+      }
+      return true;
+    });
+  };
+  start();
+  open_with_keys(sections);
+  EXPECT_TRUE(shows_in_order({"Ants", "b, 2.5", "g, 2.10", "c, 10.1", "f, A.1", "Bees, 3.1"}))
+      << preview_text();
+  press("Control-Shift-P");
+  EXPECT_TRUE(shows_in_order({"b, 2.5", "g, 2.10", "Bees, 3.1", "c, 10.1", "f, A.1"}))
+      << preview_text();
+}
+
 // The Settings dialog shows the values of the index it was opened over: opening another index,
 // or starting a new one, closes it, so that its Save cannot write them into the next index.
 TEST_F(DocumentJourney, TheSettingsDialogClosesWithTheIndexItShows) {

@@ -120,6 +120,24 @@ TEST_F(ExportJourney, PastedLocatorsAndReferencesReachThePreviewAndTheTextFile) 
   }
 }
 
+// A card that names several targets at once, beside a card that names one of them again: the
+// preview and the files name each target once.
+TEST_F(ExportJourney, ATargetNamedOnTwoCardsIsShownOnce) {
+  const fs::path out =
+      export_index("Apples#1\nFigs#2\nPears=Apples; Figs\nPears=Apples\nSage+Apples\n"
+                   "Sage+Figs;  Apples\n",
+                   "", {"export_text", "export_html"});
+  ASSERT_TRUE(preview_idle());
+  const std::string text = read(out / "book.txt"), html = read(out / "book.html");
+  for (const std::string& shown : {preview_text(), text}) {
+    EXPECT_TRUE(journey::contains(shown, "Pears (see Apples; Figs)")) << shown;
+    EXPECT_TRUE(journey::contains(shown, "(see also Apples; Figs)")) << shown;
+  }
+  std::size_t links = 0;
+  for (std::size_t at = 0; (at = html.find(">Apples</a>", at)) != std::string::npos; ++at) ++links;
+  EXPECT_EQ(links, 2u) << "one link from Pears, one from Sage: " << html;
+}
+
 // An export into a folder on a full disk of its own: the book cannot be moved there, and no
 // part of it is left in the folder; the summary says so. Needs root, to mount a small disk.
 TEST_F(ExportJourney, ABookThatDoesNotFitLeavesNoPartOfItInTheFolder) {

@@ -147,6 +147,31 @@ TEST_F(PipelineTest, NestsAndOrdersSubentriesByPage) {
             (Lines{"A 3", "  b 5", "    c 7", "  d 2"}));
 }
 
+TEST_F(PipelineTest, SectionPagesOrderSubentriesByTheirNumbers) {
+  corvane::subhead_order = "page";
+  corvane::locator_style = "multi";
+  corvane::multi_sep = ".";
+  Lines cards = {"M>a#3.1, 10.2", "M>b#2.5", "M>c#10.1-10.4", "M>d#iv", "M>f#A.1", "M>g#2.10"};
+  EXPECT_EQ(show_tree(*corvane::go(cards, false, false)),
+            (Lines{"M", "  d iv", "  b 2.5", "  g 2.10", "  a 3.1, 10.2", "  c 10.1\u201310.4",
+                   "  f A.1"}));
+}
+
+TEST_F(PipelineTest, FirstPageKeysCompareAsNumbers) {
+  struct Case {
+    std::string a, b;
+    bool before;
+  };
+  std::vector<Case> cases = {
+      {"200005", "1000001", true}, {"1000001", "200005", false}, {"-4", "0", true},
+      {"-10", "-4", true},          {"-4", "-10", false},         {"000000", "0", false},
+      {"0", "000000", false},       {"000004", "100005", true},   {"999999", "1000000", true},
+      {"200005", "200005", false},  {"-4000", "200005", true},    {"10000001", "1000001", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(corvane::firstpage_before(c.a, c.b), c.before) << c.a << " before " << c.b;
+}
+
 TEST_F(PipelineTest, NestingLeavesOutRecordsWithoutParent) {
   std::vector<Entry> orphans = read({"A>b#1", "B#2", "B>c>d#3", "B>c#4", "B>x>y#5"});
   EXPECT_EQ(show_tree(corvane::populate(orphans)), (Lines{"B 2", "  c 4"}));

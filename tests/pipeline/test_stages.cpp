@@ -92,6 +92,10 @@ INSTANTIATE_TEST_SUITE_P(
                       CombineCase{{"A#5", "A=B"}, {"A#5=B"}},
                       CombineCase{{"A=B", "A=C", "A=B"}, {"A=B; C"}},
                       CombineCase{{"A=B; C", "A=C"}, {"A=B; C"}},
+                      CombineCase{{"A=B", "A=B; C"}, {"A=B; C"}},
+                      CombineCase{{"A+B;C", "A+C"}, {"A+B;C"}},
+                      CombineCase{{"A+B", "A+C; B; D"}, {"A+B; C; D"}},
+                      CombineCase{{"A<B", "A<C;D"}, {"A<B; C;D"}},
                       CombineCase{{"A#1", "a#2"}, {"A#1", "a#2"}},
                       CombineCase{{"A>b#1", "A>B#2"}, {"A>b#1", "A>B#2"}},
                       CombineCase{{"A#1", "B#2", "A#3"}, {"A#1", "B#2", "A#3"}}));
