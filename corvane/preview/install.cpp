@@ -74,8 +74,10 @@ void register_commands() {
   plain("::corvane::no_op", &no_op);
   plain("::corvane::show_feedback", &show_feedback);
   plain("::corvane::update_error_report", &update_error_report);
-  tk::command("::corvane::clear_error_report", [](const tk::Args&) {
-    if (preview_detail::window_exists(error_text)) clear_text(*error_text);
+  // [text]: the text widget of the window whose Clear was pressed.
+  tk::command("::corvane::clear_error_report", [](const tk::Args& a) {
+    const opt_str text = arg(a, 1);
+    if (preview_detail::window_exists(text)) clear_text(*text);
     return std::string();
   });
   tk::command("::corvane::print_error_report", [](const tk::Args&) {
@@ -85,8 +87,10 @@ void register_commands() {
       failure("Printing the Error Report is available on Windows only.");
     return std::string();
   });
-  tk::command("::corvane::close_error_report", [](const tk::Args&) {
-    if (preview_detail::window_exists(error_dlog)) tk::call({"destroy", *error_dlog});
+  // [window]: the report window in which Escape was pressed.
+  tk::command("::corvane::close_error_report", [](const tk::Args& a) {
+    const opt_str window = arg(a, 1);
+    if (preview_detail::window_exists(window)) tk::call({"destroy", *window});
     return std::string();
   });
 }

@@ -33,6 +33,19 @@ std::string level_pattern(std::string_view level) {
   return text::replace_all(escape_heading(level), "\\ ", "\\s+");
 }
 
+// The base text with every occurrence of an expansion written as its abbreviation. The text
+// around them is the heading's own, taken literally: the asterisks of bold or a parenthesis
+// would otherwise be read as pattern syntax, and a pattern that cannot be read ends the jump.
+std::string abbreviated_form(const std::string& base, const std::string& expansion,
+                             const std::string& key) {
+  std::string out;
+  std::size_t from = 0;
+  for (std::size_t at; (at = base.find(expansion, from)) != std::string::npos;
+       from = at + expansion.size())
+    out += level_pattern(base.substr(from, at - from)) + "\\." + escape_heading(key);
+  return out + level_pattern(base.substr(from));
+}
+
 }  // namespace
 
 std::string escape_heading(std::string_view text) {
@@ -74,8 +87,7 @@ std::vector<std::string> gen_patterns(const std::string& find_text, const std::s
   for (const std::string& key : abbrev_map->keys) {
     const std::string& expansion = abbrev_map->items.at(key).text;
     if (expansion.empty() || base.find(expansion) == std::string::npos) continue;
-    const std::string written = text::replace_all(base, expansion, "\\." + escape_heading(key));
-    out.push_back("^" + written + "[#\\+=<]");
+    out.push_back("^" + abbreviated_form(base, expansion, key) + "[#\\+=<]");
     if (below >= 1) out.push_back(sub_heading_form(out.back()));
     if (below == 2) out.push_back(sub_sub_heading_form(out.back()));
   }

@@ -65,7 +65,9 @@ void show_feedback() {
 
   const std::string button_frame = top + ".button_frame";
   tk::call({"frame", button_frame, "-pady", "10"});
-  button(button_frame + ".clear_btn", "Clear", {"::corvane::clear_error_report"});
+  // Clear and Escape act on the window they are used in: with two reports open, the handles name
+  // only the newer, and the older one's keys and buttons would empty or close the other.
+  button(button_frame + ".clear_btn", "Clear", {"::corvane::clear_error_report", text});
   button(button_frame + ".print_btn", "Print", {"::corvane::print_error_report"});
   button(button_frame + ".close_btn", "Close", {"destroy", top});
   tk::call({"pack", feedback_frame});
@@ -75,7 +77,7 @@ void show_feedback() {
     tk::call({"pack", button_frame + b, "-side", "left", "-padx", "5"});
 
   tk::call({"focus", top});
-  tk::call({"bind", top, "<Escape>", "::corvane::close_error_report"});
+  tk::call({"bind", top, "<Escape>", tk::bind_script({"::corvane::close_error_report", top})});
   fit::fit_window(top, fit::Keep::middle);
 }
 

@@ -258,4 +258,30 @@ TEST_F(PreviewFollows, AClickOnAnEntryFindsItsCardTypedWithRunsOfBlanks) {
   }
 }
 
+// A click on an entry finds its card when the entry's heading holds the expansion of an
+// abbreviation and characters of its own that a search pattern would read as syntax: the
+// asterisks of bold.
+TEST_F(PreviewFollows, AClickOnABoldEntryHoldingAnAbbreviationsExpansionFindsItsCard) {
+  const fs::path index = dir / "bold.lmx";
+  std::string cards = "!lexmora\n";
+  for (int i = 1; i <= 60; ++i)
+    cards += "Filler " + std::to_string(i) + "#" + std::to_string(i) + "\n";
+  cards += "*Bold* tired#61\n";
+  write(index, cards);
+  write(dir / "bold_configs" / "bold.abb", "rd = red\n");
+  start({index.string()});
+  const std::string doc = htmlview::text_path(corvane::html_frame);
+  ASSERT_TRUE(wait_for([&] {
+    return preview_idle(2000) && preview_text().find("Bold tired") != std::string::npos;
+  })) << preview_text();
+  click_text(corvane::input_text, "1.0");
+  const std::string at = tk::call({doc, "search", "--", "Bold tired", "1.0"});
+  tk::call({doc, "see", at});
+  tk::update();
+  click_text(doc, at + " + 1 chars");
+  settle(100);
+  EXPECT_EQ(tk::call({corvane::input_text, "index", "insert linestart"}), "61.0");
+  EXPECT_NE(tk::call({corvane::input_text, "bbox", "61.0"}), "") << "the card is scrolled into view";
+}
+
 }  // namespace

@@ -146,6 +146,16 @@ TEST_F(Attrs, PatternsWithAbbreviations) {
       gen_patterns("United States|history", first_pattern("United States|history"));
   ASSERT_EQ(us.size(), 4u);
   EXPECT_TRUE(re::search(us[2], ".us>history#4"));
+  // Around the abbreviation the heading's own characters stay literal: the asterisks of bold,
+  // runs of blanks as the card may type them.
+  abbrev_map = WordMap{};
+  abbrev_map->put("rd", {"red", false});
+  const std::vector<std::string> bold =
+      gen_patterns("*Bold* tired (old)", first_pattern("*Bold* tired (old)"));
+  ASSERT_EQ(bold.size(), 2u);
+  EXPECT_TRUE(re::search(bold[1], "*Bold* ti.rd (old)#9"));
+  EXPECT_TRUE(re::search(bold[1], "*Bold*  ti.rd (old)#9"));
+  EXPECT_FALSE(re::search(bold[1], "Bold ti.rd old#9"));
   // Case counts.
   abbrev_map = WordMap{};
   abbrev_map->put("rd", {"Red", false});
