@@ -1,6 +1,7 @@
 // The see, see-under, see-also and see-also-under phrases for HTML. They come back in the in-text
 // mark-up, each link carried as the link code " [([{anchor}text])]" that html_decorate renders.
 #include "corvane/export/html.h"
+#include "corvane/export/internal.h"
 #include "corvane/pipeline/pipeline.h"
 #include "corvane/settings/settings.h"
 #include "support/text/text.h"
@@ -33,7 +34,9 @@ std::string links(const std::optional<std::string>& targets, bool preview) {
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     const std::string t = text::trim(pieces[i]);
     const std::string anchor = preview ? gen_id_from_str(t) : html_link_anchor(t);
-    out += " [([{" + anchor + "}" + t + "])]";
+    // The link goes to the heading as written; its text leaves out the prefixes that only sort,
+    // which the renderer drops only at the start of the whole phrase.
+    out += " [([{" + anchor + "}" + xp::printed_targets(t) + "])]";
     if (i + 1 < pieces.size()) out += ";";
   }
   return out;

@@ -301,7 +301,15 @@ TEST_F(ExportJourney, CrossReferencesLeaveOutTheSortPrefixesOfTheirTargets) {
   const fs::path out = export_index(
       "!1:Introduction#1\n$:Other topics#90\nPreface=!1:Introduction\nMisc=$:Other topics\n"
       "Summary#5\nSummary+!1:Introduction\n",
-      "", {"export_text", "export_rtfp", "export_quark", "export_ind", "export_idxmgr"});
+      "", {"export_text", "export_html", "export_rtfp", "export_quark", "export_ind",
+           "export_idxmgr"});
+  const std::string shown = preview_text();
+  EXPECT_TRUE(journey::contains(shown, "Preface (see Introduction)")) << shown;
+  EXPECT_TRUE(journey::contains(shown, "see also Introduction)")) << shown;
+  const std::string html = read(out / "book.html");
+  EXPECT_FALSE(journey::contains(html, "!1:")) << html;
+  EXPECT_FALSE(journey::contains(html, ">$:")) << html;
+  EXPECT_TRUE(journey::contains(html, ">Other topics</a>")) << html;
   const std::string text = read(out / "book.txt");
   EXPECT_TRUE(journey::contains(text, "Preface (see Introduction)\n")) << text;
   EXPECT_TRUE(journey::contains(text, "Misc (see Other topics)\n")) << text;
