@@ -143,7 +143,9 @@ void populate_highlights_menus() {
   if (group_highlights_menu.empty()) return;
   std::vector<std::string> colors;
   for (const std::string& name : pane_tags()) {
-    if (!text::starts_with(name, "highlight")) continue;
+    // The Find tag "highlight" and group ids that merely begin with the word carry colours that
+    // no highlight has: grouping on them would make a group of the wrong cards, or of none.
+    if (!is_numbered_name(name, "highlight")) continue;
     std::string color;
     if (hilites_showing) {
       color = tk::call({input_text, "tag", "cget", name, "-background"});

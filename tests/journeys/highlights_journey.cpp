@@ -105,4 +105,32 @@ TEST_F(Journey, AHighlightStaysOnItsCardWhenTheCurrentGroupIsCleared) {
   EXPECT_EQ(cfg.find("3.0 4.10"), std::string::npos) << cfg;
 }
 
+// The Group on Highlights submenu offers the colours of the highlights alone: not the colour of
+// the Find command's current hit, nor the band of a group whose name begins with "highlight".
+TEST_F(Journey, GroupOnHighlightsOffersOnlyTheHighlightsColours) {
+  const fs::path index = write_fruit_index();
+  write(dir / "fruit_configs" / "fruit.cfg",
+        "group_name = highlighted^highlighted\ngroup_range = highlighted 2.0 2.9\n"
+        "highlight0 = 1.0 1.6 #00ff00\n");
+  start();
+  answer("tk_getOpenFile", index.string());
+  press("Control-o");
+  settle(50);
+  menu({"Groups", "Show/Hide Group", "highlighted"});
+  menu({"Edit", "Find..."});
+  type("Cherries");
+  press("Return");
+  press("Escape");
+  settle(50);
+  const std::string pane = corvane::input_text;
+  ASSERT_FALSE(gui::tag_ranges(pane, "highlight").empty()) << "no Find hit is marked";
+  click_text(pane, "3.2");
+  press("Shift-F7");  // no highlight here: the submenu is refilled all the same
+  const std::string submenu = tk::call({menu_of("Groups"), "entrycget", "8", "-menu"});
+  std::vector<std::string> swatches;
+  for (int i = 0; i <= std::stoi(tk::call({submenu, "index", "end"})); ++i)
+    swatches.push_back(tk::call({submenu, "entrycget", std::to_string(i), "-background"}));
+  EXPECT_EQ(swatches, std::vector<std::string>{"#00ff00"});
+}
+
 }  // namespace
