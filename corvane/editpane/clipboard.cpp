@@ -31,8 +31,12 @@ std::string cut_text(const opt_str&) {
 std::string cut_group_text(const opt_str&) {
   if (tk::call({input_text, "tag", "ranges", "sel"}).empty()) return "break";
   const std::string selected = tk::call({input_text, "get", "sel.first", "sel.last"});
-  if (selected.find('\n') == std::string::npos)
-    tk::call({input_text, "delete", "sel.first", "sel.last"});
+  if (selected.find('\n') != std::string::npos) return "break";
+  // The words go where the toolkit's own cut puts them: a cut that only deleted them would lose
+  // what the indexer meant to paste on another card.
+  tk::call({"clipboard", "clear", "-displayof", input_text});
+  tk::call({"clipboard", "append", "-displayof", input_text, "--", selected});
+  tk::call({input_text, "delete", "sel.first", "sel.last"});
   return "break";
 }
 

@@ -72,8 +72,8 @@ std::vector<std::optional<std::string>> interpolate_all(const std::vector<std::s
 // Commands that end the event's handling return "break".
 
 std::string cut_text(const opt_str& e = std::nullopt);
-// The cut of the group and sorted views: deletes a selection within one line, never a line
-// break, and leaves the clipboard alone.
+// The cut of the group and sorted views: cuts a selection within one line to the clipboard, and
+// leaves a selection that holds a line break alone.
 std::string cut_group_text(const opt_str& e = std::nullopt);
 // The head of a binding of a virtual event on the edit pane: a key that a command of ours
 // answers passes on unanswered. Under X the toolkit's <<Cut>> takes Ctrl+W, Close File's key.

@@ -96,11 +96,13 @@ void apply_highlights() {
 void show_hide_highlights(const opt_str&) {
   if (hilites_showing) {
     highlights = highlights_from_tags();
-    for (const HighlightRecord& h : highlights) {
-      tk::call({input_text, "tag", "configure", h.name, "-background", input_background});
-      // A hidden highlight goes under the other marks: in the pane's own colour over them it
-      // would cut holes in the current group's band.
-      tk::call({input_text, "tag", "lower", h.name});
+    // A hidden highlight goes under the other marks: in the pane's own colour over them it would
+    // cut holes in the current group's band. Lowered from the top one down, the highlights keep
+    // their order among themselves, which a save while they are hidden records and showing them
+    // restores: where two overlap, the later one still shows.
+    for (auto h = highlights.rbegin(); h != highlights.rend(); ++h) {
+      tk::call({input_text, "tag", "configure", h->name, "-background", input_background});
+      tk::call({input_text, "tag", "lower", h->name});
     }
     set_highlight_entries(false);
     set_toggle_label("Show Highlights");
@@ -143,7 +145,9 @@ void populate_highlights_menus() {
   if (group_highlights_menu.empty()) return;
   std::vector<std::string> colors;
   for (const std::string& name : pane_tags()) {
-    if (!text::starts_with(name, "highlight")) continue;
+    // The Find tag "highlight" and group ids that merely begin with the word carry colours that
+    // no highlight has: grouping on them would make a group of the wrong cards, or of none.
+    if (!is_numbered_name(name, "highlight")) continue;
     std::string color;
     if (hilites_showing) {
       color = tk::call({input_text, "tag", "cget", name, "-background"});

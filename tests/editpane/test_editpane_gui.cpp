@@ -213,16 +213,18 @@ TEST_F(EditPane, SortThenRevertRestoresTheOrderAndTheMarks) {
   corvane::undo();
   EXPECT_EQ(pane(), "ant#2\nant>leg#3\n# a note\nbee#4\nzebra#1\n");
 
-  // While the view is on, a cut never takes a line break and leaves the clipboard alone.
+  // While the view is on, a cut never takes a line break; within one line it cuts to the
+  // clipboard.
   tk::call({"clipboard", "clear"});
   tk::call({"clipboard", "append", "kept"});
   tk::call({input_text, "tag", "add", "sel", "1.0", "2.2"});
   tk::call({"event", "generate", input_text, "<<Cut>>"});
   EXPECT_EQ(pane(), "ant#2\nant>leg#3\n# a note\nbee#4\nzebra#1\n");
+  EXPECT_EQ(clipboard(), "kept");
   tk::call({input_text, "tag", "remove", "sel", "1.0", "end"});
   tk::call({input_text, "tag", "add", "sel", "5.5", "5.7"});  // "#1"
   corvane::cut_text();
-  EXPECT_EQ(clipboard(), "kept");
+  EXPECT_EQ(clipboard(), "#1");
 
   // Correct a card in the view and type a new one on the last line.
   tk::call({input_text, "insert", "5.5", "#11"});

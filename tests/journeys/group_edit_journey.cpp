@@ -2,6 +2,7 @@
 // overwrite the index locked meanwhile, the group merged back, saved and reopened.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -290,6 +291,34 @@ TEST_F(GroupEditJourney, TypingOverASelectionJoinsNoCards) {
   EXPECT_EQ(edit_text(), "Apples#3\nBlerrie#7");
   menu({"Groups", "Revert to Index"});
   EXPECT_EQ(edit_text(), "Apples#3\nBananas#5\nBlerrie#7");
+}
+
+// A cut within one card of the group text takes the words away to be pasted elsewhere, by the
+// key, the Edit menu and the toolbar alike; a cut across cards is still refused.
+TEST_F(GroupEditJourney, WordsCutFromACardOfTheGroupArePastedElsewhere) {
+  edit_fruit_group();
+  ASSERT_EQ(edit_text(), "Apples#3\nCherries#7");
+  const std::vector<std::function<void()>> cuts = {
+      [&] { press("Control-x"); },
+      [&] { menu({"Edit", "Cut"}); },
+      [&] { click(corvane::cut_tool); },
+  };
+  for (std::size_t k = 0; k < cuts.size(); ++k) {
+    click_text(corvane::input_text, "2.0");
+    for (int i = 0; i < 3; ++i) press("Shift-Right");
+    cuts[k]();
+    ASSERT_EQ(edit_text(), "Apples#3\nrries#7") << "cut " << k;
+    click_text(corvane::input_text, "1.6");
+    press("Control-v");
+    EXPECT_EQ(edit_text(), "ApplesChe#3\nrries#7") << "cut " << k << " lost the words";
+    press("Control-z");
+    press("Control-z");
+    ASSERT_EQ(edit_text(), "Apples#3\nCherries#7");
+  }
+  click_text(corvane::input_text, "1.5");
+  press("Shift-Down");
+  press("Control-x");
+  EXPECT_EQ(edit_text(), "Apples#3\nCherries#7") << "a cut joined two cards";
 }
 
 }  // namespace

@@ -105,4 +105,67 @@ TEST_F(Journey, AHighlightStaysOnItsCardWhenTheCurrentGroupIsCleared) {
   EXPECT_EQ(cfg.find("3.0 4.10"), std::string::npos) << cfg;
 }
 
+// Where two highlights overlap the later one shows, also after they were hidden, saved hidden,
+// shown again and read back from the file.
+TEST_F(Journey, OverlappingHighlightsKeepTheirOrderThroughHidingAndSaving) {
+  const fs::path index = write_fruit_index();
+  write(dir / "fruit_configs" / "fruit.cfg",
+        "highlight0 = 1.0 1.6 #00ff00\nhighlight1 = 1.0 1.3 #ff0000\n");
+  start();
+  const std::string pane = corvane::input_text;
+  // The colour that shows at the first card's first letter: the highest highlight there.
+  auto shown = [&] {
+    std::string top;
+    for (const std::string& tag : tk::split_list(tk::call({pane, "tag", "names", "1.0"})))
+      if (tag.rfind("highlight", 0) == 0) top = tk::call({pane, "tag", "cget", tag, "-background"});
+    return top;
+  };
+  auto open_index = [&] {
+    answer("tk_getOpenFile", index.string());
+    press("Control-o");
+    settle(50);
+  };
+  open_index();
+  ASSERT_EQ(shown(), "#ff0000");
+  menu({"Tools", "Hide Highlights"});
+  click_edit_pane();
+  type("x");
+  press("BackSpace");
+  press("Control-s");
+  settle(50);
+  menu({"Tools", "Show Highlights"});
+  EXPECT_EQ(shown(), "#ff0000") << "the earlier highlight came over the later one";
+  menu({"File", "Close File"});
+  open_index();
+  EXPECT_EQ(shown(), "#ff0000") << "the file read back swapped them";
+}
+
+// The Group on Highlights submenu offers the colours of the highlights alone: not the colour of
+// the Find command's current hit, nor the band of a group whose name begins with "highlight".
+TEST_F(Journey, GroupOnHighlightsOffersOnlyTheHighlightsColours) {
+  const fs::path index = write_fruit_index();
+  write(dir / "fruit_configs" / "fruit.cfg",
+        "group_name = highlighted^highlighted\ngroup_range = highlighted 2.0 2.9\n"
+        "highlight0 = 1.0 1.6 #00ff00\n");
+  start();
+  answer("tk_getOpenFile", index.string());
+  press("Control-o");
+  settle(50);
+  menu({"Groups", "Show/Hide Group", "highlighted"});
+  menu({"Edit", "Find..."});
+  type("Cherries");
+  press("Return");
+  press("Escape");
+  settle(50);
+  const std::string pane = corvane::input_text;
+  ASSERT_FALSE(gui::tag_ranges(pane, "highlight").empty()) << "no Find hit is marked";
+  click_text(pane, "3.2");
+  press("Shift-F7");  // no highlight here: the submenu is refilled all the same
+  const std::string submenu = tk::call({menu_of("Groups"), "entrycget", "8", "-menu"});
+  std::vector<std::string> swatches;
+  for (int i = 0; i <= std::stoi(tk::call({submenu, "index", "end"})); ++i)
+    swatches.push_back(tk::call({submenu, "entrycget", std::to_string(i), "-background"}));
+  EXPECT_EQ(swatches, std::vector<std::string>{"#00ff00"});
+}
+
 }  // namespace
