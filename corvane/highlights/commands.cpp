@@ -82,13 +82,21 @@ void remove_highlights() {
 }
 
 void apply_highlights() {
+  // Highlights hidden from the Tools menu stay hidden, as its entry still says, when they are
+  // laid again by an index opened or a group edit merged back meanwhile.
   for (const HighlightRecord& h : highlights) {
     // Only a hand-edited configuration line can hold indexes or a colour the widget refuses;
     // such a record is kept for the next save but lays nothing.
     if (!tk::try_call({input_text, "tag", "add", h.name, h.index1, h.index2}) ||
         !tk::try_call({input_text, "tag", "configure", h.name, "-background", h.color}))
       lg::debug("apply_highlights: could not lay " + h.name + " ... skipping");
+    else if (!hilites_showing)
+      tk::call({input_text, "tag", "configure", h.name, "-background", input_background});
   }
+  // Under the other marks, as hiding leaves them, from the top one down to keep their order.
+  if (!hilites_showing)
+    for (auto h = highlights.rbegin(); h != highlights.rend(); ++h)
+      tk::try_call({input_text, "tag", "lower", h->name});
   highlight_num = next_highlight_num(highlights);
   sort_by_start(highlights);
 }

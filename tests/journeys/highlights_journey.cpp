@@ -140,6 +140,39 @@ TEST_F(Journey, OverlappingHighlightsKeepTheirOrderThroughHidingAndSaving) {
   EXPECT_EQ(shown(), "#ff0000") << "the file read back swapped them";
 }
 
+// Highlights hidden from the Tools menu stay hidden when the pane's highlights are laid again,
+// by a group edit merged back or by an index opened meanwhile, as the menu entry still says.
+TEST_F(Journey, HiddenHighlightsStayHiddenWhenTheyAreLaidAgain) {
+  const fs::path index = write_fruit_index();
+  write(dir / "fruit_configs" / "fruit.cfg",
+        "group_name = g1^Fruit\ngroup_range = g1 2.0 2.9\nhighlight0 = 1.0 1.6 #00ff00\n");
+  start();
+  const std::string pane = corvane::input_text;
+  auto colour = [&] {
+    for (const std::string& tag : tk::split_list(tk::call({pane, "tag", "names", "1.0"})))
+      if (tag.rfind("highlight", 0) == 0) return tk::call({pane, "tag", "cget", tag, "-background"});
+    return std::string("none");
+  };
+  answer("tk_getOpenFile", index.string());
+  press("Control-o");
+  settle(50);
+  ASSERT_EQ(colour(), "#00ff00");
+  menu({"Tools", "Hide Highlights"});
+  ASSERT_EQ(colour(), corvane::input_background);
+  menu({"Groups", "Show/Hide Group", "Fruit"});
+  press("Control-t");
+  settle(50);
+  menu({"Groups", "Revert to Index"});
+  settle(50);
+  EXPECT_EQ(colour(), corvane::input_background) << "the group edit showed the hidden highlight";
+  answer("tk_getOpenFile", index.string());
+  press("Control-o");
+  settle(50);
+  EXPECT_EQ(colour(), corvane::input_background) << "the opened index showed it";
+  menu({"Tools", "Show Highlights"});
+  EXPECT_EQ(colour(), "#00ff00");
+}
+
 // The Group on Highlights submenu offers the colours of the highlights alone: not the colour of
 // the Find command's current hit, nor the band of a group whose name begins with "highlight".
 TEST_F(Journey, GroupOnHighlightsOffersOnlyTheHighlightsColours) {
