@@ -91,12 +91,14 @@ std::string redo(const opt_str& e = std::nullopt);
 
 // The view made from the pane's lines (pure): the sorted text, each line ended by "\n"; for every
 // non-empty line its pre-sort position mapped to its sorted line number; the number of non-empty
-// lines; and the pane line numbers (from 1) of the empty lines the view leaves out.
+// lines; the pane line numbers (from 1) of the empty lines the view leaves out; and whether the
+// pane's last line was empty, as the view's always is.
 struct SortedView {
   std::string text;
   std::map<int, int> entries_map;
   int saved_len = 0;
   std::vector<int> empty_lines;
+  bool ended_empty = false;
 };
 SortedView sort_lines(const std::vector<std::string>& lines);
 
@@ -105,14 +107,16 @@ SortedView sort_lines(const std::vector<std::string>& lines);
 // now. Every other line of the view was added there, wherever it stands: those lines follow the
 // others in their order and are listed in `added` (line numbers from 1). No value when the
 // sorted lines no longer stand on lines of their own in their order (two were joined or one
-// taken out): a place would then receive its neighbour's line.
+// taken out): a place would then receive its neighbour's line. Unless the pane ended_empty
+// before sorting, an empty last line of the view is the view's own line for new cards and does
+// not come back.
 struct RevertedView {
   std::string text;  // the lines joined by "\n", no line break after the last
   std::vector<int> added;
 };
 std::optional<RevertedView> revert_lines(const std::vector<std::string>& view_lines,
                                          const std::map<int, int>& entries_map, int saved_len,
-                                         const std::vector<int>& now_at);
+                                         const std::vector<int>& now_at, bool ended_empty);
 
 // A stored "line.column" index of the pane before sorting, moved to where its line stands after
 // the revert, which no longer has the empty lines (empty_lines ascending). An index on an empty

@@ -83,6 +83,9 @@ SortedView sort_lines(const std::vector<std::string>& lines) {
     cards.push_back(std::move(card));
   }
   view.saved_len = n - num_blanks;
+  // The last piece is the one after the toolkit's closing line break; the pane's last line is
+  // the one before it.
+  view.ended_empty = n < 2 || lines[std::size_t(n) - 2].empty();
 
   std::stable_sort(cards.begin(), cards.end(), [](const SortCard& a, const SortCard& b) {
     if (a.key_main != b.key_main) return a.key_main < b.key_main;
@@ -108,8 +111,8 @@ SortedView sort_lines(const std::vector<std::string>& lines) {
 
 std::optional<RevertedView> revert_lines(const std::vector<std::string>& view_lines,
                                          const std::map<int, int>& map, int saved_len,
-                                         const std::vector<int>& now_at) {
-  const int count = int(view_lines.size());
+                                         const std::vector<int>& now_at, bool ended_empty) {
+  int count = int(view_lines.size());
   if (int(now_at.size()) != saved_len) return std::nullopt;
   // The sorted lines keep their order in the view, each on a line of its own; two on one line
   // were joined, and putting the rest back would move cards onto their neighbours' places.
@@ -120,6 +123,11 @@ std::optional<RevertedView> revert_lines(const std::vector<std::string>& view_li
     sorted[std::size_t(at)] = true;
     above = at;
   }
+  // The view ends each of its lines with a line break, so an empty line follows them; the pane
+  // had one there only when it ended with an empty line. Brought back otherwise, every sort and
+  // revert would add a line to the index.
+  if (!ended_empty && count > 0 && !sorted[std::size_t(count)] && view_lines.back().empty())
+    --count;
   RevertedView out;
   std::vector<std::string> lines;
   for (int i = 1; i <= saved_len; ++i) {

@@ -50,6 +50,16 @@ std::vector<int> sorted_lines_now() {
   return at;
 }
 
+// The pane as the sort found it once saved. A revert that gives back this very text gives back
+// its modified flag too: every save made in the view ends the view, so the file on disk is still
+// the one that flag spoke of.
+struct PaneBefore {
+  std::string text;
+  bool modified = false;
+  bool ended_empty = false;
+};
+PaneBefore pane_before;
+
 bool window_exists(const Handle& w) {
   return w && !w->empty() && tk::call({"winfo", "exists", *w}) == "1";
 }
@@ -86,6 +96,7 @@ void sort_edit_pane(const opt_str&) {
   const std::string current = tk::call({input_text, "get", "1.0", "end - 1 chars"});
 
   if (editpane_services.save) editpane_services.save();
+  pane_before = {current, tk::call({input_text, "edit", "modified"}) == "1", view.ended_empty};
   // The groups, highlights and today's marks vanish with the old text; keep them where the
   // revert finds them. A save takes the groups' and highlights' places too, but not every save
   // writes (an index never saved asks for a name, which the indexer may refuse).
@@ -125,7 +136,8 @@ void sort_edit_pane(const opt_str&) {
 void revert_edit_pane(const opt_str&, bool env_only) {
   if (!env_only) {
     const std::optional<RevertedView> back =
-        revert_lines(view_lines(), entries_map, saved_len, sorted_lines_now());
+        revert_lines(view_lines(), entries_map, saved_len, sorted_lines_now(),
+                     pane_before.ended_empty);
     if (!back) {
       // Lines were joined or deleted in the view: putting the rest back by number would move
       // cards onto their neighbours' places. The view stays, so nothing is lost.
@@ -140,6 +152,8 @@ void revert_edit_pane(const opt_str&, bool env_only) {
     // As on entering the view, the history starts afresh: an undo of the rewrite would empty
     // the pane, and one more would bring back the sorted text outside its view.
     tk::call({input_text, "edit", "reset"});
+    if (back->text == pane_before.text && !pane_before.modified)
+      tk::call({input_text, "edit", "modified", "0"});
     for (int line : back->added) tag_created_modified(line, line, true);
     // The revert leaves out the empty lines of the pane before sorting; the stored marks move
     // up with their lines.
@@ -158,8 +172,8 @@ void revert_edit_pane(const opt_str&, bool env_only) {
   if (editpane_services.start_autosave) editpane_services.start_autosave();
   if (editpane_services.enable_sorted_commands) editpane_services.enable_sorted_commands();
   bind_view_edits(false);
-  // The rebuilt pane is an unsaved change; after a save in sorted form the flag is clear. The
-  // title and the document commands show which.
+  // A rebuilt pane that differs from the one sorted is an unsaved change; after a save in sorted
+  // form the flag is clear. The title and the document commands show which.
   make_dirty(std::nullopt, false, false, false, false);
 }
 

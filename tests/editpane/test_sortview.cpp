@@ -42,24 +42,28 @@ struct SortCase {
 TEST(SortedView, SortsCarriesLinesAndMapsEveryPlace) {
   const std::vector<SortCase> cases = {
       {"# note\nbeta#2\n\nalpha#1\n# end", "alpha#1\n# note\nbeta#2\n# end\n",
-       {{3, 1}, {1, 2}, {2, 3}, {4, 4}}, "# note\nbeta#2\nalpha#1\n# end\n"},
-      {"main#3\n>sub#12", "main#3\nmain>sub#12\n", {{1, 1}, {2, 2}}, "main#3\nmain>sub#12\n"},
-      {">sub#12\nbeta#2", ">sub#12\nbeta#2\n", {{1, 1}, {2, 2}}, ">sub#12\nbeta#2\n"},
-      {"apple#5\napple#2", "apple#5\napple#2\n", {{1, 1}, {2, 2}}, "apple#5\napple#2\n"},
-      {"Apple#1\napple#3", "Apple#1\napple#3\n", {{1, 1}, {2, 2}}, "Apple#1\napple#3\n"},
-      {"cats  and   dogs #3", "cats and dogs#3\n", {{1, 1}}, "cats and dogs#3\n"},
-      {"cats# 12", "cats# 12\n", {{1, 1}}, "cats# 12\n"},
-      {"topic<<other", "topic<<other\n", {{1, 1}}, "topic<<other\n"},
+       {{3, 1}, {1, 2}, {2, 3}, {4, 4}}, "# note\nbeta#2\nalpha#1\n# end"},
+      {"main#3\n>sub#12", "main#3\nmain>sub#12\n", {{1, 1}, {2, 2}}, "main#3\nmain>sub#12"},
+      {">sub#12\nbeta#2", ">sub#12\nbeta#2\n", {{1, 1}, {2, 2}}, ">sub#12\nbeta#2"},
+      {"apple#5\napple#2", "apple#5\napple#2\n", {{1, 1}, {2, 2}}, "apple#5\napple#2"},
+      {"Apple#1\napple#3", "Apple#1\napple#3\n", {{1, 1}, {2, 2}}, "Apple#1\napple#3"},
+      {"cats  and   dogs #3", "cats and dogs#3\n", {{1, 1}}, "cats and dogs#3"},
+      {"cats# 12", "cats# 12\n", {{1, 1}}, "cats# 12"},
+      {"topic<<other", "topic<<other\n", {{1, 1}}, "topic<<other"},
       {"zebra#1\nlion+zebra\n   \nant=lion", "   \nant=lion\nlion+zebra\nzebra#1\n",
-       {{3, 1}, {4, 2}, {2, 3}, {1, 4}}, "zebra#1\nlion+zebra\n\nant=lion\n"},
+       {{3, 1}, {4, 2}, {2, 3}, {1, 4}}, "zebra#1\nlion+zebra\n\nant=lion"},
       {"", "", {}, ""},
       {"# one\nno card here\n# two", "# one\nno card here\n# two\n",
-       {{1, 1}, {2, 2}, {3, 3}}, "# one\nno card here\n# two\n"},
+       {{1, 1}, {2, 2}, {3, 3}}, "# one\nno card here\n# two"},
       // A carried line travels with the card below it.
       {"b#2\n# before a\na#1\nstray", "# before a\na#1\nb#2\nstray\n",
-       {{2, 1}, {3, 2}, {1, 3}, {4, 4}}, "b#2\n# before a\na#1\nstray\n"},
+       {{2, 1}, {3, 2}, {1, 3}, {4, 4}}, "b#2\n# before a\na#1\nstray"},
       {"fruit>pear#2\nfruit>apple#1\nfruit#3", "fruit#3\nfruit>apple#1\nfruit>pear#2\n",
-       {{3, 1}, {2, 2}, {1, 3}}, "fruit>pear#2\nfruit>apple#1\nfruit#3\n"},
+       {{3, 1}, {2, 2}, {1, 3}}, "fruit>pear#2\nfruit>apple#1\nfruit#3"},
+      // A pane that ends with an empty line gets it back; one empty line stands for several.
+      {"b#2\na#1\n", "a#1\nb#2\n", {{2, 1}, {1, 2}}, "b#2\na#1\n"},
+      {"b#2\n\na#1\n\n", "a#1\nb#2\n", {{2, 1}, {1, 2}}, "b#2\na#1\n"},
+      {"\n", "", {}, ""},
   };
   for (const SortCase& c : cases) {
     SCOPED_TRACE(c.before);
@@ -75,9 +79,10 @@ TEST(SortedView, SortsCarriesLinesAndMapsEveryPlace) {
       EXPECT_FALSE(taken[std::size_t(line)]);
       taken[std::size_t(line)] = true;
     }
-    // Sorting and leaving at once gives the non-empty lines in their order, then one empty line.
+    // Sorting and leaving at once gives the non-empty lines in their order, and an empty last
+    // line only to a pane that had one.
     const auto back = revert_lines(view_of(view.text), view.entries_map, view.saved_len,
-                                   in_place(view.saved_len));
+                                   in_place(view.saved_len), view.ended_empty);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->text, c.reverted);
   }
@@ -95,6 +100,7 @@ struct RevertCase {
   std::map<int, int> map;
   int saved_len;
   std::vector<int> now_at;  // the view line of each sorted line when the view is left
+  bool ended_empty;         // the pane's last line was empty before sorting
   std::string want;
   std::vector<int> added;
 };
@@ -103,26 +109,35 @@ TEST(SortedView, LeavingPutsEveryLineBackAtItsPlace) {
   const std::map<int, int> map = {{3, 1}, {1, 2}, {2, 3}, {4, 4}};
   const std::vector<RevertCase> cases = {
       {"a card corrected in the view returns corrected",
-       {"alpha#11", "# note", "beta#2", "# end", ""}, map, 4, in_place(4),
+       {"alpha#11", "# note", "beta#2", "# end", ""}, map, 4, in_place(4), true,
        "# note\nbeta#2\nalpha#11\n# end\n", {5}},
       {"a card cleared in the view leaves an empty line at its place",
-       {"alpha#1", "# note", "   ", "# end", ""}, map, 4, in_place(4),
+       {"alpha#1", "# note", "   ", "# end", ""}, map, 4, in_place(4), true,
        "# note\n\nalpha#1\n# end\n", {5}},
       {"cards typed at the end come after the others in the order typed",
-       {"alpha#1", "# note", "beta#2", "# end", "x#1", "", "y#2"}, map, 4, in_place(4),
+       {"alpha#1", "# note", "beta#2", "# end", "x#1", "", "y#2"}, map, 4, in_place(4), true,
        "# note\nbeta#2\nalpha#1\n# end\nx#1\n\ny#2", {5, 6, 7}},
       {"the last empty line deleted: nothing is lost", {"alpha#1", "# note", "beta#2", "# end"},
-       map, 4, in_place(4), "# note\nbeta#2\nalpha#1\n# end", {}},
+       map, 4, in_place(4), true, "# note\nbeta#2\nalpha#1\n# end", {}},
       {"a card corrected beside a card put in after it: the correction stays at its place",
-       {"alpha#11", "Mango#70", "# note", "beta#2", "# end", ""}, map, 4, {1, 3, 4, 5},
+       {"alpha#11", "Mango#70", "# note", "beta#2", "# end", ""}, map, 4, {1, 3, 4, 5}, true,
        "# note\nbeta#2\nalpha#11\n# end\nMango#70\n", {5, 6}},
       {"a card put in beside a cleared one: the cleared place stays empty",
-       {"alpha#1", "# note", "", "Mango#70", "# end", ""}, map, 4, {1, 2, 3, 5},
+       {"alpha#1", "# note", "", "Mango#70", "# end", ""}, map, 4, {1, 2, 3, 5}, true,
        "# note\n\nalpha#1\n# end\nMango#70\n", {5, 6}},
+      {"an empty line ended the view only: the pane comes back without it",
+       {"alpha#1", "# note", "beta#2", "# end", ""}, map, 4, in_place(4), false,
+       "# note\nbeta#2\nalpha#1\n# end", {}},
+      {"a card typed on the view's last line and ended by Return",
+       {"alpha#1", "# note", "beta#2", "# end", "x#1", ""}, map, 4, in_place(4), false,
+       "# note\nbeta#2\nalpha#1\n# end\nx#1", {5}},
+      {"a card cleared on the last line of a view without its empty line keeps its place",
+       {"alpha#1", "# note", "beta#2", ""}, map, 4, in_place(4), false,
+       "# note\nbeta#2\nalpha#1\n", {}},
   };
   for (const RevertCase& c : cases) {
     SCOPED_TRACE(c.note);
-    const auto back = revert_lines(c.view, c.map, c.saved_len, c.now_at);
+    const auto back = revert_lines(c.view, c.map, c.saved_len, c.now_at, c.ended_empty);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->text, c.want);
     EXPECT_EQ(back->added, c.added);
@@ -161,7 +176,7 @@ TEST(SortedView, LinesPutInAmongTheSortedOnesGoAfterThem) {
       for (int& at : now_at)
         if (at >= line) ++at;
     }
-    const auto back = revert_lines(view, map, 4, now_at);
+    const auto back = revert_lines(view, map, 4, now_at, true);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->text, c.want);
     EXPECT_EQ(back->added, c.added);
@@ -171,13 +186,13 @@ TEST(SortedView, LinesPutInAmongTheSortedOnesGoAfterThem) {
 TEST(SortedView, RefusesToRevertAViewThatLostLines) {
   const std::map<int, int> map = {{3, 1}, {1, 2}, {2, 3}, {4, 4}};
   // Two cards joined, and the last line taken out: their lines are shared.
-  EXPECT_FALSE(revert_lines({"alpha#1# note", "beta#2"}, map, 4, {1, 1, 2, 2}));
-  EXPECT_FALSE(revert_lines({"alpha#1", "# note", "beta#2", "# end"}, map, 4, {1, 3, 2, 4}));
-  EXPECT_FALSE(revert_lines({}, map, 4, in_place(4)));
-  EXPECT_FALSE(revert_lines({"alpha#1", "# note", "beta#2", "# end"}, map, 4, in_place(3)));
+  EXPECT_FALSE(revert_lines({"alpha#1# note", "beta#2"}, map, 4, {1, 1, 2, 2}, false));
+  EXPECT_FALSE(revert_lines({"alpha#1", "# note", "beta#2", "# end"}, map, 4, {1, 3, 2, 4}, false));
+  EXPECT_FALSE(revert_lines({}, map, 4, in_place(4), false));
+  EXPECT_FALSE(revert_lines({"alpha#1", "# note", "beta#2", "# end"}, map, 4, in_place(3), false));
   // A map that points past the view is refused rather than read.
-  EXPECT_FALSE(revert_lines({"a#1", "b#2"}, {{1, 5}, {2, 1}}, 2, in_place(2)));
-  EXPECT_TRUE(revert_lines({""}, {}, 0, {}));
+  EXPECT_FALSE(revert_lines({"a#1", "b#2"}, {{1, 5}, {2, 1}}, 2, in_place(2), false));
+  EXPECT_TRUE(revert_lines({""}, {}, 0, {}, false));
 }
 
 TEST(SortedView, StoredMarksFollowTheirLinesPastDroppedEmptyLines) {

@@ -184,6 +184,14 @@ const StateCase cases[] = {
          t.menu({"View", "Sort Edit Pane"});
          t.menu({"View", "Revert Edit Pane"});
        },
+       {true, false, true, true, true}},
+      {"sorted view, edited and left",
+       [](DocumentStates& t) {
+         t.open_index();
+         t.menu({"View", "Sort Edit Pane"});
+         t.type_at_end("Dates#9");
+         t.menu({"View", "Revert Edit Pane"});
+       },
        {true, true, true, true, true}},
       {"group editing", [](DocumentStates& t) { t.edit_group(); },
        {false, false, false, false, true}},

@@ -130,21 +130,21 @@ TEST_P(LineViewsJourney, EveryCardGoesBackToItsOwnPlace) {
 
 // The sorted view writes the omitted main headings out, and keeps them when it ends.
 const std::string sorted_pane = "apple#2\nmango#3\nmango>ripe#6\nzebra#1\nzebra>stripes#5\n";
-const std::string sorted_back = "zebra#1\nzebra>stripes#5\napple#2\nmango#3\nmango>ripe#6\n";
+const std::string sorted_back = "zebra#1\nzebra>stripes#5\napple#2\nmango#3\nmango>ripe#6";
 const std::string group_pane = "zebra#1\nmango#3";
 const std::string group_back = "zebra#1\n>stripes#5\napple#2\nmango#3\n>ripe#6";
 
 const Case cases[] = {
     {"InsertKeyInTheSortedView", View::sorted, "linux", &LineViewsJourney::insert_key,
-     sorted_pane + "apple#2\n", sorted_back + "apple#2\n", ""},
+     sorted_pane + "apple#2\n", sorted_back + "\napple#2", ""},
     {"InsertKeyInAGroup", View::group, "linux", &LineViewsJourney::insert_key,
      group_pane + "\nzebra#1\n", group_back + "\nzebra#1", "1.0 1.7 4.0 4.7 6.0 6.7"},
     {"PluralizeInTheSortedView", View::sorted, "linux", &LineViewsJourney::pluralize,
-     sorted_pane + "kiwi\nfigs#", sorted_back + "kiwi\nfigs#", ""},
+     sorted_pane + "kiwi\nfigs#", sorted_back + "\nkiwi\nfigs#", ""},
     {"PluralizeInAGroup", View::group, "linux", &LineViewsJourney::pluralize,
      group_pane + "\nkiwi\nfigs#", group_back + "\nkiwi\nfigs#", "1.0 1.7 4.0 4.7 6.0 6.4 7.0 7.5"},
     {"PasteFormattedInTheSortedView", View::sorted, "win32", &LineViewsJourney::paste_formatted,
-     sorted_pane + "kiwi#4\nfig#8", sorted_back + "kiwi#4\nfig#8", ""},
+     sorted_pane + "kiwi#4\nfig#8", sorted_back + "\nkiwi#4\nfig#8", ""},
     {"PasteFormattedInAGroup", View::group, "win32", &LineViewsJourney::paste_formatted,
      group_pane + "\nkiwi#4\nfig#8", group_back + "\nkiwi#4\nfig#8",
      "1.0 1.7 4.0 4.7 6.0 6.6 7.0 7.5"},

@@ -18,8 +18,13 @@ class SortedViewJourney : public Journey {
   fs::path index_path;
 
   void open_index(const std::string& cards, const std::string& cfg = "") {
-    index_path = dir / "fruit.lmx";
-    write(index_path, "!lexmora\n" + cards);
+    open_file_of("!lexmora\n" + cards, cfg);
+  }
+
+  void open_file_of(const std::string& bytes, const std::string& cfg = "",
+                    const std::string& name = "fruit.lmx") {
+    index_path = dir / name;
+    write(index_path, bytes);
     if (!cfg.empty()) write(dir / "fruit_configs" / "fruit.cfg", cfg);
     answer("tk_getOpenFile", index_path.string());
     press("Control-o");
@@ -52,7 +57,7 @@ TEST_F(SortedViewJourney, ACardCorrectedInTheViewGoesBackToItsPlace) {
   click_text(corvane::input_text, "2.end");
   type("0");
   menu({"View", "Revert Edit Pane"});
-  EXPECT_EQ(edit_text(), "Pears#4\nApples#2\nCherries#90\n");
+  EXPECT_EQ(edit_text(), "Pears#4\nApples#2\nCherries#90");
   EXPECT_NE(menu_state({"View", "Sort Edit Pane"}), "disabled");
   EXPECT_EQ(menu_state({"View", "Revert Edit Pane"}), "disabled");
   EXPECT_NE(menu_state({"File", "New Index"}), "disabled");
@@ -62,7 +67,58 @@ TEST_F(SortedViewJourney, ACardCorrectedInTheViewGoesBackToItsPlace) {
   focus_on(corvane::input_text);
   press("Control-z");
   settle(50);
-  EXPECT_EQ(edit_text(), "Pears#4\nApples#2\nCherries#90\n");
+  EXPECT_EQ(edit_text(), "Pears#4\nApples#2\nCherries#90");
+}
+
+// Sorting and reverting at once changes nothing: the pane comes back byte for byte, the index
+// stays unmodified, and a save writes nothing over the file, whatever its line ends.
+TEST_F(SortedViewJourney, SortedAndRevertedAtOnceTheIndexIsUnchanged) {
+  struct Case {
+    const char* name;
+    std::string file;
+    std::string pane;
+  };
+  const Case cases[] = {
+      {"one_card.lmx", "!lexmora\nab#1", "ab#1"},
+      {"unsorted.lmx", "!lexmora\nPears#4\nApples#2\nCherries#9\n",
+       "Pears#4\nApples#2\nCherries#9"},
+      {"crlf.lmx", "!lexmora\r\nPears#4\r\nApples#2\r\nCherries#9\r\n",
+       "Pears#4\nApples#2\nCherries#9"},
+      {"empty_last_line.lmx", "!lexmora\nPears#4\nApples#2\n\n", "Pears#4\nApples#2\n"},
+  };
+  start();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    open_file_of(c.file, "", c.name);
+    ASSERT_EQ(edit_text(), c.pane);
+    menu({"View", "Sort Edit Pane"});
+    menu({"View", "Revert Edit Pane"});
+    EXPECT_EQ(edit_text(), c.pane);
+    EXPECT_EQ(window_title().find('*'), std::string::npos) << window_title();
+    EXPECT_EQ(menu_state({"File", "Save"}), "disabled");
+    click_edit_pane();
+    press("Control-s");
+    settle(50);
+    EXPECT_EQ(read(index_path), c.file);
+  }
+}
+
+// Cards corrected in the view mark the index changed, and the save writes them with no line
+// added at the end.
+TEST_F(SortedViewJourney, ACorrectionInTheViewIsSavedWithoutAnAddedLine) {
+  start();
+  open_index("Pears#4\nApples#2\nCherries#9");
+  menu({"View", "Sort Edit Pane"});
+  click_text(corvane::input_text, "1.end");
+  type("0");
+  menu({"View", "Revert Edit Pane"});
+  EXPECT_EQ(edit_text(), "Pears#4\nApples#20\nCherries#9");
+  EXPECT_NE(window_title().find('*'), std::string::npos) << window_title();
+  click_edit_pane();
+  press("Control-s");
+  settle(50);
+  EXPECT_EQ(read(index_path), "!lexmora\nPears#4\nApples#20\nCherries#9\n");
+  EXPECT_EQ(window_title().find('*'), std::string::npos) << window_title();
 }
 
 // A card duplicated in the view becomes its new last line, with no empty line before it, and
@@ -140,7 +196,7 @@ TEST_F(SortedViewJourney, NoDeleteJoinsTwoCardsOfTheView) {
   press("Delete");
   EXPECT_EQ(edit_text(), "Apples#2\nCherries#\nears#4\n");
   menu({"View", "Revert Edit Pane"});
-  EXPECT_EQ(edit_text(), "ears#4\nApples#2\nCherries#\n");
+  EXPECT_EQ(edit_text(), "ears#4\nApples#2\nCherries#");
 }
 
 // A card dialog opened before the view still offers "Insert after current item": its card lands
@@ -178,7 +234,7 @@ TEST_F(SortedViewJourney, ACardInsertedInTheMiddleOfTheViewGoesToTheEnd) {
                          "Lemon#44\nNectarines#48\nOranges#50\nPears#4\nPlums#55\nQuinces#60\n");
   focus_on(corvane::input_text);
   menu({"View", "Revert Edit Pane"});
-  EXPECT_EQ(edit_text(), typed + "Mango#70\n");
+  EXPECT_EQ(edit_text(), typed + "Mango#70");
 }
 
 TEST_F(SortedViewJourney, SavedInSortedFormTheIndexHasNoEmptyLineAndNoMovedMarks) {
@@ -227,8 +283,10 @@ TEST_F(SortedViewJourney, AGroupOfAnUntitledIndexComesBackOnItsCard) {
   menu({"View", "Sort Edit Pane"});
   ASSERT_EQ(edit_text(), "Apples#3\nBananas>ripe#5\nCherries#7\nZebras#1\n");
   menu({"View", "Revert Edit Pane"});
-  EXPECT_EQ(edit_text(), "Zebras#1\nApples#3\nBananas>ripe#5\nCherries#7\n");
+  EXPECT_EQ(edit_text(), "Zebras#1\nApples#3\nBananas>ripe#5\nCherries#7");
   EXPECT_EQ(tk::call({corvane::input_text, "tag", "ranges", id}), "3.0 3.14");
+  // The pane came back as it was, and as it was it has never been saved.
+  EXPECT_NE(window_title().find('*'), std::string::npos) << window_title();
 }
 
 // A Save As of the view cancelled in its chooser leaves the view as it was: its line for new
@@ -246,7 +304,7 @@ TEST_F(SortedViewJourney, ACancelledSaveAsLeavesTheViewWhole) {
   const std::size_t before = messages().size();
   menu({"View", "Revert Edit Pane"});
   EXPECT_EQ(messages().size(), before) << messages().back();
-  EXPECT_EQ(edit_text(), "Pears#4\nApples#2\nCherries#9\n");
+  EXPECT_EQ(edit_text(), "Pears#4\nApples#2\nCherries#9");
 }
 
 // Save As under the index's own name asks the sorted form's question first: a No writes nothing,
@@ -273,7 +331,7 @@ TEST_F(SortedViewJourney, ASaveAsOverTheIndexRefusedAtTheSortedFormQuestionWrite
   EXPECT_NE(window_title().find('*'), std::string::npos) << window_title();
   EXPECT_NE(menu_state({"View", "Revert Edit Pane"}), "disabled") << "the view goes on";
   menu({"View", "Revert Edit Pane"});
-  EXPECT_EQ(edit_text(), "Pears#4\nApples#20\n");
+  EXPECT_EQ(edit_text(), "Pears#4\nApples#20");
   EXPECT_TRUE(tagged("highlight"));
   EXPECT_TRUE(tagged("g1"));
 }
