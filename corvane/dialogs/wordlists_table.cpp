@@ -25,12 +25,13 @@ struct TableKind {
   int key_width;
   const char* value_heading;  // nullptr: no value column
   bool pairs_file;            // written as "key = value" lines, which the reader splits at "="
+  bool over_default;          // an index's own list stands over a default list
 };
 constexpr TableKind table_kinds[] = {
-    {"delete_abbr_value", "Name", 6, "Definition", true},
-    {"delete_alpha_value", "Term", 6, "Realphabetization", true},
-    {"delete_fw_value", "Word", 6, nullptr, false},
-    {"delete_dict_value", "Word", 20, nullptr, false},
+    {"delete_abbr_value", "Name", 6, "Definition", true, true},
+    {"delete_alpha_value", "Term", 6, "Realphabetization", true, true},
+    {"delete_fw_value", "Word", 6, nullptr, false, true},
+    {"delete_dict_value", "Word", 20, nullptr, false, false},
 };
 
 const TableKind& kind_of(const std::string& prefix) {
@@ -56,6 +57,7 @@ struct Caret {
 
 struct Table {
   const TableKind* kind = nullptr;
+  bool edits_default = false;  // built with no index open: the window edits the default list
   std::vector<Row> rows;
   std::vector<Row> at_open;  // what the window was built with
   int first = 0;             // the row shown in slot 1
@@ -138,7 +140,7 @@ void render(const std::string& widget, Table& t) {
     }
     const Row& row = t.rows[r];
     tk::set_var(flag_name(t.kind->prefix, j), row.marked ? "1" : "0");
-    // Rows inherited from the default list cannot be ticked for deletion.
+    // Rows the window does not edit cannot be ticked for deletion.
     if (row.editable)
       grid_at(box, j, 0);
     else
@@ -309,11 +311,16 @@ void make_table(const std::optional<WordMap>& map_in, const std::string& widget,
   bind_wheel(widget, widget);
   Table& t = tables[widget] = Table{};
   t.kind = &k;
+  t.edits_default = k.over_default && !cur_path;
   if (map_in && !map_in->empty()) {
     t.rows.reserve(map_in->size());
     for (const std::string& key : map_in->keys) {
       const WordRecord& rec = *map_in->find(key);
-      t.rows.push_back({key, rec.text, rec.local || !cur_path, false});
+      // With no index open the rows of the default list are the ones to edit. An import leaves
+      // the lists of the index it replaced in force while the index is untitled: that index's
+      // own rows stay locked, so that its entries never go into the list every index shares.
+      const bool editable = !k.over_default || (t.edits_default ? !rec.local : rec.local);
+      t.rows.push_back({key, rec.text, editable, false});
     }
   } else {
     t.rows.push_back({});  // the one empty row of an empty list
@@ -469,7 +476,8 @@ bool save_entries(const std::string& widget, const std::string& fname, const std
     if (type == "dict")
       words.push_back(row.key);
     else
-      map.put(row.key, {row.value, row.editable});
+      // In the default list's window the locked rows are the ones of an index.
+      map.put(row.key, {row.value, row.editable != t.edits_default});
     if (row.editable && !text::trim(row.key).empty() && (!has_value || !text::trim(row.value).empty()))
       data += has_value ? row.key + " = " + row.value + "\n" : row.key + "\n";
   }

@@ -119,6 +119,70 @@ TEST_F(WordlistsJourney, LeavingTheIndexAsksToSaveTheOpenListsChanges) {
   EXPECT_EQ(edit_text(), "");
 }
 
+// An import leaves the index untitled with the lists of the index it replaced still in force, so
+// the windows then edit the default lists. That index's own entries show locked there, and Save
+// writes none of them into the default list that every index shares.
+TEST_F(WordlistsJourney, AfterAnImportTheDefaultListsGetNoneOfTheFormerIndexsEntries) {
+  default_cfg += "realpha = yes\n";
+  struct List {
+    const char* entry;
+    const corvane::Handle* handle;
+    const char* extension;
+    std::string shared, own;  // a line of the default list, a line of the index's own list
+  };
+  const List lists[] = {
+      {"Abbreviations...", &corvane::abbrevs_dlog, "abb", "us = United States", "bk = Book Only"},
+      {"Realphabetizations...", &corvane::realpha_dlog, "n2a", "St = Saint", "Mc = Mac"},
+      {"Function Words...", &corvane::fw_dlog, "fws", "upon", "bookword"},
+  };
+  const fs::path book = dir / "book.lmx";
+  write(book, "!lexmora\nApples#12\n");
+  const auto shared_list = [this](const List& l) {
+    return program / "Configs" / "default_configs" / (std::string("default.") + l.extension);
+  };
+  const auto own_list = [this](const List& l) {
+    return dir / "book_configs" / (std::string("book.") + l.extension);
+  };
+  for (const List& l : lists) {
+    write(shared_list(l), l.shared + "\n");
+    write(own_list(l), l.own + "\n");
+  }
+  start();
+  answer("tk_getOpenFile", book.string());
+  menu({"File", "Open..."});
+  ASSERT_TRUE(preview_idle());
+  const fs::path received = dir / "received.tab";
+  write(received, "Cherries\t22\n");
+  answer("tk_getOpenFile", received.string());
+  menu({"File", "Import..."});
+  ASSERT_TRUE(wait_for([this] { return edit_text() == "Cherries#22\n"; })) << edit_text();
+  ASSERT_TRUE(preview_idle());
+  for (const List& l : lists) {
+    SCOPED_TRACE(l.entry);
+    focus_on(corvane::input_text);
+    menu({"Configuration", l.entry});
+    ASSERT_TRUE(Journey::open(*l.handle));
+    const std::string table = **l.handle + ".list.table";
+    const std::string own_key = l.own.substr(0, l.own.find(' '));
+    EXPECT_EQ(tk::call({table + ".k2", "get"}), own_key);
+    EXPECT_EQ(tk::call({table + ".k2", "cget", "-state"}), "disabled");
+    EXPECT_EQ(tk::call({table + ".k1", "cget", "-state"}), "normal");
+    push(**l.handle + ".buttons.b2");  // Save
+    EXPECT_FALSE(Journey::open(*l.handle));
+    EXPECT_EQ(read(shared_list(l)), l.shared + "\n");
+    EXPECT_EQ(read(own_list(l)), l.own + "\n");
+    // Opened again, the window tells the two kinds of rows apart as before the save.
+    focus_on(corvane::input_text);
+    menu({"Configuration", l.entry});
+    ASSERT_TRUE(Journey::open(*l.handle));
+    const std::string again = **l.handle + ".list.table";
+    EXPECT_EQ(tk::call({again + ".k1", "cget", "-state"}), "normal");
+    EXPECT_EQ(tk::call({again + ".k2", "cget", "-state"}), "disabled");
+    press("Escape");
+    EXPECT_FALSE(Journey::open(*l.handle));
+  }
+}
+
 // A word put into the user dictionary with Ctrl+D while the dictionary's window is open joins
 // the window's rows, and the window's Save keeps it.
 TEST_F(WordlistsJourney, AWordAddedWhileTheDictionaryIsOpenIsSavedWithIt) {

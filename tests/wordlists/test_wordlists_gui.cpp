@@ -83,17 +83,21 @@ TEST_F(Wordlists, AbbreviationsWithoutIndexEditTheDefaultList) {
   EXPECT_EQ(tk::call({"wm", "geometry", *abbrevs_dlog}), centred_at_least(*abbrevs_dlog, 575, 350));
   EXPECT_EQ(gui::option(*cell(abbrevs_dlog, 0, 1), "-text"), "Name");
   EXPECT_EQ(gui::option(*cell(abbrevs_dlog, 0, 2), "-text"), "Definition");
-  // Rows in the map's order, every one editable while no index is open.
+  // Rows in the map's order. While no index is open the default list's rows are the ones to
+  // edit; a row of an index's own list, which an import leaves in force, stays locked.
   EXPECT_EQ(field(abbrevs_dlog, 1, 1), "ny");
   EXPECT_EQ(field(abbrevs_dlog, 2, 2), "Los Angeles");
   EXPECT_TRUE(cell(abbrevs_dlog, 1, 0).has_value());
+  EXPECT_FALSE(cell(abbrevs_dlog, 2, 0).has_value());
+  EXPECT_EQ(gui::option(*cell(abbrevs_dlog, 2, 1), "-state"), "disabled");
   const std::string first = *abbrevs_dlog;
   show_abbrevs();
   EXPECT_EQ(*abbrevs_dlog, first);
   press(abbrevs_dlog, 2);  // Save
   EXPECT_FALSE(gui::exists(first));
-  EXPECT_EQ(read(defaults / "default.abb"), "ny = New York\nla = Los Angeles\n");
-  EXPECT_TRUE(abbrev_map->find("ny")->local);
+  EXPECT_EQ(read(defaults / "default.abb"), "ny = New York\n");
+  EXPECT_FALSE(abbrev_map->find("ny")->local);
+  EXPECT_TRUE(abbrev_map->find("la")->local);
 }
 
 TEST_F(Wordlists, WithAnIndexInheritedRowsAreLockedAndNotWritten) {
@@ -125,7 +129,7 @@ TEST_F(Wordlists, WithAnIndexInheritedRowsAreLockedAndNotWritten) {
 
 TEST_F(Wordlists, DeleteMarkedTakesTheTickedRowsOut) {
   abbrev_map = WordMap{};
-  for (const char* k : {"a", "b", "c", "d", "e"}) abbrev_map->put(k, {std::string(k) + k, true});
+  for (const char* k : {"a", "b", "c", "d", "e"}) abbrev_map->put(k, {std::string(k) + k, false});
   show_abbrevs();
   tk::set_var("::corvane::delete_abbr_value2", "1");
   tk::set_var("::corvane::delete_abbr_value4", "1");
@@ -171,7 +175,7 @@ TEST_F(Wordlists, SaveThatCannotWriteKeepsListAndWindow) {
 
 TEST_F(Wordlists, FunctionWordsRebuildThePattern) {
   fw_map = WordMap{};
-  fw_map->put("the", {"", true});
+  fw_map->put("the", {"", false});
   show_fws();
   EXPECT_EQ(gui::title(*fw_dlog), "Function Words");
   EXPECT_EQ(tk::call({"grid", "size", table(fw_dlog)}), "2 2");
