@@ -73,9 +73,7 @@ std::string step_history(const char* which) {
   if (separate) tk::call({input_text, "edit", "separator"});
   try {
     tk::call({input_text, "edit", which});
-    // Text the history puts back comes without its colour, wherever in the pane it lies, or
-    // with the colour of the separators on both sides of it: the pane is coloured afresh.
-    tk::call({input_text, "tag", "remove", "syntax", "1.0", "end"});
+    // Text the history puts back comes without its colour, wherever in the pane it lies.
     do_color_syntax();
     make_dirty();
   } catch (const std::exception&) {
