@@ -58,8 +58,13 @@ void replace_line_keeping_marks(const std::string& at, const std::string& text) 
   const auto chars = [](const std::string& s) { return tk::call({"string", "length", s}); };
   const std::string from = at + " + " + chars(old.substr(0, pre)) + " chars";
   const std::string to = from + " + " + chars(old.substr(pre, old.size() - pre - suf)) + " chars";
+  const std::string inserted = text.substr(pre, text.size() - pre - suf);
   tk::call({input_text, "delete", from, to});
-  tk::call({input_text, "insert", from, text.substr(pre, text.size() - pre - suf)});
+  tk::call({input_text, "insert", from, inserted});
+  // Text put in between two separators takes their colour with the others of both sides; the
+  // line's own separators are coloured again after it.
+  tk::call(
+      {input_text, "tag", "remove", "syntax", from, from + " + " + chars(inserted) + " chars"});
   for (const std::string& tag : line_tags) tk::call({input_text, "tag", "add", tag, at, end});
 }
 

@@ -72,6 +72,8 @@ bool is_numbered_name(std::string_view id, std::string_view prefix) {
 }
 
 bool kept_by_undo(std::string_view tag) {
+  // Lent by both neighbours, the separators' colour would cover a heading put back between two.
+  if (tag == "syntax") return true;
   for (std::string_view prefix : {"highlight", "created", "modified"})
     if (is_numbered_name(tag, prefix)) return true;
   return groups.find(std::string(tag)) != nullptr;

@@ -441,6 +441,37 @@ TEST_F(CardDialogJourney, APropagatedChangeOfACardWithoutAMainHeadingStaysUnderI
   EXPECT_EQ(read(dir / "fruit.txt"), std::string(corvane::input_header) + "\n" + saved + "\n");
 }
 
+// A heading changed between two separators, on the saved card and on the cards it is carried
+// to, shows as typed: only the separators around it are coloured.
+TEST_F(CardDialogJourney, AChangedHeadingBetweenSeparatorsIsNotColouredAsOne) {
+  open_cards("Apples>red>ripe#3\nApples>red>dry#5");
+  click_text(corvane::input_text, "1.2");
+  press("Control-e");
+  settle(100);
+  ASSERT_TRUE(corvane::edit_dlog_open());
+  retype(corvane::sub_entry, "crimson");
+  click(*corvane::edit_dlog + ".insert_frame.prop_box");
+  ASSERT_EQ(field(corvane::propagate_var), "1");
+  push(*corvane::edit_dlog + ".control_buttons_frame.save_btn");
+  settle(100);
+  const std::string saved = "Apples>crimson>ripe#3\nApples>crimson>dry#5";
+  const std::vector<std::string> saved_colours{"1.6",  "1.7",  "1.14", "1.15", "1.19", "1.20",
+                                               "2.6",  "2.7",  "2.14", "2.15", "2.18", "2.19"};
+  ASSERT_EQ(edit_text(), saved);
+  EXPECT_EQ(gui::tag_ranges(corvane::input_text, "syntax"), saved_colours);
+  // Taken back and brought back again, in one step each.
+  press("Control-z");
+  settle(50);
+  ASSERT_EQ(edit_text(), "Apples>red>ripe#3\nApples>red>dry#5");
+  EXPECT_EQ(gui::tag_ranges(corvane::input_text, "syntax"),
+            (std::vector<std::string>{"1.6", "1.7", "1.10", "1.11", "1.15", "1.16", "2.6", "2.7",
+                                      "2.10", "2.11", "2.14", "2.15"}));
+  press("Control-y");
+  settle(50);
+  ASSERT_EQ(edit_text(), saved);
+  EXPECT_EQ(gui::tag_ranges(corvane::input_text, "syntax"), saved_colours);
+}
+
 // A card rewritten from the dialog keeps its marks: its group, the highlight over its heading,
 // the current card's band, in the pane and in the configuration the save writes.
 TEST_F(CardDialogJourney, ASavedCardKeepsItsGroupAndHighlight) {
