@@ -17,6 +17,15 @@ namespace {
 using journey::Journey;
 namespace fs = std::filesystem;
 
+// The colour that shows at a place of the edit pane: that of the highest highlight there.
+std::string shown_highlight(const std::string& at) {
+  const std::string pane = corvane::input_text;
+  std::string top;
+  for (const std::string& tag : tk::split_list(tk::call({pane, "tag", "names", at})))
+    if (tag.rfind("highlight", 0) == 0) top = tk::call({pane, "tag", "cget", tag, "-background"});
+  return top;
+}
+
 TEST_F(Journey, AColourTypedIntoTheChooserHighlightsTheStretchSelectedBefore) {
   start_with_cards();
   const std::string pane = corvane::input_text;
@@ -113,14 +122,8 @@ TEST_F(Journey, OverlappingHighlightsKeepTheirOrderThroughHidingAndSaving) {
   write(dir / "fruit_configs" / "fruit.cfg",
         "highlight0 = 1.0 1.6 #00ff00\nhighlight1 = 1.0 1.3 #ff0000\n");
   start();
-  const std::string pane = corvane::input_text;
-  // The colour that shows at the first card's first letter: the highest highlight there.
-  auto shown = [&] {
-    std::string top;
-    for (const std::string& tag : tk::split_list(tk::call({pane, "tag", "names", "1.0"})))
-      if (tag.rfind("highlight", 0) == 0) top = tk::call({pane, "tag", "cget", tag, "-background"});
-    return top;
-  };
+  // The colour that shows at the first card's first letter.
+  auto shown = [] { return shown_highlight("1.0"); };
   auto open_index = [&] {
     answer("tk_getOpenFile", index.string());
     press("Control-o");
@@ -186,14 +189,8 @@ TEST_F(Journey, HiddenOverlappingHighlightsKeepTheirOrderWhenLaidAgain) {
   write(other, "!lexmora\nApples#3\nBananas#5\nCherries#7\n");
   write(dir / "other_configs" / "other.cfg", cfg);
   start();
-  const std::string pane = corvane::input_text;
-  // The colour that shows inside both: the highest highlight there.
-  auto shown = [&] {
-    std::string top;
-    for (const std::string& tag : tk::split_list(tk::call({pane, "tag", "names", "1.3"})))
-      if (tag.rfind("highlight", 0) == 0) top = tk::call({pane, "tag", "cget", tag, "-background"});
-    return top;
-  };
+  // The colour that shows inside both.
+  auto shown = [] { return shown_highlight("1.3"); };
   auto open_index = [&](const fs::path& path) {
     answer("tk_getOpenFile", path.string());
     press("Control-o");
