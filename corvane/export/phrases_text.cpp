@@ -76,8 +76,10 @@ std::string also_spacer(const Entry& e) {
 
 std::string printed_targets(const std::string& targets) {
   if (targets.find_first_of("!$") == std::string::npos) return targets;
-  const std::string s = re::sub(re::compiled("(^|; )![0-9]+:"), "\\1", targets);
-  return re::sub(re::compiled("(^|; )\\$:"), "\\1", s);
+  // A target starts after any ";", with or without blanks after it, as the HTML links and the
+  // merging of the headings' targets read a list.
+  const std::string s = re::sub(re::compiled("(^|;\\s*)![0-9]+:"), "\\1", targets);
+  return re::sub(re::compiled("(^|;\\s*)\\$:"), "\\1", s);
 }
 
 std::string also_start(const Entry& e) {

@@ -1,6 +1,7 @@
 // Removing, laying again, hiding, showing and finding highlights, and the Group on Highlights
 // submenu.
 #include <algorithm>
+#include <unordered_map>
 
 #include "corvane/editpane/editpane.h"
 #include "corvane/highlights/highlights.h"
@@ -117,11 +118,26 @@ void show_hide_highlights(const opt_str&) {
     hilites_showing = false;
     return;
   }
-  for (const HighlightRecord& h : highlights) {
-    if (!tk::try_call({input_text, "tag", "configure", h.name, "-background", h.color}))
-      lg::debug("show_hide_highlights: No highlight " + h.name + " ... skipping");
+  // Raised in the order the pane keeps them, lowest first: the records are sorted by start once
+  // they are laid again, and raised in that order an earlier highlight would come over a later
+  // one that it overlaps.
+  std::unordered_map<std::string, std::size_t> rank;
+  for (const std::string& name : pane_tags()) rank.emplace(name, rank.size());
+  std::vector<const HighlightRecord*> order;
+  for (const HighlightRecord& h : highlights) order.push_back(&h);
+  auto rank_of = [&](const HighlightRecord* h) {
+    const auto it = rank.find(h->name);
+    return it == rank.end() ? rank.size() : it->second;
+  };
+  std::stable_sort(order.begin(), order.end(),
+                   [&](const HighlightRecord* a, const HighlightRecord* b) {
+                     return rank_of(a) < rank_of(b);
+                   });
+  for (const HighlightRecord* h : order) {
+    if (!tk::try_call({input_text, "tag", "configure", h->name, "-background", h->color}))
+      lg::debug("show_hide_highlights: No highlight " + h->name + " ... skipping");
     else
-      tk::call({input_text, "tag", "raise", h.name});
+      tk::call({input_text, "tag", "raise", h->name});
   }
   if (highlights.empty()) info_box("Hide Highlights", "There are no highlights to show.");
   set_highlight_entries(true);

@@ -249,6 +249,12 @@ TEST_F(Phrases, TargetPrefixesAreNotPrinted) {
        "<idx>see also Pears</idx> <idx>see also Orchards; Trees</idx> "},
       {"prefix inside a target printed", {}, E("a").see("Costs $:total"), do_pages_text,
        " (see Costs $:total)"},
+      {"targets joined without a blank", {}, E("a").see("!1:Apples;$:Zeta"), do_pages_text,
+       " (see Apples;Zeta)"},
+      {"targets joined with two blanks", {}, E("a").also("Pears;  !2:Orchards"), do_reference_text,
+       " (see also Pears;  Orchards)"},
+      {"rtf targets joined without a blank", {}, E("a").see("Apples;!3:Zeta"), do_pages_rtf_plain,
+       " (see Apples;Zeta)"},
   });
 }
 

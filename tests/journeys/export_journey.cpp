@@ -300,7 +300,7 @@ TEST_F(ExportJourney, LeaderLinesKeepTheOtherPunctuationInTheTaggedTextFiles) {
 TEST_F(ExportJourney, CrossReferencesLeaveOutTheSortPrefixesOfTheirTargets) {
   const fs::path out = export_index(
       "!1:Introduction#1\n$:Other topics#90\nPreface=!1:Introduction\nMisc=$:Other topics\n"
-      "Summary#5\nSummary+!1:Introduction\n",
+      "Summary#5\nSummary+!1:Introduction\nGlossary=!1:Introduction;$:Other topics\n",
       "", {"export_text", "export_html", "export_rtfp", "export_quark", "export_ind",
            "export_idxmgr"});
   const std::string shown = preview_text();
@@ -314,8 +314,11 @@ TEST_F(ExportJourney, CrossReferencesLeaveOutTheSortPrefixesOfTheirTargets) {
   EXPECT_TRUE(journey::contains(text, "Preface (see Introduction)\n")) << text;
   EXPECT_TRUE(journey::contains(text, "Misc (see Other topics)\n")) << text;
   EXPECT_TRUE(journey::contains(text, "Summary, 5 (see also Introduction)\n")) << text;
+  EXPECT_TRUE(journey::contains(text, "Glossary (see Introduction;Other topics)\n")) << text;
   const std::string plain_rtf = read(out / "book_p.rtf");
   EXPECT_TRUE(journey::contains(plain_rtf, "Preface (see Introduction)\\par")) << plain_rtf;
+  EXPECT_TRUE(journey::contains(plain_rtf, "Glossary (see Introduction;Other topics)\\par"))
+      << plain_rtf;
   const std::string xtg = read(out / "book.xtg");
   EXPECT_TRUE(journey::contains(xtg, "@Main:Misc (<I>see<I> Other topics)\n")) << xtg;
   EXPECT_TRUE(journey::contains(xtg, "@Main:Summary, 5 (<I>see also<I> Introduction)\n")) << xtg;

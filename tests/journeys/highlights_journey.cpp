@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,15 @@ namespace {
 
 using journey::Journey;
 namespace fs = std::filesystem;
+
+// The colour that shows at a place of the edit pane: that of the highest highlight there.
+std::string shown_highlight(const std::string& at) {
+  const std::string pane = corvane::input_text;
+  std::string top;
+  for (const std::string& tag : tk::split_list(tk::call({pane, "tag", "names", at})))
+    if (tag.rfind("highlight", 0) == 0) top = tk::call({pane, "tag", "cget", tag, "-background"});
+  return top;
+}
 
 TEST_F(Journey, AColourTypedIntoTheChooserHighlightsTheStretchSelectedBefore) {
   start_with_cards();
@@ -112,14 +122,8 @@ TEST_F(Journey, OverlappingHighlightsKeepTheirOrderThroughHidingAndSaving) {
   write(dir / "fruit_configs" / "fruit.cfg",
         "highlight0 = 1.0 1.6 #00ff00\nhighlight1 = 1.0 1.3 #ff0000\n");
   start();
-  const std::string pane = corvane::input_text;
-  // The colour that shows at the first card's first letter: the highest highlight there.
-  auto shown = [&] {
-    std::string top;
-    for (const std::string& tag : tk::split_list(tk::call({pane, "tag", "names", "1.0"})))
-      if (tag.rfind("highlight", 0) == 0) top = tk::call({pane, "tag", "cget", tag, "-background"});
-    return top;
-  };
+  // The colour that shows at the first card's first letter.
+  auto shown = [] { return shown_highlight("1.0"); };
   auto open_index = [&] {
     answer("tk_getOpenFile", index.string());
     press("Control-o");
@@ -171,6 +175,52 @@ TEST_F(Journey, HiddenHighlightsStayHiddenWhenTheyAreLaidAgain) {
   EXPECT_EQ(colour(), corvane::input_background) << "the opened index showed it";
   menu({"Tools", "Show Highlights"});
   EXPECT_EQ(colour(), "#00ff00");
+}
+
+// Where a later highlight covers an earlier one that starts after it, the later one still shows
+// when both were hidden, laid again meanwhile and shown.
+TEST_F(Journey, HiddenOverlappingHighlightsKeepTheirOrderWhenLaidAgain) {
+  const std::string cfg =
+      "group_name = g1^Fruit\ngroup_range = g1 2.0 2.9\n"
+      "highlight0 = 1.2 1.6 #00ff00\nhighlight1 = 1.0 1.8 #ff0000\n";
+  const fs::path index = write_fruit_index();
+  write(dir / "fruit_configs" / "fruit.cfg", cfg);
+  const fs::path other = dir / "other.lmx";
+  write(other, "!lexmora\nApples#3\nBananas#5\nCherries#7\n");
+  write(dir / "other_configs" / "other.cfg", cfg);
+  start();
+  // The colour that shows inside both.
+  auto shown = [] { return shown_highlight("1.3"); };
+  auto open_index = [&](const fs::path& path) {
+    answer("tk_getOpenFile", path.string());
+    press("Control-o");
+    settle(50);
+  };
+  const struct {
+    const char* how;
+    std::function<void()> lay_again;
+  } cases[] = {
+      {"a group edit merged back",
+       [&] {
+         menu({"Groups", "Show/Hide Group", "Fruit"});
+         press("Control-t");
+         settle(50);
+         menu({"Groups", "Revert to Index"});
+         settle(50);
+       }},
+      {"another index opened", [&] { open_index(other); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    open_index(index);
+    ASSERT_EQ(shown(), "#ff0000");
+    menu({"Tools", "Hide Highlights"});
+    c.lay_again();
+    menu({"Tools", "Show Highlights"});
+    EXPECT_EQ(shown(), "#ff0000") << "the earlier highlight came over the later one";
+    menu({"File", "Close File"});
+    settle(50);
+  }
 }
 
 // The Group on Highlights submenu offers the colours of the highlights alone: not the colour of
