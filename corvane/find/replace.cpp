@@ -258,8 +258,10 @@ void do_replace_all(const std::string& find_str, int case_val, bool bwd_val, boo
   };
   // The replacements take no colour from what they replace: their separators are coloured
   // afresh, from the topmost hit to the end of the last one. Replacements without a separator
-  // leave nothing to colour, and a large index is spared a pass over every line between.
-  if (std::any_of(texts.begin(), texts.end(),
+  // leave nothing to colour, and a large index is spared a pass over every line between; but
+  // where the colouring stops at a card's first "#", a "#" taken out gives the next one it.
+  if (locators_are_links() ||
+      std::any_of(texts.begin(), texts.end(),
                   [](const std::string& t) { return !separator_columns(t, false).empty(); }))
     do_color_syntax(index2line(hits.starts[bwd_val ? n - 1 : 0]),
                     index2line(past(last, texts[bwd_val ? 0 : n - 1])));

@@ -219,6 +219,21 @@ TEST_F(ReplaceAllJourney, OneUndoGivesBackTheHitOfAReplace) {
   }
 }
 
+// With link locators only a card's first "#" is a separator: a Replace All that takes it out
+// leaves the next "#" the card's separator, coloured as one, though the replacement holds none.
+TEST_F(ReplaceAllJourney, AHashLeftTheFirstByAReplacementIsColoured) {
+  default_cfg += "locator_style = url\n";
+  start();
+  click_edit_pane();
+  type("Site#a.html#part");
+  ASSERT_EQ(tk::call({corvane::input_text, "tag", "ranges", "syntax"}), "1.4 1.5");
+  fill("Site#", "Site ");
+  push(*corvane::find_dlog + ".button_frame.repl_all_btn");
+  settle(50);
+  ASSERT_EQ(edit_text(), "Site a.html#part");
+  EXPECT_EQ(tk::call({corvane::input_text, "tag", "ranges", "syntax"}), "1.11 1.12");
+}
+
 // The separators that a replacement writes are coloured as typed ones are, by Replace and by
 // Replace All, forwards and backwards.
 TEST_F(ReplaceAllJourney, TheSeparatorsOfAReplacementAreColoured) {
