@@ -58,6 +58,18 @@ struct KeySettings {
   }
 };
 
+// The sort key of a heading text in the sort of records. Headings whose keys are equal but whose
+// texts differ (in mark-up, text printed but not sorted, or case) would otherwise have their
+// records mixed by locator, and the index would print each heading more than once, the other
+// between: the text itself, after a byte below every character of a key, keeps each heading's
+// records together and leaves the order of headings with different keys as it was.
+std::string record_key(const std::string& text, bool sub) {
+  std::string key = sub ? do_alpha_sub(text) : do_alpha(text);
+  key += '\x01';
+  key += text;
+  return key;
+}
+
 class KeptKeys {
  public:
   // Drops the keys when a setting they depend on differs from the last run's. Gives the number
@@ -74,7 +86,7 @@ class KeptKeys {
   std::string key(const std::string& text, bool sub) {
     std::string k;
     if (find(text, sub, k)) return k;
-    k = sub ? do_alpha_sub(text) : do_alpha(text);
+    k = record_key(text, sub);
     add(text, sub, k);
     return k;
   }
@@ -243,7 +255,7 @@ class KeyMaker {
     auto make_keys = [&](std::size_t b, std::size_t e) {
       for (std::size_t i = b; i < e; ++i) {
         const Pending& p = pending[i];
-        p.value->key = p.sub ? do_alpha_sub(*p.text) : do_alpha(*p.text);
+        p.value->key = record_key(*p.text, p.sub);
       }
     };
     const unsigned others = workers - 1;
@@ -337,7 +349,7 @@ class KeyMaker {
   // The key of a text met by place: with places, the kept one where there is one.
   std::string make(const std::string& s, bool sub) {
     if (places_) return kept_keys.key(s, sub);
-    return sub ? do_alpha_sub(s) : do_alpha(s);
+    return record_key(s, sub);
   }
 
   const Value& get(Cache& cache, const std::string* s, bool sub) {
@@ -358,7 +370,7 @@ class KeyMaker {
   const Value& find(Cache& cache, const std::string& s, bool sub) {
     auto it = cache.map.find(s);
     if (it == cache.map.end())
-      it = cache.map.emplace(s, Value{sub ? do_alpha_sub(s) : do_alpha(s)}).first;
+      it = cache.map.emplace(s, Value{record_key(s, sub)}).first;
     cache.last_text = &it->first;
     cache.last_value = &it->second;
     return it->second;

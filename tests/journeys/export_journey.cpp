@@ -138,6 +138,19 @@ TEST_F(ExportJourney, ATargetNamedOnTwoCardsIsShownOnce) {
   EXPECT_EQ(links, 2u) << "one link from Pears, one from Sage: " << html;
 }
 
+// Two headings that sort alike but read differently are each printed once, with all their pages:
+// the pages of one no longer split the other in two.
+TEST_F(ExportJourney, HeadingsThatSortAlikeArePrintedOnceEach) {
+  const fs::path out = export_index("Birds>{The }owls#40, 12\nBirds>Owls#20\n", "",
+                                    {"export_text"});
+  ASSERT_TRUE(preview_idle());
+  for (const std::string& shown : {preview_text(), read(out / "book.txt")}) {
+    EXPECT_TRUE(journey::contains(shown, "The owls, 12, 40")) << shown;
+    EXPECT_TRUE(journey::contains(shown, "Owls, 20")) << shown;
+    EXPECT_EQ(shown.find("The owls"), shown.rfind("The owls")) << shown;
+  }
+}
+
 // An export into a folder on a full disk of its own: the book cannot be moved there, and no
 // part of it is left in the folder; the summary says so. Needs root, to mount a small disk.
 TEST_F(ExportJourney, ABookThatDoesNotFitLeavesNoPartOfItInTheFolder) {

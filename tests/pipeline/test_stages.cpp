@@ -23,15 +23,30 @@ TEST_F(SortOrder, MainBeforeItsSubheadingsAndStableForEqualKeys) {
   std::vector<Entry> in = read({"B>c#1", "A>b>c#2", "A>b#3", "A#4", "A#4"});
   std::vector<Entry> sorted = corvane::sort_entries(in);
   EXPECT_EQ(show_all(sorted), (Lines{"A#4", "A#4", "A>b#3", "A>b>c#2", "B>c#1"}));
-  // Keys equal at every place (mark-up is not sorted): card order decides.
-  EXPECT_EQ(show_all(corvane::sort_entries(read({"*A*#4", "A#4"}))), (Lines{"*A*#4", "A#4"}));
-  EXPECT_EQ(show_all(corvane::sort_entries(read({"A#4", "*A*#4"}))), (Lines{"A#4", "*A*#4"}));
+  // Equal records: card order decides.
+  EXPECT_EQ(show_all(corvane::sort_entries(read({"A#4", "B#1", "A#4"}))),
+            (Lines{"A#4", "A#4", "B#1"}));
 }
 
-TEST_F(SortOrder, HeadingsWithEqualKeysInterleave) {
-  // "apple" and "*apple*" have the same sort key, so their records meet by locator text.
-  EXPECT_EQ(show_all(corvane::sort_entries(read({"apple#3", "*apple*#2", "apple#1"}))),
-            (Lines{"apple#1", "*apple*#2", "apple#3"}));
+// Headings whose keys are equal but whose texts differ (mark-up, text printed but not sorted,
+// case) keep their records together, the text deciding between them: mixed by locator, each would
+// be printed more than once with the other between.
+TEST_F(SortOrder, HeadingsWithEqualKeysKeepTheirRecordsTogether) {
+  const struct {
+    Lines cards, sorted;
+  } cases[] = {
+      {{"apple#3", "*apple*#2", "apple#1"}, {"*apple*#2", "apple#1", "apple#3"}},
+      {{"A#4", "*A*#4"}, {"*A*#4", "A#4"}},
+      {{"*A*#4", "A#4"}, {"*A*#4", "A#4"}},
+      {{"Birds>{The }owls#40", "Birds>Owls#20", "Birds>{The }owls#12"},
+       {"Birds>Owls#20", "Birds>{The }owls#12", "Birds>{The }owls#40"}},
+      {{"apple>red#1", "Apple>green#2", "apple>blue#3"},
+       {"Apple>green#2", "apple>blue#3", "apple>red#1"}},
+      // Keys that differ keep their order: a shorter key still comes before a longer one.
+      {{"owls#1", "owl#2", "owl bird#3"}, {"owl#2", "owl bird#3", "owls#1"}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(show_all(corvane::sort_entries(read(c.cards))), c.sorted) << c.cards.front();
 }
 
 TEST_F(SortOrder, MissingRomanSortsAsZero) {
