@@ -66,7 +66,8 @@ void switch_export(bool on) {
 
 void switch_preview(bool on) {
   set_entry_state(view_menu, view_preview, on);
-  set_entry_state(view_menu, view_preview_by_page, on);
+  // Link locators have no page order: the entry stays off under them, as its key does.
+  set_entry_state(view_menu, view_preview_by_page, on && locator_style != "url");
   // The tool previews in the current mode, so its click passes none.
   set_tool_state(preview_tool, on, "::corvane::do_preview");
   bind_root(doc_keys().preview, on ? preview_alpha : std::vector<std::string>{});

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <fstream>
 #include <functional>
 #include <optional>
 
@@ -27,6 +28,9 @@ struct Commands {
   // The Ctrl+S key where it differs from Save: a save leaves it bound, so that an edit that
   // marks nothing (a Return alone) is still saved by it.
   std::optional<bool> save_key = std::nullopt;
+  // View "Preview By Page Number" and its Ctrl+Shift+P key where they differ from the output:
+  // link locators have no page order.
+  std::optional<bool> page_order = std::nullopt;
 };
 
 class DocumentStates;
@@ -71,6 +75,10 @@ class DocumentStates : public Journey, public ::testing::WithParamInterface<Stat
     answer("tk_getSaveFile", (dir / "typed.lmx").string());
     press("Control-s");
     settle(50);
+  }
+
+  void use_link_locators() {
+    std::ofstream(dir / "fruit_configs" / "fruit.cfg", std::ios::app) << "locator_style = url\n";
   }
 
   void edit_group() {
@@ -119,10 +127,10 @@ class DocumentStates : public Journey, public ::testing::WithParamInterface<Stat
     EXPECT_EQ(entry_on("File", "Export..."), want.output);
     EXPECT_EQ(tool_on(corvane::export_tool), want.output);
     EXPECT_EQ(entry_on("View", "Preview"), want.output);
-    EXPECT_EQ(entry_on("View", "Preview By Page Number"), want.output);
+    EXPECT_EQ(entry_on("View", "Preview By Page Number"), want.page_order.value_or(want.output));
     EXPECT_EQ(tool_on(corvane::preview_tool), want.output);
     EXPECT_EQ(key_on("<Control-p>"), want.output);
-    EXPECT_EQ(key_on("<Control-Shift-Key-P>"), want.output);
+    EXPECT_EQ(key_on("<Control-Shift-Key-P>"), want.page_order.value_or(want.output));
   }
 };
 
@@ -225,6 +233,29 @@ const StateCase cases[] = {
          t.click_edit_pane();
        },
        {true, true, true, true, true}},
+      {"link locators, edited",
+       [](DocumentStates& t) {
+         t.use_link_locators();
+         t.open_index();
+         t.type_at_end("\nDates#https://dates.example");
+       },
+       {true, true, true, true, true, std::nullopt, false}},
+      {"link locators, sorted view left",
+       [](DocumentStates& t) {
+         t.use_link_locators();
+         t.open_index();
+         t.menu({"View", "Sort Edit Pane"});
+         t.menu({"View", "Revert Edit Pane"});
+       },
+       {true, false, true, true, true, std::nullopt, false}},
+      {"link locators, group merged back",
+       [](DocumentStates& t) {
+         t.use_link_locators();
+         t.edit_group();
+         t.type_at_end("\nDates#https://dates.example");
+         t.menu({"Groups", "Revert to Index"});
+       },
+       {true, true, true, true, true, std::nullopt, false}},
 };
 
 std::string case_name(const ::testing::TestParamInfo<StateCase>& info) {
