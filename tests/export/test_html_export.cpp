@@ -493,9 +493,10 @@ TEST_F(HtmlPage, LookAlikeHeadingsHaveAnchorsOfTheirOwn) {
         const std::regex heading("id=\"([^\"]*)\">([^<]*)</span>");
         for (auto m = std::sregex_iterator(page.begin(), page.end(), heading); m != std::sregex_iterator(); ++m)
           heading_id[(*m)[2]] = (*m)[1];
-        // The first of the look-alikes and every heading with an id of its own keep theirs.
+        // The first of the look-alikes and every heading with an id of its own keep theirs; the
+        // look-alikes that sort alike come in the order of their texts ("coté" before "côte").
         const std::map<std::string, std::string> expected_ids = {
-            {"cote", "index-cote"},     {"c\u00f4te", "index-cote-3"}, {"cot\u00e9", "index-cote-4"},
+            {"cote", "index-cote"},     {"c\u00f4te", "index-cote-4"}, {"cot\u00e9", "index-cote-3"},
             {"cote 2", "index-cote-2"}, {"p\u00eache", "index-peche"}, {"rivage", "index-rivage"},
             {"sable", "index-sable"},
         };
@@ -506,7 +507,7 @@ TEST_F(HtmlPage, LookAlikeHeadingsHaveAnchorsOfTheirOwn) {
           link_target[(*m)[2]] = (*m)[1];
         // "côte." names no heading: its link takes the plain id, which the first look-alike holds.
         const std::map<std::string, std::string> expected_links = {
-            {"c\u00f4te", "index-cote-3"}, {"cot\u00e9", "index-cote-4"}, {"c\u00f4te.", "index-cote"}};
+            {"c\u00f4te", "index-cote-4"}, {"cot\u00e9", "index-cote-3"}, {"c\u00f4te.", "index-cote"}};
         EXPECT_EQ(link_target, expected_links) << page;
       }
     }
