@@ -34,8 +34,7 @@ std::string cut_group_text(const opt_str&) {
   if (selected.find('\n') != std::string::npos) return "break";
   // The words go where the toolkit's own cut puts them: a cut that only deleted them would lose
   // what the indexer meant to paste on another card.
-  tk::call({"clipboard", "clear", "-displayof", input_text});
-  tk::call({"clipboard", "append", "-displayof", input_text, "--", selected});
+  copy_text();
   tk::call({input_text, "delete", "sel.first", "sel.last"});
   return "break";
 }
