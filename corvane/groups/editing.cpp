@@ -161,6 +161,7 @@ std::string edit_group(const opt_str&) {
   saved_autosave = autosave_int;
   autosave_int = "0";
   saved_index = pane;
+  saved_index_modified = tk::call({input_text, "edit", "modified"}) == "1";
   edited_group_id = id;
   clear_pane();
   tk::call({input_text, "insert", "1.0", group.text});
@@ -195,6 +196,10 @@ void revert(const opt_str&) {
     tag_created_only(line, line);
   }
   tk::call({input_text, "edit", "reset"});
+  // A group looked at and merged back unchanged leaves the index as saved: no save is owed.
+  if (!saved_index_modified && merged.modified.empty() && merged.added.empty() &&
+      tk::call({input_text, "get", "1.0", "end"}) == saved_index)
+    tk::call({input_text, "edit", "modified", "0"});
 
   cur_path = saved_cur_path;
   saved_cur_path.reset();

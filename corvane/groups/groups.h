@@ -151,6 +151,8 @@ inline opt_str added_group_id;
 // Group editing: the pane's text at entry ("1.0" to "end") and, for every group line, its line
 // number in the document mapped to its position in the group text.
 inline std::string saved_index;
+// Whether the index held unsaved changes when the edit began.
+inline bool saved_index_modified = false;
 inline std::map<int, int> range_map;
 // The id of the group being edited: the cards typed in its text join it when it goes back.
 inline std::string edited_group_id;

@@ -86,6 +86,47 @@ TEST_F(GroupEditJourney, TheGroupIsEditedMergedBackSavedAndReopened) {
   EXPECT_EQ(edit_text(), "Apples#3\nCherries#7\nDates#9");
 }
 
+// Looking through a group and going back owes no save; a change made in the group, or one the
+// index held before, still does. Gives whether the index is shown as changed and Save offered.
+class MergedBackJourney : public GroupEditJourney {
+ protected:
+  void edit_and_merge_back(bool change_index_first, const std::string& typed_in_group) {
+    start();
+    open_index();
+    if (change_index_first) {
+      click_edit_pane();
+      type("\nFigs#11");
+    }
+    menu({"Groups", "Show/Hide Group", "Fruit"});
+    menu({"Groups", "Edit Group"});
+    if (!typed_in_group.empty()) {
+      click_edit_pane();
+      type(typed_in_group);
+    }
+    menu({"Groups", "Revert to Index"});
+  }
+  bool shown_changed() {
+    const bool starred = window_title().find('*') != std::string::npos;
+    EXPECT_EQ(menu_state({"File", "Save"}) != "disabled", starred) << window_title();
+    return starred;
+  }
+};
+
+TEST_F(MergedBackJourney, NothingDoneInTheGroupOwesNoSave) {
+  edit_and_merge_back(false, "");
+  EXPECT_FALSE(shown_changed());
+}
+
+TEST_F(MergedBackJourney, ACardTypedInTheGroupIsAChange) {
+  edit_and_merge_back(false, "\nDates#9");
+  EXPECT_TRUE(shown_changed());
+}
+
+TEST_F(MergedBackJourney, TheIndexsOwnChangesStayUnsaved) {
+  edit_and_merge_back(true, "");
+  EXPECT_TRUE(shown_changed());
+}
+
 TEST_F(GroupEditJourney, ExitDuringAGroupEditAsksAndNo) {
   edit_fruit_group();
   answer("tk_messageBox", "no");
