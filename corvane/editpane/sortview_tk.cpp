@@ -162,6 +162,8 @@ void revert_edit_pane(const opt_str&, bool env_only) {
     apply_groups();
     apply_date_tags();
   }
+  // At 50,000 cards the text from before the sort is some megabytes the session has no more use for.
+  pane_before = {};
   sorted_empty_lines.clear();
   unmark_sorted_lines();
   do_color_syntax();
