@@ -202,8 +202,10 @@ bool styles_open() {
 
 void choose_into(const std::string& key) {
   const std::string colour = tk::call({"tk_chooseColor", "-title", "Choose Color"});
+  // The window manager can close the Styles window while the chooser waits for its answer.
+  if (!styles_open()) return;
   if (!colour.empty()) tk::set_var(var(key), colour);
-  if (styles_dlog) tk::bring_forward(*styles_dlog);
+  tk::bring_forward(*styles_dlog);
 }
 
 }  // namespace

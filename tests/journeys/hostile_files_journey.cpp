@@ -39,15 +39,6 @@ class HostileFiles : public Journey {
     preview_idle();
   }
 
-  // What the program's log holds so far (the log folder of the journey's home).
-  std::string log_text() {
-    std::string all;
-    const fs::path logs = dir / "home" / ".local" / "share" / "Varnholt" / "logs";
-    std::error_code ec;
-    for (const auto& f : fs::directory_iterator(logs, ec)) all += read(f.path());
-    return all;
-  }
-
   // The text the Error Report window shows.
   std::string error_report() {
     menu({"Tools", "Error Report"});

@@ -360,6 +360,14 @@ std::vector<std::string> Journey::messages() const {
   return out;
 }
 
+std::string Journey::log_text() const {
+  std::string all;
+  const fs::path logs = dir / "home" / ".local" / "share" / "Varnholt" / "logs";
+  std::error_code ec;
+  for (const auto& f : fs::directory_iterator(logs, ec)) all += read(f.path());
+  return all;
+}
+
 void Journey::later(std::function<void()> fn, int ms) {
   const std::string name = "::journey::later" + std::to_string(counter++);
   pending_.push_back(std::move(fn));

@@ -132,6 +132,9 @@ class Journey : public gui::GuiTest {
   // The messages of the boxes shown so far ("-message"), oldest first.
   std::vector<std::string> messages() const;
 
+  // What the program's log holds so far (the log folder of the journey's home).
+  std::string log_text() const;
+
   // ---- Time ------------------------------------------------------------------------------------
   // Runs fn from the event loop after ms milliseconds: the user's actions in a window that a
   // command waits for (a modal dialog) are queued with it before the key that opens that window.

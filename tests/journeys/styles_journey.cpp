@@ -233,4 +233,30 @@ TEST_F(StylesJourney, AnUnknownColourIsNamedAndTheFieldKeepsItForCorrection) {
   }
 }
 
+// The window manager's close box still works on the Styles window while its colour chooser waits;
+// the colour picked then has no window to go to, and nothing fails.
+TEST_F(StylesJourney, StylesClosedWhileItsColourChooserIsOpen) {
+  start_with_cards();
+  open_styles(1);
+  const std::string separators = tk::call({corvane::input_text, "tag", "cget", "syntax", "-foreground"});
+  tk::eval(
+      "rename tk_chooseColor ::journey_chooser\n"
+      "proc tk_chooseColor args {\n"
+      "  set close [wm protocol .styles_dlog WM_DELETE_WINDOW]\n"
+      "  if {$close eq {}} {destroy .styles_dlog} else {uplevel #0 $close}\n"
+      "  update\n"
+      "  return #123456\n"
+      "}");
+  push(input_page + ".input_syntax_frame.input_syntax_color_btn");
+  settle(100);
+  tk::eval("rename tk_chooseColor {}; rename ::journey_chooser tk_chooseColor");
+  EXPECT_FALSE(open(corvane::styles_dlog));
+  const std::string log = log_text();
+  EXPECT_FALSE(contains(log, "CRITICAL")) << log;
+  open_styles(1);
+  EXPECT_NE(field(separator_field), "#123456");
+  close_styles();
+  EXPECT_EQ(tk::call({corvane::input_text, "tag", "cget", "syntax", "-foreground"}), separators);
+}
+
 }  // namespace
