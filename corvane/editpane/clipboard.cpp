@@ -6,6 +6,7 @@
 
 #include "corvane/editpane/editpane.h"
 #include "corvane/editpane/internal.h"
+#include "corvane/settings/settings.h"
 #include "corvane/shell/shell.h"
 #include "support/tk/tk.h"
 
@@ -72,6 +73,10 @@ std::string step_history(const char* which) {
   if (separate) tk::call({input_text, "edit", "separator"});
   try {
     tk::call({input_text, "edit", which});
+    // With link locators a line's separators end at its first "#": a "#" the history puts back
+    // before another makes that one part of a link again, and the colour it had as the line's
+    // separator must go. Colouring only adds, so the pane starts afresh.
+    if (locators_are_links()) tk::call({input_text, "tag", "remove", "syntax", "1.0", "end"});
     // Text the history puts back comes without its colour, wherever in the pane it lies.
     do_color_syntax();
     make_dirty();

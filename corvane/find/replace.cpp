@@ -73,7 +73,9 @@ ReplaceOutcome do_replace(const std::string& find_str, const std::string& replac
   const std::string after =
       tk::call({input_text, "index", start + " + " + std::to_string(text::tcl_length(replacement)) +
                                          " chars"});
-  // The new text comes without the colour of the separators it holds.
+  // Put in between two separators, the new text takes their colour from both sides, as the
+  // toolkit lends an insert the tags its neighbours share; only its own separators are coloured.
+  tk::call({input_text, "tag", "remove", "syntax", start, after});
   do_color_syntax(index2line(start), index2line(after));
   tk::call({input_text, "mark", "set", "insert", bwd_val ? start : after});
   make_dirty(std::nullopt, false);

@@ -277,6 +277,56 @@ TEST_F(ReplaceAllJourney, TheSeparatorsOfAReplacementAreColoured) {
   }
 }
 
+// A word replaced between two separators, a card's subheading, takes none of their colour: only
+// the separators stay coloured, after the replacement and after its Undo and Redo.
+TEST_F(ReplaceAllJourney, AReplacementBetweenTwoSeparatorsTakesNoneOfTheirColour) {
+  struct Case {
+    const char* button;
+    const char* find;
+    const char* replace;
+    const char* text;     // the card after the replacement
+    const char* colored;  // the separators' colour after it
+  };
+  const Case cases[] = {
+      {"replace_btn", "x", "crust", "Pie>crust#8", "1.3 1.4 1.9 1.10"},
+      {"next_btn", "x", "crust", "Pie>crust#8", "1.3 1.4 1.9 1.10"},
+      {"repl_all_btn", "x", "crust", "Pie>crust#8", "1.3 1.4 1.9 1.10"},
+      {"replace_btn", "x#", "jam>x#", "Pie>jam>x#8", "1.3 1.4 1.7 1.8 1.9 1.10"},
+  };
+  const std::string typed = "Pie>x#8";
+  start();
+  click_edit_pane();
+  type(typed);
+  ASSERT_EQ(tk::call({corvane::input_text, "tag", "ranges", "syntax"}), "1.3 1.4 1.5 1.6");
+  menu({"Edit", "Find..."});
+  ASSERT_TRUE(corvane::find_dlog.has_value());
+  for (const Case& c : cases) {
+    retype("find_frame.find_entry", c.find);
+    retype("replace_frame.replace_entry", c.replace);
+    click_text(corvane::input_text, "1.0");
+    focus_on(field("find_frame.find_entry"));
+    if (std::string(c.button) != "repl_all_btn")
+      push(*corvane::find_dlog + ".button_frame.find_btn");
+    push(*corvane::find_dlog + ".button_frame." + c.button);
+    settle(50);
+    ASSERT_EQ(edit_text(), c.text) << c.button;
+    EXPECT_EQ(tk::call({corvane::input_text, "tag", "ranges", "syntax"}), c.colored) << c.button;
+    click_edit_pane();
+    press("Control-z");
+    settle(50);
+    ASSERT_EQ(edit_text(), typed) << c.button;
+    EXPECT_EQ(tk::call({corvane::input_text, "tag", "ranges", "syntax"}), "1.3 1.4 1.5 1.6")
+        << c.button;
+    press("Control-y");
+    settle(50);
+    ASSERT_EQ(edit_text(), c.text) << c.button;
+    EXPECT_EQ(tk::call({corvane::input_text, "tag", "ranges", "syntax"}), c.colored) << c.button;
+    press("Control-z");
+    settle(50);
+    ASSERT_EQ(edit_text(), typed) << c.button;
+  }
+}
+
 // Find Next with a pattern that takes line breaks passes over the pane's own line break after
 // the last card, wrapping round to the first hit, both ways; Replace then leaves the last card whole.
 TEST_F(ReplaceAllJourney, FindNextAndReplacePassOverThePanesClosingLineBreak) {

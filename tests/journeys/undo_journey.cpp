@@ -65,6 +65,34 @@ TEST_F(UndoJourney, TextPutBackByUndoAndRedoIsColoured) {
   EXPECT_EQ(edit_text(), "apple>red#3\npear>green#5\nplum>blue#7\n");
 }
 
+// With link locators only a card's first "#" is a separator. A "#" that Undo puts back before
+// another leaves that one a part of the link again, shown without the separators' colour.
+TEST_F(UndoJourney, UndoOfAFirstHashTakenOutLeavesTheLinkUncoloured) {
+  default_cfg += "locator_style = url\n";
+  start();
+  click_edit_pane();
+  type("Site#a.html#part");
+  const std::string pane = corvane::input_text;
+  ASSERT_EQ(tk::call({pane, "tag", "ranges", "syntax"}), "1.4 1.5");
+  click_text(pane, "1.5");
+  press("BackSpace");
+  settle(50);
+  ASSERT_EQ(edit_text(), "Sitea.html#part");
+  press("Control-z");
+  settle(50);
+  ASSERT_EQ(edit_text(), "Site#a.html#part");
+  EXPECT_EQ(tk::call({pane, "tag", "ranges", "syntax"}), "1.4 1.5");
+  // Brought back, the link's "#" is the card's separator; taken back again, it is not.
+  press("Control-y");
+  settle(50);
+  ASSERT_EQ(edit_text(), "Sitea.html#part");
+  EXPECT_EQ(tk::call({pane, "tag", "ranges", "syntax"}), "1.10 1.11");
+  press("Control-z");
+  settle(50);
+  ASSERT_EQ(edit_text(), "Site#a.html#part");
+  EXPECT_EQ(tk::call({pane, "tag", "ranges", "syntax"}), "1.4 1.5");
+}
+
 TEST_F(UndoJourney, OneUndoTakesBackTheCommandAndNotTheTypingBeforeIt) {
   struct Case {
     const char* chord;
