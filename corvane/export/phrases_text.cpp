@@ -35,6 +35,10 @@ std::optional<std::string> group_letter(const Entry& e, std::string& first_lette
   return first_letter;
 }
 
+bool runin_leader_introduces_phrase(const Entry& e) {
+  return has(e.see) || has(e.under) || (has_seealso(e) && also_pos == "afterpages");
+}
+
 }  // namespace xp
 
 using xp::has;
@@ -50,10 +54,11 @@ bool also_on_own_line_elsewhere(const Entry& e) {
 
 // Whether the leader is what stands right before the see-also phrase: only on a line that holds
 // neither locators nor see phrases, with the phrase placed after the separator. Placed after the
-// heading, after locators or after a see phrase, it has words before it instead.
+// heading, after locators or after a see phrase, it has words before it instead. A run-in line
+// writes the leader's comma only before a phrase placed after the locators.
 bool also_follows_leader(const Entry& e) {
-  return heading_sep == "leader" && also_pos != "afterheading" && !has(e.pages) && !has(e.see) &&
-         !has(e.under);
+  if (heading_sep != "leader" || has(e.pages) || has(e.see) || has(e.under)) return false;
+  return style == "runin" ? also_pos == "afterpages" : also_pos != "afterheading";
 }
 
 }  // namespace

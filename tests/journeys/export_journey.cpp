@@ -365,6 +365,30 @@ TEST_F(ExportJourney, ARunInSeeAlsoBeforeTheSubheadingsStaysApartFromThem) {
       << read(out / "fruit.txt");
 }
 
+// Run in under "leader", whose leader is a comma there: headings without locators run on into
+// their subheadings with a colon, or end their line, without a comma before; a see phrase keeps
+// the comma that introduces it.
+TEST_F(ExportJourney, ARunInLeaderLeavesNoCommaWhereNothingFollowsIt) {
+  const fs::path out = export_index(
+      "nuts>almonds#40\nnuts>cashews#41\nfruit>citrus#5\nfruit>pears>baked#12\nfruit>pears>raw#14\n"
+      "kiwi=fruit\nzebra+nuts\n",
+      "style = runin\nheading_sep = leader\n",
+      {"export_text", "export_rtf", "export_rtfp", "export_html"});
+  ASSERT_TRUE(preview_idle());
+  const std::string text = read(out / "book.txt"), plain_rtf = read(out / "book_p.rtf");
+  const std::string rtf = read(out / "book.rtf"), html = read(out / "book.html");
+  for (const std::string& shown : {preview_text(), text, plain_rtf, rtf, html}) {
+    EXPECT_TRUE(journey::contains(shown, "almonds")) << shown;
+    for (const char* part : {", :", "nuts, ", "fruit, ", "zebra, "})
+      EXPECT_FALSE(journey::contains(shown, part)) << part << " in " << shown;
+  }
+  EXPECT_TRUE(journey::contains(text, "\nnuts: almonds, 40; cashews, 41\n")) << text;
+  EXPECT_TRUE(journey::contains(text, "\nfruit\n\tcitrus, 5\n\tpears: baked, 12; raw, 14\n")) << text;
+  EXPECT_TRUE(journey::contains(text, "\nkiwi,  (see fruit)\n")) << text;
+  EXPECT_TRUE(journey::contains(text, "\nzebra (see also nuts) ")) << text;
+  EXPECT_TRUE(journey::contains(plain_rtf, "nuts: almonds, 40; cashews, 41\\par")) << plain_rtf;
+}
+
 // Web addresses as locators: the tagged-text files keep each address as typed, hyphens
 // included, as the HTML page does.
 TEST_F(ExportJourney, WebAddressesKeepTheirHyphensInTheTaggedTextFiles) {
