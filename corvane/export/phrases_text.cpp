@@ -2,6 +2,7 @@
 #include "corvane/export/export.h"
 #include "corvane/export/internal.h"
 #include "corvane/model/model.h"
+#include "corvane/pipeline/pipeline.h"
 #include "corvane/settings/settings.h"
 #include "support/re/re.h"
 #include "support/text/text.h"
@@ -61,6 +62,13 @@ bool also_follows_leader(const Entry& e) {
   return style == "runin" ? also_pos == "afterpages" : also_pos != "afterheading";
 }
 
+// A run-in see-also placed at the end of a record with subheadings runs on after the last of
+// them, unless the record is a main heading whose subheadings stand on lines of their own.
+bool also_runs_on_after_subentries(const Entry& e) {
+  return style == "runin" && also_pos == "end" && xp::has_subentries(e) &&
+         !(num_levels == 3 && xp::is_main(e));
+}
+
 }  // namespace
 
 namespace xp {
@@ -92,7 +100,8 @@ std::string also_start(const Entry& e) {
   if (also_punct == "parens") return spacer + "(";
   if (also_punct == "space") return spacer;
   // Without a leader before it, the mark opens the phrase as under the other separators.
-  if (!also_follows_leader(e) && also_on_own_line_elsewhere(e)) return also_other + " ";
+  if (!also_follows_leader(e) && (also_on_own_line_elsewhere(e) || also_runs_on_after_subentries(e)))
+    return also_other + " ";
   return "";
 }
 

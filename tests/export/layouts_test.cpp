@@ -305,6 +305,42 @@ TEST_F(TextLayouts, RunInLeaderWithoutLocators) {
   }
 }
 
+// A run-in see-also with the Other mark, placed at the end of a heading whose subheadings run on:
+// the phrase follows the last of them on the same line and is parted from it by its mark.
+TEST_F(TextLayouts, RunInSeeAlsoAtTheEndKeepsItsOtherMark) {
+  E apples = E("fruit", "apples").pages("3").also("Pears").kids(
+      {E("fruit", "apples", "baked").pages("12"), E("fruit", "apples", "raw").pages("14")});
+  const std::vector<Entry> three = {E("fruit").kids({apples, E("fruit", "pears").pages("20")})};
+  struct Case {
+    const char* name;
+    std::vector<Entry> tree;
+    std::string text, plain_rtf;
+  };
+  const std::vector<Case> cases = {
+      {"two levels", two_level(true, "Pears"),
+       "\napples, 3; cooking, 12; storage, 15; see also Pears \nbananas, 20",
+       "\\par\\tab apples, 3; cooking, 12; storage, 15; see also Pears \\par\\tab bananas, 20"},
+      {"subheading of three levels", three,
+       "\nfruit\n\tapples, 3; baked, 12; raw, 14\t; see also Pears \n\tpears, 20",
+       "\\par\\tab fruit: \\par\\tab \\tab apples, 3; baked, 12; raw, 14; see also Pears "
+       "\\par\\tab \\tab pears, 20"},
+      // A main heading's phrase after subheadings on lines of their own opens a line itself.
+      {"main heading of three levels", three_level(nullptr, true, "Pears"),
+       "\nfruit\n\tapples, 3; baked, 12; raw, 14\n\tpears, 20\n\tsee also Pears ",
+       "\\par\\tab fruit\\par\\tab \\tab apples, 3; baked, 12; raw, 14\\par\\tab \\tab pears, 20"
+       "\\par\\tab see also Pears "},
+  };
+  for (const Case& c : cases) {
+    reset();
+    style = "runin";
+    also_punct = "other";
+    also_other = ";";
+    set_range_seps();
+    EXPECT_EQ(text_runin(c.tree), c.text) << c.name;
+    EXPECT_EQ(rtf_plain_runin(c.tree), c.plain_rtf) << c.name;
+  }
+}
+
 TEST_F(TextLayouts, RunInSetsTheModeOfEachMainHeading) {
   std::vector<Entry> tree = three_level();
   const std::vector<Entry> two = two_level();

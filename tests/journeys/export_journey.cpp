@@ -389,6 +389,28 @@ TEST_F(ExportJourney, ARunInLeaderLeavesNoCommaWhereNothingFollowsIt) {
   EXPECT_TRUE(journey::contains(plain_rtf, "nuts: almonds, 40; cashews, 41\\par")) << plain_rtf;
 }
 
+// Run in, the see-also references at the end with an Other mark: the reference of a heading whose
+// subheadings run on follows the last of them, parted from its locators by the mark.
+TEST_F(ExportJourney, ARunInSeeAlsoAtTheEndIsPartedFromTheLastSubheadingByItsMark) {
+  const fs::path out = export_index(
+      "apples#3\napples>cooking#12\napples>storage#15\napples+pears\nbanana#20\n"
+      "banana>ripe#21\nbanana>ripe>very#22\nbanana>ripe+fruit\nfruit#1\npears#2\n",
+      "style = runin\nalso_punct = other\nalso_other = ;\n",
+      {"export_text", "export_rtf", "export_rtfp", "export_html"});
+  ASSERT_TRUE(preview_idle());
+  const std::string text = read(out / "book.txt"), plain_rtf = read(out / "book_p.rtf");
+  const std::string rtf = read(out / "book.rtf"), html = read(out / "book.html");
+  for (const std::string& shown : {preview_text(), text, plain_rtf, rtf, html}) {
+    EXPECT_TRUE(journey::contains(shown, "pears")) << shown;
+    for (const char* part : {"15see", "22see", "15<i>see", "22<i>see", "15{", "22{"})
+      EXPECT_FALSE(journey::contains(shown, part)) << part << " in " << shown;
+  }
+  EXPECT_TRUE(journey::contains(text, "storage, 15; see also pears \n")) << text;
+  EXPECT_TRUE(journey::contains(plain_rtf, "storage, 15; see also pears ")) << plain_rtf;
+  EXPECT_TRUE(journey::contains(plain_rtf, "very, 22; see also fruit ")) << plain_rtf;
+  EXPECT_TRUE(journey::contains(preview_text(), "very, 22;\u00a0see also fruit")) << preview_text();
+}
+
 // Web addresses as locators: the tagged-text files keep each address as typed, hyphens
 // included, as the HTML page does.
 TEST_F(ExportJourney, WebAddressesKeepTheirHyphensInTheTaggedTextFiles) {
