@@ -341,6 +341,21 @@ TEST_F(TextLayouts, RunInSeeAlsoAtTheEndKeepsItsOtherMark) {
   }
 }
 
+// A run-in see-also placed as a subheading, on a subheading without sub-subheadings: the next
+// subheading runs on after the phrase, parted from it by a blank.
+TEST_F(TextLayouts, RunInSeeAlsoAsASubheadingIsPartedFromTheNextSubheading) {
+  const std::vector<Entry> tree = {E("apples").pages("3").kids(
+      {E("apples", "cooking").pages("12").also("Baking"), E("apples", "storage").pages("15")})};
+  reset();
+  style = "runin";
+  also_pos = "subhead";
+  set_range_seps();
+  EXPECT_EQ(text_runin(tree), "\napples, 3; cooking, 12;  (see also Baking) storage, 15");
+  EXPECT_EQ(rtf_plain_runin(tree),
+            "\\par\\tab apples, 3; cooking, 12;  (see also Baking) storage, 15");
+  EXPECT_NE(rtf_runin(tree).find("Baking) storage, 15"), std::string::npos) << rtf_runin(tree);
+}
+
 TEST_F(TextLayouts, RunInSetsTheModeOfEachMainHeading) {
   std::vector<Entry> tree = three_level();
   const std::vector<Entry> two = two_level();

@@ -411,6 +411,18 @@ TEST_F(ExportJourney, ARunInSeeAlsoAtTheEndIsPartedFromTheLastSubheadingByItsMar
   EXPECT_TRUE(journey::contains(preview_text(), "very, 22;\u00a0see also fruit")) << preview_text();
 }
 
+// Run in, a see-also set as a subheading on a subheading of its own: the next subheading follows
+// it after a blank, in the text and in both RTF files.
+TEST_F(ExportJourney, ARunInSeeAlsoAsASubheadingStaysApartFromTheNextSubheading) {
+  const fs::path out = export_index(
+      "apples#3\napples>cooking#12\napples>cooking+baking\napples>storage#15\nbaking#4\n",
+      "style = runin\nalso_pos = subhead\n", {"export_text", "export_rtf", "export_rtfp"});
+  for (const char* file : {"book.txt", "book_p.rtf", "book.rtf"}) {
+    const std::string shown = read(out / file);
+    EXPECT_TRUE(journey::contains(shown, "baking) storage, 15")) << file << ": " << shown;
+  }
+}
+
 // Web addresses as locators: the tagged-text files keep each address as typed, hyphens
 // included, as the HTML page does.
 TEST_F(ExportJourney, WebAddressesKeepTheirHyphensInTheTaggedTextFiles) {
