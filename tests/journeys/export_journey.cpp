@@ -57,6 +57,12 @@ class ExportJourney : public Journey {
     settle(100);
     return out;
   }
+  // What the preview shows, then the plain text, the plain RTF, the RTF and the HTML page that an
+  // export of book.lmx wrote into out.
+  std::vector<std::string> shown_everywhere(const fs::path& out) {
+    return {preview_text(), read(out / "book.txt"), read(out / "book_p.rtf"),
+            read(out / "book.rtf"), read(out / "book.html")};
+  }
   // The cards typed into the edit pane, and the index saved as fruit.lmx with Ctrl+S.
   void save_cards(const std::string& cards) {
     click_edit_pane();
@@ -375,13 +381,12 @@ TEST_F(ExportJourney, ARunInLeaderLeavesNoCommaWhereNothingFollowsIt) {
       "style = runin\nheading_sep = leader\n",
       {"export_text", "export_rtf", "export_rtfp", "export_html"});
   ASSERT_TRUE(preview_idle());
-  const std::string text = read(out / "book.txt"), plain_rtf = read(out / "book_p.rtf");
-  const std::string rtf = read(out / "book.rtf"), html = read(out / "book.html");
-  for (const std::string& shown : {preview_text(), text, plain_rtf, rtf, html}) {
+  for (const std::string& shown : shown_everywhere(out)) {
     EXPECT_TRUE(journey::contains(shown, "almonds")) << shown;
     for (const char* part : {", :", "nuts, ", "fruit, ", "zebra, "})
       EXPECT_FALSE(journey::contains(shown, part)) << part << " in " << shown;
   }
+  const std::string text = read(out / "book.txt"), plain_rtf = read(out / "book_p.rtf");
   EXPECT_TRUE(journey::contains(text, "\nnuts: almonds, 40; cashews, 41\n")) << text;
   EXPECT_TRUE(journey::contains(text, "\nfruit\n\tcitrus, 5\n\tpears: baked, 12; raw, 14\n")) << text;
   EXPECT_TRUE(journey::contains(text, "\nkiwi,  (see fruit)\n")) << text;
@@ -398,13 +403,12 @@ TEST_F(ExportJourney, ARunInSeeAlsoAtTheEndIsPartedFromTheLastSubheadingByItsMar
       "style = runin\nalso_punct = other\nalso_other = ;\n",
       {"export_text", "export_rtf", "export_rtfp", "export_html"});
   ASSERT_TRUE(preview_idle());
-  const std::string text = read(out / "book.txt"), plain_rtf = read(out / "book_p.rtf");
-  const std::string rtf = read(out / "book.rtf"), html = read(out / "book.html");
-  for (const std::string& shown : {preview_text(), text, plain_rtf, rtf, html}) {
+  for (const std::string& shown : shown_everywhere(out)) {
     EXPECT_TRUE(journey::contains(shown, "pears")) << shown;
     for (const char* part : {"15see", "22see", "15<i>see", "22<i>see", "15{", "22{"})
       EXPECT_FALSE(journey::contains(shown, part)) << part << " in " << shown;
   }
+  const std::string text = read(out / "book.txt"), plain_rtf = read(out / "book_p.rtf");
   EXPECT_TRUE(journey::contains(text, "storage, 15; see also pears \n")) << text;
   EXPECT_TRUE(journey::contains(plain_rtf, "storage, 15; see also pears ")) << plain_rtf;
   EXPECT_TRUE(journey::contains(plain_rtf, "very, 22; see also fruit ")) << plain_rtf;
