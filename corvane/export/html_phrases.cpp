@@ -60,7 +60,10 @@ std::string seealso_opening(const PhraseKind& k, const Entry& e) {
   if (also_punct == "parens") return space ? std::string(nbsp) + "(" : "(";
   if (also_punct == "space") return space ? nbsp : "";
   if (also_punct == "other") {
-    if (style == "runin" && num_levels == 3 && !e.subentries.empty() && also_pos == "end")
+    // Only a main heading's phrase opens a line of its own there; a subheading's runs on after
+    // its last sub-subheading and keeps its mark.
+    if (style == "runin" && num_levels == 3 && !e.subentries.empty() && also_pos == "end" &&
+        !has(e.sub))
       return "";
     return space ? also_other + nbsp : "";
   }

@@ -27,6 +27,18 @@ inline int run_in_levels(const Entry& main) {
   return 2;
 }
 
+// Whether, in a run-in line under "leader", the comma that stands for the leader after an entry
+// without locators is followed by a cross-reference phrase of the entry: a see or see-under
+// phrase, or a see-also placed after the locators.
+bool runin_leader_introduces_phrase(const Entry& e);
+
+// Whether the next sibling's heading runs on right after a see-also phrase that a run-in writer
+// placed as a subheading: the record has no subheadings to follow the phrase, and its terminator
+// "; " came before the phrase, so nothing would part the phrase from that heading.
+inline bool sibling_runs_on_after_phrase(bool children, const std::string& terminator) {
+  return !children && terminator == "; ";
+}
+
 // Whether the key of a main heading can open a letter group (after an optional quote).
 bool starts_letter_group(const std::string& key, bool allow_quote);
 // The key reduced to ASCII letters and blanks.

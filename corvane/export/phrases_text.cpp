@@ -2,6 +2,7 @@
 #include "corvane/export/export.h"
 #include "corvane/export/internal.h"
 #include "corvane/model/model.h"
+#include "corvane/pipeline/pipeline.h"
 #include "corvane/settings/settings.h"
 #include "support/re/re.h"
 #include "support/text/text.h"
@@ -35,6 +36,10 @@ std::optional<std::string> group_letter(const Entry& e, std::string& first_lette
   return first_letter;
 }
 
+bool runin_leader_introduces_phrase(const Entry& e) {
+  return has(e.see) || has(e.under) || (has_seealso(e) && also_pos == "afterpages");
+}
+
 }  // namespace xp
 
 using xp::has;
@@ -50,10 +55,18 @@ bool also_on_own_line_elsewhere(const Entry& e) {
 
 // Whether the leader is what stands right before the see-also phrase: only on a line that holds
 // neither locators nor see phrases, with the phrase placed after the separator. Placed after the
-// heading, after locators or after a see phrase, it has words before it instead.
+// heading, after locators or after a see phrase, it has words before it instead. A run-in line
+// writes the leader's comma only before a phrase placed after the locators.
 bool also_follows_leader(const Entry& e) {
-  return heading_sep == "leader" && also_pos != "afterheading" && !has(e.pages) && !has(e.see) &&
-         !has(e.under);
+  if (heading_sep != "leader" || has(e.pages) || has(e.see) || has(e.under)) return false;
+  return style == "runin" ? also_pos == "afterpages" : also_pos != "afterheading";
+}
+
+// A run-in see-also placed at the end of a record with subheadings runs on after the last of
+// them, unless the record is a main heading whose subheadings stand on lines of their own.
+bool also_runs_on_after_subentries(const Entry& e) {
+  return style == "runin" && also_pos == "end" && xp::has_subentries(e) &&
+         !(num_levels == 3 && xp::is_main(e));
 }
 
 }  // namespace
@@ -87,7 +100,8 @@ std::string also_start(const Entry& e) {
   if (also_punct == "parens") return spacer + "(";
   if (also_punct == "space") return spacer;
   // Without a leader before it, the mark opens the phrase as under the other separators.
-  if (!also_follows_leader(e) && also_on_own_line_elsewhere(e)) return also_other + " ";
+  if (!also_follows_leader(e) && (also_on_own_line_elsewhere(e) || also_runs_on_after_subentries(e)))
+    return also_other + " ";
   return "";
 }
 

@@ -160,6 +160,7 @@ void do_rtf_runin(const std::vector<Entry>& entries, TextSink& ifile) {
       }
       ifile.write(do_reference_rtf(e));
       if (children) ifile.write("; ");
+      if (xp::sibling_runs_on_after_phrase(children, terminator)) ifile.write(" ");
       if (three_level_main) ifile.write("}\n");
     }
     if (children) do_rtf_runin(e.subentries, ifile);

@@ -65,7 +65,10 @@ std::string also_start(const Entry& e) {
   if (also_punct == "parens") return set_apart ? "(" : " (";
   if (also_punct == "space") return set_apart ? "" : " ";
   if (set_apart) return "";
-  if (style == "runin" && num_levels == 3 && children && also_pos == "end") return "";
+  // Only a main heading's phrase opens a paragraph of its own there; a subheading's runs on
+  // after its last sub-subheading and keeps its mark.
+  if (style == "runin" && num_levels == 3 && children && also_pos == "end" && !has(e.sub))
+    return "";
   return also_other + " ";
 }
 

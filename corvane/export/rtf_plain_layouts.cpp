@@ -104,6 +104,7 @@ void do_rtf_plain_runin(const std::vector<Entry>& entries, TextSink& ifile) {
       if (three_level_main) ifile.write(newpara + tab);
       ifile.write(reference_plain_rtf(e));
       if (children) ifile.write("; ");
+      if (xp::sibling_runs_on_after_phrase(children, terminator)) ifile.write(" ");
     }
     if (children) do_rtf_plain_runin(e.subentries, ifile);
     if (also_pos == "end" && seealso) {

@@ -44,6 +44,11 @@ std::string locator_sep(const Entry& entry, std::string_view format, std::string
   if (!locators && (heading_sep != "leader" || format == "htmlpreview")) return "";
   if (heading_sep == "comma") return ", ";
   if (heading_sep == "space") return " ";
+  // A run-in line draws no dots: the leader is a comma there. Without locators it only has a
+  // place before a see phrase, or a see-also placed after the locators, which it introduces in
+  // place of the Other mark; anywhere else it would leave "fruit, : apples" or a comma ending
+  // the line.
+  if (style == "runin" && !locators && !xp::runin_leader_introduces_phrase(entry)) return "";
   if (style == "runin") return ", ";
   if (heading_sep == "tab") return get_tab_or_space(format).value_or("");
   if (heading_sep == "leader") return get_leader(entry, format, style);

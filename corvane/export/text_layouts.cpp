@@ -121,6 +121,7 @@ void do_text_runin(const std::vector<Entry>& entries, TextSink& ifile) {
       if (three_level_main) ifile.write(newline);
       ifile.write(do_reference_text(e));
       if (children) ifile.write("; ");
+      if (xp::sibling_runs_on_after_phrase(children, terminator)) ifile.write(" ");
     }
     if (children) do_text_runin(e.subentries, ifile);
     if (also_pos == "end" && seealso) {

@@ -119,6 +119,10 @@ TEST_F(TextLayouts, LeaderWithOtherPunctuation) {
       {"see also after the leader", "afterpages", {E("Figs").also("Fruit")},
        "Figs" + dots(30) + "see also Fruit\n", "Figs" + dots(30) + "see also Fruit\\par ",
        "\nFigs, see also Fruit"},
+      // Run in, the leader's comma goes only before a phrase placed after the locators.
+      {"see also at the end, no locators", "end", {E("Figs").also("Fruit")},
+       "Figs" + dots(30) + "see also Fruit\n", "Figs" + dots(30) + "see also Fruit\\par ",
+       "\nFigs. see also Fruit "},
       {"sub-subheading, see also at the end", "end",
        {E("Fruit").kids({E("Fruit", "apples").kids(
            {E("Fruit", "apples", "raw").pages("14").also("Salads")})})},
@@ -256,6 +260,100 @@ TEST_F(TextLayouts, RunInSeeAlso) {
       {"three levels subhead", pos("subhead"), three_level(nullptr, true, "Pears"),
        "\nfruit\n (see also Pears); \n\tapples, 3; baked, 12; raw, 14\n\tpears, 20"},
   }, text_runin);
+}
+
+// Run-in lines under "leader", whose leader is a comma: a heading without locators keeps it only
+// before a phrase of its own that follows it, never before the colon, the semicolon or the end of
+// its line.
+TEST_F(TextLayouts, RunInLeaderWithoutLocators) {
+  struct Case {
+    const char* name;
+    const char* also_pos;
+    std::vector<Entry> tree;
+    std::string text, plain_rtf;
+  };
+  const std::vector<Case> cases = {
+      {"two levels", "end", two_level(false), "\napples: cooking, 12; storage, 15\nbananas, 20",
+       "\\par\\tab apples: cooking, 12; storage, 15\\par\\tab bananas, 20"},
+      {"three levels", "end", three_level(nullptr, false),
+       "\nfruit\n\tapples: baked, 12; raw, 14\n\tpears, 20",
+       "\\par\\tab fruit: \\par\\tab \\tab apples: baked, 12; raw, 14\\par\\tab \\tab pears, 20"},
+      {"see also at the end of the line", "end", {E("zebra").also("Horses")},
+       "\nzebra (see also Horses) ", "\\par\\tab zebra (see also Horses) "},
+      {"see also at the end of a subheading", "end",
+       {E("apples").pages("3").kids(
+           {E("apples", "cooking").also("Baking"), E("apples", "storage").pages("15")})},
+       "\napples, 3; cooking;  (see also Baking) storage, 15",
+       "\\par\\tab apples, 3; cooking;  (see also Baking) storage, 15"},
+      {"see also after the heading", "afterheading",
+       {E("dates").also("Fruit").kids({E("dates", "dried").pages("44")})},
+       "\ndates (see also Fruit); dried, 44", "\\par\\tab dates (see also Fruit); dried, 44"},
+      // The phrases that the comma introduces keep it.
+      {"see phrase", "end", {E("kiwi").see("fruit")}, "\nkiwi,  (see fruit)",
+       "\\par\\tab kiwi,  (see fruit)"},
+      {"see also after the locators", "afterpages", {E("figs").also("Fruit")},
+       "\nfigs,  (see also Fruit)", "\\par\\tab figs,  (see also Fruit)"},
+  };
+  for (const Case& c : cases) {
+    reset();
+    style = "runin";
+    heading_sep = "leader";
+    also_pos = c.also_pos;
+    set_range_seps();
+    EXPECT_EQ(text_runin(c.tree), c.text) << c.name;
+    EXPECT_EQ(rtf_plain_runin(c.tree), c.plain_rtf) << c.name;
+  }
+}
+
+// A run-in see-also with the Other mark, placed at the end of a heading whose subheadings run on:
+// the phrase follows the last of them on the same line and is parted from it by its mark.
+TEST_F(TextLayouts, RunInSeeAlsoAtTheEndKeepsItsOtherMark) {
+  E apples = E("fruit", "apples").pages("3").also("Pears").kids(
+      {E("fruit", "apples", "baked").pages("12"), E("fruit", "apples", "raw").pages("14")});
+  const std::vector<Entry> three = {E("fruit").kids({apples, E("fruit", "pears").pages("20")})};
+  struct Case {
+    const char* name;
+    std::vector<Entry> tree;
+    std::string text, plain_rtf;
+  };
+  const std::vector<Case> cases = {
+      {"two levels", two_level(true, "Pears"),
+       "\napples, 3; cooking, 12; storage, 15; see also Pears \nbananas, 20",
+       "\\par\\tab apples, 3; cooking, 12; storage, 15; see also Pears \\par\\tab bananas, 20"},
+      {"subheading of three levels", three,
+       "\nfruit\n\tapples, 3; baked, 12; raw, 14\t; see also Pears \n\tpears, 20",
+       "\\par\\tab fruit: \\par\\tab \\tab apples, 3; baked, 12; raw, 14; see also Pears "
+       "\\par\\tab \\tab pears, 20"},
+      // A main heading's phrase after subheadings on lines of their own opens a line itself.
+      {"main heading of three levels", three_level(nullptr, true, "Pears"),
+       "\nfruit\n\tapples, 3; baked, 12; raw, 14\n\tpears, 20\n\tsee also Pears ",
+       "\\par\\tab fruit\\par\\tab \\tab apples, 3; baked, 12; raw, 14\\par\\tab \\tab pears, 20"
+       "\\par\\tab see also Pears "},
+  };
+  for (const Case& c : cases) {
+    reset();
+    style = "runin";
+    also_punct = "other";
+    also_other = ";";
+    set_range_seps();
+    EXPECT_EQ(text_runin(c.tree), c.text) << c.name;
+    EXPECT_EQ(rtf_plain_runin(c.tree), c.plain_rtf) << c.name;
+  }
+}
+
+// A run-in see-also placed as a subheading, on a subheading without sub-subheadings: the next
+// subheading runs on after the phrase, parted from it by a blank.
+TEST_F(TextLayouts, RunInSeeAlsoAsASubheadingIsPartedFromTheNextSubheading) {
+  const std::vector<Entry> tree = {E("apples").pages("3").kids(
+      {E("apples", "cooking").pages("12").also("Baking"), E("apples", "storage").pages("15")})};
+  reset();
+  style = "runin";
+  also_pos = "subhead";
+  set_range_seps();
+  EXPECT_EQ(text_runin(tree), "\napples, 3; cooking, 12;  (see also Baking) storage, 15");
+  EXPECT_EQ(rtf_plain_runin(tree),
+            "\\par\\tab apples, 3; cooking, 12;  (see also Baking) storage, 15");
+  EXPECT_NE(rtf_runin(tree).find("Baking) storage, 15"), std::string::npos) << rtf_runin(tree);
 }
 
 TEST_F(TextLayouts, RunInSetsTheModeOfEachMainHeading) {

@@ -136,6 +136,14 @@ TEST_F(RtfLayouts, RunInLettersAndSeeAlso) {
   also_pos = "end";
   std::vector<Entry> two = {E("apples").pages("5").also("Pears").kids({E("apples", "green").pages("7")})};
   EXPECT_EQ(rtf_runin(two), s21 + "apples, 5; green, 7" + R + " }\n");
+  // With the Other mark a subheading's phrase runs on after its last sub-subheading, parted from
+  // it by the mark; the main heading's opens a paragraph of its own.
+  also_punct = "other";
+  also_other = ";";
+  three[0].subentries[0].also = "Salads";
+  EXPECT_EQ(rtf_runin(three), s21 + "fruit}\n" + P + s22 + "apples, 3; baked, 12" +
+                                  "; {\\cs24 \\i see also} Salads }\n" + P + s22 + "pears, 20}\n" +
+                                  "\n" + P + s22 + "{\\cs24 \\i see also} Pears }\n");
 }
 
 TEST_F(RtfLayouts, PlainIndented) {

@@ -163,6 +163,15 @@ TEST_F(HtmlFragments, WorkedPhrases) {
       {"see also other run-in three levels",
        [] { style = "runin"; num_levels = 3; also_punct = "other"; also_other = "."; }, with_subs,
        also, "_see also_ [([{index-bears}bears])]"},
+      // A subheading's phrase there runs on after its last sub-subheading.
+      {"see also other run-in three levels, subheading",
+       [] { style = "runin"; num_levels = 3; also_punct = "other"; also_other = "."; },
+       [&] {
+         Entry e = second_level;
+         e.subentries.push_back(rec("Animals", "fur", "brown"));
+         return e;
+       }(),
+       also, ".&#160;_see also_ [([{index-bears}bears])] "},
       {"see also preview", none, bears_also, also_preview,
        "&#160;(_see also_ [([{bears}bears])])"},
       {"see also space with subs", [] { also_punct = "space"; }, with_subs, also,

@@ -366,7 +366,8 @@ TEST_F(Tagged, RuninWorkedExample) {
       {"two levels, no locators", {E("apples").kids({red2, green})}, "\n@Main:apples: red, 7; green, 9"},
       {"red without locators", {E("apples").pages("3,5").kids({E("apples", "red").kids({dark}), green})},
        "\n@Main:apples, 3, 5\n@Sub:red: dark, 8\n@Sub:green, 9"},
-      {"leader without locators", {E("apples").kids({red2, green})}, "\n@Main:apples, : red, 7; green, 9"},
+      // The leader's comma has nothing to introduce before the colon.
+      {"leader without locators", {E("apples").kids({red2, green})}, "\n@Main:apples: red, 7; green, 9"},
   };
   for (const Variation& v : variations) {
     heading_sep = std::string(v.name) == "leader without locators" ? "leader" : "comma";

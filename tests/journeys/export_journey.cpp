@@ -57,6 +57,12 @@ class ExportJourney : public Journey {
     settle(100);
     return out;
   }
+  // What the preview shows, then the plain text, the plain RTF, the RTF and the HTML page that an
+  // export of book.lmx wrote into out.
+  std::vector<std::string> shown_everywhere(const fs::path& out) {
+    return {preview_text(), read(out / "book.txt"), read(out / "book_p.rtf"),
+            read(out / "book.rtf"), read(out / "book.html")};
+  }
   // The cards typed into the edit pane, and the index saved as fruit.lmx with Ctrl+S.
   void save_cards(const std::string& cards) {
     click_edit_pane();
@@ -363,6 +369,62 @@ TEST_F(ExportJourney, ARunInSeeAlsoBeforeTheSubheadingsStaysApartFromThem) {
       << html.substr(also, green - also + 5);
   EXPECT_NE(read(out / "fruit.txt").find("(see also fruit); green"), std::string::npos)
       << read(out / "fruit.txt");
+}
+
+// Run in under "leader", whose leader is a comma there: headings without locators run on into
+// their subheadings with a colon, or end their line, without a comma before; a see phrase keeps
+// the comma that introduces it.
+TEST_F(ExportJourney, ARunInLeaderLeavesNoCommaWhereNothingFollowsIt) {
+  const fs::path out = export_index(
+      "nuts>almonds#40\nnuts>cashews#41\nfruit>citrus#5\nfruit>pears>baked#12\nfruit>pears>raw#14\n"
+      "kiwi=fruit\nzebra+nuts\n",
+      "style = runin\nheading_sep = leader\n",
+      {"export_text", "export_rtf", "export_rtfp", "export_html"});
+  ASSERT_TRUE(preview_idle());
+  for (const std::string& shown : shown_everywhere(out)) {
+    EXPECT_TRUE(journey::contains(shown, "almonds")) << shown;
+    for (const char* part : {", :", "nuts, ", "fruit, ", "zebra, "})
+      EXPECT_FALSE(journey::contains(shown, part)) << part << " in " << shown;
+  }
+  const std::string text = read(out / "book.txt"), plain_rtf = read(out / "book_p.rtf");
+  EXPECT_TRUE(journey::contains(text, "\nnuts: almonds, 40; cashews, 41\n")) << text;
+  EXPECT_TRUE(journey::contains(text, "\nfruit\n\tcitrus, 5\n\tpears: baked, 12; raw, 14\n")) << text;
+  EXPECT_TRUE(journey::contains(text, "\nkiwi,  (see fruit)\n")) << text;
+  EXPECT_TRUE(journey::contains(text, "\nzebra (see also nuts) ")) << text;
+  EXPECT_TRUE(journey::contains(plain_rtf, "nuts: almonds, 40; cashews, 41\\par")) << plain_rtf;
+}
+
+// Run in, the see-also references at the end with an Other mark: the reference of a heading whose
+// subheadings run on follows the last of them, parted from its locators by the mark.
+TEST_F(ExportJourney, ARunInSeeAlsoAtTheEndIsPartedFromTheLastSubheadingByItsMark) {
+  const fs::path out = export_index(
+      "apples#3\napples>cooking#12\napples>storage#15\napples+pears\nbanana#20\n"
+      "banana>ripe#21\nbanana>ripe>very#22\nbanana>ripe+fruit\nfruit#1\npears#2\n",
+      "style = runin\nalso_punct = other\nalso_other = ;\n",
+      {"export_text", "export_rtf", "export_rtfp", "export_html"});
+  ASSERT_TRUE(preview_idle());
+  for (const std::string& shown : shown_everywhere(out)) {
+    EXPECT_TRUE(journey::contains(shown, "pears")) << shown;
+    for (const char* part : {"15see", "22see", "15<i>see", "22<i>see", "15{", "22{"})
+      EXPECT_FALSE(journey::contains(shown, part)) << part << " in " << shown;
+  }
+  const std::string text = read(out / "book.txt"), plain_rtf = read(out / "book_p.rtf");
+  EXPECT_TRUE(journey::contains(text, "storage, 15; see also pears \n")) << text;
+  EXPECT_TRUE(journey::contains(plain_rtf, "storage, 15; see also pears ")) << plain_rtf;
+  EXPECT_TRUE(journey::contains(plain_rtf, "very, 22; see also fruit ")) << plain_rtf;
+  EXPECT_TRUE(journey::contains(preview_text(), "very, 22;\u00a0see also fruit")) << preview_text();
+}
+
+// Run in, a see-also set as a subheading on a subheading of its own: the next subheading follows
+// it after a blank, in the text and in both RTF files.
+TEST_F(ExportJourney, ARunInSeeAlsoAsASubheadingStaysApartFromTheNextSubheading) {
+  const fs::path out = export_index(
+      "apples#3\napples>cooking#12\napples>cooking+baking\napples>storage#15\nbaking#4\n",
+      "style = runin\nalso_pos = subhead\n", {"export_text", "export_rtf", "export_rtfp"});
+  for (const char* file : {"book.txt", "book_p.rtf", "book.rtf"}) {
+    const std::string shown = read(out / file);
+    EXPECT_TRUE(journey::contains(shown, "baking) storage, 15")) << file << ": " << shown;
+  }
 }
 
 // Web addresses as locators: the tagged-text files keep each address as typed, hyphens
