@@ -112,6 +112,7 @@ void handle_keyrelease(const KeyEvent& release) {
   // typed nothing here.
   if (!press_seen(release)) return;
   const KeyEvent e = as_pressed(release);
+  offer_at_cursor();
   const std::string day = today_stamp();
   const std::string card = tk::call({input_text, "get", "insert linestart", "insert lineend"});
   stamp_created(e, card, "created" + day);
@@ -151,7 +152,7 @@ void handle_keyrelease_entry(const KeyEvent& release) {
 }
 
 std::string handle_esc(const KeyEvent& e) {
-  if (!use_autocomplete || !suggestion_pending()) return "";
+  if (!use_autocomplete || !offer_at_cursor()) return "";
   next_match(e);
   return "break";
 }
@@ -205,8 +206,9 @@ std::string enter_pages(const opt_str&) {
 void type_semicolon(const opt_str&) { type_as_typed(";"); }
 
 std::string handle_tab(const KeyEvent&) {
+  const bool offered = offer_at_cursor();
   const auto ranges = tag_ranges("autocomplete");
-  if (use_autocomplete && !ranges.empty()) {
+  if (use_autocomplete && offered) {
     keep_offer(false);
     tk::call({input_text, "mark", "set", "insert", ranges[1]});
     tk::call({input_text, "tag", "remove", "sel", "1.0", "end"});
@@ -282,8 +284,7 @@ std::string handle_backspace(const KeyEvent& e) {
   } else {
     prev_newline = false;
   }
-  const auto ranges = tag_ranges("autocomplete");
-  if (use_autocomplete && !ranges.empty()) {
+  if (use_autocomplete && offer_at_cursor()) {
     drop_offer();
     tk::call({input_text, "delete", "insert-1c", "insert"});
     return "break";
