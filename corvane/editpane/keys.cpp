@@ -59,6 +59,16 @@ void stamp_modified(const KeyEvent& e, const std::string& tag) {
 
 bool suggestion_pending() { return !tag_ranges("autocomplete").empty(); }
 
+// Whether the Return just released cut a card in two in the pane's own view: the cursor stands
+// at the start of a line that holds text, under a line that holds text.
+bool return_split_a_card() {
+  if (editing_group || editing_sorted) return false;
+  if (tk::call({input_text, "compare", "insert", "==", "insert linestart"}) != "1") return false;
+  if (tk::call({input_text, "compare", "insert linestart", "==", "1.0"}) == "1") return false;
+  return !tk::call({input_text, "get", "insert", "insert lineend"}).empty() &&
+         !tk::call({input_text, "get", "insert -1l linestart", "insert -1l lineend"}).empty();
+}
+
 // The presses of the keys now held down, by key code. A release forgets its press, so a press
 // whose release went to another window is at most taken for the next release of that key here.
 std::map<std::string, KeyEvent> held_keys;
@@ -140,6 +150,10 @@ void handle_keyrelease(const KeyEvent& release) {
   // preview wait until the completion is taken or dropped, but Save must not.
   if (e.keysym == "Return" || e.keysym == "Tab" || (pending && edits))
     make_dirty(std::nullopt, false, false, false, false);
+  // Neither half of a card cut in two need be a card the preview can follow, and the entry of
+  // the whole card would stay in it until some later key: the preview is built again at once.
+  if (e.keysym == "Return" && type_preview && return_split_a_card())
+    do_preview(std::nullopt, true, suppress_preview);
   if (pending || !edits) return;
   if (check_typing && editpane_services.validate_typing) editpane_services.validate_typing();
   make_dirty(std::nullopt, true, false, true);
