@@ -225,6 +225,17 @@ bool drop_offer_typed_over() {
   return true;
 }
 
+bool offer_at_cursor() {
+  const auto ranges = tag_ranges("autocomplete");
+  if (ranges.empty()) return false;
+  // The cursor left it unselected in the card: Tab, BackSpace and Escape taking it for an offer
+  // would jump back to it, delete it from the middle of the card or splice the next one into it.
+  if (tk::call({input_text, "compare", ranges[0], "==", "insert"}) == "1") return true;
+  keep_offer(true);
+  tk::call({input_text, "tag", "remove", "autocomplete", "1.0", "end"});
+  return false;
+}
+
 bool entry_offer_pending(const std::string& entry) {
   if (entry.empty() || entry != entry_offer.entry) return false;
   if (tk::call({"winfo", "exists", entry}) != "1") return false;

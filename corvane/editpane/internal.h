@@ -42,6 +42,9 @@ bool entry_offer_pending(const std::string& entry);
 void drop_offer();
 void keep_offer(bool own_step);
 bool drop_offer_typed_over();
+// Whether an offer waits at the cursor. An offer that the cursor has left (End, an arrow key, a
+// command that moved it) is let go first and stays as the card's own text, as a click leaves it.
+bool offer_at_cursor();
 // The number of characters selected in an entry field.
 long entry_selection_length(const std::string& entry);
 // In the sorted and group views, whether the pane's selection holds a line break, which a

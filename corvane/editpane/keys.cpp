@@ -59,6 +59,16 @@ void stamp_modified(const KeyEvent& e, const std::string& tag) {
 
 bool suggestion_pending() { return !tag_ranges("autocomplete").empty(); }
 
+// Whether the Return just released cut a card in two in the pane's own view: the cursor stands
+// at the start of a line that holds text, under a line that holds text.
+bool return_split_a_card() {
+  if (editing_group || editing_sorted) return false;
+  if (tk::call({input_text, "compare", "insert", "==", "insert linestart"}) != "1") return false;
+  if (tk::call({input_text, "compare", "insert linestart", "==", "1.0"}) == "1") return false;
+  return !tk::call({input_text, "get", "insert", "insert lineend"}).empty() &&
+         !tk::call({input_text, "get", "insert -1l linestart", "insert -1l lineend"}).empty();
+}
+
 // The presses of the keys now held down, by key code. A release forgets its press, so a press
 // whose release went to another window is at most taken for the next release of that key here.
 std::map<std::string, KeyEvent> held_keys;
@@ -112,6 +122,7 @@ void handle_keyrelease(const KeyEvent& release) {
   // typed nothing here.
   if (!press_seen(release)) return;
   const KeyEvent e = as_pressed(release);
+  offer_at_cursor();
   const std::string day = today_stamp();
   const std::string card = tk::call({input_text, "get", "insert linestart", "insert lineend"});
   stamp_created(e, card, "created" + day);
@@ -139,6 +150,10 @@ void handle_keyrelease(const KeyEvent& release) {
   // preview wait until the completion is taken or dropped, but Save must not.
   if (e.keysym == "Return" || e.keysym == "Tab" || (pending && edits))
     make_dirty(std::nullopt, false, false, false, false);
+  // Neither half of a card cut in two need be a card the preview can follow, and the entry of
+  // the whole card would stay in it until some later key: the preview is built again at once.
+  if (e.keysym == "Return" && type_preview && return_split_a_card())
+    do_preview(std::nullopt, true, suppress_preview);
   if (pending || !edits) return;
   if (check_typing && editpane_services.validate_typing) editpane_services.validate_typing();
   make_dirty(std::nullopt, true, false, true);
@@ -151,7 +166,7 @@ void handle_keyrelease_entry(const KeyEvent& release) {
 }
 
 std::string handle_esc(const KeyEvent& e) {
-  if (!use_autocomplete || !suggestion_pending()) return "";
+  if (!use_autocomplete || !offer_at_cursor()) return "";
   next_match(e);
   return "break";
 }
@@ -205,8 +220,9 @@ std::string enter_pages(const opt_str&) {
 void type_semicolon(const opt_str&) { type_as_typed(";"); }
 
 std::string handle_tab(const KeyEvent&) {
+  const bool offered = offer_at_cursor();
   const auto ranges = tag_ranges("autocomplete");
-  if (use_autocomplete && !ranges.empty()) {
+  if (use_autocomplete && offered) {
     keep_offer(false);
     tk::call({input_text, "mark", "set", "insert", ranges[1]});
     tk::call({input_text, "tag", "remove", "sel", "1.0", "end"});
@@ -282,8 +298,7 @@ std::string handle_backspace(const KeyEvent& e) {
   } else {
     prev_newline = false;
   }
-  const auto ranges = tag_ranges("autocomplete");
-  if (use_autocomplete && !ranges.empty()) {
+  if (use_autocomplete && offer_at_cursor()) {
     drop_offer();
     tk::call({input_text, "delete", "insert-1c", "insert"});
     return "break";

@@ -163,6 +163,39 @@ TEST_F(CompletionJourney, ALetterTypedInsideAWordOfTheCardDialogStaysAlone) {
   EXPECT_EQ(edit_text(), "Smart cards#5\nSmart#9\n");
 }
 
+// An offer that the cursor has left with End or an arrow key shows as the card's own text, and
+// the keys treat it so: BackSpace takes the character before the cursor, Tab types ">" where
+// the cursor stands, Escape offers nothing in its place; none of them reaches back to the offer.
+TEST_F(CompletionJourney, AnOfferTheCursorHasLeftIsTheCardsOwnText) {
+  const struct {
+    const char* typed;              // on a new line
+    std::vector<std::string> keys;  // pressed after the typing
+    const char* line;               // the new card then
+    int column;                     // of the cursor
+  } cases[] = {
+      {"Sm", {"End", "semicolon", "5", "BackSpace"}, "Smart cards#", 12},
+      {"Sm", {"End", "Tab"}, "Smart cards>", 12},
+      {"Smi", {"Left", "Escape"}, "Smith, Anna", 2},
+      {"Smi", {"Left", "BackSpace"}, "Sith, Anna", 1},
+      {"Smi", {"Left", "Tab"}, "Sm>ith, Anna", 3},
+  };
+  start();
+  click_edit_pane();
+  type("Smart cards#5\nSmith, Anna>career#12");
+  int line = 2;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.typed) + " then " + c.keys.front() + " " + c.keys.back());
+    click_edit_pane();
+    press("Return");
+    type(c.typed);
+    ++line;
+    ASSERT_EQ(selected(), "a selection");
+    for (const std::string& key : c.keys) press(key);
+    EXPECT_EQ(tk::call({corvane::input_text, "get", "insert linestart", "insert lineend"}), c.line);
+    EXPECT_EQ(insert(), std::to_string(line) + "." + std::to_string(c.column));
+  }
+}
+
 // Undo takes back a run of typing in one step, as without completions, and none of its steps
 // shows a completion that was offered and typed over; Redo gives back exactly what was typed.
 TEST_F(CompletionJourney, UndoAndRedoGiveBackWhatWasTypedAndNoOffer) {

@@ -81,6 +81,32 @@ TEST_F(PreviewFollows, EveryChangeOfThePaneReachesThePreview) {
   expect_preview({"Opples"}, {"Apples"});
 }
 
+// Return pressed inside a card cuts it in two on the spot: the whole card's entry leaves the
+// preview at once, whatever the two halves are, and a Return at a card's end or start changes
+// nothing there.
+TEST_F(PreviewFollows, ACardCutInTwoByReturnLeavesThePreviewAtOnce) {
+  const struct {
+    const char* at;  // where Return is pressed in "quail>eggs#77"
+    std::vector<std::string> shown, gone;
+  } cases[] = {
+      {"2.12", {"Figs", "eggs, 7"}, {"eggs, 77"}},
+      {"2.10", {"Figs"}, {"eggs"}},
+      {"2.6", {"Figs", "eggs, 77"}, {"quail"}},
+  };
+  start();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.at);
+    click_edit_pane();
+    press("Control-a");
+    press("Delete");
+    type("Figs#13\nquail>eggs#77");
+    expect_preview({"Figs", "eggs, 77"}, {});
+    click_text(corvane::input_text, c.at);
+    press("Return");
+    expect_preview(c.shown, c.gone);
+  }
+}
+
 // A preview of a page that has not changed (the Preview key pressed again, the Styles window's
 // Save with the preview's own styles as they were) keeps the page's background colour.
 TEST_F(PreviewFollows, ThePagesBackgroundStaysWhenThePreviewIsShownAgain) {
