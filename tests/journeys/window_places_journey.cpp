@@ -291,6 +291,51 @@ TEST_F(WindowPlacesJourney, InsertDeletePagesOpensAboveFindAndReplace) {
   EXPECT_EQ(tk::call({"wm", "stackorder", *corvane::insert_delete_dlog, "isabove", "."}), "1");
 }
 
+// The card dialog stays on top of the main window as well: Insert/Delete Pages, opened while it
+// is open, comes up above it rather than hidden beneath it.
+TEST_F(WindowPlacesJourney, InsertDeletePagesOpensAboveTheCardDialog) {
+  if (!start_framed()) return;
+  click_edit_pane();
+  type("Apples#3\nBananas#5");
+  open_card_dialog();
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(open(corvane::edit_dlog));
+  click_edit_pane();
+  menu({"Tools", "Insert/Delete Pages..."});
+  shown(corvane::insert_delete_dlog);
+  ASSERT_TRUE(open(corvane::insert_delete_dlog));
+  EXPECT_EQ(tk::call({"wm", "stackorder", *corvane::insert_delete_dlog, "isabove",
+                      *corvane::edit_dlog}),
+            "1");
+}
+
+// Choosing Insert/Delete Pages again while the dialog is open brings it to the front, also
+// when Find & Replace, which stays on top, was raised over it in the meantime.
+TEST_F(WindowPlacesJourney, InsertDeletePagesChosenAgainComesBackAboveFindAndReplace) {
+  if (!start_framed()) return;
+  click_edit_pane();
+  type("Apples#3\nBananas#5");
+  press("Control-f");
+  shown(corvane::find_dlog);
+  ASSERT_TRUE(open(corvane::find_dlog));
+  click_edit_pane();
+  menu({"Tools", "Insert/Delete Pages..."});
+  shown(corvane::insert_delete_dlog);
+  ASSERT_TRUE(open(corvane::insert_delete_dlog));
+  // Where a click on its title bar leaves Find & Replace: above the dialog.
+  tk::call({"raise", *corvane::find_dlog});
+  settle(300);
+  ASSERT_EQ(tk::call({"wm", "stackorder", *corvane::find_dlog, "isabove",
+                      *corvane::insert_delete_dlog}),
+            "1");
+  click_edit_pane();
+  menu({"Tools", "Insert/Delete Pages..."});
+  settle(300);
+  EXPECT_EQ(tk::call({"wm", "stackorder", *corvane::insert_delete_dlog, "isabove",
+                      *corvane::find_dlog}),
+            "1");
+}
+
 TEST_F(WindowPlacesJourney, TheHighlightAndGroupPalettesReopenWhereTheyWereLastSeen) {
   const std::filesystem::path index = write_fruit_index();
   if (!start_framed()) return;
