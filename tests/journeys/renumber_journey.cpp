@@ -115,6 +115,25 @@ TEST_F(RenumberJourney, ALetterRangeTypedWithAHyphenMovesAtBothEnds) {
   EXPECT_FALSE(journey::contains(preview_text(), "B15")) << preview_text();
 }
 
+// A card whose every locator was deleted goes with its line, so the cards below move up: the
+// lines the user is asked to look at afterwards are those of the renumbered pane.
+TEST_F(RenumberJourney, TheLinesToCheckAreCountedInTheRenumberedPane) {
+  const fs::path book = dir / "book.lmx";
+  write(book, "!lexmora\nXylem#B1\nYarrow#A30-B2\nZinnia#B7\n");
+  write(dir / "book_configs" / "book.cfg", "locator_style = multi\nmulti_sep = \n");
+  start();
+  answer("tk_getOpenFile", book.string());
+  menu({"File", "Open..."});
+  ASSERT_TRUE(preview_idle());
+  click_edit_pane();
+
+  delete_pages("2", "B3");
+  ASSERT_EQ(edit_text(), "Yarrow#A30-B2\nZinnia#B5");
+  ASSERT_FALSE(messages().empty());
+  const std::string told = messages().back();
+  EXPECT_TRUE(journey::contains(told, "these lines: 1.")) << told;
+}
+
 TEST_F(RenumberJourney, FlipHeadingsKeepsTheGroupAndIsOneUndoStep) {
   start();
   click_edit_pane();
