@@ -205,6 +205,11 @@ RenumberResult renumber_lines(const std::vector<std::string>& lines, const std::
     throw renumber_error("The page number " + start + " is too large.");
   RenumberResult out;
   if (num_pages == 0) return out;
+  // In the link styles a "#" target names a web page or a heading of the book: text that looks
+  // like a roman or section page there ("xii", "A1") is part of a link and must not move.
+  if (locator_style != "single" && locator_style != "multi")
+    throw renumber_error("The locators of this index are links, not pages: there is nothing to "
+                         "renumber.");
   check_run(run);
   check_sections(run);
   for (std::size_t i = 0; i < lines.size(); ++i) {

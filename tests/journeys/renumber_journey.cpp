@@ -134,6 +134,33 @@ TEST_F(RenumberJourney, TheLinesToCheckAreCountedInTheRenumberedPane) {
   EXPECT_TRUE(journey::contains(told, "these lines: 1.")) << told;
 }
 
+// In the heading-link style the menu entry is on, but the targets are headings of the book: one
+// named "xii" is a link, not a roman page, and stays as typed; the user is told so.
+TEST_F(RenumberJourney, HeadingLinksAreNotRenumbered) {
+  const fs::path book = dir / "book.lmx";
+  write(book, "!lexmora\nPreface#xii\nAppendix#A1\n");
+  write(dir / "book_configs" / "book.cfg", "locator_style = heading\n");
+  start();
+  answer("tk_getOpenFile", book.string());
+  menu({"File", "Open..."});
+  ASSERT_TRUE(preview_idle());
+  click_edit_pane();
+
+  menu({"Tools", "Insert/Delete Pages..."});
+  const std::string d = ".insert_delete_dlog";
+  ASSERT_TRUE(wait_for([&] { return gui::exists(d); }));
+  focus_on(d + ".id.ins.num");
+  type("2");
+  focus_on(d + ".id.ins.before");
+  type("x");
+  push(d + ".buttons.update");
+  settle(50);
+  EXPECT_EQ(edit_text(), "Preface#xii\nAppendix#A1");
+  ASSERT_FALSE(messages().empty());
+  EXPECT_TRUE(journey::contains(messages().back(), "links, not pages")) << messages().back();
+  EXPECT_TRUE(gui::exists(d)) << "the dialog stays open with what was typed";
+}
+
 TEST_F(RenumberJourney, FlipHeadingsKeepsTheGroupAndIsOneUndoStep) {
   start();
   click_edit_pane();

@@ -283,3 +283,16 @@ TEST_F(Renumber, NoMorePagesDeletedThanComeBefore) {
   use(letters);
   EXPECT_THROW(renumber_lines({"a#B2-B9"}, "B3", -5), renumber_error);
 }
+
+// A heading named "xii" or "A1" and a web address ending in a roman numeral are links, not
+// pages: no insertion or deletion point moves them.
+TEST_F(Renumber, LinkLocatorsAreNeverRenumbered) {
+  const std::vector<std::string> lines = {"a#xii", "b#A1", "c#https://example.org/ch,iv"};
+  for (const char* style : {"heading", "url"}) {
+    locator_style = style;
+    for (const char* start : {"x", "A1", "ii"})
+      for (int num : {2, -1})
+        EXPECT_THROW(renumber_lines(lines, start, num), renumber_error)
+            << style << " " << start << " " << num;
+  }
+}
