@@ -127,6 +127,16 @@ Outcome renumber_locator(const Run& run, const Locator& loc) {
   return section_pages(run, loc);
 }
 
+// The heading part of a card as its levels stand, each normalised, none left out. An empty level
+// takes the card above's heading at that level ("Apples>red>#18" files under the sub-sub-heading
+// of the card above): written back without it, the card would move to another heading.
+std::string heading_levels(const std::string& card) {
+  const std::string part = card.substr(0, card.find_first_of("#=+<"));
+  std::vector<std::string> levels = text::split(part, ">");
+  for (std::string& level : levels) level = ns(level);
+  return text::join(levels, ">");
+}
+
 struct CardResult {
   bool changed = false;
   bool unsure = false;
@@ -143,9 +153,11 @@ std::optional<CardResult> renumber_card(const Run& run, const std::string& line)
     card = card.substr(hashes.size());
   }
   const Card c = parse_card(card, false);
-  auto filled = [](const opt_text& t) { return t && !t->empty(); };
-  if (!filled(c.main) && !filled(c.sub) && !filled(c.subsub)) return std::nullopt;
   if (c.sep != "#" || !c.target) return std::nullopt;
+  const std::string headings = heading_levels(card);
+  // A card of empty levels alone (">#20") takes every heading from the card above; it is a card
+  // all the same, and its pages move with the others.
+  if (headings.empty()) return std::nullopt;
 
   CardResult result;
   std::string new_pages;
@@ -187,7 +199,8 @@ std::optional<CardResult> renumber_card(const Run& run, const std::string& line)
     result.unsure = true;
     return result;
   }
-  result.text = hashes + serialize_one(*entry);
+  const std::string written = serialize_one(*entry);
+  result.text = hashes + headings + written.substr(written.find('#'));
   return result;
 }
 

@@ -161,6 +161,26 @@ TEST_F(RenumberJourney, HeadingLinksAreNotRenumbered) {
   EXPECT_TRUE(gui::exists(d)) << "the dialog stays open with what was typed";
 }
 
+// Cards that leave a heading level empty take it from the card above; renumbered, they keep
+// the empty level and so stay under the heading they were typed for.
+TEST_F(RenumberJourney, CardsWithEmptyLevelsStayUnderTheirHeadings) {
+  const fs::path book = dir / "book.lmx";
+  write(book, "!lexmora\nApples>red>dark#5\nApples>red>#18\n>#20\n");
+  start();
+  answer("tk_getOpenFile", book.string());
+  menu({"File", "Open..."});
+  ASSERT_TRUE(preview_idle());
+  click_edit_pane();
+  ASSERT_TRUE(wait_for([&] { return journey::contains(preview_text(), "dark, 5, 18"); }))
+      << preview_text();
+
+  insert_pages("3", "10");
+  EXPECT_EQ(edit_text(), "Apples>red>dark#5\nApples>red>#21\n>#23");
+  EXPECT_TRUE(wait_for([&] { return journey::contains(preview_text(), "dark, 5, 21"); }))
+      << preview_text();
+  EXPECT_TRUE(journey::contains(preview_text(), "red, 23")) << preview_text();
+}
+
 TEST_F(RenumberJourney, FlipHeadingsKeepsTheGroupAndIsOneUndoStep) {
   start();
   click_edit_pane();

@@ -296,3 +296,21 @@ TEST_F(Renumber, LinkLocatorsAreNeverRenumbered) {
             << style << " " << start << " " << num;
   }
 }
+
+// An empty heading level stands for the heading of the card above at that level: a rewritten
+// card keeps every level it had, and a card of empty levels alone is renumbered like any other.
+TEST_F(Renumber, EmptyHeadingLevelsAreKept) {
+  use(single);
+  const std::vector<std::string> lines = {"Apples>red>dark#5", ">green#12",     ">>pale#14",
+                                          "Apples>>light#16",  "Apples>red>#18", ">#20",
+                                          "Apples>#22",        " > red > #24",   ">>#26"};
+  const RenumberResult r = renumber_lines(lines, "10", 3);
+  std::vector<std::string> got;
+  for (const RenumberedLine& c : r.changes) got.push_back(c.text.value_or("<gone>"));
+  const std::vector<std::string> expected = {">green#15",       ">>pale#17", "Apples>>light#19",
+                                             "Apples>red>#21", ">#23",      "Apples>#25",
+                                             ">red>#27",       ">>#29"};
+  EXPECT_EQ(got, expected);
+  // Comments, whose first character other than blanks is "#", stay untouched.
+  EXPECT_TRUE(renumber_lines({"  #12", " # see 12-15"}, "10", 3).changes.empty());
+}
