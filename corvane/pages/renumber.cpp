@@ -190,6 +190,16 @@ std::optional<CardResult> renumber_card(const Run& run, const std::string& line)
     }
   }
   if (!result.changed) return result.unsure ? std::optional<CardResult>(result) : std::nullopt;
+  // Locators that the card check refuses as typed ("12-15-18", a slip of the keys) are read only
+  // in part: rewritten, the part not understood would be lost and the card would read as sound.
+  // Such a card stays as typed, and the user is told to look at it. A range typed with an en
+  // dash is read whole, as the range of a hyphen.
+  if (!check_all_pages(*c.target) &&
+      !check_all_pages(re::sub(re::compiled("–"), "-", *c.target))) {
+    result.changed = false;
+    result.unsure = true;
+    return result;
+  }
   if (new_pages.empty()) return result;  // every locator went: so does the line
   const std::optional<Entry> entry = make_entry(c.main, c.sub, c.subsub, new_pages, "pages", false);
   if (!entry) {

@@ -181,6 +181,19 @@ TEST_F(RenumberJourney, CardsWithEmptyLevelsStayUnderTheirHeadings) {
   EXPECT_TRUE(journey::contains(preview_text(), "red, 23")) << preview_text();
 }
 
+// A slip in a card's locators ("12-15-18") is not renumbered from the part that can be read:
+// the card keeps what was typed, so nothing of it is lost, and the user is told to look at it.
+TEST_F(RenumberJourney, ACardWithAnUnreadableLocatorKeepsWhatWasTyped) {
+  start();
+  click_edit_pane();
+  type("Apples#5, 12-15-18, 20\nBananas#12");
+
+  insert_pages("3", "10");
+  EXPECT_EQ(edit_text(), "Apples#5, 12-15-18, 20\nBananas#15");
+  ASSERT_FALSE(messages().empty());
+  EXPECT_TRUE(journey::contains(messages().back(), "these lines: 1.")) << messages().back();
+}
+
 TEST_F(RenumberJourney, FlipHeadingsKeepsTheGroupAndIsOneUndoStep) {
   start();
   click_edit_pane();

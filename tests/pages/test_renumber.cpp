@@ -314,3 +314,19 @@ TEST_F(Renumber, EmptyHeadingLevelsAreKept) {
   // Comments, whose first character other than blanks is "#", stay untouched.
   EXPECT_TRUE(renumber_lines({"  #12", " # see 12-15"}, "10", 3).changes.empty());
 }
+
+// A card whose locators the card check refuses as typed is not rewritten from the part of them
+// that could be read: it stays as typed and is reported, whether its pages would move or go.
+TEST_F(Renumber, CardsWithUnreadableLocatorsStayAsTyped) {
+  use(single);
+  const std::vector<std::string> lines = {"a#12-15-18", "b#5, 12-15-18, 20", "c#12a-15",
+                                          "d#19-19-25", "e#12, 15"};
+  const RenumberResult inserted = renumber_lines(lines, "10", 3);
+  ASSERT_EQ(inserted.changes.size(), 1u);
+  EXPECT_EQ(inserted.changes[0].line, 5);
+  EXPECT_EQ(*inserted.changes[0].text, "e#15,18");
+  EXPECT_EQ(inserted.unsure, (std::vector<int>{1, 2, 3, 4}));
+  const RenumberResult deleted = renumber_lines({"d#18-19-19"}, "20", -3);
+  EXPECT_TRUE(deleted.changes.empty()) << "the card is not taken out either";
+  EXPECT_EQ(deleted.unsure, std::vector<int>{1});
+}
