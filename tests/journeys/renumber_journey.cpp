@@ -47,18 +47,36 @@ class RenumberJourney : public Journey {
     settle(50);
   }
 
-  void insert_pages(const std::string& count, const std::string& before) {
+  // Tools > Insert/Delete Pages..., the Insert line filled in, then Update.
+  void ask_to_insert(const std::string& count, const std::string& before) {
     menu({"Tools", "Insert/Delete Pages..."});
-    const std::string d = ".insert_delete_dlog";
-    ASSERT_TRUE(wait_for([&] { return gui::exists(d); }));
-    focus_on(d + ".id.ins.num");
+    ASSERT_TRUE(wait_for([&] { return gui::exists(pages_dialog); }));
+    focus_on(pages_dialog + ".id.ins.num");
     type(count);
-    focus_on(d + ".id.ins.before");
+    focus_on(pages_dialog + ".id.ins.before");
     type(before);
-    push(d + ".buttons.update");
-    ASSERT_TRUE(wait_for([&] { return !gui::exists(d); }))
+    push(pages_dialog + ".buttons.update");
+  }
+
+  void insert_pages(const std::string& count, const std::string& before) {
+    ask_to_insert(count, before);
+    ASSERT_TRUE(wait_for([&] { return !gui::exists(pages_dialog); }))
         << "the dialog closes after Update: " << testing::PrintToString(messages());
   }
+
+  // The index book.lmx with these cards and these lines of its configuration, opened with
+  // File > Open....
+  void open_book(const std::string& cards, const std::string& config) {
+    const fs::path book = dir / "book.lmx";
+    write(book, "!lexmora\n" + cards);
+    if (!config.empty()) write(dir / "book_configs" / "book.cfg", config);
+    start();
+    answer("tk_getOpenFile", book.string());
+    menu({"File", "Open..."});
+    ASSERT_TRUE(preview_idle());
+  }
+
+  const std::string pages_dialog = ".insert_delete_dlog";
 };
 
 TEST_F(RenumberJourney, InsertedPagesKeepTheCardsGroupsAndUndoInOneStep) {
@@ -94,14 +112,9 @@ TEST_F(RenumberJourney, InsertedPagesKeepTheCardsGroupsAndUndoInOneStep) {
 // hyphen is still a range to Validate Index, and deleting pages moves both of its ends, as it
 // moves those of a range typed with ":".
 TEST_F(RenumberJourney, ALetterRangeTypedWithAHyphenMovesAtBothEnds) {
-  const fs::path book = dir / "book.lmx";
-  write(book, "!lexmora\nCentral Intelligence Agency#B12-B15n\nCIA#B12:B15\n");
-  write(dir / "book_configs" / "book.cfg",
-        "locator_style = multi\nmulti_sep = \ninput_sep = other\ninput_other = :\n");
-  start();
-  answer("tk_getOpenFile", book.string());
-  menu({"File", "Open..."});
-  ASSERT_TRUE(preview_idle());
+  open_book("Central Intelligence Agency#B12-B15n\nCIA#B12:B15\n",
+            "locator_style = multi\nmulti_sep = \ninput_sep = other\ninput_other = :\n");
+  if (HasFatalFailure()) return;
   click_edit_pane();
   press("Control-l");
   ASSERT_FALSE(messages().empty());
@@ -118,13 +131,8 @@ TEST_F(RenumberJourney, ALetterRangeTypedWithAHyphenMovesAtBothEnds) {
 // A card whose every locator was deleted goes with its line, so the cards below move up: the
 // lines the user is asked to look at afterwards are those of the renumbered pane.
 TEST_F(RenumberJourney, TheLinesToCheckAreCountedInTheRenumberedPane) {
-  const fs::path book = dir / "book.lmx";
-  write(book, "!lexmora\nXylem#B1\nYarrow#A30-B2\nZinnia#B7\n");
-  write(dir / "book_configs" / "book.cfg", "locator_style = multi\nmulti_sep = \n");
-  start();
-  answer("tk_getOpenFile", book.string());
-  menu({"File", "Open..."});
-  ASSERT_TRUE(preview_idle());
+  open_book("Xylem#B1\nYarrow#A30-B2\nZinnia#B7\n", "locator_style = multi\nmulti_sep = \n");
+  if (HasFatalFailure()) return;
   click_edit_pane();
 
   delete_pages("2", "B3");
@@ -137,39 +145,23 @@ TEST_F(RenumberJourney, TheLinesToCheckAreCountedInTheRenumberedPane) {
 // In the heading-link style the menu entry is on, but the targets are headings of the book: one
 // named "xii" is a link, not a roman page, and stays as typed; the user is told so.
 TEST_F(RenumberJourney, HeadingLinksAreNotRenumbered) {
-  const fs::path book = dir / "book.lmx";
-  write(book, "!lexmora\nPreface#xii\nAppendix#A1\n");
-  write(dir / "book_configs" / "book.cfg", "locator_style = heading\n");
-  start();
-  answer("tk_getOpenFile", book.string());
-  menu({"File", "Open..."});
-  ASSERT_TRUE(preview_idle());
+  open_book("Preface#xii\nAppendix#A1\n", "locator_style = heading\n");
+  if (HasFatalFailure()) return;
   click_edit_pane();
 
-  menu({"Tools", "Insert/Delete Pages..."});
-  const std::string d = ".insert_delete_dlog";
-  ASSERT_TRUE(wait_for([&] { return gui::exists(d); }));
-  focus_on(d + ".id.ins.num");
-  type("2");
-  focus_on(d + ".id.ins.before");
-  type("x");
-  push(d + ".buttons.update");
+  ask_to_insert("2", "x");
   settle(50);
   EXPECT_EQ(edit_text(), "Preface#xii\nAppendix#A1");
   ASSERT_FALSE(messages().empty());
   EXPECT_TRUE(journey::contains(messages().back(), "links, not pages")) << messages().back();
-  EXPECT_TRUE(gui::exists(d)) << "the dialog stays open with what was typed";
+  EXPECT_TRUE(gui::exists(pages_dialog)) << "the dialog stays open with what was typed";
 }
 
 // Cards that leave a heading level empty take it from the card above; renumbered, they keep
 // the empty level and so stay under the heading they were typed for.
 TEST_F(RenumberJourney, CardsWithEmptyLevelsStayUnderTheirHeadings) {
-  const fs::path book = dir / "book.lmx";
-  write(book, "!lexmora\nApples>red>dark#5\nApples>red>#18\n>#20\n");
-  start();
-  answer("tk_getOpenFile", book.string());
-  menu({"File", "Open..."});
-  ASSERT_TRUE(preview_idle());
+  open_book("Apples>red>dark#5\nApples>red>#18\n>#20\n", "");
+  if (HasFatalFailure()) return;
   click_edit_pane();
   ASSERT_TRUE(wait_for([&] { return journey::contains(preview_text(), "dark, 5, 18"); }))
       << preview_text();
