@@ -50,6 +50,19 @@ void set_line_states() {
              insert ? "normal" : "disabled");
 }
 
+// Find & Replace and the card dialog stay above every other window. Opened or brought forward
+// while one of them is open, the dialog would come up hidden beneath it, where a click on the
+// menu entry seems to do nothing and typing goes into the window on top.
+void keep_above_windows_on_top(const std::string& d) {
+  for (const Handle* h : {&find_dlog, &edit_dlog}) {
+    if (!*h || !window_exists(**h)) continue;
+    if (tk::call({"wm", "attributes", **h, "-topmost"}) != "1") continue;
+    tk::call({"wm", "attributes", d, "-topmost", "1"});
+    tk::call({"raise", d});
+    return;
+  }
+}
+
 void show_insdel_help() {
   if (pages_services.show_help) pages_services.show_help("insdel");
 }
@@ -151,6 +164,7 @@ void update_pages(const std::string& ins_del, const std::string& ins_before,
 void insert_delete_pages() {
   if (insert_delete_dlog && window_exists(*insert_delete_dlog)) {
     tk::bring_forward(*insert_delete_dlog);
+    keep_above_windows_on_top(*insert_delete_dlog);
     tk::call({"focus", *insert_delete_dlog});
     return;
   }
@@ -174,11 +188,7 @@ void insert_delete_pages() {
       break;
     }
   tk::call({"wm", "title", d, dialog_title});
-  // Find & Replace stays above the other windows; opened from under it, the dialog must not come
-  // up hidden beneath it.
-  if (find_dlog && window_exists(*find_dlog) &&
-      tk::call({"wm", "attributes", *find_dlog, "-topmost"}) == "1")
-    tk::call({"wm", "attributes", d, "-topmost", "1"});
+  keep_above_windows_on_top(d);
 
   tk::call({"frame", d + ".id", "-pady", "10"});
   tk::call({"pack", d + ".id", "-side", "top"});

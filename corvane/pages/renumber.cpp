@@ -127,6 +127,16 @@ Outcome renumber_locator(const Run& run, const Locator& loc) {
   return section_pages(run, loc);
 }
 
+// The heading part of a card as its levels stand, each normalised, none left out. An empty level
+// takes the card above's heading at that level ("Apples>red>#18" files under the sub-sub-heading
+// of the card above): written back without it, the card would move to another heading.
+std::string heading_levels(const std::string& card) {
+  const std::string part = card.substr(0, card.find_first_of("#=+<"));
+  std::vector<std::string> levels = text::split(part, ">");
+  for (std::string& level : levels) level = ns(level);
+  return text::join(levels, ">");
+}
+
 struct CardResult {
   bool changed = false;
   bool unsure = false;
@@ -143,9 +153,11 @@ std::optional<CardResult> renumber_card(const Run& run, const std::string& line)
     card = card.substr(hashes.size());
   }
   const Card c = parse_card(card, false);
-  auto filled = [](const opt_text& t) { return t && !t->empty(); };
-  if (!filled(c.main) && !filled(c.sub) && !filled(c.subsub)) return std::nullopt;
   if (c.sep != "#" || !c.target) return std::nullopt;
+  const std::string headings = heading_levels(card);
+  // A card of empty levels alone (">#20") takes every heading from the card above; it is a card
+  // all the same, and its pages move with the others.
+  if (headings.empty()) return std::nullopt;
 
   CardResult result;
   std::string new_pages;
@@ -178,6 +190,16 @@ std::optional<CardResult> renumber_card(const Run& run, const std::string& line)
     }
   }
   if (!result.changed) return result.unsure ? std::optional<CardResult>(result) : std::nullopt;
+  // Locators that the card check refuses as typed ("12-15-18", a slip of the keys) are read only
+  // in part: rewritten, the part not understood would be lost and the card would read as sound.
+  // Such a card stays as typed, and the user is told to look at it. A range typed with an en
+  // dash is read whole, as the range of a hyphen.
+  if (!check_all_pages(*c.target) &&
+      !check_all_pages(re::sub(re::compiled("–"), "-", *c.target))) {
+    result.changed = false;
+    result.unsure = true;
+    return result;
+  }
   if (new_pages.empty()) return result;  // every locator went: so does the line
   const std::optional<Entry> entry = make_entry(c.main, c.sub, c.subsub, new_pages, "pages", false);
   if (!entry) {
@@ -187,7 +209,8 @@ std::optional<CardResult> renumber_card(const Run& run, const std::string& line)
     result.unsure = true;
     return result;
   }
-  result.text = hashes + serialize_one(*entry);
+  const std::string written = serialize_one(*entry);
+  result.text = hashes + headings + written.substr(written.find('#'));
   return result;
 }
 
@@ -205,6 +228,11 @@ RenumberResult renumber_lines(const std::vector<std::string>& lines, const std::
     throw renumber_error("The page number " + start + " is too large.");
   RenumberResult out;
   if (num_pages == 0) return out;
+  // In the link styles a "#" target names a web page or a heading of the book: text that looks
+  // like a roman or section page there ("xii", "A1") is part of a link and must not move.
+  if (locator_style != "single" && locator_style != "multi")
+    throw renumber_error("The locators of this index are links, not pages: there is nothing to "
+                         "renumber.");
   check_run(run);
   check_sections(run);
   for (std::size_t i = 0; i < lines.size(); ++i) {

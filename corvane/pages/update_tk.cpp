@@ -20,6 +20,23 @@ std::vector<std::string> pane_lines() {
   return lines;
 }
 
+// The lines to be looked at, numbered as the pane holds them once the emptied cards above them
+// have gone with their lines; the user reads these numbers off the renumbered pane.
+std::vector<int> lines_after_removals(std::vector<int> lines,
+                                      const std::vector<RenumberedLine>& changes) {
+  // The group and sorted views keep an emptied card's line in its place.
+  if (editing_group || editing_sorted) return lines;
+  // Both lists run top to bottom.
+  std::size_t c = 0;
+  int removed = 0;
+  for (int& line : lines) {
+    for (; c < changes.size() && changes[c].line < line; ++c)
+      if (!changes[c].text) ++removed;
+    line -= removed;
+  }
+  return lines;
+}
+
 }  // namespace
 
 std::vector<int> do_update_pages(const std::string& start, int num_pages) {
@@ -73,7 +90,7 @@ std::vector<int> do_update_pages(const std::string& start, int num_pages) {
   const unsigned long before = preview_requests();
   if (rewritten) make_dirty();
   if (preview_requests() == before) do_preview(std::nullopt, true, suppress_preview);
-  return result.unsure;
+  return lines_after_removals(result.unsure, result.changes);
 }
 
 }  // namespace corvane

@@ -47,18 +47,36 @@ class RenumberJourney : public Journey {
     settle(50);
   }
 
-  void insert_pages(const std::string& count, const std::string& before) {
+  // Tools > Insert/Delete Pages..., the Insert line filled in, then Update.
+  void ask_to_insert(const std::string& count, const std::string& before) {
     menu({"Tools", "Insert/Delete Pages..."});
-    const std::string d = ".insert_delete_dlog";
-    ASSERT_TRUE(wait_for([&] { return gui::exists(d); }));
-    focus_on(d + ".id.ins.num");
+    ASSERT_TRUE(wait_for([&] { return gui::exists(pages_dialog); }));
+    focus_on(pages_dialog + ".id.ins.num");
     type(count);
-    focus_on(d + ".id.ins.before");
+    focus_on(pages_dialog + ".id.ins.before");
     type(before);
-    push(d + ".buttons.update");
-    ASSERT_TRUE(wait_for([&] { return !gui::exists(d); }))
+    push(pages_dialog + ".buttons.update");
+  }
+
+  void insert_pages(const std::string& count, const std::string& before) {
+    ask_to_insert(count, before);
+    ASSERT_TRUE(wait_for([&] { return !gui::exists(pages_dialog); }))
         << "the dialog closes after Update: " << testing::PrintToString(messages());
   }
+
+  // The index book.lmx with these cards and these lines of its configuration, opened with
+  // File > Open....
+  void open_book(const std::string& cards, const std::string& config) {
+    const fs::path book = dir / "book.lmx";
+    write(book, "!lexmora\n" + cards);
+    if (!config.empty()) write(dir / "book_configs" / "book.cfg", config);
+    start();
+    answer("tk_getOpenFile", book.string());
+    menu({"File", "Open..."});
+    ASSERT_TRUE(preview_idle());
+  }
+
+  const std::string pages_dialog = ".insert_delete_dlog";
 };
 
 TEST_F(RenumberJourney, InsertedPagesKeepTheCardsGroupsAndUndoInOneStep) {
@@ -94,14 +112,9 @@ TEST_F(RenumberJourney, InsertedPagesKeepTheCardsGroupsAndUndoInOneStep) {
 // hyphen is still a range to Validate Index, and deleting pages moves both of its ends, as it
 // moves those of a range typed with ":".
 TEST_F(RenumberJourney, ALetterRangeTypedWithAHyphenMovesAtBothEnds) {
-  const fs::path book = dir / "book.lmx";
-  write(book, "!lexmora\nCentral Intelligence Agency#B12-B15n\nCIA#B12:B15\n");
-  write(dir / "book_configs" / "book.cfg",
-        "locator_style = multi\nmulti_sep = \ninput_sep = other\ninput_other = :\n");
-  start();
-  answer("tk_getOpenFile", book.string());
-  menu({"File", "Open..."});
-  ASSERT_TRUE(preview_idle());
+  open_book("Central Intelligence Agency#B12-B15n\nCIA#B12:B15\n",
+            "locator_style = multi\nmulti_sep = \ninput_sep = other\ninput_other = :\n");
+  if (HasFatalFailure()) return;
   click_edit_pane();
   press("Control-l");
   ASSERT_FALSE(messages().empty());
@@ -113,6 +126,64 @@ TEST_F(RenumberJourney, ALetterRangeTypedWithAHyphenMovesAtBothEnds) {
   ASSERT_TRUE(wait_for([&] { return journey::contains(preview_text(), "B10-B13n"); }))
       << preview_text();
   EXPECT_FALSE(journey::contains(preview_text(), "B15")) << preview_text();
+}
+
+// A card whose every locator was deleted goes with its line, so the cards below move up: the
+// lines the user is asked to look at afterwards are those of the renumbered pane.
+TEST_F(RenumberJourney, TheLinesToCheckAreCountedInTheRenumberedPane) {
+  open_book("Xylem#B1\nYarrow#A30-B2\nZinnia#B7\n", "locator_style = multi\nmulti_sep = \n");
+  if (HasFatalFailure()) return;
+  click_edit_pane();
+
+  delete_pages("2", "B3");
+  ASSERT_EQ(edit_text(), "Yarrow#A30-B2\nZinnia#B5");
+  ASSERT_FALSE(messages().empty());
+  const std::string told = messages().back();
+  EXPECT_TRUE(journey::contains(told, "these lines: 1.")) << told;
+}
+
+// In the heading-link style the menu entry is on, but the targets are headings of the book: one
+// named "xii" is a link, not a roman page, and stays as typed; the user is told so.
+TEST_F(RenumberJourney, HeadingLinksAreNotRenumbered) {
+  open_book("Preface#xii\nAppendix#A1\n", "locator_style = heading\n");
+  if (HasFatalFailure()) return;
+  click_edit_pane();
+
+  ask_to_insert("2", "x");
+  settle(50);
+  EXPECT_EQ(edit_text(), "Preface#xii\nAppendix#A1");
+  ASSERT_FALSE(messages().empty());
+  EXPECT_TRUE(journey::contains(messages().back(), "links, not pages")) << messages().back();
+  EXPECT_TRUE(gui::exists(pages_dialog)) << "the dialog stays open with what was typed";
+}
+
+// Cards that leave a heading level empty take it from the card above; renumbered, they keep
+// the empty level and so stay under the heading they were typed for.
+TEST_F(RenumberJourney, CardsWithEmptyLevelsStayUnderTheirHeadings) {
+  open_book("Apples>red>dark#5\nApples>red>#18\n>#20\n", "");
+  if (HasFatalFailure()) return;
+  click_edit_pane();
+  ASSERT_TRUE(wait_for([&] { return journey::contains(preview_text(), "dark, 5, 18"); }))
+      << preview_text();
+
+  insert_pages("3", "10");
+  EXPECT_EQ(edit_text(), "Apples>red>dark#5\nApples>red>#21\n>#23");
+  EXPECT_TRUE(wait_for([&] { return journey::contains(preview_text(), "dark, 5, 21"); }))
+      << preview_text();
+  EXPECT_TRUE(journey::contains(preview_text(), "red, 23")) << preview_text();
+}
+
+// A slip in a card's locators ("12-15-18") is not renumbered from the part that can be read:
+// the card keeps what was typed, so nothing of it is lost, and the user is told to look at it.
+TEST_F(RenumberJourney, ACardWithAnUnreadableLocatorKeepsWhatWasTyped) {
+  start();
+  click_edit_pane();
+  type("Apples#5, 12-15-18, 20\nBananas#12");
+
+  insert_pages("3", "10");
+  EXPECT_EQ(edit_text(), "Apples#5, 12-15-18, 20\nBananas#15");
+  ASSERT_FALSE(messages().empty());
+  EXPECT_TRUE(journey::contains(messages().back(), "these lines: 1.")) << messages().back();
 }
 
 TEST_F(RenumberJourney, FlipHeadingsKeepsTheGroupAndIsOneUndoStep) {

@@ -112,6 +112,19 @@ class WindowPlacesJourney : public Journey {
     }
   }
 
+  // Two cards typed, Find & Replace opened with Ctrl+F, then Tools > Insert/Delete Pages.
+  void open_pages_under_find() {
+    click_edit_pane();
+    type("Apples#3\nBananas#5");
+    press("Control-f");
+    shown(corvane::find_dlog);
+    ASSERT_TRUE(open(corvane::find_dlog));
+    click_edit_pane();
+    menu({"Tools", "Insert/Delete Pages..."});
+    shown(corvane::insert_delete_dlog);
+    ASSERT_TRUE(open(corvane::insert_delete_dlog));
+  }
+
   // Waits until the window that the handle names is on the screen and the manager has done with
   // it, then gives where the user sees it.
   Seen shown(const corvane::Handle& handle) {
@@ -276,19 +289,50 @@ TEST_F(WindowPlacesJourney, HelpFromTheCardDialogOpensAboveTheDialog) {
 // comes up above it, not hidden beneath it.
 TEST_F(WindowPlacesJourney, InsertDeletePagesOpensAboveFindAndReplace) {
   if (!start_framed()) return;
+  open_pages_under_find();
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(tk::call({"wm", "stackorder", *corvane::insert_delete_dlog, "isabove",
+                      *corvane::find_dlog}),
+            "1");
+  EXPECT_EQ(tk::call({"wm", "stackorder", *corvane::insert_delete_dlog, "isabove", "."}), "1");
+}
+
+// The card dialog stays on top of the main window as well: Insert/Delete Pages, opened while it
+// is open, comes up above it rather than hidden beneath it.
+TEST_F(WindowPlacesJourney, InsertDeletePagesOpensAboveTheCardDialog) {
+  if (!start_framed()) return;
   click_edit_pane();
   type("Apples#3\nBananas#5");
-  press("Control-f");
-  shown(corvane::find_dlog);
-  ASSERT_TRUE(open(corvane::find_dlog));
+  open_card_dialog();
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(open(corvane::edit_dlog));
   click_edit_pane();
   menu({"Tools", "Insert/Delete Pages..."});
   shown(corvane::insert_delete_dlog);
   ASSERT_TRUE(open(corvane::insert_delete_dlog));
   EXPECT_EQ(tk::call({"wm", "stackorder", *corvane::insert_delete_dlog, "isabove",
+                      *corvane::edit_dlog}),
+            "1");
+}
+
+// Choosing Insert/Delete Pages again while the dialog is open brings it to the front, also
+// when Find & Replace, which stays on top, was raised over it in the meantime.
+TEST_F(WindowPlacesJourney, InsertDeletePagesChosenAgainComesBackAboveFindAndReplace) {
+  if (!start_framed()) return;
+  open_pages_under_find();
+  if (HasFatalFailure()) return;
+  // Where a click on its title bar leaves Find & Replace: above the dialog.
+  tk::call({"raise", *corvane::find_dlog});
+  settle(300);
+  ASSERT_EQ(tk::call({"wm", "stackorder", *corvane::find_dlog, "isabove",
+                      *corvane::insert_delete_dlog}),
+            "1");
+  click_edit_pane();
+  menu({"Tools", "Insert/Delete Pages..."});
+  settle(300);
+  EXPECT_EQ(tk::call({"wm", "stackorder", *corvane::insert_delete_dlog, "isabove",
                       *corvane::find_dlog}),
             "1");
-  EXPECT_EQ(tk::call({"wm", "stackorder", *corvane::insert_delete_dlog, "isabove", "."}), "1");
 }
 
 TEST_F(WindowPlacesJourney, TheHighlightAndGroupPalettesReopenWhereTheyWereLastSeen) {

@@ -283,3 +283,50 @@ TEST_F(Renumber, NoMorePagesDeletedThanComeBefore) {
   use(letters);
   EXPECT_THROW(renumber_lines({"a#B2-B9"}, "B3", -5), renumber_error);
 }
+
+// A heading named "xii" or "A1" and a web address ending in a roman numeral are links, not
+// pages: no insertion or deletion point moves them.
+TEST_F(Renumber, LinkLocatorsAreNeverRenumbered) {
+  const std::vector<std::string> lines = {"a#xii", "b#A1", "c#https://example.org/ch,iv"};
+  for (const char* style : {"heading", "url"}) {
+    locator_style = style;
+    for (const char* start : {"x", "A1", "ii"})
+      for (int num : {2, -1})
+        EXPECT_THROW(renumber_lines(lines, start, num), renumber_error)
+            << style << " " << start << " " << num;
+  }
+}
+
+// An empty heading level stands for the heading of the card above at that level: a rewritten
+// card keeps every level it had, and a card of empty levels alone is renumbered like any other.
+TEST_F(Renumber, EmptyHeadingLevelsAreKept) {
+  use(single);
+  const std::vector<std::string> lines = {"Apples>red>dark#5", ">green#12",     ">>pale#14",
+                                          "Apples>>light#16",  "Apples>red>#18", ">#20",
+                                          "Apples>#22",        " > red > #24",   ">>#26"};
+  const RenumberResult r = renumber_lines(lines, "10", 3);
+  std::vector<std::string> got;
+  for (const RenumberedLine& c : r.changes) got.push_back(c.text.value_or("<gone>"));
+  const std::vector<std::string> expected = {">green#15",       ">>pale#17", "Apples>>light#19",
+                                             "Apples>red>#21", ">#23",      "Apples>#25",
+                                             ">red>#27",       ">>#29"};
+  EXPECT_EQ(got, expected);
+  // Comments, whose first character other than blanks is "#", stay untouched.
+  EXPECT_TRUE(renumber_lines({"  #12", " # see 12-15"}, "10", 3).changes.empty());
+}
+
+// A card whose locators the card check refuses as typed is not rewritten from the part of them
+// that could be read: it stays as typed and is reported, whether its pages would move or go.
+TEST_F(Renumber, CardsWithUnreadableLocatorsStayAsTyped) {
+  use(single);
+  const std::vector<std::string> lines = {"a#12-15-18", "b#5, 12-15-18, 20", "c#12a-15",
+                                          "d#19-19-25", "e#12, 15"};
+  const RenumberResult inserted = renumber_lines(lines, "10", 3);
+  ASSERT_EQ(inserted.changes.size(), 1u);
+  EXPECT_EQ(inserted.changes[0].line, 5);
+  EXPECT_EQ(*inserted.changes[0].text, "e#15,18");
+  EXPECT_EQ(inserted.unsure, (std::vector<int>{1, 2, 3, 4}));
+  const RenumberResult deleted = renumber_lines({"d#18-19-19"}, "20", -3);
+  EXPECT_TRUE(deleted.changes.empty()) << "the card is not taken out either";
+  EXPECT_EQ(deleted.unsure, std::vector<int>{1});
+}
