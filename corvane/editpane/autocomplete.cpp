@@ -56,11 +56,16 @@ void for_each_piece(std::string_view text, Fn fn) {
 
 bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-// The cheap tests first; the locator check runs only for pieces that passed them.
-bool completes(std::string_view piece, const std::string& word) {
+// The cheap tests first; the locator check runs only for pieces that passed them. Locators are
+// kept out where they stand, after a card's "#": read as locators, lower-case headings such as
+// "core" or "marine" are annotated roman pages, and would never be offered. Under link locators
+// every piece reads as a link, and nothing is offered.
+bool completes(std::string_view piece, const std::string& word, bool in_locators) {
   if (piece.size() <= word.size() || piece.substr(0, word.size()) != word) return false;
   if (!is_ascii_letter(piece.front())) return false;
-  if (check_all_pages(piece)) return false;
+  if ((in_locators || locator_style == "url" || locator_style == "heading") &&
+      check_all_pages(piece))
+    return false;
   return !re::search("[0-9]-[0-9]", piece);
 }
 
@@ -248,9 +253,12 @@ bool entry_offer_pending(const std::string& entry) {
 
 std::vector<std::string> matches_in(std::string_view text, const std::string& word) {
   std::vector<std::string> found;
+  bool in_locators = false;
   for_each_piece(text, [&](std::size_t start, std::size_t end) {
+    if (start == 0 || text[start - 1] == '\n') in_locators = false;
+    if (start > 0 && text[start - 1] == '#') in_locators = true;
     const std::string_view piece = text.substr(start, end - start);
-    if (completes(piece, word)) found.emplace_back(piece);
+    if (completes(piece, word, in_locators)) found.emplace_back(piece);
   });
   std::sort(found.begin(), found.end());
   found.erase(std::unique(found.begin(), found.end()), found.end());

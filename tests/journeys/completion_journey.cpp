@@ -43,6 +43,18 @@ class CompletionJourney : public Journey {
   }
 };
 
+// Lower-case headings that would read as roman pages with a note ("core" as c and "ore") are
+// completed like any other; the locators after a "#" are still never offered.
+TEST_F(CompletionJourney, LowerCaseHeadingsAreOfferedAndLocatorsAreNot) {
+  start();
+  click_edit_pane();
+  type("apple>core#5\napple>dried#xii, civ\nco");
+  EXPECT_EQ(edit_text(), "apple>core#5\napple>dried#xii, civ\ncore");
+  press("Tab");
+  type("#6\npear#ci");
+  EXPECT_EQ(edit_text(), "apple>core#5\napple>dried#xii, civ\ncore#6\npear#ci");
+}
+
 TEST_F(CompletionJourney, ALetterTypedOrTakenInsideAWordStaysAlone) {
   start();
   click_edit_pane();

@@ -158,6 +158,12 @@ TEST_F(Typing, CandidatesArePiecesOfTheCardsThatCompleteTheWord) {
             (Names{"bird", "bird "}));
   // Pieces that are locators or hold a digit range are not offered, nor non-ASCII starts.
   EXPECT_EQ(corvane::matches_in("p#xii, xiv\n", "xi"), Names{});
+  EXPECT_EQ(corvane::matches_in("p#_xii_, civ\n", "ci"), Names{});
+  // Headings that would read as annotated roman pages are headings all the same.
+  EXPECT_EQ(corvane::matches_in("apple>core#5\nmarine life#7\ncivics#9", "c"),
+            (Names{"civics", "core"}));
+  EXPECT_EQ(corvane::matches_in("apple>core#5\nmarine life#7", "ma"), Names{"marine life"});
+  EXPECT_EQ(corvane::matches_in("x#1\nxii>dim#2", "d"), Names{"dim"});
   EXPECT_EQ(corvane::matches_in("Section 3-4#1\nSection A#2", "Se"), Names{"Section A"});
   EXPECT_EQ(corvane::matches_in("\xc3\x89mile#3", "\xc3\x89"), Names{});
   // "<<" cuts once; the pieces sort by code point, capitals first.
