@@ -189,6 +189,8 @@ void apply_groups(bool menu = true, bool menu_only = false);
 // ---- Add to Group palette (toolkit) ---------------------------------------------------------------
 
 void do_groups_popup(const opt_str& e = std::nullopt, bool silent = false);
+// A row used: the card at the insertion cursor joins the row's group.
+void groups_row(std::string group_id);
 void groups_move(const opt_str& e = std::nullopt);
 void close_groups(const opt_str& e = std::nullopt);
 

@@ -97,7 +97,7 @@ void install_groups() {
   });
   // The palette's rows and the dialogs' buttons.
   add("groups_row", [](const tk::Args& a) {
-    add_to_group(std::nullopt, word(a, 1));
+    groups_row(word(a, 1));
     return std::string();
   });
   add("new_group_save", [](const tk::Args&) {

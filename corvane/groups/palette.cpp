@@ -4,6 +4,7 @@
 #include <string>
 
 #include "corvane/groups/internal.h"
+#include "corvane/preview/preview.h"
 #include "corvane/shell/shell.h"
 #include "support/fit/fit.h"
 #include "support/tk/tk.h"
@@ -68,8 +69,7 @@ void do_groups_popup(const opt_str&, bool silent) {
   for (const std::string& id : groups.keys) {
     const std::string& name = *groups.find(id);
     if (windows) {
-      picker->add(std::nullopt, [id](const HoverFrame::Event&) { add_to_group(std::nullopt, id); },
-                  name);
+      picker->add(std::nullopt, [id](const HoverFrame::Event&) { groups_row(id); }, name);
       continue;
     }
     const std::string label = frame + ".row" + std::to_string(row);
@@ -85,6 +85,22 @@ void do_groups_popup(const opt_str&, bool silent) {
   }
   tk::call({"bind", path, "<Configure>", "::corvane::groups_move"});
   fit::fit_window(path);
+}
+
+void groups_row(std::string group_id) {
+  // A palette left open while another index was opened or started still lists the groups of the
+  // one before. Its rows name no group of this index: the card would be tagged and the group made
+  // current with nothing to show for it, the membership would be dropped at the next save, and
+  // Edit Group would have no group to edit. The row refuses, and the palette shows this index's
+  // groups in its place (or stays closed, when this index has none). It is built again once this
+  // row's event is over: on Windows the new picker replaces the one whose row is running.
+  if (!groups.find(group_id)) {
+    my_beep();
+    close_groups();
+    tk::call({"after", "idle", tk::make_list({"::corvane::do_groups_popup", "", "1"})});
+    return;
+  }
+  add_to_group(std::nullopt, group_id);
 }
 
 void groups_move(const opt_str&) {
