@@ -23,6 +23,13 @@ using namespace editpane_detail;
 constexpr const char* separator_chars[] = {">", "<", "#", "+", "="};
 constexpr const char* separator_keysyms[] = {"plus", "equal", "greater", "less", "numbersign"};
 
+bool is_separator_before(const std::string& index) {
+  const std::string c = tk::call({input_text, "get", index + "-1c", index});
+  for (const char* sep : separator_chars)
+    if (c == sep) return true;
+  return false;
+}
+
 bool is_separator_key(const KeyEvent& e) {
   for (const char* c : separator_chars)
     if (e.chars == c) return true;
@@ -135,8 +142,11 @@ void handle_keyrelease(const KeyEvent& release) {
     return;
   }
   if (e.keysym != "Shift_L" && e.keysym != "Shift_R") {
+    // A character typed before a coloured separator takes its colour; the separator before the
+    // cursor, when it stands between two (a cursor key or Undo put it there), keeps its own.
     const std::string ins = tk::call({input_text, "index", "insert"});
-    if (has_tag(ins, "syntax")) tk::call({input_text, "tag", "remove", "syntax", ins + "-1c", ins});
+    if (has_tag(ins, "syntax") && !is_separator_before(ins))
+      tk::call({input_text, "tag", "remove", "syntax", ins + "-1c", ins});
   }
   // The press of Escape has just offered the next candidate; its release must not bring the
   // first one back.

@@ -163,6 +163,26 @@ TEST_F(KeyAids, SeparatorsTypedWithShiftLetGoFirstAreColoured) {
             (std::vector<std::string>{"1.4", "1.5", "1.11", "1.12", "1.14", "1.15"}));
 }
 
+// A letter typed between two separators loses the colour it takes from them; the first separator
+// keeps its own when the cursor comes to stand between the two again, by Undo or a cursor key.
+TEST_F(KeyAids, ASeparatorBeforeTheCursorBetweenTwoKeepsItsColour) {
+  start();
+  click_edit_pane();
+  type("apple>>seeds#7");
+  const std::vector<std::string> coloured = {"1.5", "1.7", "1.12", "1.13"};
+  ASSERT_EQ(gui::tag_ranges(corvane::input_text, "syntax"), coloured);
+  click_text(corvane::input_text, "1.6");
+  type("x");
+  EXPECT_EQ(gui::tag_ranges(corvane::input_text, "syntax"),
+            (std::vector<std::string>{"1.5", "1.6", "1.7", "1.8", "1.13", "1.14"}));
+  press("Control-z");
+  ASSERT_EQ(edit_text(), "apple>>seeds#7");
+  EXPECT_EQ(gui::tag_ranges(corvane::input_text, "syntax"), coloured);
+  press("Right");
+  press("Left");
+  EXPECT_EQ(gui::tag_ranges(corvane::input_text, "syntax"), coloured);
+}
+
 // The keys that type a character not their own (";" types "#", Tab ">", and Windows's Ctrl+; a
 // real ";") type it as the character's own key does: over the selection the cursor stands in,
 // which they replace in one undo step, coloured the same way.
