@@ -125,13 +125,22 @@ TEST_F(TypingGui, TypingACardStampsTheLineAndColoursItsSeparators) {
   EXPECT_EQ(group_adds, Strings{"modified" + today + "_xyzzy 1.4"});
 }
 
+// A moved cursor takes the colour off a character that took it from the separator after it; a
+// separator before the cursor keeps its own.
 TEST_F(TypingGui, AMovedCursorTakesTheColourOffTheCharacterBeforeASeparator) {
+  put("ab>c\n", "1.0");
+  corvane::do_color_syntax();
+  tk::call({input_text, "tag", "add", "syntax", "1.1"});  // as a "b" typed before the ">" takes it
+  tk::call({input_text, "mark", "set", "insert", "1.3"});
+  gui::key(input_text, "Left");  // now between the "b" and the ">"
+  EXPECT_EQ(ranges("syntax"), (Strings{"1.2", "1.3"}));
+
   put("a<<b\n", "1.0");
   corvane::do_color_syntax();
   EXPECT_EQ(ranges("syntax"), (Strings{"1.1", "1.3"}));
   tk::call({input_text, "mark", "set", "insert", "1.3"});
   gui::key(input_text, "Left");  // now between the two "<"
-  EXPECT_EQ(ranges("syntax"), (Strings{"1.2", "1.3"}));
+  EXPECT_EQ(ranges("syntax"), (Strings{"1.1", "1.3"}));
 }
 
 TEST_F(TypingGui, AutocompleteOffersCyclesAcceptsAndDiscards) {
