@@ -2,6 +2,7 @@
 #include "corvane/export/export.h"
 #include "corvane/export/internal.h"
 #include "corvane/model/model.h"
+#include "corvane/pipeline/pipeline.h"
 #include "corvane/settings/settings.h"
 #include "support/re/re.h"
 #include "support/text/text.h"
@@ -56,6 +57,13 @@ bool also_follows_leader(const Entry& e) {
          !has(e.under);
 }
 
+// A run-in entry of two levels writes its closing see-also right after the words of its last
+// sub-entry, so the mark has to part them there as it does after locators. Three levels put the
+// phrase on a line of its own.
+bool also_runs_on_after_subentries(const Entry& e) {
+  return style == "runin" && also_pos == "end" && xp::has_subentries(e) && num_levels != 3;
+}
+
 }  // namespace
 
 namespace xp {
@@ -86,6 +94,7 @@ std::string also_start(const Entry& e) {
   const std::string spacer = also_spacer(e);
   if (also_punct == "parens") return spacer + "(";
   if (also_punct == "space") return spacer;
+  if (also_runs_on_after_subentries(e)) return also_other + " ";
   // Without a leader before it, the mark opens the phrase as under the other separators.
   if (!also_follows_leader(e) && also_on_own_line_elsewhere(e)) return also_other + " ";
   return "";

@@ -258,6 +258,23 @@ TEST_F(TextLayouts, RunInSeeAlso) {
   }, text_runin);
 }
 
+// The mark of the Other punctuation parts a see-also from the words that it follows on the same
+// line, after the last sub-heading as after locators; ahead of the sub-headings the "; " after
+// the locators parts it already.
+TEST_F(TextLayouts, RunInSeeAlsoKeepsItsMarkAfterTheSubHeadings) {
+  const auto other = [](const char* p) {
+    return [p] { style = "runin"; also_pos = p; also_punct = "other"; also_other = ";"; };
+  };
+  run({
+      {"other at the end", other("end"), two_level(true, "Pears"),
+       "\napples, 3; cooking, 12; storage, 15; see also Pears \nbananas, 20"},
+      {"other as a sub-heading", other("subhead"), two_level(true, "Pears"),
+       "\napples, 3; see also Pears; cooking, 12; storage, 15\nbananas, 20"},
+      {"other at the end, three levels", other("end"), three_level(nullptr, true, "Pears"),
+       "\nfruit\n\tapples, 3; baked, 12; raw, 14\n\tpears, 20\n\tsee also Pears "},
+  }, text_runin);
+}
+
 TEST_F(TextLayouts, RunInSetsTheModeOfEachMainHeading) {
   std::vector<Entry> tree = three_level();
   const std::vector<Entry> two = two_level();
