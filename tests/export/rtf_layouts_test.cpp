@@ -138,6 +138,20 @@ TEST_F(RtfLayouts, RunInLettersAndSeeAlso) {
   EXPECT_EQ(rtf_runin(two), s21 + "apples, 5; green, 7" + R + " }\n");
 }
 
+// A run-in see-also with the Other punctuation is marked once: after the sub-headings it has its
+// mark, ahead of them it follows the "; " after the locators.
+TEST_F(RtfLayouts, RunInSeeAlsoWithOtherPunctuationIsMarkedOnce) {
+  style = "runin";
+  also_punct = "other";
+  also_other = ";";
+  const std::vector<Entry> two = {E("apples").pages("5").also("Pears").kids(
+      {E("apples", "green").pages("7"), E("apples", "red").pages("9")})};
+  also_pos = "end";
+  EXPECT_EQ(rtf_runin(two), s21 + "apples, 5; green, 7; red, 9; {\\cs24 \\i see also} Pears }\n");
+  also_pos = "subhead";
+  EXPECT_EQ(rtf_runin(two), s21 + "apples, 5; {\\cs24 \\i see also} Pears; green, 7; red, 9}\n");
+}
+
 TEST_F(RtfLayouts, PlainIndented) {
   std::vector<Entry> tree = apples_tree();
   tree.erase(tree.begin());

@@ -81,4 +81,29 @@ TEST_F(OptionsJourney, RunInSeeAlsoAfterTheSubHeadingsKeepsItsOwnMark) {
   EXPECT_TRUE(contains(files[2], "fruit, 3; red, 5; see also Pears")) << files[2];
 }
 
+// Placed as a sub-heading, the see-also of a run-in heading follows the "; " after its locators:
+// the indexer's mark is not written a second time in front of it.
+TEST_F(OptionsJourney, RunInSeeAlsoAsASubHeadingIsNotMarkedTwice) {
+  start();
+  save_cards("fruit#3\nfruit>red#5\nfruit+Pears\nPears#2");
+  settings([&](const std::string& tabs) {
+    click_tab(tabs, 0);  // Pages
+    click(corvane::options_widget("run_radio"));
+    click_tab(tabs, 2);  // References
+    click(corvane::options_widget("also_other_radio"));
+    click(corvane::options_widget("also_other_entry"));
+    type(";");
+    click(corvane::options_widget("subhead_radio"));
+  });
+  ASSERT_TRUE(preview_idle());
+  const std::string shown = preview_text();
+  EXPECT_TRUE(contains(shown, "fruit, 3;\u00a0see also Pears; red, 5")) << shown;
+
+  const std::vector<std::string> files = export_files();
+  EXPECT_TRUE(contains(files[0], "fruit, 3; see also Pears; red, 5")) << files[0];
+  EXPECT_TRUE(contains(files[1], "fruit, 3; {\\cs24 \\i see also} Pears; red, 5")) << files[1];
+  EXPECT_TRUE(contains(files[2], "fruit, 3; see also Pears; red, 5")) << files[2];
+  for (const std::string& file : files) EXPECT_FALSE(contains(file, "; ;")) << file;
+}
+
 }  // namespace
