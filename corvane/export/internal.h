@@ -20,6 +20,16 @@ inline bool is_subsub(const Entry& e) { return has(e.subsub); }
 inline bool is_sub(const Entry& e) { return !has(e.subsub) && has(e.sub); }
 inline bool is_main(const Entry& e) { return !has(e.subsub) && !has(e.sub); }
 
+// In a run-in list a record without sub-entries has no sub-headings to stand before or after:
+// its see-also placed as a sub-heading or at the end would follow the "; " that leads on to the
+// next record and run into that record's heading. Such a phrase is written after the locators,
+// where "afterpages" puts it, ahead of the terminator that follows them.
+inline bool runin_also_before_terminator(const Entry& e, const std::string& also_pos,
+                                         const std::string& terminator) {
+  return has_seealso(e) && !has_subentries(e) && !terminator.empty() &&
+         (also_pos == "subhead" || also_pos == "end");
+}
+
 // The levels a run-in main entry spans: 3 when one of its sub-entries has sub-entries, else 2.
 inline int run_in_levels(const Entry& main) {
   for (const Entry& s : main.subentries)

@@ -275,6 +275,27 @@ TEST_F(TextLayouts, RunInSeeAlsoKeepsItsMarkAfterTheSubHeadings) {
   }, text_runin);
 }
 
+// A sub-heading's see-also stays with its sub-heading, ahead of the "; " that leads on to the
+// next one; the last sub-heading's keeps its place.
+TEST_F(TextLayouts, RunInSubHeadingSeeAlsoStaysWithItsSubHeading) {
+  const auto pos = [](const char* p) { return [p] { style = "runin"; also_pos = p; }; };
+  std::vector<Entry> cooking_also = two_level();
+  cooking_also[0].subentries[0].also = "Pans";
+  std::vector<Entry> storage_also = two_level();
+  storage_also[0].subentries[1].also = "Cellars";
+  run({
+      {"at the end", pos("end"), cooking_also,
+       "\napples, 3; cooking, 12 (see also Pans); storage, 15\nbananas, 20"},
+      {"as a sub-heading", pos("subhead"), cooking_also,
+       "\napples, 3; cooking, 12 (see also Pans); storage, 15\nbananas, 20"},
+      {"other at the end",
+       [] { style = "runin"; also_pos = "end"; also_punct = "other"; also_other = ";"; },
+       cooking_also, "\napples, 3; cooking, 12; see also Pans; storage, 15\nbananas, 20"},
+      {"last sub-heading's at the end", pos("end"), storage_also,
+       "\napples, 3; cooking, 12; storage, 15 (see also Cellars) \nbananas, 20"},
+  }, text_runin);
+}
+
 TEST_F(TextLayouts, RunInSetsTheModeOfEachMainHeading) {
   std::vector<Entry> tree = three_level();
   const std::vector<Entry> two = two_level();

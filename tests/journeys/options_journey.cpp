@@ -106,4 +106,24 @@ TEST_F(OptionsJourney, RunInSeeAlsoAsASubHeadingIsNotMarkedTwice) {
   for (const std::string& file : files) EXPECT_FALSE(contains(file, "; ;")) << file;
 }
 
+// A run-in sub-heading's see-also, at the end where the settings put it by default, stays with
+// its sub-heading: the "; " before the next sub-heading follows it, in the preview as in the files.
+TEST_F(OptionsJourney, RunInSubHeadingKeepsItsSeeAlsoBeforeTheNextOne) {
+  start();
+  save_cards("plums#4\nplums>dried#6\nplums>dried+Apples\nplums>fresh#9\nApples#1");
+  settings([&](const std::string& tabs) {
+    click_tab(tabs, 0);  // Pages
+    click(corvane::options_widget("run_radio"));
+  });
+  ASSERT_TRUE(preview_idle());
+  const std::string shown = preview_text();
+  EXPECT_TRUE(contains(shown, "plums, 4; dried, 6\u00a0(see also Apples); fresh, 9")) << shown;
+
+  const std::vector<std::string> files = export_files();
+  EXPECT_TRUE(contains(files[0], "plums, 4; dried, 6 (see also Apples); fresh, 9")) << files[0];
+  EXPECT_TRUE(contains(files[1], "plums, 4; dried, 6 ({\\cs24 \\i see also} Apples); fresh, 9"))
+      << files[1];
+  EXPECT_TRUE(contains(files[2], "plums, 4; dried, 6 (see also Apples); fresh, 9")) << files[2];
+}
+
 }  // namespace
