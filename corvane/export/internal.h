@@ -20,6 +20,16 @@ inline bool is_subsub(const Entry& e) { return has(e.subsub); }
 inline bool is_sub(const Entry& e) { return !has(e.subsub) && has(e.sub); }
 inline bool is_main(const Entry& e) { return !has(e.subsub) && !has(e.sub); }
 
+// In a run-in list a record without sub-entries has no sub-headings to stand before or after:
+// its see-also placed as a sub-heading or at the end would follow the "; " that leads on to the
+// next record and run into that record's heading. Such a phrase is written after the locators,
+// where "afterpages" puts it, ahead of the terminator that follows them.
+inline bool runin_also_before_terminator(const Entry& e, const std::string& also_pos,
+                                         const std::string& terminator) {
+  return has_seealso(e) && !has_subentries(e) && !terminator.empty() &&
+         (also_pos == "subhead" || also_pos == "end");
+}
+
 // The levels a run-in main entry spans: 3 when one of its sub-entries has sub-entries, else 2.
 inline int run_in_levels(const Entry& main) {
   for (const Entry& s : main.subentries)
@@ -32,12 +42,6 @@ inline int run_in_levels(const Entry& main) {
 // phrase, or a see-also placed after the locators.
 bool runin_leader_introduces_phrase(const Entry& e);
 
-// Whether the next sibling's heading runs on right after a see-also phrase that a run-in writer
-// placed as a subheading: the record has no subheadings to follow the phrase, and its terminator
-// "; " came before the phrase, so nothing would part the phrase from that heading.
-inline bool sibling_runs_on_after_phrase(bool children, const std::string& terminator) {
-  return !children && terminator == "; ";
-}
 
 // Whether the key of a main heading can open a letter group (after an optional quote).
 bool starts_letter_group(const std::string& key, bool allow_quote);

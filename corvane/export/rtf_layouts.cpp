@@ -149,22 +149,23 @@ void do_rtf_runin(const std::vector<Entry>& entries, TextSink& ifile) {
       terminator = "";
     else if (i + 1 < n || children)
       terminator = "; ";
+    const bool before_terminator = xp::runin_also_before_terminator(e, also_pos, terminator);
+    if (before_terminator) ifile.write(do_reference_rtf(e));
     ifile.write(terminator);
 
     const bool three_level_main = main_entry && num_levels == 3 && children;
     if (three_level_main) ifile.write("}\n");
-    if (also_pos == "subhead" && seealso) {
+    if (also_pos == "subhead" && seealso && !before_terminator) {
       if (three_level_main) {
         ifile.write("\n\\par\\pard\\plain\n");
         ifile.write(s22);
       }
       ifile.write(do_reference_rtf(e));
       if (children) ifile.write("; ");
-      if (xp::sibling_runs_on_after_phrase(children, terminator)) ifile.write(" ");
       if (three_level_main) ifile.write("}\n");
     }
     if (children) do_rtf_runin(e.subentries, ifile);
-    if (also_pos == "end" && seealso) {
+    if (also_pos == "end" && seealso && !before_terminator) {
       if (three_level_main) {
         ifile.write("\n\\par\\pard\\plain\n");
         ifile.write(s22);

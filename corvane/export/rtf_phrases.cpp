@@ -69,6 +69,11 @@ std::string also_start(const Entry& e) {
   // after its last sub-subheading and keeps its mark.
   if (style == "runin" && num_levels == 3 && children && also_pos == "end" && !has(e.sub))
     return "";
+  // Run in ahead of the sub-entries, the phrase follows the "; " that closes the entry's own
+  // locators; a mark of its own would double it. A three-level main entry opens a paragraph for
+  // it instead, which keeps the mark.
+  const bool three_level_main = num_levels == 3 && !has(e.sub);
+  if (style == "runin" && children && also_pos == "subhead" && !three_level_main) return "";
   return also_other + " ";
 }
 

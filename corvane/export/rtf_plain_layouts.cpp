@@ -97,17 +97,18 @@ void do_rtf_plain_runin(const std::vector<Entry>& entries, TextSink& ifile) {
       terminator = "";
     else if (i + 1 < n || children)
       terminator = "; ";
+    const bool before_terminator = xp::runin_also_before_terminator(e, also_pos, terminator);
+    if (before_terminator) ifile.write(reference_plain_rtf(e));
     ifile.write(terminator);
 
     const bool three_level_main = num_levels == 3 && main_entry && children;
-    if (also_pos == "subhead" && seealso) {
+    if (also_pos == "subhead" && seealso && !before_terminator) {
       if (three_level_main) ifile.write(newpara + tab);
       ifile.write(reference_plain_rtf(e));
       if (children) ifile.write("; ");
-      if (xp::sibling_runs_on_after_phrase(children, terminator)) ifile.write(" ");
     }
     if (children) do_rtf_plain_runin(e.subentries, ifile);
-    if (also_pos == "end" && seealso) {
+    if (also_pos == "end" && seealso && !before_terminator) {
       if (three_level_main) ifile.write(newpara + tab);
       ifile.write(reference_plain_rtf(e) + " ");
     }

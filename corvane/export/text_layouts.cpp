@@ -114,17 +114,18 @@ void do_text_runin(const std::vector<Entry>& entries, TextSink& ifile) {
       terminator = "; ";
     else if (children)
       terminator = "; ";
+    const bool before_terminator = xp::runin_also_before_terminator(e, also_pos, terminator);
+    if (before_terminator) ifile.write(do_reference_text(e));
     ifile.write(terminator);
 
     const bool three_level_main = num_levels == 3 && main_entry && children;
-    if (also_pos == "subhead" && seealso) {
+    if (also_pos == "subhead" && seealso && !before_terminator) {
       if (three_level_main) ifile.write(newline);
       ifile.write(do_reference_text(e));
       if (children) ifile.write("; ");
-      if (xp::sibling_runs_on_after_phrase(children, terminator)) ifile.write(" ");
     }
     if (children) do_text_runin(e.subentries, ifile);
-    if (also_pos == "end" && seealso) {
+    if (also_pos == "end" && seealso && !before_terminator) {
       if (three_level_main) ifile.write(newline);
       if (num_levels == 3 && children && (has(e.also) || has(e.alsounder))) ifile.write(tab);
       ifile.write(do_reference_text(e) + " ");

@@ -278,18 +278,30 @@ void runin_body(const Entry& e, bool last, LetterGroups& letters, std::string& o
   }
   out += do_heading_html(e, true);
   out += "</span>";
+  const std::string term = terminator(e, level, last);
+  // A record without sub-headings closes with its see-also before the "; " that leads on to the
+  // next one, or the phrase would run into that record's heading.
+  const bool end_before_term =
+      !hide_locs && also_pos == "end" && refs && e.subentries.empty() && !term.empty();
+  // The blank that parts a run-in phrase from the heading after it gives way to the terminator.
+  const auto before_term = [&] {
+    std::string phrase = do_reference_html(e, true);
+    if (!term.empty() && !phrase.empty() && phrase.back() == ' ') phrase.pop_back();
+    return phrase;
+  };
   if (!hide_locs) {
     if (also_pos == "afterheading" && refs) out += do_reference_html(e, true);
     out += put_heading_sep(e, "html", "runin");
     out += do_pages_html(e, true);
-    if ((also_pos == "afterpages" || also_pos == "subhead") && refs)
-      out += do_reference_html(e, true);
+    if ((also_pos == "afterpages" || also_pos == "subhead" || end_before_term) && refs)
+      out += before_term();
   }
-  out += terminator(e, level, last);
+  out += term;
   if (!e.subentries.empty() && ((level == Level::main && !hide_subs) ||
                                 (level == Level::sub && !hide_subsubs)))
     runin_list(e.subentries, letters, out);
-  if (!hide_locs && also_pos == "end" && refs) out += do_reference_html(e, true);
+  if (!hide_locs && also_pos == "end" && refs && !end_before_term)
+    out += do_reference_html(e, true);
   if (level == Level::main || (num_levels == 3 && level == Level::sub)) out += "</p>\n";
 }
 

@@ -283,8 +283,8 @@ TEST_F(TextLayouts, RunInLeaderWithoutLocators) {
       {"see also at the end of a subheading", "end",
        {E("apples").pages("3").kids(
            {E("apples", "cooking").also("Baking"), E("apples", "storage").pages("15")})},
-       "\napples, 3; cooking;  (see also Baking) storage, 15",
-       "\\par\\tab apples, 3; cooking;  (see also Baking) storage, 15"},
+       "\napples, 3; cooking (see also Baking); storage, 15",
+       "\\par\\tab apples, 3; cooking (see also Baking); storage, 15"},
       {"see also after the heading", "afterheading",
        {E("dates").also("Fruit").kids({E("dates", "dried").pages("44")})},
        "\ndates (see also Fruit); dried, 44", "\\par\\tab dates (see also Fruit); dried, 44"},
@@ -341,8 +341,8 @@ TEST_F(TextLayouts, RunInSeeAlsoAtTheEndKeepsItsOtherMark) {
   }
 }
 
-// A run-in see-also placed as a subheading, on a subheading without sub-subheadings: the next
-// subheading runs on after the phrase, parted from it by a blank.
+// A run-in see-also placed as a subheading, on a subheading without sub-subheadings, stays with
+// its subheading in every run-in file: the next subheading follows the "; " after the phrase.
 TEST_F(TextLayouts, RunInSeeAlsoAsASubheadingIsPartedFromTheNextSubheading) {
   const std::vector<Entry> tree = {E("apples").pages("3").kids(
       {E("apples", "cooking").pages("12").also("Baking"), E("apples", "storage").pages("15")})};
@@ -350,10 +350,48 @@ TEST_F(TextLayouts, RunInSeeAlsoAsASubheadingIsPartedFromTheNextSubheading) {
   style = "runin";
   also_pos = "subhead";
   set_range_seps();
-  EXPECT_EQ(text_runin(tree), "\napples, 3; cooking, 12;  (see also Baking) storage, 15");
+  EXPECT_EQ(text_runin(tree), "\napples, 3; cooking, 12 (see also Baking); storage, 15");
   EXPECT_EQ(rtf_plain_runin(tree),
-            "\\par\\tab apples, 3; cooking, 12;  (see also Baking) storage, 15");
-  EXPECT_NE(rtf_runin(tree).find("Baking) storage, 15"), std::string::npos) << rtf_runin(tree);
+            "\\par\\tab apples, 3; cooking, 12 (see also Baking); storage, 15");
+  EXPECT_NE(rtf_runin(tree).find("Baking); storage, 15"), std::string::npos) << rtf_runin(tree);
+}
+
+// The mark of the Other punctuation parts a see-also from the words that it follows on the same
+// line, after the last sub-heading as after locators; ahead of the sub-headings the "; " after
+// the locators parts it already.
+TEST_F(TextLayouts, RunInSeeAlsoKeepsItsMarkAfterTheSubHeadings) {
+  const auto other = [](const char* p) {
+    return [p] { style = "runin"; also_pos = p; also_punct = "other"; also_other = ";"; };
+  };
+  run({
+      {"other at the end", other("end"), two_level(true, "Pears"),
+       "\napples, 3; cooking, 12; storage, 15; see also Pears \nbananas, 20"},
+      {"other as a sub-heading", other("subhead"), two_level(true, "Pears"),
+       "\napples, 3; see also Pears; cooking, 12; storage, 15\nbananas, 20"},
+      {"other at the end, three levels", other("end"), three_level(nullptr, true, "Pears"),
+       "\nfruit\n\tapples, 3; baked, 12; raw, 14\n\tpears, 20\n\tsee also Pears "},
+  }, text_runin);
+}
+
+// A sub-heading's see-also stays with its sub-heading, ahead of the "; " that leads on to the
+// next one; the last sub-heading's keeps its place.
+TEST_F(TextLayouts, RunInSubHeadingSeeAlsoStaysWithItsSubHeading) {
+  const auto pos = [](const char* p) { return [p] { style = "runin"; also_pos = p; }; };
+  std::vector<Entry> cooking_also = two_level();
+  cooking_also[0].subentries[0].also = "Pans";
+  std::vector<Entry> storage_also = two_level();
+  storage_also[0].subentries[1].also = "Cellars";
+  run({
+      {"at the end", pos("end"), cooking_also,
+       "\napples, 3; cooking, 12 (see also Pans); storage, 15\nbananas, 20"},
+      {"as a sub-heading", pos("subhead"), cooking_also,
+       "\napples, 3; cooking, 12 (see also Pans); storage, 15\nbananas, 20"},
+      {"other at the end",
+       [] { style = "runin"; also_pos = "end"; also_punct = "other"; also_other = ";"; },
+       cooking_also, "\napples, 3; cooking, 12; see also Pans; storage, 15\nbananas, 20"},
+      {"last sub-heading's at the end", pos("end"), storage_also,
+       "\napples, 3; cooking, 12; storage, 15 (see also Cellars) \nbananas, 20"},
+  }, text_runin);
 }
 
 TEST_F(TextLayouts, RunInSetsTheModeOfEachMainHeading) {

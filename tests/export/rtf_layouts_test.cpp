@@ -146,6 +146,35 @@ TEST_F(RtfLayouts, RunInLettersAndSeeAlso) {
                                   "\n" + P + s22 + "{\\cs24 \\i see also} Pears }\n");
 }
 
+// A run-in see-also with the Other punctuation is marked once: after the sub-headings it has its
+// mark, ahead of them it follows the "; " after the locators.
+TEST_F(RtfLayouts, RunInSeeAlsoWithOtherPunctuationIsMarkedOnce) {
+  style = "runin";
+  also_punct = "other";
+  also_other = ";";
+  const std::vector<Entry> two = {E("apples").pages("5").also("Pears").kids(
+      {E("apples", "green").pages("7"), E("apples", "red").pages("9")})};
+  also_pos = "end";
+  EXPECT_EQ(rtf_runin(two), s21 + "apples, 5; green, 7; red, 9; {\\cs24 \\i see also} Pears }\n");
+  also_pos = "subhead";
+  EXPECT_EQ(rtf_runin(two), s21 + "apples, 5; {\\cs24 \\i see also} Pears; green, 7; red, 9}\n");
+}
+
+// A sub-heading's see-also stays with its sub-heading, ahead of the "; " that leads on to the
+// next one, in the styled and the plain RTF.
+TEST_F(RtfLayouts, RunInSubHeadingSeeAlsoStaysWithItsSubHeading) {
+  style = "runin";
+  const std::vector<Entry> two = {E("apples").pages("5").kids(
+      {E("apples", "green").pages("7").also("Limes"), E("apples", "red").pages("9")})};
+  const std::string L = " ({\\cs24 \\i see also} Limes)";
+  for (const char* p : {"end", "subhead"}) {
+    also_pos = p;
+    EXPECT_EQ(rtf_runin(two), s21 + "apples, 5; green, 7" + L + "; red, 9}\n") << p;
+    EXPECT_EQ(rtf_plain_runin(two), "\\par\\tab apples, 5; green, 7 (see also Limes); red, 9")
+        << p;
+  }
+}
+
 TEST_F(RtfLayouts, PlainIndented) {
   std::vector<Entry> tree = apples_tree();
   tree.erase(tree.begin());

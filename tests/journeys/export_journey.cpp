@@ -415,16 +415,18 @@ TEST_F(ExportJourney, ARunInSeeAlsoAtTheEndIsPartedFromTheLastSubheadingByItsMar
   EXPECT_TRUE(journey::contains(preview_text(), "very, 22;\u00a0see also fruit")) << preview_text();
 }
 
-// Run in, a see-also set as a subheading on a subheading of its own: the next subheading follows
-// it after a blank, in the text and in both RTF files.
+// Run in, a see-also set as a subheading on a subheading of its own stays with that subheading,
+// ahead of the "; " that leads on to the next, in the text and in both RTF files.
 TEST_F(ExportJourney, ARunInSeeAlsoAsASubheadingStaysApartFromTheNextSubheading) {
   const fs::path out = export_index(
       "apples#3\napples>cooking#12\napples>cooking+baking\napples>storage#15\nbaking#4\n",
       "style = runin\nalso_pos = subhead\n", {"export_text", "export_rtf", "export_rtfp"});
-  for (const char* file : {"book.txt", "book_p.rtf", "book.rtf"}) {
+  for (const char* file : {"book.txt", "book_p.rtf"}) {
     const std::string shown = read(out / file);
-    EXPECT_TRUE(journey::contains(shown, "baking) storage, 15")) << file << ": " << shown;
+    EXPECT_TRUE(journey::contains(shown, "12 (see also baking); storage, 15")) << file << ": " << shown;
   }
+  const std::string styled = read(out / "book.rtf");
+  EXPECT_TRUE(journey::contains(styled, "12 ({\\cs24 \\i see also} baking); storage, 15")) << styled;
 }
 
 // Web addresses as locators: the tagged-text files keep each address as typed, hyphens
@@ -598,5 +600,106 @@ void PrintTo(const OwnNameCase& c, std::ostream* os) { *os << own_name_case(c); 
 
 INSTANTIATE_TEST_SUITE_P(Names, ExportOverTheIndex, ::testing::ValuesIn(own_name_cases),
                          [](const auto& info) { return own_name_case(info.param); });
+
+// Settings chosen in the Settings dialog, saved with Return, then the preview and the plain text,
+// styled RTF and plain RTF files that they give.
+class RunInSeeAlsoJourney : public ExportJourney {
+ protected:
+  void SetUp() override {
+    ExportJourney::SetUp();
+    fs::create_directories(program / "Backups");  // Save asks for an existing backup folder
+  }
+
+  // Configuration > Settings..., the clicks of `choose` in the open dialog, then Return.
+  void settings(const std::function<void(const std::string& tabs)>& choose) {
+    menu({"Configuration", "Settings..."});
+    settle(100);
+    ASSERT_TRUE(open(corvane::options_dlog));
+    choose(*corvane::options_dlog + ".tabs");
+    press("Return");  // Save
+    settle(100);
+    ASSERT_FALSE(open(corvane::options_dlog)) << "the dialog saved and closed";
+  }
+
+  // In the open dialog: the run-in layout on the Pages page, and on the References page the
+  // Other punctuation of the see-also references with the mark ";".
+  void run_in_with_other_mark(const std::string& tabs) {
+    click_tab(tabs, 0);  // Pages
+    click(corvane::options_widget("run_radio"));
+    click_tab(tabs, 2);  // References
+    click(corvane::options_widget("also_other_radio"));
+    click(corvane::options_widget("also_other_entry"));
+    type(";");
+  }
+
+  // The plain text, styled RTF and plain RTF files that File > Export... writes into dir/out.
+  std::vector<std::string> export_files() {
+    const fs::path out = dir / "out";
+    fs::create_directories(out);
+    answer("tk_chooseDirectory", out.string());
+    menu({"File", "Export..."});
+    settle(100);
+    return {read(out / "fruit.txt"), read(out / "fruit.rtf"), read(out / "fruit_p.rtf")};
+  }
+};
+
+// A run-in main heading with sub-headings carries its see-also after the last of them. With a
+// punctuation mark of the indexer's own, the mark parts the phrase from the words before it in
+// the preview and in every file, as it does after locators.
+TEST_F(RunInSeeAlsoJourney, RunInSeeAlsoAfterTheSubHeadingsKeepsItsOwnMark) {
+  start();
+  save_cards("fruit#3\nfruit>red#5\nfruit+Pears\nPears#2\nplums#4\nplums+Pears");
+  settings([&](const std::string& tabs) { run_in_with_other_mark(tabs); });
+  ASSERT_TRUE(preview_idle());
+  const std::string shown = preview_text();
+  EXPECT_TRUE(journey::contains(shown, "fruit, 3; red, 5;\u00a0see also Pears")) << shown;
+  EXPECT_TRUE(journey::contains(shown, "plums, 4;\u00a0see also Pears")) << shown;
+
+  const std::vector<std::string> files = export_files();
+  EXPECT_TRUE(journey::contains(files[0], "fruit, 3; red, 5; see also Pears")) << files[0];
+  EXPECT_TRUE(journey::contains(files[0], "plums, 4; see also Pears")) << files[0];
+  EXPECT_TRUE(journey::contains(files[1], "fruit, 3; red, 5; {\\cs24 \\i see also} Pears")) << files[1];
+  EXPECT_TRUE(journey::contains(files[2], "fruit, 3; red, 5; see also Pears")) << files[2];
+}
+
+// Placed as a sub-heading, the see-also of a run-in heading follows the "; " after its locators:
+// the indexer's mark is not written a second time in front of it.
+TEST_F(RunInSeeAlsoJourney, RunInSeeAlsoAsASubHeadingIsNotMarkedTwice) {
+  start();
+  save_cards("fruit#3\nfruit>red#5\nfruit+Pears\nPears#2");
+  settings([&](const std::string& tabs) {
+    run_in_with_other_mark(tabs);
+    click(corvane::options_widget("subhead_radio"));
+  });
+  ASSERT_TRUE(preview_idle());
+  const std::string shown = preview_text();
+  EXPECT_TRUE(journey::contains(shown, "fruit, 3;\u00a0see also Pears; red, 5")) << shown;
+
+  const std::vector<std::string> files = export_files();
+  EXPECT_TRUE(journey::contains(files[0], "fruit, 3; see also Pears; red, 5")) << files[0];
+  EXPECT_TRUE(journey::contains(files[1], "fruit, 3; {\\cs24 \\i see also} Pears; red, 5")) << files[1];
+  EXPECT_TRUE(journey::contains(files[2], "fruit, 3; see also Pears; red, 5")) << files[2];
+  for (const std::string& file : files) EXPECT_FALSE(journey::contains(file, "; ;")) << file;
+}
+
+// A run-in sub-heading's see-also, at the end where the settings put it by default, stays with
+// its sub-heading: the "; " before the next sub-heading follows it, in the preview as in the files.
+TEST_F(RunInSeeAlsoJourney, RunInSubHeadingKeepsItsSeeAlsoBeforeTheNextOne) {
+  start();
+  save_cards("plums#4\nplums>dried#6\nplums>dried+Apples\nplums>fresh#9\nApples#1");
+  settings([&](const std::string& tabs) {
+    click_tab(tabs, 0);  // Pages
+    click(corvane::options_widget("run_radio"));
+  });
+  ASSERT_TRUE(preview_idle());
+  const std::string shown = preview_text();
+  EXPECT_TRUE(journey::contains(shown, "plums, 4; dried, 6\u00a0(see also Apples); fresh, 9")) << shown;
+
+  const std::vector<std::string> files = export_files();
+  EXPECT_TRUE(journey::contains(files[0], "plums, 4; dried, 6 (see also Apples); fresh, 9")) << files[0];
+  EXPECT_TRUE(journey::contains(files[1], "plums, 4; dried, 6 ({\\cs24 \\i see also} Apples); fresh, 9"))
+      << files[1];
+  EXPECT_TRUE(journey::contains(files[2], "plums, 4; dried, 6 (see also Apples); fresh, 9")) << files[2];
+}
 
 }  // namespace

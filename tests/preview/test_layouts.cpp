@@ -118,6 +118,31 @@ TEST_F(Layouts, RunInHeadingWithoutLocators) {
                 "&#160;(<i>see also</i> <a href=\"#pears\">pears</a>)</p>\n" + runin_close);
 }
 
+// A sub-heading's see-also stays with its sub-heading, ahead of the "; " that leads on to the
+// next one, wherever it is placed; the last sub-heading's keeps its place after the locators.
+TEST_F(Layouts, RunInSubHeadingSeeAlsoStaysWithItsSubHeading) {
+  style = "runin";
+  std::vector<Entry> t = fruit();
+  t[0].subentries[0].also = "cherries";
+  const std::string phrase = "&#160;(<i>see also</i> <a href=\"#cherries\">cherries</a>)";
+  for (const char* p : {"end", "subhead", "afterpages"}) {
+    also_pos = p;
+    EXPECT_EQ(do_html_runin_preview({t[0]}),
+              runin_open + main_span("apple", "apple", "3") + "apple</span>, 3; " +
+                  sub_span("apple_red", "apple|red") + "red</span>, 5" + phrase + "; " +
+                  sub_span("apple_green", "apple|green") + "green</span>, 7</p>\n" + runin_close)
+        << p;
+  }
+  t = fruit();
+  t[0].subentries[1].also = "cherries";
+  also_pos = "end";
+  EXPECT_EQ(do_html_runin_preview({t[0]}),
+            runin_open + main_span("apple", "apple", "3") + "apple</span>, 3; " +
+                sub_span("apple_red", "apple|red") + "red</span>, 5; " +
+                sub_span("apple_green", "apple|green") + "green</span>, 7" + phrase + " </p>\n" +
+                runin_close);
+}
+
 TEST_F(Layouts, RunInSeeReference) {
   style = "runin";
   Entry e = rec("apple");
