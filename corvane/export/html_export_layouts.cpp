@@ -171,16 +171,23 @@ void do_html_runin(const std::vector<Entry>& entries, TextSink& ifile) {
       terminator = "";
     else if (i + 1 < n || children)
       terminator = "; ";
+    const bool before_terminator = xp::runin_also_before_terminator(e, also_pos, terminator);
+    if (before_terminator) {
+      // The blank that parts a run-in phrase from the heading after it gives way to the "; ".
+      std::string phrase = do_reference_html(e);
+      if (!phrase.empty() && phrase.back() == ' ') phrase.pop_back();
+      ifile.write(phrase);
+    }
     ifile.write(terminator);
 
-    if (also_pos == "subhead" && seealso) {
+    if (also_pos == "subhead" && seealso && !before_terminator) {
       ifile.write(do_reference_html(e));
       // As in the text and RTF run-in layouts: without it the reference runs into the first
       // subheading ("(see also fruit)green").
       if (children) ifile.write("; ");
     }
     if (children) do_html_runin(e.subentries, ifile);
-    if (also_pos == "end" && seealso) ifile.write(do_reference_html(e) + " ");
+    if (also_pos == "end" && seealso && !before_terminator) ifile.write(do_reference_html(e) + " ");
     const bool own_item = main_level || (num_levels == 3 && sub_level);
     if (own_item) ifile.write("</li>\n");
     if (i + 1 == n) {

@@ -52,7 +52,7 @@ std::string see_opening(const PhraseKind& k, const Entry& e, bool after_separato
   return "";
 }
 
-std::string seealso_opening(const PhraseKind& k, const Entry& e) {
+std::string seealso_opening(const PhraseKind& k, const Entry& e, bool preview) {
   if (k.second_of_pair && has(e.*k.partner)) return nbsp;
   // The record's sub-entries are never an empty list here, so both space tests agree.
   const bool space = style == "runin" || e.subentries.empty() || also_pos == "afterpages" ||
@@ -65,6 +65,12 @@ std::string seealso_opening(const PhraseKind& k, const Entry& e) {
     if (style == "runin" && num_levels == 3 && !e.subentries.empty() && also_pos == "end" &&
         !has(e.sub))
       return "";
+    // The exported list writes a phrase placed as a subheading after the "; " that closes the
+    // heading's own locators, which parts it already; the preview writes it before that "; ".
+    const bool three_level_main = num_levels == 3 && !has(e.sub);
+    if (!preview && style == "runin" && !e.subentries.empty() && also_pos == "subhead" &&
+        !three_level_main)
+      return "";
     return space ? also_other + nbsp : "";
   }
   return "";
@@ -76,7 +82,7 @@ std::string phrase(const PhraseKind& k, const Entry& e, bool preview, bool see_p
   const bool italic = see_pair ? see_italic : also_italic;
   const std::string& punct = see_pair ? see_punct : also_punct;
   const std::string marker = italic ? "_" : "";
-  std::string out = see_pair ? see_opening(k, e, after_separator) : seealso_opening(k, e);
+  std::string out = see_pair ? see_opening(k, e, after_separator) : seealso_opening(k, e, preview);
   out += marker + (cap == "uc" ? k.tag_uc : k.tag_lc) + marker;
   out += links(e.*k.target, preview);
   if (punct == "parens" && (k.second_of_pair || !has(e.*k.partner))) out += ")";

@@ -229,6 +229,30 @@ TEST_F(HtmlLayouts, RuninLayout) {
                                     ", " + P(red()) + "; " + H(green()) + ", " + P(green()) +
                                     "</li>\n" + close);
 
+  // A subheading's see-also, at the end or as a subheading, stays with that subheading, ahead of
+  // the "; " that leads on to the next; the blank after the phrase gives way to it.
+  for (const char* pos : {"end", "subhead"}) {
+    also_pos = pos;
+    const Entry red_also = E("Apples", "red").pages("5").also("Cherries");
+    const Entry with = E("Apples").pages("3").kids({red_also, green()});
+    std::string phrase = R(red_also);
+    if (!phrase.empty() && phrase.back() == ' ') phrase.pop_back();
+    EXPECT_EQ(runin({with}), open + runin_item + H(with) + ", " + P(with) + "; " + H(red_also) +
+                                 ", " + P(red_also) + phrase + "; " + H(green()) + ", " +
+                                 P(green()) + "</li>\n" + close)
+        << pos;
+  }
+  // With the Other mark, a heading's see-also placed as a subheading follows the "; " after its
+  // locators and takes no second mark.
+  also_pos = "subhead";
+  also_punct = "other";
+  also_other = ";";
+  const Entry fruit = E("Fruit").pages("3").also("Pears").kids({red(), green()});
+  const std::string fruit_out = runin({fruit});
+  EXPECT_NE(fruit_out.find(P(fruit) + "; <i>see also</i>"), std::string::npos) << fruit_out;
+  EXPECT_EQ(fruit_out.find("; ;"), std::string::npos) << fruit_out;
+  also_punct = "parens";
+
   // Letter headings: the first list keeps its run-in classes, later ones are list-column.
   also_pos = "end";
   secsep = "letter";
