@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "corvane/model/entry.h"
+#include "corvane/settings/settings.h"
 
 namespace re {
 struct Match;
@@ -88,6 +89,8 @@ struct ImportRead {
   std::optional<std::string> error1;   // the failure of the UTF-8 reading
   std::optional<std::string> error2;   // the failure of the second reading
   std::optional<std::string> not_text; // not_import_text of the bytes; nothing was decoded
+  // The lines came from the Latin-1 reading of bytes that are not UTF-8: the first such line.
+  std::optional<NonUtf8Line> latin1_line;
 };
 ImportRead read_import_file(const std::string& path);
 

@@ -1,6 +1,6 @@
 // File > Import of a Cindex XML file, as an indexer reaches it: the cards of its records fill the
 // edit pane and the preview shows them; a file with a fault anywhere leaves the pane as it was.
-// And the import of an MBK file that Lexmora wrote.
+// And the import of an MBK file that Lexmora wrote, and of files as Windows programs save them.
 #include <gtest/gtest.h>
 
 #include "corvane/shell/shell.h"
@@ -12,7 +12,25 @@ using journey::contains;
 using journey::Journey;
 namespace fs = std::filesystem;
 
-class CindexImport : public Journey {};
+class CindexImport : public Journey {
+ protected:
+  // The index book.lmx of these cards, with only the MBK format switched on, opened with Ctrl+O
+  // and exported into dir with Ctrl+R; gives the MBK file's path.
+  fs::path export_mbk(const std::string& cards) {
+    const fs::path book = dir / "book.lmx";
+    write(book, "!lexmora\n" + cards);
+    write(dir / "book_configs" / "book.cfg",
+          "export_mbk = yes\nexport_text = no\nexport_html = no\nexport_rtf = no\n");
+    start();
+    answer("tk_getOpenFile", book.string());
+    press("Control-o");
+    settle(50);
+    answer("tk_chooseDirectory", dir.string());
+    press("Control-r");
+    settle(100);
+    return dir / "book.mbk";
+  }
+};
 
 std::string record(const std::string& heading, const std::string& locator) {
   return "<record><field>" + heading + "</field><field class=\"locator\">" + locator +
@@ -160,20 +178,9 @@ TEST_F(CindexImport, TheScratchpadOfAnIndexImportedOverSaysItCannotBeSaved) {
 // with a note, stands before further pages; one typed in bold with an en dash comes back as the
 // bold range the index shows.
 TEST_F(CindexImport, AnMbkFileOfOursComesBackAsItsCards) {
-  const fs::path book = dir / "book.lmx";
-  write(book,
-        "!lexmora\nmix#12\nvi#5\nApples#3\nBananas#xii, iv-vi, 3\nBeans#ii\u2013iv, 8\n"
-        "Cherries#*iv-vi*, 7\nDates#iv-vin, 2\nDates>dried#_ii-iv_, 9\nElderberries#*iv\u2013vi*, 6\n");
-  write(dir / "book_configs" / "book.cfg",
-        "export_mbk = yes\nexport_text = no\nexport_html = no\nexport_rtf = no\n");
-  start();
-  answer("tk_getOpenFile", book.string());
-  press("Control-o");
-  settle(50);
-  answer("tk_chooseDirectory", dir.string());
-  press("Control-r");
-  settle(100);
-  const fs::path mbk = dir / "book.mbk";
+  const fs::path mbk = export_mbk(
+      "mix#12\nvi#5\nApples#3\nBananas#xii, iv-vi, 3\nBeans#ii\u2013iv, 8\n"
+      "Cherries#*iv-vi*, 7\nDates#iv-vin, 2\nDates>dried#_ii-iv_, 9\nElderberries#*iv\u2013vi*, 6\n");
   ASSERT_TRUE(fs::exists(mbk)) << testing::PrintToString(messages());
   answer("tk_messageBox", "no");
   answer("tk_getOpenFile", mbk.string());
@@ -232,6 +239,42 @@ TEST_F(CindexImport, AUtf16FileIsRefusedAndTheIndexKept) {
       EXPECT_EQ(edit_text(), cards) << k.name;
       EXPECT_EQ(window_title(), title) << k.name;
     }
+}
+
+// A tab-separated file saved by a Windows program: UTF-8 with a byte-order mark. The mark is no
+// part of the first heading, which the preview shows once with the pages of both lines.
+TEST_F(CindexImport, AByteOrderMarkLeavesTheFirstHeadingAsTheOthers) {
+  start();
+  const fs::path file = dir / "received.tab";
+  write(file, "\xEF\xBB\xBFSmith\t\t\t12\r\nSmith\t\t\t15\r\nJones\t\t\t3\r\n");
+  answer("tk_getOpenFile", file.string());
+  menu({"File", "Import..."});
+  ASSERT_TRUE(wait_for([this] { return !edit_text().empty(); }));
+  EXPECT_EQ(edit_text(), "Smith#12\nSmith#15\nJones#3\n");
+  ASSERT_TRUE(preview_idle());
+  const std::string shown = preview_text();
+  EXPECT_TRUE(contains(shown, "Smith, 12, 15")) << shown;
+}
+
+// A file in a Windows code page is read as Latin-1, where its curly apostrophe becomes an
+// invisible control character: the user is told which line to check before the cards come in.
+TEST_F(CindexImport, AFileThatIsNotUtf8IsImportedWithAWarningNamingItsLine) {
+  start();
+  const fs::path file = dir / "received.tab";
+  write(file, "Jones\t\t\t3\nSmith\x92s law\t\t\t12\n");
+  answer("tk_getOpenFile", file.string());
+  menu({"File", "Import..."});
+  ASSERT_TRUE(wait_for([this] { return !edit_text().empty(); }));
+  EXPECT_EQ(edit_text(), "Jones#3\nSmith\u0092s law#12\n");
+  bool warned = false;
+  for (const journey::Box& b : boxes())
+    if (b.option("-title") == "Import" && b.option("-icon") == "warning") {
+      warned = true;
+      EXPECT_TRUE(contains(b.option("-message"), file.string() + " is not valid UTF-8 text. Line 2 "
+                                                 "is the first line that is not UTF-8"))
+          << b.option("-message");
+    }
+  EXPECT_TRUE(warned) << testing::PrintToString(messages());
 }
 
 }  // namespace
