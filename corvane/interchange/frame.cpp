@@ -33,11 +33,12 @@ const FrameValues& frame_of(std::string_view writer) {
 
 // The temporary file is opened first (the only guarded step), then the content is built, so a
 // file that cannot be written costs no work and leaves the writer state as it was.
-void run_frame(std::string_view writer, const std::function<std::string()>& content) {
+bool run_frame(std::string_view writer, const std::function<std::string()>& content) {
   const FrameValues& f = frame_of(writer);
   const std::string path = xp::export_file_path(f.writer, f.suffix);
-  if (xp::write_export_file(f.writer, path, content, f.log_text))
-    final_messages += std::string(f.label) + path + "\n";
+  if (!xp::write_export_file(f.writer, path, content, f.log_text)) return false;
+  final_messages += std::string(f.label) + path + "\n";
+  return true;
 }
 
 }  // namespace
@@ -55,7 +56,15 @@ void do_tabbed(const std::vector<Entry>& entries) {
 }
 
 void do_mbk(const std::vector<Entry>& entries) {
-  run_frame("do_mbk", [&] { return do_entries_to_mbk(entries); });
+  if (!run_frame("do_mbk", [&] { return do_entries_to_mbk(entries); })) return;
+  // TOLBRIN's codes cover Latin and Greek letters and some signs: a heading in another script
+  // reaches it as question marks, and the summary must not read as if nothing was lost.
+  const std::string uncoded = mbk_uncoded_warnings(entries);
+  if (uncoded.empty()) return;
+  messages += uncoded;
+  final_messages +=
+      "Characters that TOLBRIN has no code for were written as \"?\"; the Error Report names "
+      "their headings.\n";
 }
 
 void register_interchange_writers() {

@@ -51,6 +51,9 @@ std::string mbk_decorate(std::string_view str, bool heading = true, bool main = 
 std::string mbk_smallcaps(const re::Match& match);
 std::string mbk_multi(std::string_view pages);
 std::string do_entries_to_mbk(const std::vector<Entry>& entries);
+// One Error Report line for each heading, target or locator text that the MBK file gets with "?"
+// for characters TOLBRIN has no code for; empty when every character has one.
+std::string mbk_uncoded_warnings(const std::vector<Entry>& entries);
 
 // The four writers: export_path/<basename><suffix>, one line in final_messages each.
 void do_ixml(const std::vector<Entry>& entries);

@@ -277,4 +277,33 @@ TEST_F(CindexImport, AFileThatIsNotUtf8IsImportedWithAWarningNamingItsLine) {
   EXPECT_TRUE(warned) << testing::PrintToString(messages());
 }
 
+// A heading in a script that TOLBRIN has no codes for reaches its file as question marks: the
+// export summary says so, and the Error Report names the heading.
+TEST_F(CindexImport, AnMbkExportSaysWhichHeadingsLostTheirCharacters) {
+  const fs::path mbk = export_mbk("Zo\u00eb#1\n\u041c\u043e\u0441\u043a\u0432\u0430#2\n");
+  ASSERT_TRUE(contains(read(mbk), "??????, 2")) << read(mbk);
+  const std::string summary = messages().back();
+  EXPECT_TRUE(contains(summary, "MBK index written to " + mbk.string())) << summary;
+  EXPECT_TRUE(contains(summary, "Characters that TOLBRIN has no code for were written as \"?\""))
+      << summary;
+  menu({"Tools", "Error Report"});
+  ASSERT_TRUE(open(corvane::error_dlog));
+  const std::string report = tk::call({*corvane::error_text, "get", "1.0", "end"});
+  EXPECT_TRUE(contains(report, "some characters of \"\u041c\u043e\u0441\u043a\u0432\u0430\""))
+      << report;
+  EXPECT_FALSE(contains(report, "Zo\u00eb")) << report;
+  EXPECT_FALSE(contains(report, "No problems were found")) << report;
+}
+
+// A heading that begins with a number gets a sort hint in the MBK file; read back, it is the
+// heading as typed, not one that sorts as "aaa1984".
+TEST_F(CindexImport, AnMbkFileOfOursGivesNumberHeadingsBack) {
+  const fs::path mbk = export_mbk("1984#3\n1984>3.5 mm#4\nApples#5\n");
+  ASSERT_TRUE(fs::exists(mbk)) << testing::PrintToString(messages());
+  answer("tk_getOpenFile", mbk.string());
+  menu({"File", "Import..."});
+  ASSERT_TRUE(wait_for([this] { return contains(edit_text(), "Apples"); })) << edit_text();
+  EXPECT_EQ(edit_text(), "1984#3\n1984>3.5 mm#4\nApples#5\n");
+}
+
 }  // namespace
