@@ -14,13 +14,12 @@ namespace fs = std::filesystem;
 
 class CindexImport : public Journey {
  protected:
-  // The index book.lmx of these cards, with only the MBK format switched on, opened with Ctrl+O
-  // and exported into dir with Ctrl+R; gives the MBK file's path.
-  fs::path export_mbk(const std::string& cards) {
+  // The index book.lmx of these cards and settings, opened with Ctrl+O and exported into dir
+  // with Ctrl+R.
+  void export_book(const std::string& cards, const std::string& settings) {
     const fs::path book = dir / "book.lmx";
     write(book, "!lexmora\n" + cards);
-    write(dir / "book_configs" / "book.cfg",
-          "export_mbk = yes\nexport_text = no\nexport_html = no\nexport_rtf = no\n");
+    write(dir / "book_configs" / "book.cfg", settings);
     start();
     answer("tk_getOpenFile", book.string());
     press("Control-o");
@@ -28,6 +27,10 @@ class CindexImport : public Journey {
     answer("tk_chooseDirectory", dir.string());
     press("Control-r");
     settle(100);
+  }
+  // The same with only the MBK format switched on; gives the MBK file's path.
+  fs::path export_mbk(const std::string& cards) {
+    export_book(cards, "export_mbk = yes\nexport_text = no\nexport_html = no\nexport_rtf = no\n");
     return dir / "book.mbk";
   }
 };
@@ -304,6 +307,19 @@ TEST_F(CindexImport, AnMbkFileOfOursGivesNumberHeadingsBack) {
   menu({"File", "Import..."});
   ASSERT_TRUE(wait_for([this] { return contains(edit_text(), "Apples"); })) << edit_text();
   EXPECT_EQ(edit_text(), "1984#3\n1984>3.5 mm#4\nApples#5\n");
+}
+
+// The plain-text export writes a roman page range with an en dash; imported again, the range is
+// a locator of its heading, not a part of the heading's text.
+TEST_F(CindexImport, APlainTextFileOfOursGivesRomanRangesBack) {
+  export_book("Preface#iv-ix, xii\nPreface>notes#ii-iv, 3\nApples#5\n",
+              "export_text = yes\nexport_html = no\nexport_rtf = no\n");
+  const fs::path text = dir / "book.txt";
+  ASSERT_TRUE(contains(read(text), "Preface, iv\u2013ix, xii")) << read(text);
+  answer("tk_getOpenFile", text.string());
+  menu({"File", "Import..."});
+  ASSERT_TRUE(wait_for([this] { return contains(edit_text(), "Apples"); })) << edit_text();
+  EXPECT_EQ(edit_text(), "Apples#5\nPreface#iv-ix,xii\nPreface>notes#ii-iv,3\n");
 }
 
 }  // namespace
