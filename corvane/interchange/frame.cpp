@@ -41,6 +41,22 @@ bool run_frame(std::string_view writer, const std::function<std::string()>& cont
   return true;
 }
 
+// What a file could not take, as warnings in the Error Report and one summary line that points
+// to them: an export must not read as if nothing was lost.
+void report(const std::string& warnings, const std::string& summary) {
+  if (warnings.empty()) return;
+  messages += warnings;
+  final_messages += summary + "\n";
+}
+
+// A heading with both a see and a see under reference, or both see also kinds, keeps only the
+// first in these files.
+void report_left_out(const std::vector<Entry>& entries, const std::string& file) {
+  report(left_out_references(entries, file),
+         "References that the " + file + " has no room for were left out; the Error Report "
+         "names them.");
+}
+
 }  // namespace
 
 void do_ixml(const std::vector<Entry>& entries) {
@@ -48,23 +64,23 @@ void do_ixml(const std::vector<Entry>& entries) {
 }
 
 void do_sky8(const std::vector<Entry>& entries) {
-  run_frame("do_sky8", [&] { return do_entries_to_sky8(entries); });
+  if (run_frame("do_sky8", [&] { return do_entries_to_sky8(entries); }))
+    report_left_out(entries, "SKY Index file");
 }
 
 void do_tabbed(const std::vector<Entry>& entries) {
-  run_frame("do_tabbed", [&] { return do_entries_to_tabbed(entries); });
+  if (run_frame("do_tabbed", [&] { return do_entries_to_tabbed(entries); }))
+    report_left_out(entries, "tab-separated file");
 }
 
 void do_mbk(const std::vector<Entry>& entries) {
   if (!run_frame("do_mbk", [&] { return do_entries_to_mbk(entries); })) return;
+  report_left_out(entries, "MBK file");
   // TOLBRIN's codes cover Latin and Greek letters and some signs: a heading in another script
-  // reaches it as question marks, and the summary must not read as if nothing was lost.
-  const std::string uncoded = mbk_uncoded_warnings(entries);
-  if (uncoded.empty()) return;
-  messages += uncoded;
-  final_messages +=
-      "Characters that TOLBRIN has no code for were written as \"?\"; the Error Report names "
-      "their headings.\n";
+  // reaches it as question marks.
+  report(mbk_uncoded_warnings(entries),
+         "Characters that TOLBRIN has no code for were written as \"?\"; the Error Report names "
+         "their headings.");
 }
 
 void register_interchange_writers() {

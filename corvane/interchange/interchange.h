@@ -54,6 +54,10 @@ std::string do_entries_to_mbk(const std::vector<Entry>& entries);
 // One Error Report line for each heading, target or locator text that the MBK file gets with "?"
 // for characters TOLBRIN has no code for; empty when every character has one.
 std::string mbk_uncoded_warnings(const std::vector<Entry>& entries);
+// The SKY Index, tab-separated and MBK files have one line for a heading's pages or see
+// reference and one for its see also reference: one Error Report line for each reference that
+// the writer of file (named in the lines) leaves out for want of room; empty when none is.
+std::string left_out_references(const std::vector<Entry>& entries, const std::string& file);
 
 // The four writers: export_path/<basename><suffix>, one line in final_messages each.
 void do_ixml(const std::vector<Entry>& entries);

@@ -322,4 +322,31 @@ TEST_F(CindexImport, APlainTextFileOfOursGivesRomanRangesBack) {
   EXPECT_EQ(edit_text(), "Apples#5\nPreface#iv-ix,xii\nPreface>notes#ii-iv,3\n");
 }
 
+// A heading with see also and see also under references, or see and see under ones, has one
+// line for each kind in the SKY Index and tab-separated files: the summary says what was left
+// out, and the Error Report names it.
+TEST_F(CindexImport, ExportsSayWhichReferencesTheyHadNoRoomFor) {
+  export_book("Apples#3\nApples+Pears\nApples<<Orchards\nQuince=Fruit\nQuince<Trees\nPears#4\n"
+              "Orchards#5\nFruit#6\nTrees#7\n",
+              "export_sky8 = yes\nexport_tabbed = yes\nexport_text = no\nexport_html = no\n"
+              "export_rtf = no\n");
+  ASSERT_TRUE(contains(read(dir / "book.tab"), "Apples\t\t\tsee also Pears"))
+      << read(dir / "book.tab");
+  EXPECT_FALSE(contains(read(dir / "book.tab"), "see also under")) << read(dir / "book.tab");
+  const std::string summary = messages().back();
+  for (const char* file : {"SKY Index file", "tab-separated file"})
+    EXPECT_TRUE(contains(summary, std::string("References that the ") + file +
+                                      " has no room for were left out"))
+        << summary;
+  menu({"Tools", "Error Report"});
+  ASSERT_TRUE(open(corvane::error_dlog));
+  const std::string report = tk::call({*corvane::error_text, "get", "1.0", "end"});
+  EXPECT_TRUE(contains(report, "\"see also under Orchards\" of \"Apples\" is left out of the "
+                               "tab-separated file"))
+      << report;
+  EXPECT_TRUE(contains(report, "\"see under Trees\" of \"Quince\" is left out of the SKY Index "
+                               "file"))
+      << report;
+}
+
 }  // namespace
