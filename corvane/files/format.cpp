@@ -45,35 +45,10 @@ std::optional<std::string> read_bytes(const std::string& path, std::string* erro
   return bytes;
 }
 
-struct BadLine {
-  std::size_t number;
-  std::string bytes;
-};
-
-// The first line (LF, CR LF or CR ended) that is not valid UTF-8.
-std::optional<BadLine> first_non_utf8_line(std::string_view bytes) {
-  std::size_t number = 1, start = 0;
-  while (start <= bytes.size()) {
-    std::size_t end = bytes.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) end = bytes.size();
-    std::string_view line = bytes.substr(start, end - start);
-    if (!text::is_valid_utf8(line)) return BadLine{number, std::string(line)};
-    if (end == bytes.size()) break;
-    start = end + ((bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n') ? 2 : 1);
-    ++number;
-  }
-  return std::nullopt;
-}
-
 }  // namespace
 
 std::string latin1_fallback_message(const std::string& path, const InputRead& read) {
-  std::string line = read.latin1_line_text;
-  if (line.size() > 200) line = line.substr(0, 200) + "...";
-  return "The file " + path + " is not valid UTF-8 text. Line " +
-         std::to_string(read.latin1_line.value_or(0)) + " is the first line that is not UTF-8:\n" +
-         line + "\nThe file was read as ISO-8859-1, so some characters may be wrong. Check the text "
-         "before you save it.";
+  return latin1_reading_message(path, {read.latin1_line.value_or(0), read.latin1_line_text});
 }
 
 std::string platform_line_ends(std::string_view text) {
@@ -99,9 +74,9 @@ InputRead read_input_file(const std::string& path) {
     while (good < bytes->size() && static_cast<unsigned char>((*bytes)[good]) < 0x80) ++good;
     why = "'utf-8' codec can't decode the bytes at position " + std::to_string(good) +
           ": invalid UTF-8";
-    if (std::optional<BadLine> bad = first_non_utf8_line(*bytes)) {
+    if (std::optional<NonUtf8Line> bad = first_non_utf8_line(*bytes)) {
       r.latin1_line = bad->number;
-      r.latin1_line_text = text::latin1_to_utf8(bad->bytes);
+      r.latin1_line_text = bad->text;
     }
   }
   r.error1 = why;

@@ -32,9 +32,11 @@ std::optional<std::string> read_bytes(const std::string& path, std::string& erro
 
 enum class Encoding { utf8, latin1 };
 
-// not_text is set when the bytes were refused before any decoding.
+// not_text is set when the bytes were refused before any decoding. A Latin-1 reading puts the
+// first line that is not UTF-8 into *non_utf8, for the user to check.
 std::optional<Lines> read_as(const std::string& path, Encoding enc, std::string& error,
-                             std::optional<std::string>& not_text) {
+                             std::optional<std::string>& not_text,
+                             std::optional<NonUtf8Line>* non_utf8 = nullptr) {
   std::optional<std::string> bytes = read_bytes(path, error);
   if (!bytes) return std::nullopt;
   if ((not_text = not_import_text(*bytes))) return std::nullopt;
@@ -45,6 +47,7 @@ std::optional<Lines> read_as(const std::string& path, Encoding enc, std::string&
     }
     return split_import_lines(*bytes);
   }
+  if (non_utf8) *non_utf8 = first_non_utf8_line(*bytes);
   return split_import_lines(text::latin1_to_utf8(*bytes));
 }
 
@@ -115,7 +118,7 @@ ImportRead read_import_file(const std::string& path) {
   r.error1 = error;
   lg::error("do_import: Could not open file: " + path + " " + error);
   error.clear();
-  if (std::optional<Lines> l = read_as(path, Encoding::latin1, error, r.not_text)) {
+  if (std::optional<Lines> l = read_as(path, Encoding::latin1, error, r.not_text, &r.latin1_line)) {
     r.lines = std::move(*l);
     return r;
   }
@@ -152,10 +155,24 @@ std::optional<std::string> import_file(const std::string& path, const ImportUi& 
     if (open && open_index) open_index(path);
     return std::nullopt;
   }
+  // Windows programs often open a UTF-8 file with a byte-order mark. It is no text of the first
+  // record: left there, the first heading would differ from the same heading further down, and
+  // the index would show it twice.
+  if (text::starts_with(r.lines.front(), "\xEF\xBB\xBF")) r.lines.front().erase(0, 3);
   const std::string ext = std::filesystem::path(path).extension().string();
   const std::string lower = text::lower(ext);
-  for (const Reader& reader : readers())
-    if (lower == reader.extension) return reader.read(r.lines, ui);
+  for (const Reader& reader : readers()) {
+    if (lower != reader.extension) continue;
+    std::optional<std::string> cards = reader.read(r.lines, ui);
+    // Cards read from Latin-1 may hold wrong characters (a Windows quote becomes a control
+    // character): the user hears of it before the cards replace the pane, as at an open.
+    if (cards && r.latin1_line) {
+      const std::string note = latin1_reading_message(path, *r.latin1_line);
+      lg::warning("do_import: " + note);
+      if (ui.warning) ui.warning("Import", note);
+    }
+    return cards;
+  }
   if (ui.warning) ui.warning("Import", "Unknown file type \"" + ext + "\".");
   return std::nullopt;
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "corvane/model/entry.h"
+#include "corvane/settings/settings.h"
 
 namespace re {
 struct Match;
@@ -50,6 +51,13 @@ std::string mbk_decorate(std::string_view str, bool heading = true, bool main = 
 std::string mbk_smallcaps(const re::Match& match);
 std::string mbk_multi(std::string_view pages);
 std::string do_entries_to_mbk(const std::vector<Entry>& entries);
+// One Error Report line for each heading, target or locator text that the MBK file gets with "?"
+// for characters TOLBRIN has no code for; empty when every character has one.
+std::string mbk_uncoded_warnings(const std::vector<Entry>& entries);
+// The SKY Index, tab-separated and MBK files have one line for a heading's pages or see
+// reference and one for its see also reference: one Error Report line for each reference that
+// the writer of file (named in the lines) leaves out for want of room; empty when none is.
+std::string left_out_references(const std::vector<Entry>& entries, const std::string& file);
 
 // The four writers: export_path/<basename><suffix>, one line in final_messages each.
 void do_ixml(const std::vector<Entry>& entries);
@@ -88,6 +96,8 @@ struct ImportRead {
   std::optional<std::string> error1;   // the failure of the UTF-8 reading
   std::optional<std::string> error2;   // the failure of the second reading
   std::optional<std::string> not_text; // not_import_text of the bytes; nothing was decoded
+  // The lines came from the Latin-1 reading of bytes that are not UTF-8: the first such line.
+  std::optional<NonUtf8Line> latin1_line;
 };
 ImportRead read_import_file(const std::string& path);
 

@@ -1,5 +1,7 @@
 // The TOLBRIN MBK writer: comma-separated record lines whose fields carry TOLBRIN's style
 // toggles, sort hints, escapes and character codes.
+#include <algorithm>
+
 #include "corvane/interchange/interchange.h"
 #include "corvane/model/model.h"
 #include "corvane/settings/settings.h"
@@ -33,6 +35,37 @@ std::string mark_function_words(const std::string& s) {
   re::Match m = re::match(re::compiled(*fw_pat), s);
   if (!m || m.end(0) == 0) return s;
   return "{" + text::rtrim(m.group(0)) + "} " + s.substr(m.end(0));
+}
+
+bool has_tolbrin_code(char32_t c) {
+  return c < 128 || c == U'\u2013' || tolbrin_chars().count(text::from_cp(c)) > 0;
+}
+
+void note_uncoded(const std::optional<std::string>& field, std::vector<std::string>& seen,
+                  std::string& out) {
+  if (!present(field)) return;
+  const std::string& s = *field;
+  if (text::is_ascii(s)) return;
+  bool coded = true;
+  for (char32_t c : text::to_u32(s)) coded = coded && has_tolbrin_code(c);
+  if (coded || std::find(seen.begin(), seen.end(), s) != seen.end()) return;
+  seen.push_back(s);
+  out += "Warning: TOLBRIN has no code for some characters of \"" + s +
+         "\"; the MBK file has \"?\" in their place.\n";
+}
+
+void uncoded_in(const std::vector<Entry>& entries, std::vector<std::string>& seen,
+                std::string& out) {
+  for (const Entry& e : entries) {
+    for (const auto* level : {&e.main, &e.sub, &e.subsub}) note_uncoded(*level, seen, out);
+    // The fields the writer puts into the file, in its order of precedence.
+    if (present(e.pages))
+      note_uncoded(e.pages, seen, out);
+    else
+      note_uncoded(present(e.see) ? e.see : e.under, seen, out);
+    note_uncoded(present(e.also) ? e.also : e.alsounder, seen, out);
+    uncoded_in(e.subentries, seen, out);
+  }
 }
 
 std::string to_tolbrin_chars(const std::string& s) {
@@ -113,6 +146,13 @@ std::string mbk_multi(std::string_view pages) {
     }
   }
   return text::join(out, ",");
+}
+
+std::string mbk_uncoded_warnings(const std::vector<Entry>& entries) {
+  std::vector<std::string> seen;
+  std::string out;
+  uncoded_in(entries, seen, out);
+  return out;
 }
 
 std::string do_entries_to_mbk(const std::vector<Entry>& entries) {

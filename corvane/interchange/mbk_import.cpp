@@ -113,6 +113,10 @@ std::string mbk2lexmora(std::string_view str) {
     const char* repl;
   };
   static const Step toggles[] = {
+      // The writer's sort hint for a heading that opens with a number (its digits sorted behind
+      // "aaa", the number printed only) is the number again: read as mark-up, the card would
+      // sort and read as "aaa1984".
+      {R"(^~aaa([0-9]+)~\{(\1[0-9.,]*)\})", "\\2"},
       {"~!~", ""},
       {R"(\{\.\})", "."},
       {R"(\{,\})", ","},

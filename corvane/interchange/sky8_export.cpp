@@ -75,4 +75,29 @@ std::string do_entries_to_tabbed(const std::vector<Entry>& entries) {
   return out;
 }
 
+std::string left_out_references(const std::vector<Entry>& entries, const std::string& file) {
+  std::string out;
+  for (const Entry& e : entries) {
+    std::string heading = e.main.value_or("");
+    for (const auto* level : {&e.sub, &e.subsub})
+      if (present(*level)) heading += ", " + **level;
+    auto left_out = [&](const std::optional<std::string>& target, const char* phrase,
+                        const char* room) {
+      if (!present(target)) return;
+      out += "Warning: \"" + std::string(phrase) + *target + "\" of \"" + heading +
+             "\" is left out of the " + file + ", which has one " + room + " a heading.\n";
+    };
+    // The order of precedence of the writers: pages, see, see under; see also, see also under.
+    if (present(e.pages)) {
+      left_out(e.see, "see ", "line for the pages or see reference of");
+      left_out(e.under, "see under ", "line for the pages or see reference of");
+    } else if (present(e.see)) {
+      left_out(e.under, "see under ", "line for the pages or see reference of");
+    }
+    if (present(e.also)) left_out(e.alsounder, "see also under ", "see also line for");
+    out += left_out_references(e.subentries, file);
+  }
+  return out;
+}
+
 }  // namespace corvane

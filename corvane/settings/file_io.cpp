@@ -93,6 +93,29 @@ std::optional<std::string> unreadable_text_file(const std::string& path) {
   return std::nullopt;
 }
 
+std::optional<NonUtf8Line> first_non_utf8_line(std::string_view bytes) {
+  std::size_t number = 1, start = 0;
+  while (start <= bytes.size()) {
+    std::size_t end = bytes.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) end = bytes.size();
+    std::string_view line = bytes.substr(start, end - start);
+    if (!text::is_valid_utf8(line)) return NonUtf8Line{number, text::latin1_to_utf8(line)};
+    if (end == bytes.size()) break;
+    start = end + ((bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n') ? 2 : 1);
+    ++number;
+  }
+  return std::nullopt;
+}
+
+std::string latin1_reading_message(const std::string& path, const NonUtf8Line& line) {
+  std::string shown = line.text;
+  if (shown.size() > 200) shown = shown.substr(0, 200) + "...";
+  return "The file " + path + " is not valid UTF-8 text. Line " + std::to_string(line.number) +
+         " is the first line that is not UTF-8:\n" + shown +
+         "\nThe file was read as ISO-8859-1, so some characters may be wrong. Check the text "
+         "before you save it.";
+}
+
 std::optional<std::string> write_file_atomic(const std::string& path_in, std::string_view data) {
   if (path_in.empty() || path_in.find('\0') != std::string::npos)
     return std::string("Invalid file name");

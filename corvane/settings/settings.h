@@ -377,6 +377,17 @@ std::string too_large_reason(std::size_t limit);
 // read_regular_file says); none when there is no such file or it reads. A list that was read
 // from such a file never had its lines: writing the list over it would lose them.
 std::optional<std::string> unreadable_text_file(const std::string& path);
+// The first line (LF, CR LF or CR ended) of bytes that is not valid UTF-8: its number, from 1,
+// and its bytes read as ISO-8859-1. None when every line is UTF-8.
+struct NonUtf8Line {
+  std::size_t number;
+  std::string text;
+};
+std::optional<NonUtf8Line> first_non_utf8_line(std::string_view bytes);
+// The warning for a file read as ISO-8859-1 because that line is not UTF-8: it names the file
+// and the line, so that the user checks the text before a save writes the reinterpreted
+// characters back.
+std::string latin1_reading_message(const std::string& path, const NonUtf8Line& line);
 // Writes data to a temporary file in path's folder, flushes it to disk and renames it over path
 // (keeping an old file's permissions). No value on success; otherwise the system's error text,
 // and the old file is as it was. Every file the program saves goes through here.

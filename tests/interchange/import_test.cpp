@@ -1,4 +1,6 @@
 // The Import command's core: reading files, the line list, own index files, dispatch.
+#include <array>
+
 #include "tests/interchange/interchange_test_util.h"
 
 namespace corvane::testing {
@@ -65,7 +67,14 @@ TEST_F(ImportCore, Outcomes) {
   };
   std::vector<Case> cases = {
       {"INDEX.TXT", "Apples, 3\n", "Apples#3\n", {}},
-      {"latin.txt", "Caf\xE9, 3\n", "Caf\u00e9#3\n", {}},
+      {"latin.txt", "Apples, 2\nCaf\xE9, 3\n", "Apples#2\nCaf\u00e9#3\n",
+       {"warning|Import|The file " + d + "/latin.txt is not valid UTF-8 text. Line 2 is the first "
+        "line that is not UTF-8:\nCaf\u00e9, 3\nThe file was read as ISO-8859-1, so some "
+        "characters may be wrong. Check the text before you save it."}},
+      // A Latin-1 file that gives no card has nothing to check.
+      {"latin.tab", "Caf\xE9\n", std::nullopt,
+       {"warning|Lexmora|Did not detect tab-separated columns in the input. Please select a "
+        "tab-separated input file."}},
       {"empty.txt", "", std::nullopt, {"warning|Import|Could not open " + d + "/empty.txt\n"}},
       {"noext", "Apples, 3\n", std::nullopt, {"warning|Import|Unknown file type \"\"."}},
       {"x.DOC", "Apples, 3\n", std::nullopt, {"warning|Import|Unknown file type \".DOC\"."}},
@@ -82,6 +91,17 @@ TEST_F(ImportCore, Outcomes) {
       {"a.ixml", "<indexdata>\n<records><record><field>A</field></record></records></indexdata>",
        "A\n", {}},
   };
+  // A byte-order mark is no part of the first heading, which is the same as the next one's.
+  for (const auto& [name, bytes, cards] : std::vector<std::array<std::string, 3>>{
+           {"bom.txt", "Smith, 12\nSmith, 15\n", "Smith#12\nSmith#15\n"},
+           {"bom.tab", "Smith\t12\nSmith\t15\n", "Smith#12\nSmith#15\n"},
+           {"bom.txtsky8", "/b1Smith/b0\t12\n/b1Smith/b0\t15\n", "*Smith*#12\n*Smith*#15\n"},
+           {"bom.mbk", "Smith, 12\nSmith, 15\n", "Smith#12\nSmith#15\n"},
+           {"bom.ixml",
+            "<indexdata><records><record><field>Smith</field><field class=\"locator\">12"
+            "</field></record></records></indexdata>",
+            "Smith#12\n"}})
+    cases.push_back({name, "\xEF\xBB\xBF" + bytes, cards, {}});
   // A file of no text that the readers take is refused before any reader sees it.
   for (const char* name : {"u.txt", "u.tab", "u.txtsky8", "u.mbk", "u.ixml"})
     cases.push_back({name, utf16("Apples, 3\r\n"), std::nullopt,

@@ -173,10 +173,40 @@ TEST_F(Mbk, ImportTable) {
       {"Stra[eszett]e, 1", "Stra\u00dfe#1"},
       {"Stra[ESZETT]e, 1", "Stra[ESZETT]e#1"},
       {"e{[']}, 12", "\u00e9#12"},
+      // The writer's sort hint for a leading number gives the number back; text that only
+      // looks like it stays mark-up.
+      {"~aaa1984~{1984}, 3", "1984#3"},
+      {"~aaa3~{3.5} mm, 4", "3.5 mm#4"},
+      {"Novels, ~aaa1984~{1984} (novel), 5", "Novels>1984 (novel)#5"},
+      {"Novels, see ~aaa1984~{1984}", "Novels=1984"},
+      {"~aaa12~{13}, 6", "^aaa12^{13}#6"},
+      {"Plan ~aaa1~{1}, 7", "Plan ^aaa1^{1}#7"},
   };
   // A first record with a comma gets every case past the field check.
   for (const Case& c : cases)
     EXPECT_EQ(import("X, 0\n" + c.line + "\n"), "X#0\n" + c.card + "\n") << c.line;
+}
+
+TEST_F(Mbk, CharactersWithoutACodeAreNamed) {
+  const std::vector<Entry> tree = {
+      E("Zo\u00eb").pages("1"),  // coded
+      E("\u041c\u043e\u0441\u043a\u0432\u0430").pages("2").also("Russia")
+          .kids({E("\u041c\u043e\u0441\u043a\u0432\u0430", "Kremlin").pages("3")}),
+      E("e\u0301cole").pages("4"),
+      E("Music").see("\U0001D11E clef"),
+      E("Dashes").pages("5\u20136"),  // an en dash is written as a hyphen
+      E("Notes").pages("7").see("\u05e9\u05dc\u05d5\u05dd"),  // the see target is not written
+  };
+  const std::string mbk = do_entries_to_mbk(tree);
+  ASSERT_NE(mbk.find("??????, 2"), std::string::npos) << mbk;
+  EXPECT_EQ(mbk_uncoded_warnings(tree),
+            "Warning: TOLBRIN has no code for some characters of \"\u041c\u043e\u0441\u043a"
+            "\u0432\u0430\"; the MBK file has \"?\" in their place.\n"
+            "Warning: TOLBRIN has no code for some characters of \"e\u0301cole\"; the MBK file "
+            "has \"?\" in their place.\n"
+            "Warning: TOLBRIN has no code for some characters of \"\U0001D11E clef\"; the MBK "
+            "file has \"?\" in their place.\n");
+  EXPECT_EQ(mbk_uncoded_warnings({E("Zo\u00eb Stra\u00dfe").pages("1")}), "");
 }
 
 TEST_F(Mbk, ImportRefusals) {

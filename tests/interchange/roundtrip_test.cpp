@@ -63,11 +63,12 @@ TEST_F(RoundTrip, Mbk) {
       E("Smith, John").pages("*7*,_9_"),
       E("Zo\u00eb Stra\u00dfe").pages("1"),
       E("*Bold* word").pages("2"),
-      E("Preface").pages("iv-vi,xii,3").kids({E("Preface", "notes").pages("*ii-iv*,iv-vin,7")})};
+      E("Preface").pages("iv-vi,xii,3").kids({E("Preface", "notes").pages("*ii-iv*,iv-vin,7")}),
+      E("1984").pages("8").kids({E("1984", "3.5 mm").pages("9")})};
   EXPECT_EQ(through(do_entries_to_mbk(tree), false, 2),
             "Apples#12,15-18\nApples+Fruit\nApples>cooking#20\nFruit>tropical=Mangoes\n"
             "Smith, John#*7*,_9_\nZo\u00eb Stra\u00dfe#1\n*Bold* word#2\nPreface#iv-vi,xii,3\n"
-            "Preface>notes#*ii-iv*,iv-vin,7\n");
+            "Preface>notes#*ii-iv*,iv-vin,7\n1984#8\n1984>3.5 mm#9\n");
 }
 
 }  // namespace

@@ -50,6 +50,26 @@ TEST_F(Sky8, WhichLinesARecordWrites) {
   EXPECT_EQ(do_entries_to_sky8({}), "");
 }
 
+// What those lines have no room for is named, with the file it is left out of.
+TEST_F(Sky8, ReferencesLeftOutAreNamed) {
+  const std::vector<Entry> tree = {
+      E("A").pages("1").see("B"),
+      E("C").see("D").under("E"),
+      E("F").also("G").alsounder("H").kids({E("F", "f", "ff").under("I").pages("2")}),
+      E("J").under("K").also("L"),  // both written
+  };
+  EXPECT_EQ(left_out_references(tree, "SKY Index file"),
+            "Warning: \"see B\" of \"A\" is left out of the SKY Index file, which has one line "
+            "for the pages or see reference of a heading.\n"
+            "Warning: \"see under E\" of \"C\" is left out of the SKY Index file, which has one "
+            "line for the pages or see reference of a heading.\n"
+            "Warning: \"see also under H\" of \"F\" is left out of the SKY Index file, which has "
+            "one see also line for a heading.\n"
+            "Warning: \"see under I\" of \"F, f, ff\" is left out of the SKY Index file, which "
+            "has one line for the pages or see reference of a heading.\n");
+  EXPECT_EQ(left_out_references({E("J").under("K").also("L"), E("M").pages("3")}, "MBK file"), "");
+}
+
 TEST_F(Sky8, Sky8Decorate) {
   struct Case {
     std::string in, out;

@@ -27,6 +27,10 @@ TEST(TextImport, Cases) {
       {"seeds", "Seeds, 12\n", "Seeds#12\n"},
       {"roman locators", "Preface, xii, 3\n", "Preface#xii,3\n"},
       {"roman-looking word", "apples, civil\n", "apples#civil\n"},
+      // A roman range ends the heading as a single roman page does, at every level.
+      {"roman range", "Preface, iv\u2013ix, xii\n\tnotes, ii-iv\n\t\tfirst, v\u2013vi, 3\n",
+       "Preface#iv-ix,xii\nPreface>notes#ii-iv\nPreface>notes>first#v-vi,3\n"},
+      {"roman range then a page", "Preface, iv-vi, 3\n", "Preface#iv-vi,3\n"},
       {"annotations", "Apples, 12n, 15 passim.\n", "Apples#12n,15 passim\n"},
       {"sub-sub without sub", "Apples\n\t\tdark, 9\n", "Apples#9\n"},
       {"blank line is an empty main", "Apples\n\n\tpears, 14\n", ">pears#14\n"},

@@ -1,6 +1,6 @@
 // File > Import of a Cindex XML file, as an indexer reaches it: the cards of its records fill the
 // edit pane and the preview shows them; a file with a fault anywhere leaves the pane as it was.
-// And the import of an MBK file that Lexmora wrote.
+// And the import of an MBK file that Lexmora wrote, and of files as Windows programs save them.
 #include <gtest/gtest.h>
 
 #include "corvane/shell/shell.h"
@@ -12,7 +12,28 @@ using journey::contains;
 using journey::Journey;
 namespace fs = std::filesystem;
 
-class CindexImport : public Journey {};
+class CindexImport : public Journey {
+ protected:
+  // The index book.lmx of these cards and settings, opened with Ctrl+O and exported into dir
+  // with Ctrl+R.
+  void export_book(const std::string& cards, const std::string& settings) {
+    const fs::path book = dir / "book.lmx";
+    write(book, "!lexmora\n" + cards);
+    write(dir / "book_configs" / "book.cfg", settings);
+    start();
+    answer("tk_getOpenFile", book.string());
+    press("Control-o");
+    settle(50);
+    answer("tk_chooseDirectory", dir.string());
+    press("Control-r");
+    settle(100);
+  }
+  // The same with only the MBK format switched on; gives the MBK file's path.
+  fs::path export_mbk(const std::string& cards) {
+    export_book(cards, "export_mbk = yes\nexport_text = no\nexport_html = no\nexport_rtf = no\n");
+    return dir / "book.mbk";
+  }
+};
 
 std::string record(const std::string& heading, const std::string& locator) {
   return "<record><field>" + heading + "</field><field class=\"locator\">" + locator +
@@ -160,20 +181,9 @@ TEST_F(CindexImport, TheScratchpadOfAnIndexImportedOverSaysItCannotBeSaved) {
 // with a note, stands before further pages; one typed in bold with an en dash comes back as the
 // bold range the index shows.
 TEST_F(CindexImport, AnMbkFileOfOursComesBackAsItsCards) {
-  const fs::path book = dir / "book.lmx";
-  write(book,
-        "!lexmora\nmix#12\nvi#5\nApples#3\nBananas#xii, iv-vi, 3\nBeans#ii\u2013iv, 8\n"
-        "Cherries#*iv-vi*, 7\nDates#iv-vin, 2\nDates>dried#_ii-iv_, 9\nElderberries#*iv\u2013vi*, 6\n");
-  write(dir / "book_configs" / "book.cfg",
-        "export_mbk = yes\nexport_text = no\nexport_html = no\nexport_rtf = no\n");
-  start();
-  answer("tk_getOpenFile", book.string());
-  press("Control-o");
-  settle(50);
-  answer("tk_chooseDirectory", dir.string());
-  press("Control-r");
-  settle(100);
-  const fs::path mbk = dir / "book.mbk";
+  const fs::path mbk = export_mbk(
+      "mix#12\nvi#5\nApples#3\nBananas#xii, iv-vi, 3\nBeans#ii\u2013iv, 8\n"
+      "Cherries#*iv-vi*, 7\nDates#iv-vin, 2\nDates>dried#_ii-iv_, 9\nElderberries#*iv\u2013vi*, 6\n");
   ASSERT_TRUE(fs::exists(mbk)) << testing::PrintToString(messages());
   answer("tk_messageBox", "no");
   answer("tk_getOpenFile", mbk.string());
@@ -232,6 +242,111 @@ TEST_F(CindexImport, AUtf16FileIsRefusedAndTheIndexKept) {
       EXPECT_EQ(edit_text(), cards) << k.name;
       EXPECT_EQ(window_title(), title) << k.name;
     }
+}
+
+// A tab-separated file saved by a Windows program: UTF-8 with a byte-order mark. The mark is no
+// part of the first heading, which the preview shows once with the pages of both lines.
+TEST_F(CindexImport, AByteOrderMarkLeavesTheFirstHeadingAsTheOthers) {
+  start();
+  const fs::path file = dir / "received.tab";
+  write(file, "\xEF\xBB\xBFSmith\t\t\t12\r\nSmith\t\t\t15\r\nJones\t\t\t3\r\n");
+  answer("tk_getOpenFile", file.string());
+  menu({"File", "Import..."});
+  ASSERT_TRUE(wait_for([this] { return !edit_text().empty(); }));
+  EXPECT_EQ(edit_text(), "Smith#12\nSmith#15\nJones#3\n");
+  ASSERT_TRUE(preview_idle());
+  const std::string shown = preview_text();
+  EXPECT_TRUE(contains(shown, "Smith, 12, 15")) << shown;
+}
+
+// A file in a Windows code page is read as Latin-1, where its curly apostrophe becomes an
+// invisible control character: the user is told which line to check before the cards come in.
+TEST_F(CindexImport, AFileThatIsNotUtf8IsImportedWithAWarningNamingItsLine) {
+  start();
+  const fs::path file = dir / "received.tab";
+  write(file, "Jones\t\t\t3\nSmith\x92s law\t\t\t12\n");
+  answer("tk_getOpenFile", file.string());
+  menu({"File", "Import..."});
+  ASSERT_TRUE(wait_for([this] { return !edit_text().empty(); }));
+  EXPECT_EQ(edit_text(), "Jones#3\nSmith\u0092s law#12\n");
+  bool warned = false;
+  for (const journey::Box& b : boxes())
+    if (b.option("-title") == "Import" && b.option("-icon") == "warning") {
+      warned = true;
+      EXPECT_TRUE(contains(b.option("-message"), file.string() + " is not valid UTF-8 text. Line 2 "
+                                                 "is the first line that is not UTF-8"))
+          << b.option("-message");
+    }
+  EXPECT_TRUE(warned) << testing::PrintToString(messages());
+}
+
+// A heading in a script that TOLBRIN has no codes for reaches its file as question marks: the
+// export summary says so, and the Error Report names the heading.
+TEST_F(CindexImport, AnMbkExportSaysWhichHeadingsLostTheirCharacters) {
+  const fs::path mbk = export_mbk("Zo\u00eb#1\n\u041c\u043e\u0441\u043a\u0432\u0430#2\n");
+  ASSERT_TRUE(contains(read(mbk), "??????, 2")) << read(mbk);
+  const std::string summary = messages().back();
+  EXPECT_TRUE(contains(summary, "MBK index written to " + mbk.string())) << summary;
+  EXPECT_TRUE(contains(summary, "Characters that TOLBRIN has no code for were written as \"?\""))
+      << summary;
+  menu({"Tools", "Error Report"});
+  ASSERT_TRUE(open(corvane::error_dlog));
+  const std::string report = tk::call({*corvane::error_text, "get", "1.0", "end"});
+  EXPECT_TRUE(contains(report, "some characters of \"\u041c\u043e\u0441\u043a\u0432\u0430\""))
+      << report;
+  EXPECT_FALSE(contains(report, "Zo\u00eb")) << report;
+  EXPECT_FALSE(contains(report, "No problems were found")) << report;
+}
+
+// A heading that begins with a number gets a sort hint in the MBK file; read back, it is the
+// heading as typed, not one that sorts as "aaa1984".
+TEST_F(CindexImport, AnMbkFileOfOursGivesNumberHeadingsBack) {
+  const fs::path mbk = export_mbk("1984#3\n1984>3.5 mm#4\nApples#5\n");
+  ASSERT_TRUE(fs::exists(mbk)) << testing::PrintToString(messages());
+  answer("tk_getOpenFile", mbk.string());
+  menu({"File", "Import..."});
+  ASSERT_TRUE(wait_for([this] { return contains(edit_text(), "Apples"); })) << edit_text();
+  EXPECT_EQ(edit_text(), "1984#3\n1984>3.5 mm#4\nApples#5\n");
+}
+
+// The plain-text export writes a roman page range with an en dash; imported again, the range is
+// a locator of its heading, not a part of the heading's text.
+TEST_F(CindexImport, APlainTextFileOfOursGivesRomanRangesBack) {
+  export_book("Preface#iv-ix, xii\nPreface>notes#ii-iv, 3\nApples#5\n",
+              "export_text = yes\nexport_html = no\nexport_rtf = no\n");
+  const fs::path text = dir / "book.txt";
+  ASSERT_TRUE(contains(read(text), "Preface, iv\u2013ix, xii")) << read(text);
+  answer("tk_getOpenFile", text.string());
+  menu({"File", "Import..."});
+  ASSERT_TRUE(wait_for([this] { return contains(edit_text(), "Apples"); })) << edit_text();
+  EXPECT_EQ(edit_text(), "Apples#5\nPreface#iv-ix,xii\nPreface>notes#ii-iv,3\n");
+}
+
+// A heading with see also and see also under references, or see and see under ones, has one
+// line for each kind in the SKY Index and tab-separated files: the summary says what was left
+// out, and the Error Report names it.
+TEST_F(CindexImport, ExportsSayWhichReferencesTheyHadNoRoomFor) {
+  export_book("Apples#3\nApples+Pears\nApples<<Orchards\nQuince=Fruit\nQuince<Trees\nPears#4\n"
+              "Orchards#5\nFruit#6\nTrees#7\n",
+              "export_sky8 = yes\nexport_tabbed = yes\nexport_text = no\nexport_html = no\n"
+              "export_rtf = no\n");
+  ASSERT_TRUE(contains(read(dir / "book.tab"), "Apples\t\t\tsee also Pears"))
+      << read(dir / "book.tab");
+  EXPECT_FALSE(contains(read(dir / "book.tab"), "see also under")) << read(dir / "book.tab");
+  const std::string summary = messages().back();
+  for (const char* file : {"SKY Index file", "tab-separated file"})
+    EXPECT_TRUE(contains(summary, std::string("References that the ") + file +
+                                      " has no room for were left out"))
+        << summary;
+  menu({"Tools", "Error Report"});
+  ASSERT_TRUE(open(corvane::error_dlog));
+  const std::string report = tk::call({*corvane::error_text, "get", "1.0", "end"});
+  EXPECT_TRUE(contains(report, "\"see also under Orchards\" of \"Apples\" is left out of the "
+                               "tab-separated file"))
+      << report;
+  EXPECT_TRUE(contains(report, "\"see under Trees\" of \"Quince\" is left out of the SKY Index "
+                               "file"))
+      << report;
 }
 
 }  // namespace
