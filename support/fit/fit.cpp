@@ -57,7 +57,11 @@ void grow_one(const std::string& w) {
   }
   if (!text_classes.count(cls)) return;
   const int width = to_int(cget(w, "-width"));
-  if (width <= 0 || !cget(w, "-image").empty() || !cget(w, "-bitmap").empty()) return;
+  // An option menu of no set width is as wide as its current choice, and a longer one picked
+  // later would outgrow the window: it takes the width of its widest choice from the start.
+  const bool option_menu = cls == "Menubutton" && width == 0 && !cget(w, "-menu").empty();
+  if ((width <= 0 && !option_menu) || !cget(w, "-image").empty() || !cget(w, "-bitmap").empty())
+    return;
   const std::string font = cget(w, "-font");
   int need = 0;
   for (const std::string& t : texts_of(w, cls)) need = std::max(need, text_chars(font, t));

@@ -261,6 +261,33 @@ TEST_F(WindowsFit, TheGroupDialogsAndPalette) {
   check(corvane::groups_popup, "group_add_palette");
 }
 
+// A long group name picked in Delete Group shows whole: the choice is as wide as its widest
+// name from the start, so the window that holds it need not grow when a long one is picked.
+TEST_F(WindowsFit, DeleteGroupShowsALongGroupNameWhenItIsPicked) {
+  start_with_cards();
+  const std::string long_name =
+      "Fruits of the tropical and subtropical regions of the southern hemisphere";
+  for (const std::string& name : {std::string("Fruit"), long_name}) {
+    click_menu({"Groups", "New Group..."});
+    ASSERT_TRUE(open(corvane::new_group_dlog));
+    focus_on(*corvane::new_group_dlog + ".row.entry");
+    type(name);
+    press("Return");
+    ASSERT_TRUE(wait_for([] { return !open(corvane::new_group_dlog); }));
+  }
+  click_menu({"Groups", "Delete Group..."});
+  check(corvane::delete_group_dlog, "group_delete_first_name");
+  const std::string choice = *corvane::delete_group_dlog + ".row.choice";
+  const auto shown = [&] { return tk::get_var(gui::option(choice, "-textvariable")).value_or(""); };
+  ASSERT_EQ(shown(), "Fruit");
+  // The long name picked from the choice's menu.
+  const std::string names = gui::option(choice, "-menu");
+  tk::call({names, "invoke", "1"});
+  gui::pump();
+  ASSERT_EQ(shown(), long_name);
+  check(corvane::delete_group_dlog, "group_delete_long_name");
+}
+
 TEST_F(WindowsFit, TheHighlightPalettes) {
   start_with_cards();
   click_text(corvane::input_text, "1.2");

@@ -61,10 +61,18 @@ TEST_F(Fit, AnOptionMenuHoldsItsWidestChoiceAndAVariableTextCounts) {
   tk::call({".t.menu", "configure", "-width", "10"});
   tk::set_var("::fit_test_label", "A label that shows a variable's text");
   tk::call({"label", ".t.var", "-textvariable", "::fit_test_label", "-width", "4"});
-  tk::call({"pack", ".t.menu", ".t.var"});
+  // One left at no width would follow its choice, and outgrow its window when a long one is
+  // picked.
+  tk::set_var("::fit_test_group", "Fruit");
+  tk::call({"tk_optionMenu", ".t.free", "::fit_test_group", "Fruit",
+            "Fruits of the tropical regions of the southern hemisphere"});
+  tk::call({"pack", ".t.menu", ".t.var", ".t.free"});
   fit::grow_to_text(".t");
   EXPECT_GE(width_of(".t.menu"),
             fit::text_chars(gui::option(".t.menu", "-font"), "ISO/IEC-8859-1 (Western Europe)"));
+  EXPECT_GE(width_of(".t.free"),
+            fit::text_chars(gui::option(".t.free", "-font"),
+                            "Fruits of the tropical regions of the southern hemisphere"));
   EXPECT_GE(width_of(".t.var"), fit::text_chars(gui::option(".t.var", "-font"),
                                                 "A label that shows a variable's text"));
 }
