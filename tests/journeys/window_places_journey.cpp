@@ -113,6 +113,19 @@ class WindowPlacesJourney : public Journey {
     }
   }
 
+  // Opens a window by its menu entry from the edit pane and gives its path once it is on the
+  // screen ("" when it did not open).
+  std::string open_from_menu(const std::vector<std::string>& path, const corvane::Handle& handle) {
+    focus_on(corvane::input_text);
+    menu(path);
+    shown(handle);
+    return open(handle) ? *handle : "";
+  }
+  void close_window(const std::string& w) {
+    tk::call({"destroy", w});
+    settle(200);
+  }
+
   // Waits until the window that the handle names is on the screen and the manager has done with
   // it, then gives where the user sees it.
   Seen shown(const corvane::Handle& handle) {
@@ -218,18 +231,14 @@ TEST_F(WindowPlacesJourney, DialogsCentredOnTheMainWindowAreCentredAtTheSizeThey
   const int middle = winfo("rootx", ".") + winfo("width", ".") / 2;
   const int level = winfo("rooty", ".") + winfo("height", ".") / 2;
   for (const CentredDialog& c : centred_dialogs) {
-    focus_on(corvane::input_text);
-    menu(c.path);
-    shown(*c.handle);
-    ASSERT_TRUE(open(*c.handle)) << c.path.back();
-    const std::string w = **c.handle;
+    const std::string w = open_from_menu(c.path, *c.handle);
+    ASSERT_FALSE(w.empty()) << c.path.back();
     EXPECT_LE(std::abs(winfo("rootx", w) + winfo("width", w) / 2 - middle), 1)
         << c.path.back() << " at " << tk::call({"wm", "geometry", w});
     EXPECT_LE(std::abs(winfo("rooty", w) + winfo("height", w) / 2 - level), 1)
         << c.path.back() << " at " << tk::call({"wm", "geometry", w}) << ", the main window at "
         << tk::call({"wm", "geometry", "."});
-    tk::call({"destroy", w});
-    settle(200);
+    close_window(w);
   }
 }
 
@@ -252,11 +261,8 @@ TEST_F(WindowPlacesJourney, DialogsOfAMainWindowInACornerOfTheScreenOpenWhollyOn
     std::vector<CentredDialog> cases(std::begin(centred_dialogs), std::end(centred_dialogs));
     cases.push_back({{"Help", "Help File"}, &corvane::help_window});
     for (const CentredDialog& c : cases) {
-      focus_on(corvane::input_text);
-      menu(c.path);
-      shown(*c.handle);
-      ASSERT_TRUE(open(*c.handle)) << c.path.back();
-      const std::string w = **c.handle;
+      const std::string w = open_from_menu(c.path, *c.handle);
+      ASSERT_FALSE(w.empty()) << c.path.back();
       const std::string where = c.path.back() + " at " + tk::call({"wm", "geometry", w});
       const std::optional<fit::Place> frame = fit::frame_place(w);
       ASSERT_TRUE(frame) << where;
@@ -264,8 +270,7 @@ TEST_F(WindowPlacesJourney, DialogsOfAMainWindowInACornerOfTheScreenOpenWhollyOn
       EXPECT_GE(frame->y, 0) << where;
       EXPECT_LE(winfo("rootx", w) + winfo("width", w), screen_w) << where;
       EXPECT_LE(winfo("rooty", w) + winfo("height", w), screen_h) << where;
-      tk::call({"destroy", w});
-      settle(200);
+      close_window(w);
     }
   }
 }
