@@ -64,7 +64,7 @@ fit::Keep place_dialog(const std::string& dlog) {
   const int w = std::stoi(tk::call({"winfo", "width", root}));
   const int h = std::stoi(tk::call({"winfo", "height", root}));
   const int x = std::stoi(tk::call({"winfo", "x", root}));
-  const int y = std::stoi(tk::call({"winfo", "y", root}));
+  const int y = fit::inside_top(root);
   for (const Placement& p : placements) {
     if (platform != p.platform) continue;
     if (edit_x && edit_y && *edit_x != 0 && *edit_y != 0) {

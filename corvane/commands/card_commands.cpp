@@ -9,6 +9,7 @@
 #include "corvane/preview/preview.h"
 #include "corvane/settings/settings.h"
 #include "corvane/shell/shell.h"
+#include "support/fit/fit.h"
 #include "support/re/re.h"
 #include "support/text/text.h"
 #include "support/tk/tk.h"
@@ -33,7 +34,7 @@ std::string place_over_root(int W, int H, int x_part) {
   const int w = std::stoi(tk::call({"winfo", "width", root}));
   const int h = std::stoi(tk::call({"winfo", "height", root}));
   const int x = std::stoi(tk::call({"winfo", "x", root}));
-  const int y = std::stoi(tk::call({"winfo", "y", root}));
+  const int y = fit::inside_top(root);
   const long long X = static_cast<long long>(x + static_cast<double>(w - W) / x_part);
   const long long Y = static_cast<long long>(y + static_cast<double>(h - H) / 2);
   return std::to_string(W) + "x" + std::to_string(H) + "+" + std::to_string(X) + "+" +

@@ -1,6 +1,7 @@
 // The Character Map window, its grid of one Unicode block, and the Insert abbreviation window
 // (toolkit). Cells and rows carry their character or abbreviation as their own label text; the
 // click handlers read it from the widget, so no user text ever goes into a script.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,20 @@ void build_scroll_area(const std::string& window, const std::string& inner,
   tk::call({"pack", canvas, "-side", "top", "-fill", "both", "-expand", "1"});
   tk::call({canvas, "create", "window", "4", "4", "-window", inner, "-anchor", "nw"});
   tk::call({"bind", inner, "<Configure>", "::corvane::commands_scroll_region " + canvas});
+}
+
+// The canvas of a scrollable area asks for the width of the frame it scrolls (placed at x 4,
+// with as much room on the right), so that the window opens wide enough to show all of it in
+// the running font; never for more than the screen has beside the scroll bar.
+void width_to_contents(const std::string& window, const std::string& inner) {
+  tk::update_idletasks();
+  const auto number = [](const char* what, const std::string& w) {
+    return std::stoi(tk::call({"winfo", what, w}));
+  };
+  const int most = number("screenwidth", window) - number("reqwidth", window + ".vsb") -
+                   fit::frame_width;
+  const int wanted = std::min(number("reqwidth", inner) + 8, most);
+  tk::call({window + ".canvas", "configure", "-width", std::to_string(wanted)});
 }
 
 void attach_tip(const std::string& cell, const std::string& desc) {
@@ -113,13 +128,8 @@ void draw_map(const std::string& map_var, const std::vector<std::string>& map_li
     if (&b == &block) tk::call({"pack", *b.frame});
     else tk::call({"pack", "forget", *b.frame});
   }
-  // The canvas is as wide as the block's columns (placed at x 4, with as much room on the
-  // right), so that the window holds every column in the running font.
   if (dialog.empty() || !window_exists(dialog)) return;
-  const std::string canvas = dialog + ".canvas";
-  tk::update_idletasks();
-  const int columns = std::stoi(tk::call({"winfo", "reqwidth", frame}));
-  tk::call({canvas, "configure", "-width", std::to_string(columns + 8)});
+  width_to_contents(dialog, frame);
   fit::fit_window(dialog);
 }
 
@@ -212,7 +222,12 @@ void insert_abbrevs(const opt_str&) {
   tk::call({"grid", d + ".buttons.close", "-row", "0", "-column", "3", "-sticky", "ew", "-padx",
             "5", "-pady", "5"});
   tk::call({"pack", d + ".buttons"});
+  // A long expansion would otherwise be cut at the window's right edge, out of reach: the
+  // area scrolls up and down only. Its label takes its whole width first.
+  fit::grow_to_text(d);
+  width_to_contents(d, table);
   fit::fit_window(d);
+  fit::keep_on_screen(d);
   tk::call({"focus", d});
 }
 

@@ -56,7 +56,7 @@ int root_number(const char* query) { return std::stoi(tk::call({"winfo", query, 
 // Centred on the main window, fractions dropped toward zero; a negative place keeps its sign
 // after the "+".
 void place_window(const std::string& w, const PlatformLayout& l) {
-  const double rx = root_number("x"), ry = root_number("y");
+  const double rx = root_number("x"), ry = fit::inside_top(root);
   const double rw = root_number("width"), rh = root_number("height");
   const long x = static_cast<long>(std::trunc(rx + (rw - l.width) / 2.0));
   const long y = static_cast<long>(std::trunc(ry + (rh - l.height) / 2.0));

@@ -77,7 +77,7 @@ void open_window(const std::string& target) {
   const int root_w = std::stoi(tk::call({"winfo", "width", root}));
   const int root_h = std::stoi(tk::call({"winfo", "height", root}));
   const int root_x = std::stoi(tk::call({"winfo", "rootx", root}));
-  const int root_y = std::stoi(tk::call({"winfo", "rooty", root}));
+  const int root_y = fit::inside_top(root);
   tk::call({"wm", "geometry", w, centred_geometry(print_window_size, root_x, root_y, root_w, root_h)});
 
   const std::vector<std::string> printers =

@@ -256,7 +256,7 @@ void styles_dialog(const std::optional<std::string>&) {
   const int root_w = std::stoi(tk::call({"winfo", "width", root}));
   const int root_h = std::stoi(tk::call({"winfo", "height", root}));
   const int root_x = std::stoi(tk::call({"winfo", "x", root}));
-  const int root_y = std::stoi(tk::call({"winfo", "y", root}));
+  const int root_y = fit::inside_top(root);
   const auto geometry = styles_geometry(platform, root_w, root_h, root_x, root_y);
   if (geometry) tk::call({"wm", "geometry", dlog, *geometry});
 

@@ -12,6 +12,7 @@
 #include "corvane/model/model.h"
 #include "corvane/shell/shell.h"
 #include "corvane/spelling/spelling.h"
+#include "support/fit/fit.h"
 #include "support/log/log.h"
 #include "support/text/text.h"
 #include "support/tk/tk.h"
@@ -220,6 +221,17 @@ void scroll_to(const std::string& widget, Table& t, int first) {
   keep_caret(widget, t, caret);
 }
 
+// The key fields are as wide as the longest key of the list in their font, the list kind's
+// width being the least: a field cut short would show the default word "throughout" as a
+// second "through", and a word that cannot be edited cannot be scrolled into view either.
+int key_field_width(const std::string& field, const Table& t) {
+  const std::string font = tk::call({field, "cget", "-font"});
+  int chars = t.kind->key_width;
+  // One more for the room the cursor takes after the last character.
+  for (const Row& r : t.rows) chars = std::max(chars, fit::text_chars(font, r.key) + 1);
+  return chars;
+}
+
 void make_slot(const std::string& widget, Table& t, int j) {
   const std::string prefix = t.kind->prefix;
   tk::set_var(flag_name(prefix, j), "0");
@@ -229,7 +241,8 @@ void make_slot(const std::string& widget, Table& t, int j) {
   // must still keep Return from ticking the box that the Save it starts would then read.
   tk::keep_return_from_button(tk::call({"winfo", "toplevel", widget}), box);
   std::vector<std::string> fields{slot(widget, "k", j)};
-  tk::call({"entry", fields[0], "-width", std::to_string(t.kind->key_width)});
+  tk::call({"entry", fields[0]});
+  tk::call({fields[0], "configure", "-width", std::to_string(key_field_width(fields[0], t))});
   if (t.kind->value_heading) {
     fields.push_back(slot(widget, "v", j));
     tk::call({"entry", fields[1], "-width", "45"});

@@ -84,7 +84,7 @@ opt_str geometry_for(const ListWindow& w) {
     return std::nullopt;
   }
   const int x = static_cast<int>(winfo("x") + (winfo("width") - width) / 2.0);
-  const int y = static_cast<int>(winfo("y") + (winfo("height") - height) / 2.0);
+  const int y = static_cast<int>(fit::inside_top(root) + (winfo("height") - height) / 2.0);
   return std::to_string(width) + "x" + std::to_string(height) + "+" + std::to_string(x) + "+" +
          std::to_string(y);
 }

@@ -188,7 +188,7 @@ void find_dialog(const opt_str&) {
   tk::call({"wm", "attributes", dlog, "-topmost", "1"});
   const auto num = [](const char* what) { return std::stoi(tk::call({"winfo", what, root})); };
   const std::string geometry =
-      find_geometry(platform, num("x"), num("y"), num("width"), num("height"));
+      find_geometry(platform, num("x"), fit::inside_top(root), num("width"), num("height"));
   if (!geometry.empty()) tk::call({"wm", "geometry", dlog, geometry});
   tk::call({"wm", "title", dlog, "Find & Replace"});
   if (!tk::get_var(temp_pane)) tk::set_var(temp_pane, "input");

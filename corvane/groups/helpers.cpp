@@ -5,6 +5,7 @@
 #include "corvane/editpane/editpane.h"
 #include "corvane/groups/internal.h"
 #include "corvane/shell/shell.h"
+#include "support/fit/fit.h"
 #include "support/tk/tk.h"
 #include "widgets/infostrip.h"
 
@@ -51,7 +52,7 @@ void set_window_title(const std::string& title) { tk::call({"wm", "title", root,
 
 RootPlace root_place() {
   auto number = [](const char* what) { return std::stoi(tk::call({"winfo", what, root})); };
-  return {number("x"), number("y"), number("width"), number("height")};
+  return {number("x"), fit::inside_top(root), number("width"), number("height")};
 }
 
 void event_command(const std::string& name, void (*fn)(const opt_str&)) {

@@ -126,7 +126,7 @@ void do_add_highlights_popup(const opt_str&) {
     palette = new_toplevel("add", "Add Highlight");
     add_highlights_popup = palette;
   }
-  const int root_x = winfo("x", root), root_y = winfo("y", root);
+  const int root_x = winfo("x", root), root_y = fit::inside_top(root);
   int others = palette_open(find_highlights_popup) ? 1 : 0;
   if (mac_form() && palette_open(group_highlights_popup)) ++others;
   const opt_str geometry =
@@ -241,7 +241,7 @@ void do_find_highlights_popup(const opt_str&) {
     palette = new_toplevel("find", "Find Highlights");
     find_highlights_popup = palette;
   }
-  const int root_x = winfo("x", root), root_y = winfo("y", root);
+  const int root_x = winfo("x", root), root_y = fit::inside_top(root);
   int others = palette_open(add_highlights_popup) ? 1 : 0;
   if (mac_form() && palette_open(group_highlights_popup)) ++others;
   const opt_str geometry = palette_geometry(Palette::find, platform, static_cast<int>(colors.size()),
@@ -283,7 +283,7 @@ void do_group_highlights_popup(const opt_str&) {
   const std::vector<std::string> colors = distinct_colors(highlights);
   const std::string palette = new_toplevel("group", "Group Highlights");
   group_highlights_popup = palette;
-  const int root_x = winfo("x", root), root_y = winfo("y", root);
+  const int root_x = winfo("x", root), root_y = fit::inside_top(root);
   const int others =
       (palette_open(add_highlights_popup) ? 1 : 0) + (palette_open(find_highlights_popup) ? 1 : 0);
   const opt_str geometry = palette_geometry(Palette::group, platform, static_cast<int>(colors.size()),

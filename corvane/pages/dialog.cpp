@@ -174,7 +174,7 @@ void insert_delete_pages() {
   const int w = std::stoi(tk::call({"winfo", "width", root}));
   const int h = std::stoi(tk::call({"winfo", "height", root}));
   const int x = std::stoi(tk::call({"winfo", "x", root}));
-  const int y = std::stoi(tk::call({"winfo", "y", root}));
+  const int y = fit::inside_top(root);
   struct Size {
     const char* platform;
     int W, H;

@@ -21,7 +21,7 @@ int winfo(const char* what, const std::string& w) { return std::stoi(tk::call({"
 // "700x500+L+T", centred on the main window; a negative offset keeps its sign after the "+".
 std::string centred_geometry() {
   const double w = winfo("width", root), h = winfo("height", root);
-  const double x = winfo("rootx", root), y = winfo("rooty", root);
+  const double x = winfo("rootx", root), y = fit::inside_top(root);
   const long l = static_cast<long>(std::trunc(x + (w - report_width) / 2.0));
   const long t = static_cast<long>(std::trunc(y + (h - report_height) / 2.0));
   return std::to_string(report_width) + "x" + std::to_string(report_height) + "+" +

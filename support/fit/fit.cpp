@@ -57,7 +57,11 @@ void grow_one(const std::string& w) {
   }
   if (!text_classes.count(cls)) return;
   const int width = to_int(cget(w, "-width"));
-  if (width <= 0 || !cget(w, "-image").empty() || !cget(w, "-bitmap").empty()) return;
+  // An option menu of no set width is as wide as its current choice, and a longer one picked
+  // later would outgrow the window: it takes the width of its widest choice from the start.
+  const bool option_menu = cls == "Menubutton" && width == 0 && !cget(w, "-menu").empty();
+  if ((width <= 0 && !option_menu) || !cget(w, "-image").empty() || !cget(w, "-bitmap").empty())
+    return;
   const std::string font = cget(w, "-font");
   int need = 0;
   for (const std::string& t : texts_of(w, cls)) need = std::max(need, text_chars(font, t));
@@ -69,6 +73,35 @@ void grow_one(const std::string& w) {
     need = std::min(need, (wrap + zero - 1) / zero);
   }
   if (need > width) tk::call({w, "configure", "-width", std::to_string(need)});
+}
+
+int winfo(const char* what, const std::string& w) {
+  return to_int(tk::call({"winfo", what, w}));
+}
+
+// The menu bar that Tk shows for a toplevel's -menu: a clone of that menu, of type menubar,
+// among the toplevel's children.
+int menubar_height(const std::string& top) {
+  for (const std::string& child : tk::split_list(tk::call({"winfo", "children", top}))) {
+    if (tk::call({"winfo", "class", child}) != "Menu" || cget(child, "-type") != "menubar")
+      continue;
+    if (tk::call({"winfo", "ismapped", child}) == "1") return winfo("height", child);
+  }
+  return 0;
+}
+
+// The main window of a dialog: the toplevel of its master; "" for the main window itself.
+std::string main_of(const std::string& toplevel) {
+  const std::string parent = tk::call({"winfo", "parent", toplevel});
+  return parent.empty() ? "" : tk::call({"winfo", "toplevel", parent});
+}
+
+// The border at the main window's left, right and bottom edges: how far its inside lies right of
+// the place that "wm geometry" gives.
+int side_border(const std::string& main) {
+  if (main.empty() || tk::call({"winfo", "ismapped", main}) != "1") return 0;
+  const std::optional<Place> at = frame_place(main);
+  return at ? std::max(0, winfo("rootx", main) - at->x) : 0;
 }
 
 void walk(const std::string& w, const std::string& top) {
@@ -111,18 +144,49 @@ void hold_contents(const std::string& toplevel, Keep keep) {
   if (x == std::string::npos || place == std::string::npos) return;
   const int w = to_int(geometry.substr(0, x));
   const int h = to_int(geometry.substr(x + 1, place - x - 1));
-  if (want_w <= w && want_h <= h) return;
-  const int new_w = std::max(w, want_w), new_h = std::max(h, want_h);
-  std::string new_place = geometry.substr(place);
-  // A place counted from the right or bottom edge has no corner to move from; it stays.
-  const std::optional<Place> at = frame_place(toplevel);
-  if (keep != Keep::corner && at) {
-    const int left = at->x - (new_w - w) / 2;
-    const int top = keep == Keep::middle ? at->y - (new_h - h) / 2 : at->y;
-    new_place = "+" + std::to_string(left) + "+" + std::to_string(top);
+  if (want_w > w || want_h > h) {
+    const int new_w = std::max(w, want_w), new_h = std::max(h, want_h);
+    std::string new_place = geometry.substr(place);
+    // A place counted from the right or bottom edge has no corner to move from; it stays.
+    const std::optional<Place> at = frame_place(toplevel);
+    if (keep != Keep::corner && at) {
+      const int left = at->x - (new_w - w) / 2;
+      const int top = keep == Keep::middle ? at->y - (new_h - h) / 2 : at->y;
+      new_place = "+" + std::to_string(left) + "+" + std::to_string(top);
+    }
+    tk::call({"wm", "geometry", toplevel,
+              std::to_string(new_w) + "x" + std::to_string(new_h) + new_place});
   }
-  tk::call({"wm", "geometry", toplevel,
-            std::to_string(new_w) + "x" + std::to_string(new_h) + new_place});
+  // Placed by the main window, which may stand near an edge of the screen: the buttons at the
+  // bottom of a window centred on it must not lie below the screen.
+  if (keep != Keep::corner) keep_on_screen(toplevel);
+}
+
+int title_bar(const std::string& main) {
+  if (tk::call({"winfo", "exists", main}) != "1" || tk::call({"winfo", "ismapped", main}) != "1")
+    return 0;
+  const std::optional<Place> at = frame_place(main);
+  if (!at) return 0;
+  return std::max(0, winfo("rooty", main) - menubar_height(main) - at->y);
+}
+
+int inside_top(const std::string& main) { return winfo("y", main) - title_bar(main); }
+
+void keep_on_screen(const std::string& toplevel) {
+  if (tk::call({"winfo", "exists", toplevel}) != "1") return;
+  tk::update_idletasks();
+  const std::optional<Place> at = frame_place(toplevel);
+  if (!at) return;
+  // The size given, or what the widgets ask for where no size was given.
+  const std::string geometry = tk::call({"wm", "geometry", toplevel});
+  const int w = std::max(to_int(geometry), winfo("reqwidth", toplevel));
+  const int h = std::max(to_int(geometry.substr(geometry.find('x') + 1)), winfo("reqheight", toplevel));
+  const std::string main = main_of(toplevel);
+  const int side = side_border(main), top = main.empty() ? 0 : title_bar(main);
+  const Place p = on_screen(*at, w + 2 * side, h + top + side, winfo("screenwidth", toplevel),
+                            winfo("screenheight", toplevel));
+  if (p.x == at->x && p.y == at->y) return;
+  tk::call({"wm", "geometry", toplevel, "+" + std::to_string(p.x) + "+" + std::to_string(p.y)});
 }
 
 void fit_window(const std::string& toplevel, Keep keep) {
@@ -137,9 +201,9 @@ void centre_over(const std::string& toplevel, const std::string& over) {
   };
   const int w = info("reqwidth", toplevel), h = info("reqheight", toplevel);
   const int x = info("rootx", over) + (info("width", over) - w) / 2;
-  const int y = info("rooty", over) + (info("height", over) - h) / 2;
-  tk::call({"wm", "geometry", toplevel,
-            "+" + std::to_string(std::max(0, x)) + "+" + std::to_string(std::max(0, y))});
+  const int y = inside_top(over) + (info("height", over) - h) / 2;
+  tk::call({"wm", "geometry", toplevel, "+" + std::to_string(x) + "+" + std::to_string(y)});
+  keep_on_screen(toplevel);
 }
 
 std::optional<Place> frame_place(const std::string& toplevel) {

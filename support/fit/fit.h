@@ -24,7 +24,8 @@ void grow_to_text(const std::string& window);
 enum class Keep { corner, middle, top_middle };
 
 // Makes the toplevel at least as large as its widgets ask for (its minimum size), so that a
-// size set for it never cuts them. Computes pending geometry first.
+// size set for it never cuts them. Computes pending geometry first. A window placed by the main
+// window (kept by its middle or the middle of its top edge) is also kept wholly on the screen.
 void hold_contents(const std::string& toplevel, Keep keep = Keep::corner);
 
 // Both: what every dialog and tool window runs once its widgets are made.
@@ -42,6 +43,22 @@ struct Place {
   int y;
 };
 std::optional<Place> frame_place(const std::string& toplevel);
+
+// The title bar that a window manager puts above a window's inside, as the main window shows
+// it: how far its inside lies below the place that "wm geometry" gives, less its menu bar. 0
+// where no manager frames the windows.
+int title_bar(const std::string& main);
+
+// The top of the main window's inside, as the place of another window's frame: a window placed
+// by a rule of the main window's inside ("centred on it", "so far below its top") is put this
+// much higher than the rule's number, so that its own inside, below its own title bar, lies
+// where the rule says and not a title bar lower.
+int inside_top(const std::string& main);
+
+// Moves a toplevel placed at a place of its own so that all of it, its frame as the main window's
+// shows it included, lies on the screen; a window larger than the screen keeps its upper-left
+// corner on it. Computes pending geometry first.
+void keep_on_screen(const std::string& toplevel);
 
 // About what a window manager's frame, borders and title bar, adds to a window's inside: a
 // place from frame_place is that of the frame.

@@ -16,6 +16,7 @@
 
 #include "corvane/cards/cards.h"
 #include "corvane/shell/shell.h"
+#include "support/fit/fit.h"
 #include "tests/gui_fixture/gui_fixture.h"
 #include "tests/journeys/journey.h"
 
@@ -125,6 +126,19 @@ class WindowPlacesJourney : public Journey {
     ASSERT_TRUE(open(corvane::insert_delete_dlog));
   }
 
+  // Opens a window by its menu entry from the edit pane and gives its path once it is on the
+  // screen ("" when it did not open).
+  std::string open_from_menu(const std::vector<std::string>& path, const corvane::Handle& handle) {
+    focus_on(corvane::input_text);
+    menu(path);
+    shown(handle);
+    return open(handle) ? *handle : "";
+  }
+  void close_window(const std::string& w) {
+    tk::call({"destroy", w});
+    settle(200);
+  }
+
   // Waits until the window that the handle names is on the screen and the manager has done with
   // it, then gives where the user sees it.
   Seen shown(const corvane::Handle& handle) {
@@ -203,36 +217,74 @@ TEST_F(WindowPlacesJourney, AHighlightPaletteLeftPartlyOffTheScreenComesBackOnIt
   EXPECT_LE(winfo("rooty", palette) + winfo("height", palette), winfo("screenheight", "."));
 }
 
+// The dialogs that open centred on the main window, by the menu entry that opens each.
+struct CentredDialog {
+  std::vector<std::string> path;
+  const corvane::Handle* handle;
+};
+const CentredDialog centred_dialogs[] = {
+    {{"Configuration", "Settings..."}, &corvane::options_dlog},
+    {{"Configuration", "Styles..."}, &corvane::styles_dlog},
+    {{"Configuration", "Abbreviations..."}, &corvane::abbrevs_dlog},
+    {{"Item", "New Item..."}, &corvane::edit_dlog},
+    {{"Edit", "Find..."}, &corvane::find_dlog},
+    {{"Tools", "Insert/Delete Pages..."}, &corvane::insert_delete_dlog},
+    {{"Tools", "Error Report"}, &corvane::error_dlog},
+    {{"Groups", "New Group..."}, &corvane::new_group_dlog},
+    {{"Help", "About"}, &corvane::about},
+};
+
 // A dialog that opens centred on the main window is centred there at the size it ends up with,
-// however much wider than the size it was given the running font makes it.
+// however much wider than the size it was given the running font makes it; and centred up and
+// down too, not lower by the title bar that the manager puts above it.
 TEST_F(WindowPlacesJourney, DialogsCentredOnTheMainWindowAreCentredAtTheSizeTheyEndUpWith) {
   if (!start_framed()) return;
   click_edit_pane();
   type("Apples#3\nBananas#5");
-  struct Case {
-    std::vector<std::string> path;
-    const corvane::Handle* handle;
-  };
-  const Case cases[] = {
-      {{"Configuration", "Settings..."}, &corvane::options_dlog},
-      {{"Configuration", "Styles..."}, &corvane::styles_dlog},
-      {{"Configuration", "Abbreviations..."}, &corvane::abbrevs_dlog},
-      {{"Item", "New Item..."}, &corvane::edit_dlog},
-      {{"Edit", "Find..."}, &corvane::find_dlog},
-      {{"Tools", "Insert/Delete Pages..."}, &corvane::insert_delete_dlog},
-      {{"Groups", "New Group..."}, &corvane::new_group_dlog},
-  };
   const int middle = winfo("rootx", ".") + winfo("width", ".") / 2;
-  for (const Case& c : cases) {
-    focus_on(corvane::input_text);
-    menu(c.path);
-    shown(*c.handle);
-    ASSERT_TRUE(open(*c.handle)) << c.path.back();
-    const std::string w = **c.handle;
+  const int level = winfo("rooty", ".") + winfo("height", ".") / 2;
+  for (const CentredDialog& c : centred_dialogs) {
+    const std::string w = open_from_menu(c.path, *c.handle);
+    ASSERT_FALSE(w.empty()) << c.path.back();
     EXPECT_LE(std::abs(winfo("rootx", w) + winfo("width", w) / 2 - middle), 1)
         << c.path.back() << " at " << tk::call({"wm", "geometry", w});
-    tk::call({"destroy", w});
-    settle(200);
+    EXPECT_LE(std::abs(winfo("rooty", w) + winfo("height", w) / 2 - level), 1)
+        << c.path.back() << " at " << tk::call({"wm", "geometry", w}) << ", the main window at "
+        << tk::call({"wm", "geometry", "."});
+    close_window(w);
+  }
+}
+
+// A small main window moved to a corner of the screen: a dialog centred on it, or the help
+// window level with its top, opens wholly on the screen, its buttons within reach.
+TEST_F(WindowPlacesJourney, DialogsOfAMainWindowInACornerOfTheScreenOpenWhollyOnIt) {
+  if (!start_framed()) return;
+  click_edit_pane();
+  type("Apples#3\nBananas#5");
+  const int screen_w = winfo("screenwidth", "."), screen_h = winfo("screenheight", ".");
+  // The lower right corner, where a user drags it (the manager's frame takes a little more
+  // than the inside), and the upper left.
+  const std::string lower_right =
+      "+" + std::to_string(screen_w - 610) + "+" + std::to_string(screen_h - 380);
+  for (const std::string& corner : {lower_right, std::string("+0+0")}) {
+    SCOPED_TRACE(corner);
+    tk::call({"wm", "geometry", ".", "600x300" + corner});
+    settle(300);
+    ASSERT_TRUE(wait_for([] { return winfo("width", ".") == 600 && winfo("height", ".") == 300; }));
+    std::vector<CentredDialog> cases(std::begin(centred_dialogs), std::end(centred_dialogs));
+    cases.push_back({{"Help", "Help File"}, &corvane::help_window});
+    for (const CentredDialog& c : cases) {
+      const std::string w = open_from_menu(c.path, *c.handle);
+      ASSERT_FALSE(w.empty()) << c.path.back();
+      const std::string where = c.path.back() + " at " + tk::call({"wm", "geometry", w});
+      const std::optional<fit::Place> frame = fit::frame_place(w);
+      ASSERT_TRUE(frame) << where;
+      EXPECT_GE(frame->x, 0) << where;
+      EXPECT_GE(frame->y, 0) << where;
+      EXPECT_LE(winfo("rootx", w) + winfo("width", w), screen_w) << where;
+      EXPECT_LE(winfo("rooty", w) + winfo("height", w), screen_h) << where;
+      close_window(w);
+    }
   }
 }
 

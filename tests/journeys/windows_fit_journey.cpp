@@ -14,6 +14,7 @@
 
 #include "corvane/settings/settings.h"
 #include "corvane/shell/shell.h"
+#include "corvane/ui/ui.h"
 #include "tests/journeys/journey.h"
 #include "widgets/infostrip.h"
 
@@ -259,6 +260,77 @@ TEST_F(WindowsFit, TheGroupDialogsAndPalette) {
   click_text(corvane::input_text, "1.2");
   click_menu({"Groups", "Add Item to Group"});
   check(corvane::groups_popup, "group_add_palette");
+}
+
+// A long group name picked in Delete Group shows whole: the choice is as wide as its widest
+// name from the start, so the window that holds it need not grow when a long one is picked.
+TEST_F(WindowsFit, DeleteGroupShowsALongGroupNameWhenItIsPicked) {
+  start_with_cards();
+  const std::string long_name =
+      "Fruits of the tropical and subtropical regions of the southern hemisphere";
+  for (const std::string& name : {std::string("Fruit"), long_name}) {
+    click_menu({"Groups", "New Group..."});
+    ASSERT_TRUE(open(corvane::new_group_dlog));
+    focus_on(*corvane::new_group_dlog + ".row.entry");
+    type(name);
+    press("Return");
+    ASSERT_TRUE(wait_for([] { return !open(corvane::new_group_dlog); }));
+  }
+  click_menu({"Groups", "Delete Group..."});
+  check(corvane::delete_group_dlog, "group_delete_first_name");
+  const std::string choice = *corvane::delete_group_dlog + ".row.choice";
+  const auto shown = [&] { return tk::get_var(gui::option(choice, "-textvariable")).value_or(""); };
+  ASSERT_EQ(shown(), "Fruit");
+  // The long name picked from the choice's menu.
+  const std::string names = gui::option(choice, "-menu");
+  tk::call({names, "invoke", "1"});
+  gui::pump();
+  ASSERT_EQ(shown(), long_name);
+  check(corvane::delete_group_dlog, "group_delete_long_name");
+}
+
+// The Insert abbreviation window scrolls up and down only: an expansion longer than the window
+// is wide is shown whole, as the window opens wide enough for it.
+TEST_F(WindowsFit, InsertAbbreviationShowsALongExpansionWhole) {
+  const fs::path index = dir / "trips.lmx";
+  write(index, "!lexmora\nTrips to .sf#4\n");
+  write(dir / "trips_configs" / "trips.abb",
+        "sf = San Francisco\n"
+        "unesco = United Nations Educational, Scientific and Cultural Organization, in Paris and "
+        "in its field offices\n");
+  start();
+  answer("tk_getOpenFile", index.string());
+  menu({"File", "Open..."});
+  settle(100);
+  const std::string pane = corvane::input_text;
+  click_text(pane, "1.2", 3);
+  settle(50);
+  const std::string popup = corvane::input_popup;
+  std::string entry;
+  for (int i = 0; i <= std::stoi(tk::call({popup, "index", "end"})); ++i)
+    if (tk::call({popup, "type", std::to_string(i)}) == "command" &&
+        tk::call({popup, "entrycget", std::to_string(i), "-label"}) == "Insert Abbreviation")
+      entry = std::to_string(i);
+  ASSERT_FALSE(entry.empty());
+  tk::call({popup, "unpost"});
+  tk::call({popup, "invoke", entry});
+  settle(100);
+  std::optional<std::string> window;
+  for (const std::string& w : tk::split_list(tk::call({"winfo", "children", "."})))
+    if (w.rfind(".insert_abbrev", 0) == 0) window = w;
+  check(window, "insert_abbreviation");
+  ASSERT_TRUE(window);
+  const std::string canvas = *window + ".canvas";
+  const int right = winfo("rootx", canvas) + winfo("width", canvas);
+  int rows = 0;
+  for (const std::string& cell : tk::split_list(tk::call({"winfo", "children", canvas + ".table"}))) {
+    ++rows;
+    EXPECT_LE(winfo("rootx", cell) + winfo("width", cell), right)
+        << gui::option(cell, "-text") << " is cut at the window's right edge";
+  }
+  EXPECT_EQ(rows, 4);
+  // Still on the screen.
+  EXPECT_LE(winfo("rootx", *window) + winfo("width", *window), winfo("screenwidth", *window));
 }
 
 TEST_F(WindowsFit, TheHighlightPalettes) {

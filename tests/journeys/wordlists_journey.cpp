@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -458,6 +459,29 @@ TEST_F(FunctionWordsJourney, TheWheelOverTheListLeavesTheKeyboardWhereItIs) {
   push_button(2);
   EXPECT_FALSE(open(corvane::fw_dlog));
   EXPECT_EQ(words_on_disk(), with(before, {{before[3], before[3] + "V"}, {before[4], before[4] + "Y"}}));
+}
+
+// Every word of the list shows whole in its field, the long ones of the default list too: a
+// field cut short shows "throughout" as a second "through" beside it.
+TEST_F(FunctionWordsJourney, EveryWordShowsWholeInItsField) {
+  start();
+  const std::vector<std::string> words = words_on_disk();
+  ASSERT_NE(std::find(words.begin(), words.end(), "throughout"), words.end());
+  open_window();
+  std::set<std::string> seen;
+  for (int page = 0; page < 100; ++page) {
+    for (const std::string& f : shown_fields()) {
+      const std::string word = tk::call({f, "get"});
+      seen.insert(word);
+      EXPECT_EQ(tk::call({f, "xview"}), "0.0 1.0") << "\"" << word << "\" is cut in its field";
+    }
+    const std::vector<std::string> view = tk::split_list(tk::call({window() + ".scroll", "get"}));
+    ASSERT_EQ(view.size(), 2u);
+    if (std::stod(view[1]) >= 1.0) break;
+    page_down_by_trough();
+    if (HasFatalFailure()) return;
+  }
+  EXPECT_EQ(seen, std::set<std::string>(words.begin(), words.end()));
 }
 
 }  // namespace

@@ -139,7 +139,8 @@ TEST_F(Options, EachPlatformGetsItsOwnSizesAndTexts) {
     const std::string size = least_size(c.width, c.height);
     EXPECT_EQ(geometry.substr(0, size.size()), size);
     // Centred on a main window narrower than the dialog: the half pixel goes toward zero.
-    // Grown to its widgets in the running font, it keeps its middle.
+    // Grown to its widgets in the running font, it keeps its middle, as far as the left edge of
+    // the screen lets it.
     if (c.platform == "win32") {
       // The menu bar sits above the window's inside, so the centre is taken from the inside.
       const int ry = std::stoi(tk::call({"winfo", "y", "."}));
@@ -147,7 +148,7 @@ TEST_F(Options, EachPlatformGetsItsOwnSizesAndTexts) {
       const long y = static_cast<long>((ry + (rh - 435) / 2.0));
       const int grown_w = std::stoi(size) - 400;
       const int grown_h = std::stoi(size.substr(size.find('x') + 1)) - 435;
-      EXPECT_EQ(geometry, size + "+" + std::to_string(-49 - grown_w / 2) + "+" +
+      EXPECT_EQ(geometry, size + "+" + std::to_string(std::max(0, -49 - grown_w / 2)) + "+" +
                               std::to_string(y - grown_h / 2));
     }
     EXPECT_EQ(tk::call({w("tabs"), "tab", w("alpha_tab"), "-text"}), c.tab1);

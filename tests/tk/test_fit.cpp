@@ -2,6 +2,7 @@
 // window given a size grows to what its widgets ask for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <tuple>
@@ -60,10 +61,18 @@ TEST_F(Fit, AnOptionMenuHoldsItsWidestChoiceAndAVariableTextCounts) {
   tk::call({".t.menu", "configure", "-width", "10"});
   tk::set_var("::fit_test_label", "A label that shows a variable's text");
   tk::call({"label", ".t.var", "-textvariable", "::fit_test_label", "-width", "4"});
-  tk::call({"pack", ".t.menu", ".t.var"});
+  // One left at no width would follow its choice, and outgrow its window when a long one is
+  // picked.
+  tk::set_var("::fit_test_group", "Fruit");
+  tk::call({"tk_optionMenu", ".t.free", "::fit_test_group", "Fruit",
+            "Fruits of the tropical regions of the southern hemisphere"});
+  tk::call({"pack", ".t.menu", ".t.var", ".t.free"});
   fit::grow_to_text(".t");
   EXPECT_GE(width_of(".t.menu"),
             fit::text_chars(gui::option(".t.menu", "-font"), "ISO/IEC-8859-1 (Western Europe)"));
+  EXPECT_GE(width_of(".t.free"),
+            fit::text_chars(gui::option(".t.free", "-font"),
+                            "Fruits of the tropical regions of the southern hemisphere"));
   EXPECT_GE(width_of(".t.var"), fit::text_chars(gui::option(".t.var", "-font"),
                                                 "A label that shows a variable's text"));
 }
@@ -90,18 +99,26 @@ TEST_F(Fit, AWindowGivenASizeGrowsToItsWidgetsAndKeepsItsPlace) {
 }
 
 // A window centred on another and then grown to its widgets stays centred at its new size; one
-// centred across keeps its top edge where it was put.
+// centred across keeps its top edge where it was put. Either is kept on the screen; a window at
+// a place of its own is left there.
 TEST_F(Fit, AGrownWindowKeepsWhatItWasPlacedBy) {
   struct Case {
     fit::Keep keep;
-    const char* given;
+    std::string given;
     bool centre_x, centre_y;
   };
+  const int screen_w = std::stoi(tk::call({"winfo", "screenwidth", "."}));
+  const int screen_h = std::stoi(tk::call({"winfo", "screenheight", "."}));
+  const std::string past_the_corner =
+      "120x20+" + std::to_string(screen_w - 100) + "+" + std::to_string(screen_h - 10);
   const Case cases[] = {
       {fit::Keep::corner, "120x20+300+200", false, false},
       {fit::Keep::middle, "120x20+300+200", true, true},
       {fit::Keep::top_middle, "120x20+300+200", true, false},
       {fit::Keep::middle, "120x20+-10+5", true, true},
+      {fit::Keep::middle, past_the_corner, true, true},
+      {fit::Keep::top_middle, past_the_corner, true, false},
+      {fit::Keep::corner, "120x20+-10+5", false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.given);
@@ -117,8 +134,12 @@ TEST_F(Fit, AGrownWindowKeepsWhatItWasPlacedBy) {
     const int h = std::stoi(tk::call({"winfo", "reqheight", ".t"}));
     ASSERT_GT(w, 120);
     ASSERT_GT(h, 20);
-    const int x = c.centre_x ? given.x - (w - 120) / 2 : given.x;
-    const int y = c.centre_y ? given.y - (h - 20) / 2 : given.y;
+    int x = c.centre_x ? given.x - (w - 120) / 2 : given.x;
+    int y = c.centre_y ? given.y - (h - 20) / 2 : given.y;
+    if (c.keep != fit::Keep::corner) {
+      x = std::max(0, std::min(x, screen_w - w));
+      y = std::max(0, std::min(y, screen_h - h));
+    }
     EXPECT_EQ(tk::call({"wm", "geometry", ".t"}), std::to_string(w) + "x" + std::to_string(h) +
                                                       "+" + std::to_string(x) + "+" +
                                                       std::to_string(y));
