@@ -47,7 +47,7 @@ void note_uncoded(const std::optional<std::string>& field, std::vector<std::stri
   const std::string& s = *field;
   if (text::is_ascii(s)) return;
   bool coded = true;
-  for (char32_t c : text::to_u32(s)) coded = coded && has_tolbrin_code(c);
+  for (char32_t c : text::to_u32(text::composed(s))) coded = coded && has_tolbrin_code(c);
   if (coded || std::find(seen.begin(), seen.end(), s) != seen.end()) return;
   seen.push_back(s);
   out += "Warning: TOLBRIN has no code for some characters of \"" + s +
@@ -75,7 +75,8 @@ std::string to_tolbrin_chars(const std::string& s) {
   if (ascii) return s;
   const auto& table = tolbrin_chars();
   std::string out;
-  for (char32_t c : text::to_u32(s)) {
+  // An accent typed apart from its letter has a code only together with it.
+  for (char32_t c : text::to_u32(text::composed(s))) {
     if (c < 128) {
       out += static_cast<char>(c);
       continue;

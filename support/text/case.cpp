@@ -4,6 +4,7 @@
 #include "support/text/utf8_internal.h"
 
 #include <unicode/locid.h>
+#include <unicode/normalizer2.h>
 #include <unicode/stringoptions.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
@@ -141,5 +142,22 @@ bool is_alnum(char32_t c) {
 bool is_upper(char32_t c) { return c <= 0x10FFFF && u_isUUppercase(static_cast<UChar32>(c)); }
 
 bool is_lower(char32_t c) { return c <= 0x10FFFF && u_isULowercase(static_cast<UChar32>(c)); }
+
+std::string composed(std::string_view s) {
+    if (is_ascii(s)) return std::string(s);
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
+    if (U_FAILURE(status) || !nfc) return std::string(s);
+    const icu::UnicodeString u =
+        icu::UnicodeString::fromUTF8(icu::StringPiece(s.data(), static_cast<int32_t>(s.size())));
+    const icu::UnicodeString n = nfc->normalize(u, status);
+    if (U_FAILURE(status)) return std::string(s);
+    std::string out;
+    n.toUTF8String(out);
+    // ICU puts U+FFFD in place of bytes that are not UTF-8; such text is left alone.
+    std::string back;
+    u.toUTF8String(back);
+    return back == s ? out : std::string(s);
+}
 
 }  // namespace text

@@ -53,6 +53,9 @@ std::string title(std::string_view s);
 std::string capitalize(std::string_view s);
 // The first character upper, the rest as it stands: a lower-case reason begun as a sentence.
 std::string upper_first(std::string_view s);
+// Canonical composition (NFC): a letter typed with a separate accent becomes the one character.
+// Text that is not valid UTF-8 comes back as it is.
+std::string composed(std::string_view s);
 bool is_alpha(char32_t c);
 bool is_digit(char32_t c);   // Unicode decimal digit
 bool is_alnum(char32_t c);

@@ -202,11 +202,13 @@ TEST_F(Mbk, CharactersWithoutACodeAreNamed) {
   EXPECT_EQ(mbk_uncoded_warnings(tree),
             "Warning: TOLBRIN has no code for some characters of \"\u041c\u043e\u0441\u043a"
             "\u0432\u0430\"; the MBK file has \"?\" in their place.\n"
-            "Warning: TOLBRIN has no code for some characters of \"e\u0301cole\"; the MBK file "
-            "has \"?\" in their place.\n"
             "Warning: TOLBRIN has no code for some characters of \"\U0001D11E clef\"; the MBK "
             "file has \"?\" in their place.\n");
   EXPECT_EQ(mbk_uncoded_warnings({E("Zo\u00eb Stra\u00dfe").pages("1")}), "");
+  // An accent typed apart from its letter is written with the letter's code.
+  EXPECT_EQ(do_entries_to_mbk({E("e\u0301cole").pages("4")}),
+            do_entries_to_mbk({E("\u00e9cole").pages("4")}));
+  EXPECT_EQ(do_entries_to_mbk({E("e\u0301cole").pages("4")}).find('?'), std::string::npos);
 }
 
 TEST_F(Mbk, ImportRefusals) {

@@ -224,6 +224,15 @@ TEST(TextCase, UpperFirstLeavesTheRestAsItStands) {
     EXPECT_EQ(text::upper_first(""), "");
 }
 
+TEST(TextCase, ComposedJoinsAccentsTypedApart) {
+  EXPECT_EQ(text::composed("e\u0301cole"), "\u00e9cole");
+  EXPECT_EQ(text::composed("\u00e9cole"), "\u00e9cole");
+  EXPECT_EQ(text::composed("plain"), "plain");
+  EXPECT_EQ(text::composed("\U0001D11E clef"), "\U0001D11E clef");
+  const std::string broken = "caf\xe9";  // Latin-1, not UTF-8
+  EXPECT_EQ(text::composed(broken), broken);
+}
+
 TEST(TextCase, FinalSigmaContext) {
     struct Case {
         std::string in, lower, title;
