@@ -283,8 +283,12 @@ TEST_F(CindexImport, AFileThatIsNotUtf8IsImportedWithAWarningNamingItsLine) {
 // A heading in a script that TOLBRIN has no codes for reaches its file as question marks: the
 // export summary says so, and the Error Report names the heading.
 TEST_F(CindexImport, AnMbkExportSaysWhichHeadingsLostTheirCharacters) {
-  const fs::path mbk = export_mbk("Zo\u00eb#1\n\u041c\u043e\u0441\u043a\u0432\u0430#2\n");
+  // "e\u0301cole" has its accent typed apart from its letter: it is written with the code of
+  // "\u00e9", as it would be typed whole.
+  const fs::path mbk =
+      export_mbk("Zo\u00eb#1\n\u041c\u043e\u0441\u043a\u0432\u0430#2\ne\u0301cole#3\n");
   ASSERT_TRUE(contains(read(mbk), "??????, 2")) << read(mbk);
+  EXPECT_FALSE(contains(read(mbk), "?cole")) << read(mbk);
   const std::string summary = messages().back();
   EXPECT_TRUE(contains(summary, "MBK index written to " + mbk.string())) << summary;
   EXPECT_TRUE(contains(summary, "Characters that TOLBRIN has no code for were written as \"?\""))
@@ -295,6 +299,7 @@ TEST_F(CindexImport, AnMbkExportSaysWhichHeadingsLostTheirCharacters) {
   EXPECT_TRUE(contains(report, "some characters of \"\u041c\u043e\u0441\u043a\u0432\u0430\""))
       << report;
   EXPECT_FALSE(contains(report, "Zo\u00eb")) << report;
+  EXPECT_FALSE(contains(report, "cole")) << report;
   EXPECT_FALSE(contains(report, "No problems were found")) << report;
 }
 
