@@ -129,6 +129,11 @@ void apply_template(const opt_str&) {
       if (re::match("group|highlight", line)) kept.push_back(line);
   }
 
+  // The word-list windows and the Settings dialog hold the lists and settings about to be
+  // replaced: saved afterwards, they would quietly put them back over the template's.
+  if (file_services.close_wordlists && !file_services.close_wordlists()) return;
+  if (file_services.close_settings) file_services.close_settings();
+
   copy_configs(tpl, *cur_path, false, true);
   read_config(tpl, ConfigOrigin::index);
   set_status();

@@ -120,6 +120,67 @@ TEST_F(WordlistsJourney, LeavingTheIndexAsksToSaveTheOpenListsChanges) {
   EXPECT_EQ(edit_text(), "");
 }
 
+// Applying a template replaces the lists and settings that the open windows edit: they close
+// first, asking about their changes, so that no later Save in them puts the old ones back.
+TEST_F(WordlistsJourney, ApplyingATemplateClosesTheWindowsOfWhatItReplaces) {
+  const fs::path book = dir / "book.lmx";
+  const fs::path configs = dir / "book_configs";
+  write(book, "!lexmora\nApples#3\n");
+  write(configs / "book.cfg", "style = indented\n");
+  write(configs / "book.abb", "ed = editor\n");
+  write(dir / "tpl" / "house.lmxt", "style = runin\n");
+  write(dir / "tpl" / "house.abbt", "vol = volume\n");
+  write(dir / "tpl" / "press.lmxt", "alpha = ww\n");
+  write(dir / "tpl" / "press.abbt", "op = opus\n");
+  start();
+  answer("tk_getOpenFile", book.string());
+  menu({"File", "Open..."});
+  ASSERT_EQ(edit_text(), "Apples#3");
+  const auto apply = [&](const std::string& name) {
+    answer("tk_getOpenFile", (dir / "tpl" / (name + ".lmxt")).string());
+    focus_on(corvane::input_text);
+    menu({"Configuration", "Apply Template..."});
+  };
+  const auto settings_open = [] {
+    return corvane::options_dlog && tk::call({"winfo", "exists", *corvane::options_dlog}) == "1";
+  };
+
+  // Unchanged, the list window closes without a question, and so does the Settings dialog.
+  menu({"Configuration", "Abbreviations..."});
+  ASSERT_TRUE(open());
+  focus_on(corvane::input_text);
+  menu({"Configuration", "Settings..."});
+  ASSERT_TRUE(settings_open());
+  const std::size_t asked = messages().size();
+  apply("house");
+  EXPECT_FALSE(open());
+  EXPECT_FALSE(settings_open());
+  EXPECT_EQ(messages().size(), asked);
+  EXPECT_EQ(read(configs / "book.abb"), "vol = volume\n");
+  EXPECT_EQ(read(configs / "book.cfg"), "style = runin\n");
+  EXPECT_EQ(corvane::style, "runin");
+
+  // With changes, Cancel keeps the window and applies nothing.
+  menu({"Configuration", "Abbreviations..."});
+  ASSERT_TRUE(open());
+  add_row("sf", "San Francisco");
+  answer("tk_messageBox", "cancel");
+  apply("press");
+  EXPECT_TRUE(open());
+  EXPECT_EQ(messages().back(), "Do you want to save the changes to the Abbreviations list?");
+  EXPECT_EQ(read(configs / "book.abb"), "vol = volume\n");
+  EXPECT_EQ(read(configs / "book.cfg"), "style = runin\n");
+  EXPECT_EQ(corvane::alpha, "ll");
+
+  // Answered No, the window closes and the template's list takes the place of the index's.
+  answer("tk_messageBox", "no");
+  apply("press");
+  EXPECT_FALSE(open());
+  EXPECT_EQ(read(configs / "book.abb"), "op = opus\n");
+  EXPECT_EQ(read(configs / "book.cfg"), "alpha = ww\n");
+  EXPECT_EQ(corvane::alpha, "ww");
+}
+
 // An import leaves the index untitled with the lists of the index it replaced still in force, so
 // the windows then edit the default lists. That index's own entries show locked there, and Save
 // writes none of them into the default list that every index shares.
