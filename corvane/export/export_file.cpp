@@ -27,15 +27,6 @@ void report_open_failure_as(const std::string& log_line, const std::string& path
 
 // Whether two paths name one file: the same file by the system when both exist (a link, or
 // "." and ".." in the chosen folder, give another name for it), else the same absolute path.
-bool same_file(const std::string& a, const std::string& b) {
-  std::error_code ec;
-  if (fs::exists(a, ec) && fs::exists(b, ec)) return fs::equivalent(a, b, ec) && !ec;
-  const fs::path abs_a = fs::absolute(a, ec);
-  if (ec) return false;
-  const fs::path abs_b = fs::absolute(b, ec);
-  return !ec && abs_a.lexically_normal() == abs_b.lexically_normal();
-}
-
 }  // namespace
 
 bool refused_as_index_file(const char* writer, const std::string& path) {

@@ -65,6 +65,12 @@ void save_as_template(const opt_str&) {
                                    "Enter a name for the template");
   if (chosen.empty()) return;
   const std::string tpl = template_path(chosen);
+  // An index kept under the templates' suffix would be replaced by its own settings lines.
+  if (same_file(tpl, *cur_path)) {
+    warn(title, "The template " + tpl +
+                    " is the index file itself. Please choose another name for the template.");
+    return;
+  }
   const std::string cfg = index_config_file();
 
   std::string err;

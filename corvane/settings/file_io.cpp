@@ -183,6 +183,16 @@ std::optional<std::string> write_file_atomic(const std::string& path_in, std::st
   return std::nullopt;
 }
 
+bool same_file(const std::string& a, const std::string& b) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (fs::exists(a, ec) && fs::exists(b, ec)) return fs::equivalent(a, b, ec) && !ec;
+  const fs::path abs_a = fs::absolute(a, ec);
+  if (ec) return false;
+  const fs::path abs_b = fs::absolute(b, ec);
+  return !ec && abs_a.lexically_normal() == abs_b.lexically_normal();
+}
+
 }  // namespace corvane
 
 namespace corvane::settings_io {

@@ -392,6 +392,8 @@ std::string latin1_reading_message(const std::string& path, const NonUtf8Line& l
 // (keeping an old file's permissions). No value on success; otherwise the system's error text,
 // and the old file is as it was. Every file the program saves goes through here.
 std::optional<std::string> write_file_atomic(const std::string& path, std::string_view data);
+// Whether two paths name one file: through links when both exist, else by their absolute forms.
+bool same_file(const std::string& a, const std::string& b);
 
 namespace settings_io {
 // Lines of text, each with its line end turned into "\n" (LF, CR LF and CR all end a line); the

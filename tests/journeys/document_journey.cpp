@@ -632,6 +632,21 @@ TEST_F(DocumentJourney, AnIndexChosenAmongTheBackupsKeepsItsOwnConfiguration) {
   EXPECT_EQ(corvane::style, "indented");
 }
 
+// An index kept under the templates' own suffix is never replaced by a template saved under its
+// name: the user is told, and the cards stay on disk.
+TEST_F(DocumentJourney, ATemplateIsNeverSavedOverTheIndexItself) {
+  const fs::path book = index("book.lmxt", "Roses#4\n");
+  start();
+  open_with_keys(book);
+  ASSERT_EQ(edit_text(), "Roses#4");
+  answer("tk_getSaveFile", (dir / "book").string());
+  menu({"Configuration", "Save As Template..."});
+  settle(50);
+  EXPECT_EQ(read(book), "!lexmora\nRoses#4\n");
+  ASSERT_FALSE(messages().empty());
+  EXPECT_TRUE(journey::contains(messages().back(), "is the index file itself")) << messages().back();
+}
+
 // A template began as a copy of an index's configuration, and so of default.cfg as it stood
 // then: New From Template takes its settings, but the styles and recent files stay the machine's.
 TEST_F(DocumentJourney, ATemplateKeepsTheStylesAndRecentFilesOfTheMachine) {
