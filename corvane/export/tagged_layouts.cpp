@@ -116,15 +116,20 @@ void tagged_runin(const TaggedFormat& f, const std::vector<Entry>& entries, Text
       terminator = "";
     else if (i + 1 < n || children)
       terminator = "; ";
+    const bool before_terminator = xp::runin_also_before_terminator(e, also_pos, terminator);
+    if (before_terminator) ifile.write(f.reference(e));
     ifile.write(terminator);
 
-    if (also_pos == "subhead" && seealso) {
-      if (main_level && three && children) ifile.write("\n");
-      ifile.write(f.reference(e) + "\n");
+    // Ahead of the sub-headings the phrase runs on in the heading's paragraph; a line break after
+    // it would leave the sub-headings a paragraph without a style. Before sub-headings in
+    // paragraphs of their own it takes a Sub paragraph, as it does after them.
+    if (also_pos == "subhead" && seealso && !before_terminator) {
+      if (main_level && three && children) ifile.write("\n" + std::string(f.sub_tag));
+      ifile.write(f.reference(e));
       if (children) ifile.write("; ");
     }
     if (children) tagged_runin(f, e.subentries, ifile);
-    if (also_pos == "end" && seealso) {
+    if (also_pos == "end" && seealso && !before_terminator) {
       // After subheadings in paragraphs of their own, the main heading's reference would read
       // as the last one's; it takes a paragraph of its own at their level.
       if (main_level && three && children) ifile.write("\n" + std::string(f.sub_tag));

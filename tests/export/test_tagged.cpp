@@ -385,18 +385,18 @@ TEST_F(Tagged, RuninSeeAlsoPlacement) {
       {"end", "\n@Main:apples, 3, 5; red, 7; green, 9" + F + " "},
       {"afterpages", "\n@Main:apples, 3, 5" + F + "; red, 7; green, 9"},
       {"afterheading", "\n@Main:apples" + F + ", 3, 5; red, 7; green, 9"},
-      {"subhead", "\n@Main:apples, 3, 5; " + F + "\n; red, 7; green, 9"},
+      {"subhead", "\n@Main:apples, 3, 5; " + F + "; red, 7; green, 9"},
       {"elsewhere", "\n@Main:apples, 3, 5; red, 7; green, 9"},
   };
   for (const auto& [pos, out] : cases) {
     also_pos = pos;
     EXPECT_EQ(xtg_run(tree), out) << pos;
   }
-  // Three levels under "subhead": F and "; " as untagged lines before the sub paragraphs.
+  // Three levels under "subhead": F takes a Sub paragraph ahead of the sub paragraphs.
   also_pos = "subhead";
   const Entry dark = E("apples", "red", "dark").pages("8");
   EXPECT_EQ(xtg_run({E("apples").pages("3,5").also("fruit").kids({E("apples", "red").pages("7").kids({dark}), green})}),
-            "\n@Main:apples, 3, 5\n" + F + "\n; \n@Sub:red, 7; dark, 8\n@Sub:green, 9");
+            "\n@Main:apples, 3, 5\n@Sub:" + F + "; \n@Sub:red, 7; dark, 8\n@Sub:green, 9");
 }
 
 // What a run-in entry's see-also is in both formats: each placement keeps it within a paragraph
@@ -422,6 +422,29 @@ TEST_F(Tagged, RuninSeeAlsoKeepsItsParagraph) {
   const std::vector<Entry> att = {E("AT&T").pages("5,6,7,9").also("Telecom"), E("Bell").pages("2")};
   const std::vector<Entry> red_also = {E("apples").pages("3").kids(
       {E("apples", "red").pages("7").also("fruit"), E("apples", "green").pages("9")})};
+  // apples (3): cooking (12), storage (15); bananas (20), with a see-also on one subheading.
+  const auto apples = [](std::optional<std::string> cooking, std::optional<std::string> storage) {
+    Entry c = E("apples", "cooking").pages("12"), s = E("apples", "storage").pages("15");
+    c.also = std::move(cooking);
+    s.also = std::move(storage);
+    return std::vector<Entry>{E("apples").pages("3").kids({c, s}), E("bananas").pages("20")};
+  };
+  const std::vector<Entry> cooking_also = {apples("Baking", std::nullopt)[0]};
+  const std::vector<Entry> storage_also = apples(std::nullopt, "Cellars");
+  const std::vector<Entry> nuts_also = {E("nuts").pages("4").also("fruit"), E("plums").pages("5")};
+  // Fruit (1): red (8) with dark (10) and light (11), green (20).
+  const auto fruit = [](E dark, E red) {
+    return std::vector<Entry>{E("Fruit").pages("1").kids(
+        {red.kids({dark, E("Fruit", "red", "light").pages("11")}),
+         E("Fruit", "green").pages("20")})};
+  };
+  const std::vector<Entry> dark_also =
+      fruit(E("Fruit", "red", "dark").pages("10").also("Plums"), E("Fruit", "red").pages("8"));
+  const std::vector<Entry> dark_under = fruit(
+      E("Fruit", "red", "dark").pages("10").also("Plums").alsounder("Prunes"),
+      E("Fruit", "red").pages("8"));
+  const std::vector<Entry> red_with_kids_also =
+      fruit(E("Fruit", "red", "dark").pages("10"), E("Fruit", "red").pages("8").also("Plums"));
   struct Case {
     const char* name;
     std::function<void()> settings;
@@ -449,6 +472,31 @@ TEST_F(Tagged, RuninSeeAlsoKeepsItsParagraph) {
       {"two levels at the end", pos("end"), {E("apples").pages("3").also("fruit").kids(
           {E("apples", "red").pages("7")})},
        "\nMapples, 3; red, 7 (F fruit) "},
+      {"two levels as a subheading", pos("subhead"), {E("apples").pages("3").also("fruit").kids(
+          {E("apples", "red").pages("7")})},
+       "\nMapples, 3;  (F fruit); red, 7"},
+      {"three levels as a subheading", pos("subhead"), three_levels("10"),
+       "\nMFruit, 1\nS (F Apple); \nSred, 8; dark, 10\nSgreen, 20"},
+      {"subheading's at the end", pos("end"), cooking_also,
+       "\nMapples, 3; cooking, 12 (F Baking); storage, 15"},
+      {"subheading's as a subheading", pos("subhead"), cooking_also,
+       "\nMapples, 3; cooking, 12 (F Baking); storage, 15"},
+      {"subheading's at the end, other punctuation",
+       [] { also_pos = "end"; also_punct = "other"; also_other = ";"; }, cooking_also,
+       "\nMapples, 3; cooking, 12; F Baking; storage, 15"},
+      {"subheading's as a subheading, other punctuation",
+       [] { also_pos = "subhead"; also_punct = "other"; also_other = ";"; }, cooking_also,
+       "\nMapples, 3; cooking, 12; F Baking; storage, 15"},
+      {"last subheading's as a subheading", pos("subhead"), storage_also,
+       "\nMapples, 3; cooking, 12; storage, 15 (F Cellars)\nMbananas, 20"},
+      {"main heading's as a subheading, no subheadings", pos("subhead"), nuts_also,
+       "\nMnuts, 4 (F fruit)\nMplums, 5"},
+      {"sub-subheading's at the end", pos("end"), dark_also,
+       "\nMFruit, 1\nSred, 8; dark, 10 (F Plums); light, 11\nSgreen, 20"},
+      {"sub-subheading's as a subheading, see also under", pos("subhead"), dark_under,
+       "\nMFruit, 1\nSred, 8; dark, 10 (F Plums; U Prunes); light, 11\nSgreen, 20"},
+      {"subheading with sub-subheadings, as a subheading", pos("subhead"), red_with_kids_also,
+       "\nMFruit, 1\nSred, 8;  (F Plums); dark, 10; light, 11\nSgreen, 20"},
   };
   for (const Tags& t : formats) {
     for (const Case& c : cases) {
@@ -460,6 +508,8 @@ TEST_F(Tagged, RuninSeeAlsoKeepsItsParagraph) {
       expected = text::replace_all(expected, "\nM", "\n" + t.main);
       expected = text::replace_all(expected, "\nS", "\n" + t.sub);
       expected = text::replace_all(expected, "F ", t.italic_on + "see also" + t.italic_off + " ");
+      expected = text::replace_all(expected, "U ",
+                                   t.italic_on + "see also under" + t.italic_off + " ");
       expected = text::replace_all(expected, "\u2013", t.en_dash);
       const std::string written = t.layout(c.tree);
       EXPECT_EQ(written, expected) << t.name << ": " << c.name;
@@ -467,6 +517,16 @@ TEST_F(Tagged, RuninSeeAlsoKeepsItsParagraph) {
       for (const std::string& line : text::split(written.substr(1), "\n"))
         EXPECT_TRUE(text::starts_with(line, t.main) || text::starts_with(line, t.sub))
             << t.name << ": " << c.name << ": " << line;
+      // Without its tags and italics the file reads as the plain-text file of the same cards,
+      // apart from the tabs that stand for the Sub paragraphs there.
+      if (t.layout == xtg_run && c.expected.find('\u2013') == std::string::npos) {
+        std::string words = text::replace_all(written, "\n" + t.main, "\n");
+        words = text::replace_all(words, "\n" + t.sub, "\n");
+        words = text::replace_all(words, t.italic_on, "");
+        TextSink plain;
+        do_text_runin(c.tree, plain);
+        EXPECT_EQ(words, text::replace_all(plain.text, "\t", "")) << c.name;
+      }
     }
   }
 }

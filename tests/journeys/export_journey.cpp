@@ -429,6 +429,55 @@ TEST_F(ExportJourney, ARunInSeeAlsoAsASubheadingStaysApartFromTheNextSubheading)
   EXPECT_TRUE(journey::contains(styled, "12 ({\\cs24 \\i see also} baking); storage, 15")) << styled;
 }
 
+// Run in, a see-also set as a subheading or at the end, on headings without subheadings of their
+// own: in the QuarkXPress and InDesign files it stays with its heading, ahead of the "; " that
+// leads on to the next, and adds no paragraph without a style, as the text file reads.
+class TaggedRunInJourney : public ExportJourney {
+ protected:
+  // The cards exported with the see-also set at also_pos; text is what the text file holds, and
+  // tagged the lines of both tagged-text files, with "M" for the Main tag and "F " for the
+  // format's italic "see also".
+  void exported(const char* also_pos, const std::string& text, const std::string& tagged) {
+    const fs::path out = export_index(
+        "apples#3\napples>cooking#12\napples>cooking+baking\napples>storage#15\nbaking#4\n"
+        "nuts#5\nnuts+baking\nplums#6\n",
+        std::string("style = runin\nalso_pos = ") + also_pos + "\n",
+        {"export_text", "export_quark", "export_ind"});
+    EXPECT_TRUE(journey::contains(read(out / "book.txt"), text)) << read(out / "book.txt");
+    const std::vector<std::vector<std::string>> files = {
+        {"book.xtg", "@Main:", "<I>see also<I> "},
+        {"book_indesign.txt", "<ParaStyle:Main>", "<cTypeface:Oblique>see also<cTypeface:> "},
+    };
+    for (const auto& f : files) {
+      std::string lines = replace(tagged, "\nM", "\n" + f[1]);
+      lines = replace(lines, "F ", f[2]);
+      const std::string written = read(out / f[0]);
+      EXPECT_TRUE(journey::contains(written, lines)) << f[0] << ": " << written;
+    }
+  }
+  static std::string replace(std::string s, const std::string& from, const std::string& to) {
+    for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
+      s.replace(at, from.size(), to);
+    return s;
+  }
+};
+
+TEST_F(TaggedRunInJourney, ASeeAlsoAsASubheadingStaysWithItsHeading) {
+  exported("subhead",
+           "\napples, 3; cooking, 12 (see also baking); storage, 15\nbaking, 4\n"
+           "nuts, 5 (see also baking)\nplums, 6",
+           "\nMapples, 3; cooking, 12 (F baking); storage, 15\nMbaking, 4\n"
+           "Mnuts, 5 (F baking)\nMplums, 6");
+}
+
+TEST_F(TaggedRunInJourney, ASeeAlsoAtTheEndStaysWithItsHeading) {
+  exported("end",
+           "\napples, 3; cooking, 12 (see also baking); storage, 15\nbaking, 4\n"
+           "nuts, 5 (see also baking) \nplums, 6",
+           "\nMapples, 3; cooking, 12 (F baking); storage, 15\nMbaking, 4\n"
+           "Mnuts, 5 (F baking) \nMplums, 6");
+}
+
 // Web addresses as locators: the tagged-text files keep each address as typed, hyphens
 // included, as the HTML page does.
 TEST_F(ExportJourney, WebAddressesKeepTheirHyphensInTheTaggedTextFiles) {
