@@ -64,6 +64,7 @@ struct Table {
   int first = 0;             // the row shown in slot 1
   int slots = 0;             // slots built (1 to slots)
   int fitted = 1;            // slots that fit the window
+  int key_chars = 0;         // the width of the key fields, set when the first slot is made
   // The caret of a window the keyboard is not in, placed when the keyboard comes back: the
   // window would give it back to the field the caret was in, which by then shows another row.
   std::optional<Caret> waiting;
@@ -224,12 +225,16 @@ void scroll_to(const std::string& widget, Table& t, int first) {
 // The key fields are as wide as the longest key of the list in their font, the list kind's
 // width being the least: a field cut short would show the default word "throughout" as a
 // second "through", and a word that cannot be edited cannot be scrolled into view either.
-int key_field_width(const std::string& field, const Table& t) {
-  const std::string font = tk::call({field, "cget", "-font"});
-  int chars = t.kind->key_width;
+// Measured once for the table: a list of 10,000 words opens with its slots at once.
+int key_field_width(const std::string& field, Table& t) {
+  if (t.key_chars > 0) return t.key_chars;
+  std::vector<std::string> keys;
+  keys.reserve(t.rows.size());
+  for (const Row& r : t.rows) keys.push_back(r.key);
   // One more for the room the cursor takes after the last character.
-  for (const Row& r : t.rows) chars = std::max(chars, fit::text_chars(font, r.key) + 1);
-  return chars;
+  const int widest = fit::widest_text_chars(tk::call({field, "cget", "-font"}), keys) + 1;
+  t.key_chars = std::max(t.kind->key_width, widest);
+  return t.key_chars;
 }
 
 void make_slot(const std::string& widget, Table& t, int j) {

@@ -127,6 +127,24 @@ int text_chars(const std::string& font, const std::string& text) {
   return (widest + zero - 1) / zero;
 }
 
+int widest_text_chars(const std::string& font, const std::vector<std::string>& texts) {
+  if (texts.empty()) return 0;
+  // The texts go in as one list word; -displayof before each keeps a text that begins with a
+  // dash a text.
+  tk::eval(
+      "proc ::fit_widest_text {font texts} {\n"
+      "  set widest 0\n"
+      "  foreach t $texts {\n"
+      "    set w [font measure $font -displayof . $t]\n"
+      "    if {$w > $widest} {set widest $w}\n"
+      "  }\n"
+      "  return $widest\n"
+      "}");
+  const int widest = to_int(tk::call({"::fit_widest_text", font, tk::make_list(texts)}));
+  const int zero = std::max(1, measure(font, "0"));
+  return (widest + zero - 1) / zero;
+}
+
 void grow_to_text(const std::string& window) {
   if (tk::call({"winfo", "exists", window}) != "1") return;
   walk(window, tk::call({"winfo", "toplevel", window}));

@@ -4,12 +4,16 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace fit {
 
 // The width in characters that a widget of this font needs for this text: the widest of its
 // lines measured in the font, in units of the font's "0" (the unit of Tk's -width).
 int text_chars(const std::string& font, const std::string& text);
+// The widest of many one-line texts, in the same measure, with one call into the toolkit for
+// them all: a list of thousands of words is measured at once.
+int widest_text_chars(const std::string& font, const std::vector<std::string>& texts);
 
 // Widens every label, button, check button, radio button and menu button of the window (the
 // window itself and its descendants in the same toplevel) whose text does not fit its -width,

@@ -77,6 +77,17 @@ TEST_F(Fit, AnOptionMenuHoldsItsWidestChoiceAndAVariableTextCounts) {
                                                 "A label that shows a variable's text"));
 }
 
+// Many texts measured in one call give the widest one's width; a text that begins with a dash
+// is measured as text.
+TEST_F(Fit, TheWidestOfManyTextsIsMeasuredAtOnce) {
+  const std::string font = "TkDefaultFont";
+  const std::vector<std::string> texts = {"ox", "-displayof", "throughout", "\u00e9t\u00e9", "{"};
+  int widest = 0;
+  for (const std::string& t : texts) widest = std::max(widest, fit::text_chars(font, t));
+  EXPECT_EQ(fit::widest_text_chars(font, texts), widest);
+  EXPECT_EQ(fit::widest_text_chars(font, {}), 0);
+}
+
 TEST_F(Fit, AWindowGivenASizeGrowsToItsWidgetsAndKeepsItsPlace) {
   tk::call({"toplevel", ".t"});
   tk::call({"wm", "geometry", ".t", "120x40+30+40"});
