@@ -95,6 +95,10 @@ std::string do_html_url_link(const Entry& entry, bool preview = false);
 std::string do_pages_html(const Entry& entry, bool preview = false, bool after_separator = true);
 // See-also and see-also-under phrases.
 std::string do_reference_html(const Entry& entry, bool preview = false);
+// The same phrases written in a run-in line right before its terminator: the blank that parts a
+// phrase from the heading after it gives way to a "; ".
+std::string reference_html_before(const Entry& entry, const std::string& terminator,
+                                  bool preview = false);
 
 // ---- Cross-reference phrases (in-text mark-up with link codes; callers render them) ----------
 

@@ -172,12 +172,7 @@ void do_html_runin(const std::vector<Entry>& entries, TextSink& ifile) {
     else if (i + 1 < n || children)
       terminator = "; ";
     const bool before_terminator = xp::runin_also_before_terminator(e, also_pos, terminator);
-    if (before_terminator) {
-      // The blank that parts a run-in phrase from the heading after it gives way to the "; ".
-      std::string phrase = do_reference_html(e);
-      if (!phrase.empty() && phrase.back() == ' ') phrase.pop_back();
-      ifile.write(phrase);
-    }
+    if (before_terminator) ifile.write(reference_html_before(e, terminator));
     ifile.write(terminator);
 
     if (also_pos == "subhead" && seealso && !before_terminator) {

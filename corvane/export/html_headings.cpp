@@ -88,4 +88,11 @@ std::string do_reference_html(const Entry& entry, bool preview) {
   return join_phrases(also, alsounder);
 }
 
+std::string reference_html_before(const Entry& entry, const std::string& terminator,
+                                  bool preview) {
+  std::string phrase = do_reference_html(entry, preview);
+  if (!terminator.empty() && !phrase.empty() && phrase.back() == ' ') phrase.pop_back();
+  return phrase;
+}
+
 }  // namespace corvane

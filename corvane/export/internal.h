@@ -42,7 +42,6 @@ inline int run_in_levels(const Entry& main) {
 // phrase, or a see-also placed after the locators.
 bool runin_leader_introduces_phrase(const Entry& e);
 
-
 // Whether the key of a main heading can open a letter group (after an optional quote).
 bool starts_letter_group(const std::string& key, bool allow_quote);
 // The key reduced to ASCII letters and blanks.

@@ -283,18 +283,12 @@ void runin_body(const Entry& e, bool last, LetterGroups& letters, std::string& o
   // next one, or the phrase would run into that record's heading.
   const bool end_before_term =
       !hide_locs && also_pos == "end" && refs && e.subentries.empty() && !term.empty();
-  // The blank that parts a run-in phrase from the heading after it gives way to the terminator.
-  const auto before_term = [&] {
-    std::string phrase = do_reference_html(e, true);
-    if (!term.empty() && !phrase.empty() && phrase.back() == ' ') phrase.pop_back();
-    return phrase;
-  };
   if (!hide_locs) {
     if (also_pos == "afterheading" && refs) out += do_reference_html(e, true);
     out += put_heading_sep(e, "html", "runin");
     out += do_pages_html(e, true);
     if ((also_pos == "afterpages" || also_pos == "subhead" || end_before_term) && refs)
-      out += before_term();
+      out += reference_html_before(e, term, true);
   }
   out += term;
   if (!e.subentries.empty() && ((level == Level::main && !hide_subs) ||
