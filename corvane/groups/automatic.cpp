@@ -87,9 +87,10 @@ void group_on_selection(const opt_str&, const std::string& selection, int case_v
 }
 
 void group_on_marks(const opt_str&, bool set_current, bool silent) {
-  // While a group is edited the marks lie on its text, not on the index's lines: the group of
-  // the marks stays as it was until a check of the whole index.
-  if (editing_group) return;
+  // While a group is edited, or the pane shows its sorted view, the marks lie on lines that are
+  // not the index's own: a group made of them would come back on other cards once the index
+  // returns. The group of the marks stays as it was until a check of the index itself.
+  if (editing_group || editing_sorted) return;
   struct Kind {
     std::string tag, id, name;
   };

@@ -1,0 +1,72 @@
+// Journey of the spell check: F2 over the cards, the Misspelled group it rebuilds, Ctrl+D on a
+// marked word, and the words of the mark-up and of the abbreviation list that a card holds.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "corvane/dialogs/dialogs.h"
+#include "corvane/shell/shell.h"
+#include "tests/journeys/journey.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using journey::Journey;
+
+class SpellingJourney : public Journey {
+ protected:
+  fs::path index_path;
+
+  void open_index(const std::string& cards) {
+    index_path = dir / "book.lmx";
+    write(index_path, "!lexmora\n" + cards);
+    answer("tk_getOpenFile", index_path.string());
+    press("Control-o");
+    settle(50);
+  }
+
+  void check_spelling() {
+    focus_on(corvane::input_text);
+    press("F2");
+    settle(50);
+  }
+
+  std::string ranges(const std::string& tag) const {
+    return tk::call({corvane::input_text, "tag", "ranges", tag});
+  }
+
+  bool said_no_errors() const {
+    const std::vector<std::string> m = messages();
+    return !m.empty() && m.back() == "There are no spelling errors.";
+  }
+};
+
+// The sorted view shows the cards in another order than the index's: a check there marks the
+// view's lines, and the Misspelled group, which the revert puts back on the index's lines by
+// number, stays on the cards it was made of.
+TEST_F(SpellingJourney, ACheckInTheSortedViewLeavesTheMisspelledGroupOnItsCards) {
+  start();
+  open_index("Pears#4\nAplles#2\nCherries#9\nBananna#5\n");
+  check_spelling();
+  ASSERT_EQ(ranges("spell"), "2.0 2.6 4.0 4.7");
+  menu({"Groups", "Group on Marks"});
+  ASSERT_EQ(ranges("spell_xyzzy"), "2.0 2.8 4.0 4.9");
+
+  menu({"View", "Sort Edit Pane"});
+  ASSERT_EQ(edit_text(), "Aplles#2\nBananna#5\nCherries#9\nPears#4\n");
+  check_spelling();
+  EXPECT_EQ(ranges("spell"), "1.0 1.6 2.0 2.7");
+  menu({"View", "Revert Edit Pane"});
+  EXPECT_EQ(edit_text(), "Pears#4\nAplles#2\nCherries#9\nBananna#5");
+  EXPECT_EQ(ranges("spell_xyzzy"), "2.0 2.8 4.0 4.9");
+
+  // Back in the index, the check rebuilds the group from its marks as before.
+  click_text(corvane::input_text, "2.2");
+  type("p");
+  check_spelling();
+  EXPECT_EQ(edit_text(), "Pears#4\nApplles#2\nCherries#9\nBananna#5");
+  EXPECT_EQ(ranges("spell_xyzzy"), "2.0 2.9 4.0 4.9");
+  EXPECT_EQ(messages().back(), "The group \"Misspelled\" was repopulated.");
+}
+
+}  // namespace
