@@ -121,7 +121,8 @@ std::string add_to_dictionary(const opt_str&) {
   while (true) {
     const auto range = tk::split_list(tk::call({input_text, "tag", "nextrange", "spell", from}));
     if (range.size() < 2) break;
-    if (tk::call({input_text, "get", range[0], range[1]}) == word)
+    // The word's marks in small capitals go too: the check spells them as the word.
+    if (spelled_form(tk::call({input_text, "get", range[0], range[1]})) == word)
       tk::call({input_text, "tag", "remove", "spell", range[0], range[1]});
     from = range[1];
   }

@@ -27,13 +27,17 @@ bool is_percent(const std::string& s);
 bool is_abbrev(const std::string& str);
 // The words of a field, cut at every word separator (empty words included).
 std::vector<std::string> spell_words(const std::string& field);
+// The text the checker is asked about for a word: a word set in small capitals, "%" on either
+// side ("%" belongs to words, for the percentages), without its marks; any other word as it is.
+std::string spelled_form(const std::string& word);
 // One mark of the spell check: columns as the text widget counts them.
 struct SpellMark {
   int start = 0, end = 0;
   bool operator==(const SpellMark&) const = default;
 };
 // The marks of one card line in language lang; misspelled decides for each word left after the
-// rules. Lines of white space only and ignored cards give none.
+// rules, asked about its spelled_form. A reference to an abbreviation (".key", the key in
+// abbrev_map) is no word to spell. Lines of white space only and ignored cards give none.
 std::vector<SpellMark> line_marks(const std::string& line, const std::string& lang,
                                   const std::function<bool(const std::string&)>& misspelled);
 // The heading words of a line that the harvest considers, after its elision rules (before the

@@ -97,6 +97,36 @@ bool digit_run(const std::u32string& s, std::size_t& i) {
   return i > begin;
 }
 
+// A word of a field and whether a full stop stands right before it, where a card refers to an
+// abbreviation by its key.
+struct FieldWord {
+  std::string text;
+  bool after_dot = false;
+};
+
+std::vector<FieldWord> field_words(const std::string& field) {
+  std::vector<FieldWord> out;
+  std::u32string cur;
+  bool after_dot = false;
+  for (char32_t c : text::to_u32(field)) {
+    if (word_separators.find(c) != std::u32string::npos) {
+      out.push_back({text::from_u32(cur), after_dot});
+      cur.clear();
+      after_dot = c == U'.';
+    } else {
+      cur += c;
+    }
+  }
+  out.push_back({text::from_u32(cur), after_dot});
+  return out;
+}
+
+// ".key" stands for the key's expansion, which is what the index prints: the key itself is no
+// word to spell.
+bool abbreviation_reference(const FieldWord& w) {
+  return w.after_dot && is_abbrev("." + w.text);
+}
+
 }  // namespace
 
 bool is_number(const std::string& s_in) {
@@ -136,17 +166,16 @@ bool is_abbrev(const std::string& str) {
 
 std::vector<std::string> spell_words(const std::string& field) {
   std::vector<std::string> out;
-  std::u32string cur;
-  for (char32_t c : text::to_u32(field)) {
-    if (word_separators.find(c) != std::u32string::npos) {
-      out.push_back(text::from_u32(cur));
-      cur.clear();
-    } else {
-      cur += c;
-    }
-  }
-  out.push_back(text::from_u32(cur));
+  for (FieldWord& w : field_words(field)) out.push_back(std::move(w.text));
   return out;
+}
+
+std::string spelled_form(const std::string& word) {
+  if (word.size() > 2 && word.front() == '%' && word.back() == '%') {
+    std::string inner = word.substr(1, word.size() - 2);
+    if (inner.find('%') == std::string::npos) return inner;
+  }
+  return word;
 }
 
 std::vector<SpellMark> line_marks(const std::string& line, const std::string& lang,
@@ -155,18 +184,22 @@ std::vector<SpellMark> line_marks(const std::string& line, const std::string& la
   if (blank_line(line) || text::starts_with(line, "#")) return marks;
   const std::vector<std::string> fields = fields_of(line);
   int col = 0;
-  for (const std::string& w : spell_words(fields[0])) {
+  // A word in small capitals is spelled without its marks, which the mark still covers.
+  auto wrong = [&](const FieldWord& w, const std::string& word) {
+    return !word.empty() && !abbreviation_reference(w) && misspelled(spelled_form(word));
+  };
+  for (const FieldWord& w : field_words(fields[0])) {
     int suffix = 0;
-    const std::string word = apply_rules(w, lang, col, suffix);
+    const std::string word = apply_rules(w.text, lang, col, suffix);
     const int len = static_cast<int>(text::tcl_length(word));
-    if (!word.empty() && misspelled(word)) marks.push_back({col, col + len});
+    if (wrong(w, word)) marks.push_back({col, col + len});
     col += len + 1 + suffix;
   }
   if (fields.size() != 2 || line.find('#') != std::string::npos) return marks;
   if (line.find("<<") != std::string::npos) col += 1;
-  for (const std::string& word : spell_words(fields[1])) {
-    const int len = static_cast<int>(text::tcl_length(word));
-    if (!word.empty() && misspelled(word)) marks.push_back({col, col + len});
+  for (const FieldWord& w : field_words(fields[1])) {
+    const int len = static_cast<int>(text::tcl_length(w.text));
+    if (wrong(w, w.text)) marks.push_back({col, col + len});
     col += len + 1;
   }
   return marks;

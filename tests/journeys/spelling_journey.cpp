@@ -69,4 +69,39 @@ TEST_F(SpellingJourney, ACheckInTheSortedViewLeavesTheMisspelledGroupOnItsCards)
   EXPECT_EQ(messages().back(), "The group \"Misspelled\" was repopulated.");
 }
 
+// Small capitals are typed between two "%": the word between them is spelled, and Ctrl+D on a
+// word so marked takes its mark away.
+TEST_F(SpellingJourney, AWordInSmallCapitalsIsSpelledWithoutItsMarks) {
+  start();
+  open_index("%treaty% of Rome#3\nTreaty of %Utrecht%#5\n%trety% of Paris#7\n");
+  check_spelling();
+  EXPECT_EQ(ranges("spell"), "3.0 3.7");
+  click_text(corvane::input_text, "3.3");
+  press("Control-d");
+  EXPECT_EQ(ranges("spell"), "");
+  EXPECT_EQ(edit_text(), "%treaty% of Rome#3\nTreaty of %Utrecht%#5\n%trety% of Paris#7");
+  check_spelling();
+  EXPECT_TRUE(said_no_errors()) << (messages().empty() ? "" : messages().back());
+}
+
+// A card refers to an entry of the abbreviation list by a full stop and the entry's key; the
+// index prints the expansion, so the key is no word to spell. A key the list does not hold is.
+TEST_F(SpellingJourney, AnAbbreviationsKeyAfterItsFullStopIsNotMarked) {
+  start();
+  open_index("Parks of .nyc#3\nParks of .nyx#4\n");
+  check_spelling();
+  ASSERT_EQ(ranges("spell"), "1.10 1.13 2.10 2.13");
+
+  menu({"Configuration", "Abbreviations..."});
+  ASSERT_TRUE(open(corvane::abbrevs_dlog));
+  push(*corvane::abbrevs_dlog + ".buttons.b0");
+  type("nyc");
+  press("Tab");
+  type("New York");
+  press("Return");
+  ASSERT_FALSE(open(corvane::abbrevs_dlog));
+  check_spelling();
+  EXPECT_EQ(ranges("spell"), "2.10 2.13");
+}
+
 }  // namespace

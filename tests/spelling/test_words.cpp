@@ -88,6 +88,47 @@ TEST(LineMarks, EmptyWordsAreNeverAsked) {
   EXPECT_EQ(asked, (std::vector<std::string>{"a", "b"}));
 }
 
+// Small capitals are marked up with "%" on either side, and "%" belongs to words: the checker is
+// asked about the word between the marks, and a mark covers the word with them.
+TEST(LineMarks, SmallCapitalsAreSpelledWithoutTheirMarks) {
+  struct Case {
+    const char* line;
+    std::set<std::string> bad;
+    std::vector<SpellMark> expected;
+  } cases[] = {
+      {"%treaty% of Rome#3", {}, {}},
+      {"%trety% of Rome#3", {"trety"}, {{0, 7}}},
+      {"x=%trety%", {"trety"}, {{2, 9}}},
+      {"50%", {"50%"}, {{0, 3}}},          // a percentage is asked about whole
+      {"%%", {"%%"}, {{0, 2}}},
+      {"%a%b%", {"%a%b%"}, {{0, 5}}},      // no pair of marks around one word
+      {"%", {"%"}, {{0, 1}}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(marks(c.line, "en", c.bad), c.expected) << c.line;
+}
+
+// A card refers to an abbreviation by a full stop and its key; the key is not spelled, while the
+// same letters without the full stop, or a key the list does not hold, are.
+TEST(LineMarks, AbbreviationReferencesAreNotSpelled) {
+  abbrev_map = WordMap{};
+  abbrev_map->put("nyc", {"New York", true});
+  struct Case {
+    const char* line;
+    std::vector<SpellMark> expected;
+  } cases[] = {
+      {".nyc>parks#3", {}},
+      {"parks of .nyc#3", {}},
+      {"see=.nyc", {}},
+      {"nyc>parks#3", {{0, 3}}},
+      {".nyx>parks#3", {{1, 4}}},
+      {"a.nycx#3", {{2, 6}}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(marks(c.line, "en", {"nyc", "nyx", "nycx"}), c.expected) << c.line;
+  abbrev_map.reset();
+  EXPECT_EQ(marks(".nyc>parks#3", "en", {"nyc"}), (std::vector<SpellMark>{{1, 4}}));
+}
+
 TEST(Harvest, HeadingWordsWithoutCapitalsOrDigits) {
   EXPECT_EQ(harvest_words("main>sub#12, 14", "en"), (std::vector<std::string>{"main", "sub"}));
   EXPECT_EQ(harvest_words("Paris x2 COVID \u00e9lan \u00c9cole", "en"),
