@@ -94,6 +94,9 @@ void save_as(const opt_str&) {
   if (cur_path && *cur_path == text::replace_all(chosen, "\\", "/") && !save()) return;
   const std::string new_path = save_as_path(chosen);
   if (!(cur_path && *cur_path == new_path) && !confirm_replace("Save As", chosen, new_path)) return;
+  // An open word-list window writes the list of the index it was opened on: its rows go there
+  // first, and the copy of the configuration below takes them along to the new name.
+  if (file_services.close_wordlists && !file_services.close_wordlists()) return;
   // Only once the save goes ahead: a view whose save was cancelled keeps its line for new cards,
   // which its revert counts.
   drop_sorted_view_last_line();

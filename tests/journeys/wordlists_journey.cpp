@@ -120,6 +120,50 @@ TEST_F(WordlistsJourney, LeavingTheIndexAsksToSaveTheOpenListsChanges) {
   EXPECT_EQ(edit_text(), "");
 }
 
+// Save As carries the index on under a new name with a copy of its lists: an open list window
+// would have gone on writing the old name's list, which the new index never reads again.
+TEST_F(WordlistsJourney, SaveAsTakesTheOpenListsRowsToTheNewName) {
+  const fs::path book = dir / "book.lmx";
+  write(book, "!lexmora\nApples#3\n");
+  write(dir / "book_configs" / "book.abb", "ed = editor\n");
+  start();
+  answer("tk_getOpenFile", book.string());
+  menu({"File", "Open..."});
+  ASSERT_EQ(edit_text(), "Apples#3");
+  menu({"Configuration", "Abbreviations..."});
+  ASSERT_TRUE(open());
+  add_row("sf", "San Francisco");
+
+  // Cancelled at the question, nothing is saved and the window stays.
+  const fs::path copy = dir / "copy.lmx";
+  answer("tk_getSaveFile", copy.string());
+  answer("tk_messageBox", "cancel");
+  focus_on(corvane::input_text);
+  menu({"File", "Save As..."});
+  EXPECT_TRUE(open());
+  ASSERT_FALSE(messages().empty());
+  EXPECT_EQ(messages().back(), "Do you want to save the changes to the Abbreviations list?");
+  EXPECT_FALSE(fs::exists(copy));
+  EXPECT_EQ(read(dir / "book_configs" / "book.abb"), "ed = editor\n");
+
+  answer("tk_getSaveFile", copy.string());
+  answer("tk_messageBox", "yes");
+  focus_on(corvane::input_text);
+  menu({"File", "Save As..."});
+  EXPECT_FALSE(open());
+  EXPECT_NE(window_title().find("copy.lmx"), std::string::npos) << window_title();
+  EXPECT_EQ(read(dir / "copy_configs" / "copy.abb"), "ed = editor\nsf = San Francisco\n");
+
+  // The window opened again edits the new name's list.
+  menu({"Configuration", "Abbreviations..."});
+  ASSERT_TRUE(open());
+  add_row("la", "Los Angeles");
+  press("Return");
+  EXPECT_FALSE(open());
+  EXPECT_EQ(read(dir / "copy_configs" / "copy.abb"),
+            "ed = editor\nsf = San Francisco\nla = Los Angeles\n");
+}
+
 // Applying a template replaces the lists and settings that the open windows edit: they close
 // first, asking about their changes, so that no later Save in them puts the old ones back.
 TEST_F(WordlistsJourney, ApplyingATemplateClosesTheWindowsOfWhatItReplaces) {
