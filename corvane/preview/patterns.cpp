@@ -94,6 +94,14 @@ std::vector<std::string> gen_patterns(const std::string& find_text, const std::s
   return out;
 }
 
+std::optional<std::string> omitted_levels_pattern(const std::string& find_text) {
+  if (levels_below_main(find_text) == 0) return std::nullopt;
+  const std::string main =
+      text::replace_all(level_pattern(text::split(find_text, "|")[0]), "=", "&");
+  return std::string("^\\s*") + sorted_only + main + sorted_only +
+         "\\s*>(>|([^>#\\+=<]*>)?[#\\+=<])|^>[^>]*>[#\\+=<]";
+}
+
 std::optional<std::string> heading_path_id(const std::string& find_str) {
   if (re::search("[^A-Za-z0-9\\-_> ]", find_str)) return std::nullopt;
   std::string id = re::sub(re::compiled("^\\s*>\\s*"), "", find_str, 1);
