@@ -158,6 +158,11 @@ void jump_to_input(const opt_str&, bool focus) {
   text_for_jump.reset();
   const std::string pat1 = first_pattern(path);
   std::vector<std::string> patterns = gen_patterns(path, pat1);
+  // The cards that leave a level out after their main heading or before their separator have no
+  // form of their own among those: they are found by their completion, before the fallback.
+  const std::optional<std::string> omitted = omitted_levels_pattern(path);
+  if (omitted) patterns.push_back(*omitted);
+  const std::size_t omitted_at = omitted ? patterns.size() - 1 : std::string::npos;
   patterns.push_back(fallback);
   const re::Regex first_rx(pat1);
 
@@ -170,7 +175,7 @@ void jump_to_input(const opt_str&, bool focus) {
   for (std::size_t p = 0; p < patterns.size(); ++p) {
     const bool is_fallback = p + 1 == patterns.size();
     const re::Regex rx(patterns[p]);
-    const bool omits_levels = text::starts_with(patterns[p], "^>");
+    const bool omits_levels = text::starts_with(patterns[p], "^>") || p == omitted_at;
     for (std::size_t i = 0; i < lines.size(); ++i) {
       if (!re::search(rx, lines[i])) continue;
       const std::string line_start = std::to_string(i + 1) + ".0";

@@ -94,6 +94,20 @@ std::vector<std::string> gen_patterns(const std::string& find_text, const std::s
   return out;
 }
 
+std::optional<std::string> omitted_levels_pattern(const std::string& find_text) {
+  const std::size_t below = levels_below_main(find_text);
+  if (below == 0) return std::nullopt;
+  std::vector<std::string> levels;
+  for (const std::string& level : text::split(find_text, "|"))
+    levels.push_back(text::replace_all(level_pattern(level), "=", "&"));
+  const std::string g = sorted_only;
+  std::string out = "^\\s*" + g + levels[0] + g + "\\s*>(>|([^>#\\+=<]*>)?[#\\+=<])";
+  // A card that also leaves its main heading out writes the sub-heading: only those of this
+  // sub-heading are completed, not every such card of the index.
+  if (below == 2) out += "|^>\\s*" + g + levels[1] + g + "\\s*>[#\\+=<]";
+  return out;
+}
+
 std::optional<std::string> heading_path_id(const std::string& find_str) {
   if (re::search("[^A-Za-z0-9\\-_> ]", find_str)) return std::nullopt;
   std::string id = re::sub(re::compiled("^\\s*>\\s*"), "", find_str, 1);

@@ -118,6 +118,11 @@ std::string fallback_pattern(const std::string& find_text);
 // Every written form the card of a heading path may have: pat1, the forms that leave out the
 // leading levels, and the forms that use an abbreviation of abbrev_map.
 std::vector<std::string> gen_patterns(const std::string& find_text, const std::string& pat1);
+// The pattern of a card of a path below a main heading that leaves a level out after its
+// written main heading (apple>>seeds#7) or right before its separator (apple>#4, >core>#9);
+// no value for a main heading alone. What it matches is only a candidate: the card is the
+// path's when its completion matches pat1.
+std::optional<std::string> omitted_levels_pattern(const std::string& find_text);
 // The id of a heading path typed with ">" between the levels (jump_to_heading); no value when
 // the text holds a character an id cannot come from.
 std::optional<std::string> heading_path_id(const std::string& find_str);

@@ -311,3 +311,39 @@ TEST_F(PreviewFollows, AClickOnABoldEntryHoldingAnAbbreviationsExpansionFindsIts
 }
 
 }  // namespace
+
+// A click on an entry finds every card of it, also those that leave a level out after their main
+// heading (apple>>seeds) or right before their separator (apple>#4, >core>#10, taking the level
+// from the cards above), and no card that completes to another main heading's sub-heading of the same name.
+TEST_F(PreviewFollows, AClickOnAnEntryFindsItsCardsThatLeaveLevelsOut) {
+  const fs::path index = dir / "omitted.lmx";
+  write(index,
+        "!lexmora\napple>core#2\napple>#4\napple>>seeds#7\napple>core>#9\n>core>#10\n"
+        "pear>core#1\npear>#3\nbanana>peel#5\nbanana>>dried#6\n");
+  start({index.string()});
+  const std::string doc = htmlview::text_path(corvane::html_frame);
+  ASSERT_TRUE(wait_for([&] {
+    return preview_idle(2000) && preview_text().find("dried, 6") != std::string::npos;
+  })) << preview_text();
+  const struct {
+    const char* entry;
+    std::vector<std::string> tagged;
+  } cases[] = {
+      {"core, 2, 4", {"1.0", "1.12", "2.0", "2.8"}},
+      {"seeds, 7, 9, 10", {"3.0", "3.14", "4.0", "4.13", "5.0", "5.9"}},
+      {"core, 1, 3", {"6.0", "6.11", "7.0", "7.7"}},
+      {"dried, 6", {"9.0", "9.15"}},
+  };
+  for (const auto& c : cases) {
+    click_text(corvane::input_text, "1.0");
+    const std::string at = tk::call({doc, "search", "--", c.entry, "1.0"});
+    ASSERT_NE(at, "") << c.entry;
+    tk::call({doc, "see", at});
+    tk::update();
+    click_text(doc, at + " + 1 chars");
+    settle(100);
+    EXPECT_EQ(tk::split_list(tk::call({corvane::input_text, "tag", "ranges", "jump"})), c.tagged)
+        << c.entry << "\npane:\n" << edit_text();
+    EXPECT_EQ(tk::call({corvane::input_text, "index", "insert"}), c.tagged[0]) << c.entry;
+  }
+}

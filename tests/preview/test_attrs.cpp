@@ -122,6 +122,39 @@ TEST_F(Attrs, PatternsLeaveLevelsOut) {
   EXPECT_FALSE(re::search(pats[1], ">cored#5"));
 }
 
+// The candidates among the cards that leave a level out inside the path; the jump keeps those
+// whose completion is the entry's card.
+TEST_F(Attrs, CardsThatLeaveAnInnerLevelOut) {
+  EXPECT_FALSE(omitted_levels_pattern("apple"));
+  const struct {
+    const char* path;
+    const char* line;
+    bool candidate;
+  } cases[] = {
+      {"apple|core", "apple>#4", true},
+      {"apple|core", " apple > #4", false},
+      {"apple|core", "apple>+pear", true},
+      {"apple|core|seeds", "apple>>seeds#7", true},
+      {"apple|core|seeds", "apple>core>#9", true},
+      {"apple|core|seeds", ">core>#9", true},
+      {"apple|core|seeds", "> ^c^core >#9", true},
+      {"apple|core|seeds", ">peel>#9", false},
+      {"apple|core", ">core>#9", false},
+      {"apple|core|seeds", "^a^apple>>seeds#7", true},
+      {"Ham=eggs|x", "Ham&eggs>#2", true},
+      {"apple|core", "apple>core#5", false},
+      {"apple|core", "apple#3", false},
+      {"apple|core", "apples>#4", false},
+      {"apple|core", "pear>#4", false},
+      {"apple|core|seeds", "apple>core>seeds#8", false},
+  };
+  for (const auto& c : cases) {
+    const std::optional<std::string> pattern = omitted_levels_pattern(c.path);
+    ASSERT_TRUE(pattern) << c.path;
+    EXPECT_EQ(bool(re::search(*pattern, c.line)), c.candidate) << c.path << " / " << c.line;
+  }
+}
+
 TEST_F(Attrs, PatternsWithAbbreviations) {
   abbrev_map = WordMap{};
   abbrev_map->put("rd", {"red", false});
