@@ -501,6 +501,30 @@ TEST_F(CardDialogJourney, ASavedCardKeepsItsGroupAndHighlight) {
   EXPECT_NE(cfg.find("3.0 3.8 #00ff00"), std::string::npos) << cfg;
 }
 
+// A card typed today and given another heading in the dialog is still a card created today, all
+// of it, as the line the key-release marks and the saved marks read it.
+TEST_F(CardDialogJourney, ACardTypedTodayAndRetypedInTheDialogStaysMarkedCreatedWhole) {
+  start();
+  click_edit_pane();
+  type("Kiwi#1");
+  const std::string today =
+      tk::call({"clock", "format", tk::call({"clock", "seconds"}), "-format", "%Y%m%d"});
+  const std::string created = "created" + today;
+  ASSERT_EQ(gui::tag_ranges(corvane::input_text, created),
+            (std::vector<std::string>{"1.0", "1.6"}));
+  press("Control-e");
+  settle(100);
+  ASSERT_TRUE(corvane::edit_dlog_open());
+  retype(corvane::main_entry, "Plum");
+  press("Return");
+  settle(100);
+  ASSERT_EQ(edit_text(), "Plum#1");
+  EXPECT_EQ(gui::tag_ranges(corvane::input_text, created),
+            (std::vector<std::string>{"1.0", "1.6"}));
+  EXPECT_EQ(gui::tag_ranges(corvane::input_text, "modified" + today),
+            (std::vector<std::string>{"1.0", "1.6"}));
+}
+
 }  // namespace
 
 // A card that takes its main heading from a later copy of the picked entry across a blank or an
