@@ -525,6 +525,22 @@ TEST_F(CardDialogJourney, ACardTypedTodayAndRetypedInTheDialogStaysMarkedCreated
             (std::vector<std::string>{"1.0", "1.6"}));
 }
 
+// A cross-reference picked in the preview and given another target: its own card takes the new
+// target, and the old reference is gone from the edit pane and from the preview.
+TEST_F(CardDialogJourney, APickedSeeReferenceGivenAnotherTargetReplacesItsCard) {
+  open_cards("Apples#3\nBananas=Plantains\nCherries#7");
+  pick("Bananas");
+  ASSERT_TRUE(corvane::edit_dlog_open());
+  EXPECT_EQ(tk::get_var(corvane::temp_locator_type).value_or(""), "see");
+  EXPECT_EQ(field(corvane::locator_str), "Plantains");
+  retype_locator("Plantain");
+  press("Return");
+  settle(100);
+  EXPECT_EQ(edit_text(), "Apples#3\nBananas=Plantain\nCherries#7");
+  EXPECT_TRUE(wait_for([&] { return contains(preview_text(), "Plantain)"); })) << preview_text();
+  EXPECT_FALSE(contains(preview_text(), "Plantains")) << preview_text();
+}
+
 }  // namespace
 
 // A card that takes its main heading from a later copy of the picked entry across a blank or an
