@@ -168,7 +168,14 @@ LineEdits replace_all_lines(std::vector<std::string>& lines, const std::string& 
                             const CardItem& current) {
   LineEdits out;
   if (lines.empty()) lines.push_back("");
-  const re::Regex copy_pat("^" + headings_pattern(current) + "#");
+  // A cross-reference picked in the preview has its own card, with the old target after the
+  // old separator; an entry of pages has its "#" cards. Left in place, the old reference would
+  // stand beside the edited one.
+  const opt_str sep = type_separator(text(current.type));
+  const bool reference = sep && *sep != "#" && present(current.locator);
+  const re::Regex copy_pat(
+      "^" + headings_pattern(current) +
+      (reference ? re::escape(*sep) + "\\s*" + re::escape(*current.locator) + "\\s*$" : "#"));
   bool first = true;
   // Without an old main heading the pattern would take ignored cards ("#...") for copies; such
   // a card has no copies and is appended.

@@ -36,14 +36,15 @@ bool continues_char(const std::string& s, std::size_t i) {
 }
 
 // A rewritten card keeps its marks: only the characters that changed are replaced, so that the
-// highlights over the rest stay where they were, and the groups and the current-card band, which
-// mark whole lines, are laid over the new line again.
+// highlights over the rest stay where they were, and the groups, the date marks and the
+// current-card band, which mark whole lines, are laid over the new line again.
 void replace_line_keeping_marks(const std::string& at, const std::string& text) {
+  static const re::Regex date_mark("(created|modified)[0-9]{8}$");
   const std::string end = at + " lineend";
   const std::string old = tk::call({input_text, "get", at, end});
   std::vector<std::string> line_tags;
   for (const std::string& tag : tk::split_list(tk::call({input_text, "tag", "names"})))
-    if ((tag == "curcard" || groups.find(tag)) &&
+    if ((tag == "curcard" || groups.find(tag) || re::match(date_mark, tag)) &&
         !tk::call({input_text, "tag", "nextrange", tag, at, end}).empty())
       line_tags.push_back(tag);
   std::size_t pre = 0;

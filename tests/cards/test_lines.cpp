@@ -24,6 +24,14 @@ CardItem old_card(const char* main, corvane::opt_str sub = std::nullopt,
   return c;
 }
 
+// A cross-reference entry as the preview hands it to the dialog: its type and its target.
+CardItem reference(const char* main, const char* type, const char* target,
+                   corvane::opt_str sub = std::nullopt) {
+  CardItem c = old_card(main, std::move(sub), std::nullopt, std::string(target));
+  c.type = type;
+  return c;
+}
+
 CardItem change(CardItem c, const char* main, const char* sub = "", const char* subsub = "") {
   c.new_main = main;
   c.new_sub = sub;
@@ -161,6 +169,14 @@ TEST(ReplaceAll, EveryCopyGivesWayToTheNewCard) {
        {"aXb#1", "x#1", ""}, 2},
       {"cross-references are no copies", old_card("apple"), "apple=fruit", {"apple=fruit"},
        {"apple=fruit", "apple=fruit", ""}, 2},
+      {"a see reference picked in the preview is its own copy", reference("apple", "see", "fruit"),
+       "apple=fruits", {"kiwi#1", "apple=fruit", "apple#3"}, {"kiwi#1", "apple=fruits", "apple#3"}, 2},
+      {"see under and see also under are told apart", reference("apple", "under", "fruit"),
+       "apple<pome", {"apple<<fruit", "apple< fruit "}, {"apple<<fruit", "apple<pome", ""}, 2},
+      {"a see reference to another target is no copy", reference("apple", "also", "fruit"),
+       "apple+pome", {"apple+fruits", "apple+fruit"}, {"apple+fruits", "apple+pome", ""}, 2},
+      {"a see reference under carried-over levels", reference("apple", "see", "fruit", "red"),
+       "apple>red=pome", {"apple#1", ">red=fruit"}, {"apple#1", "apple>red=pome", ""}, 2},
       {"no copy, pane ends in a blank line", old_card("apple"), "apple#1", {"kiwi#2", ""},
        {"kiwi#2", "apple#1", ""}, 2},
       {"no copy, empty pane", old_card("apple"), "apple#1", {}, {"apple#1", ""}, 1},

@@ -501,6 +501,46 @@ TEST_F(CardDialogJourney, ASavedCardKeepsItsGroupAndHighlight) {
   EXPECT_NE(cfg.find("3.0 3.8 #00ff00"), std::string::npos) << cfg;
 }
 
+// A card typed today and given another heading in the dialog is still a card created today, all
+// of it, as the line the key-release marks and the saved marks read it.
+TEST_F(CardDialogJourney, ACardTypedTodayAndRetypedInTheDialogStaysMarkedCreatedWhole) {
+  start();
+  click_edit_pane();
+  type("Kiwi#1");
+  const std::string today =
+      tk::call({"clock", "format", tk::call({"clock", "seconds"}), "-format", "%Y%m%d"});
+  const std::string created = "created" + today;
+  ASSERT_EQ(gui::tag_ranges(corvane::input_text, created),
+            (std::vector<std::string>{"1.0", "1.6"}));
+  press("Control-e");
+  settle(100);
+  ASSERT_TRUE(corvane::edit_dlog_open());
+  retype(corvane::main_entry, "Plum");
+  press("Return");
+  settle(100);
+  ASSERT_EQ(edit_text(), "Plum#1");
+  EXPECT_EQ(gui::tag_ranges(corvane::input_text, created),
+            (std::vector<std::string>{"1.0", "1.6"}));
+  EXPECT_EQ(gui::tag_ranges(corvane::input_text, "modified" + today),
+            (std::vector<std::string>{"1.0", "1.6"}));
+}
+
+// A cross-reference picked in the preview and given another target: its own card takes the new
+// target, and the old reference is gone from the edit pane and from the preview.
+TEST_F(CardDialogJourney, APickedSeeReferenceGivenAnotherTargetReplacesItsCard) {
+  open_cards("Apples#3\nBananas=Plantains\nCherries#7");
+  pick("Bananas");
+  ASSERT_TRUE(corvane::edit_dlog_open());
+  EXPECT_EQ(tk::get_var(corvane::temp_locator_type).value_or(""), "see");
+  EXPECT_EQ(field(corvane::locator_str), "Plantains");
+  retype_locator("Plantain");
+  press("Return");
+  settle(100);
+  EXPECT_EQ(edit_text(), "Apples#3\nBananas=Plantain\nCherries#7");
+  EXPECT_TRUE(wait_for([&] { return contains(preview_text(), "Plantain)"); })) << preview_text();
+  EXPECT_FALSE(contains(preview_text(), "Plantains")) << preview_text();
+}
+
 }  // namespace
 
 // A card that takes its main heading from a later copy of the picked entry across a blank or an
