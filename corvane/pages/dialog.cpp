@@ -63,8 +63,26 @@ void keep_above_windows_on_top(const std::string& d) {
   }
 }
 
+// Kept above Find & Replace or the card dialog, the dialog would cover its own help, which opens
+// as a window of the usual layer: while the dialog is open the help belongs to it, and the window
+// manager keeps it above the dialog.
 void show_insdel_help() {
-  if (pages_services.show_help) pages_services.show_help("insdel");
+  if (!pages_services.show_help) return;
+  pages_services.show_help("insdel");
+  const std::string d = dlog_path;
+  if (!window_exists(d) || tk::call({"wm", "attributes", d, "-topmost"}) != "1") return;
+  if (!help_window || !window_exists(*help_window)) return;
+  tk::call({"wm", "transient", *help_window, d});
+  tk::call({"raise", *help_window});
+}
+
+// The help shown from the dialog goes back to its usual owner when the dialog closes.
+void close_dialog(const std::string& d) {
+  if (!window_exists(d)) return;
+  if (help_window && window_exists(*help_window) &&
+      tk::call({"wm", "transient", *help_window}) == d)
+    tk::call({"wm", "transient", *help_window, platform == "linux" ? root : ""});
+  tk::call({"destroy", d});
 }
 
 std::string geometry_for(int w, int h, int x, int y, int W, int H) {
@@ -149,7 +167,7 @@ void update_pages(const std::string& ins_del, const std::string& ins_before,
     warn(window_exists(dlog) ? dlog : root, e.what());
     return;
   }
-  if (window_exists(dlog)) tk::call({"destroy", dlog});
+  close_dialog(dlog);
   if (unsure.empty()) return;
   std::string lines;
   for (std::size_t i = 0; i < unsure.size() && i < 20; ++i)
@@ -188,6 +206,7 @@ void insert_delete_pages() {
       break;
     }
   tk::call({"wm", "title", d, dialog_title});
+  tk::call({"wm", "protocol", d, "WM_DELETE_WINDOW", "::corvane::insdel_cancel"});
   keep_above_windows_on_top(d);
 
   tk::call({"frame", d + ".id", "-pady", "10"});
@@ -249,7 +268,7 @@ void install_pages() {
     return std::string();
   });
   tk::command("::corvane::insdel_cancel", [](const tk::Args&) {
-    if (window_exists(dlog_path)) tk::call({"destroy", dlog_path});
+    close_dialog(dlog_path);
     return std::string();
   });
   tk::command("::corvane::insdel_help", [](const tk::Args&) {

@@ -48,6 +48,23 @@ int measure(const std::string& font, const std::string& text) {
   return to_int(tk::call({"font", "measure", font, "-displayof", ".", text}));
 }
 
+// The characters of text that an option menu has room for on the screen beside the rest of its
+// window: widened to a choice longer than that, the window would run off the screen and take
+// its buttons with it. A choice that long shows cut, as it does in the menu itself.
+int option_menu_room(const std::string& w, const std::string& font) {
+  tk::update_idletasks();
+  const auto number = [](const char* what, const std::string& of) {
+    return to_int(tk::call({"winfo", what, of}));
+  };
+  const std::string var = cget(w, "-textvariable");
+  const std::string shown = var.empty() ? cget(w, "-text") : tk::get_var(var).value_or("");
+  const std::string top = tk::call({"winfo", "toplevel", w});
+  const int beside = number("reqwidth", top) - number("reqwidth", w);
+  const int indicator = number("reqwidth", w) - measure(font, shown);
+  const int room = number("screenwidth", w) - 2 * frame_width - beside - indicator;
+  return std::max(1, room / std::max(1, measure(font, "0")));
+}
+
 void grow_one(const std::string& w) {
   const std::string cls = tk::call({"winfo", "class", w});
   if (themed_classes.count(cls)) {
@@ -65,6 +82,7 @@ void grow_one(const std::string& w) {
   const std::string font = cget(w, "-font");
   int need = 0;
   for (const std::string& t : texts_of(w, cls)) need = std::max(need, text_chars(font, t));
+  if (option_menu) need = std::min(need, option_menu_room(w, font));
   // A wrapped text is never wider than its wrap length.
   const int wrap =
       to_int(tk::try_call({"winfo", "pixels", w, cget(w, "-wraplength")}).value_or("0"));

@@ -387,6 +387,55 @@ TEST_F(WindowPlacesJourney, InsertDeletePagesChosenAgainComesBackAboveFindAndRep
             "1");
 }
 
+// Kept above Find & Replace or the card dialog, Insert/Delete Pages would cover its own help:
+// its Help button and F1 bring the help up above the dialog and above the window on top of the
+// main window, and the help stays on the screen when the dialog closes.
+class PagesHelpJourney : public WindowPlacesJourney {
+ protected:
+  void help_above(bool over_card_dialog, bool help_button) {
+    if (!start_framed()) return;
+    click_edit_pane();
+    type("Apples#3\nBananas#5");
+    if (over_card_dialog) {
+      open_card_dialog();
+    } else {
+      press("Control-f");
+      shown(corvane::find_dlog);
+    }
+    if (HasFatalFailure()) return;
+    const corvane::Handle& neighbour = over_card_dialog ? corvane::edit_dlog : corvane::find_dlog;
+    ASSERT_TRUE(open(neighbour));
+    click_edit_pane();
+    menu({"Tools", "Insert/Delete Pages..."});
+    shown(corvane::insert_delete_dlog);
+    ASSERT_TRUE(open(corvane::insert_delete_dlog));
+    const std::string dialog = *corvane::insert_delete_dlog;
+    if (help_button) {
+      const std::string button = dialog + ".buttons.help";
+      tk::call({"event", "generate", button, "<Enter>", "-x", "5", "-y", "5"});
+      click(button);
+    } else {
+      focus_on(dialog);
+      press("F1");
+    }
+    shown(corvane::help_window);
+    ASSERT_TRUE(open(corvane::help_window));
+    const std::string help = *corvane::help_window;
+    EXPECT_EQ(tk::call({"wm", "stackorder", help, "isabove", dialog}), "1");
+    EXPECT_EQ(tk::call({"wm", "stackorder", help, "isabove", *neighbour}), "1");
+
+    focus_on(dialog);
+    press("Escape");
+    ASSERT_TRUE(wait_for([] { return !open(corvane::insert_delete_dlog); }));
+    settle(300);
+    EXPECT_EQ(tk::call({"wm", "state", help}), "normal");
+    EXPECT_EQ(winfo("ismapped", help), 1);
+  }
+};
+
+TEST_F(PagesHelpJourney, TheHelpButtonOverTheCardDialog) { help_above(true, true); }
+TEST_F(PagesHelpJourney, F1OverFindAndReplace) { help_above(false, false); }
+
 TEST_F(WindowPlacesJourney, TheHighlightAndGroupPalettesReopenWhereTheyWereLastSeen) {
   const std::filesystem::path index = write_fruit_index();
   if (!start_framed()) return;

@@ -289,6 +289,42 @@ TEST_F(WindowsFit, DeleteGroupShowsALongGroupNameWhenItIsPicked) {
   check(corvane::delete_group_dlog, "group_delete_long_name");
 }
 
+// A group name longer than the screen is wide (a Group on Selection of a long line): the choice
+// widens only as far as the screen holds, and Delete Group stays wholly on the screen with its
+// buttons, the choice cut as its menu is.
+TEST_F(WindowsFit, DeleteGroupWithANameWiderThanTheScreenStaysOnIt) {
+  std::string words;
+  while (words.size() < 600) words += "apples and pears in the orchards of the north ";
+  const std::string long_name = "Group on \"" + words + "\"";
+  const fs::path index = dir / "orchard.lmx";
+  write(index, "!lexmora\nApples#3\nPears#5\n");
+  write(dir / "orchard_configs" / "orchard.cfg",
+        "group_name = g1^Fruit\ngroup_name = g2^" + long_name + "\ngroup_range = g1 1.0 1.8\n");
+  start();
+  answer("tk_getOpenFile", index.string());
+  menu({"File", "Open..."});
+  settle(100);
+  click_menu({"Groups", "Delete Group..."});
+  ASSERT_TRUE(open(corvane::delete_group_dlog));
+  const std::string dlog = *corvane::delete_group_dlog;
+  settle(100);
+  const int screen = winfo("screenwidth", dlog);
+  const std::string font = gui::option(dlog + ".row.choice", "-font");
+  ASSERT_GT(std::stoi(tk::call({"font", "measure", font, long_name})), screen);
+  for (const std::string& w : {dlog, dlog + ".row.choice", dlog + ".buttons.first",
+                               dlog + ".buttons.cancel", dlog + ".buttons.help"}) {
+    ASSERT_TRUE(gui::exists(w)) << w;
+    EXPECT_GE(winfo("rootx", w), 0) << w;
+    EXPECT_LE(winfo("rootx", w) + winfo("width", w), screen) << w;
+  }
+  // The long name picked still leaves the window as it was.
+  const std::string names = gui::option(dlog + ".row.choice", "-menu");
+  tk::call({names, "invoke", "1"});
+  gui::pump();
+  settle(100);
+  EXPECT_LE(winfo("rootx", dlog) + winfo("width", dlog), screen);
+}
+
 // The Insert abbreviation window scrolls up and down only: an expansion longer than the window
 // is wide is shown whole, as the window opens wide enough for it.
 TEST_F(WindowsFit, InsertAbbreviationShowsALongExpansionWhole) {
