@@ -87,9 +87,11 @@ void group_on_selection(const opt_str&, const std::string& selection, int case_v
 }
 
 void group_on_marks(const opt_str&, bool set_current, bool silent) {
-  // While a group is edited the marks lie on its text, not on the index's lines: the group of
-  // the marks stays as it was until a check of the whole index.
-  if (editing_group) return;
+  // While a group is edited the marks lie on its text, and in the sorted view on the cards in
+  // their sorted order, not on the index's lines: lines tagged there would put other cards into
+  // the group once the index is back. The group of the marks stays as it was until a check of
+  // the whole index.
+  if (editing_group || editing_sorted) return;
   struct Kind {
     std::string tag, id, name;
   };
