@@ -203,7 +203,9 @@ void validate_typing(const opt_str&) {
 }
 
 void validate_split_card() {
-  // Return checked the whole line before it cut it, and the mark it made runs on over both parts.
+  // Return checked the whole line before it cut it, and the mark it made runs on over both parts
+  // and the line break between them, which would paint the rest of the upper line.
+  tk::call({input_text, "tag", "remove", "invalid", "insert -1c", "insert"});
   check_card_line("insert -1l", false);
   validate_typing();
 }

@@ -208,6 +208,9 @@ TEST_F(ValidateJourney, ReturnInsideAMarkedLineMarksEachPartAsTheCardItIs) {
     settle(50);
     EXPECT_EQ(marked_lines(), c.marked);
     EXPECT_EQ(pink_lines(), c.marked);
+    // Nor is the line break between them marked, which paints the rest of the upper line.
+    const std::string names = tk::call({corvane::input_text, "tag", "names", "1.end"});
+    EXPECT_EQ(names.find("invalid"), std::string::npos) << names;
     if (c.marked.empty()) EXPECT_EQ(message_of(1), "");
     EXPECT_EQ(message_of(2), "");
   }
