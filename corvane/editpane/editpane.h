@@ -141,6 +141,9 @@ inline std::vector<int> sorted_empty_lines;
 struct EditpaneServices {
   // The typing check of the card at the insertion cursor (validation).
   std::function<void()> validate_typing;
+  // The checks of the two cards a Return has just made of one, the cursor at the second's start
+  // (validation).
+  std::function<void()> validate_split_card;
   // File "Save" (index files); the sorted view saves before it changes the pane.
   std::function<void()> save;
   // Starts the autosave chain again (index files); the sorted view stopped it.

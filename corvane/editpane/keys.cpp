@@ -162,8 +162,13 @@ void handle_keyrelease(const KeyEvent& release) {
     make_dirty(std::nullopt, false, false, false, false);
   // Neither half of a card cut in two need be a card the preview can follow, and the entry of
   // the whole card would stay in it until some later key: the preview is built again at once.
-  if (e.keysym == "Return" && type_preview && return_split_a_card())
-    do_preview(std::nullopt, true, suppress_preview);
+  if (e.keysym == "Return" && return_split_a_card()) {
+    // The check on Return saw the line before the cut: its mark, over both parts now, says what
+    // was wrong with the two cards as one.
+    if (check_typing && editpane_services.validate_split_card)
+      editpane_services.validate_split_card();
+    if (type_preview) do_preview(std::nullopt, true, suppress_preview);
+  }
   if (pending || !edits) return;
   if (check_typing && editpane_services.validate_typing) editpane_services.validate_typing();
   make_dirty(std::nullopt, true, false, true);

@@ -96,6 +96,11 @@ void add_line_to_group(const std::string& find_str, std::string& id, const std::
   if (find_services.add_to_group) find_services.add_to_group(index, id, true);
 }
 
+// While a group is edited the pane holds only its cards, and in the sorted view the cards stand
+// in another order: a line tagged there would put another card into the group once the index is
+// back, so "Add to group" only finds, and the groups stay as they are.
+bool groups_locked() { return editing_group || editing_sorted; }
+
 void not_found(const opt_str& dlog, bool bell) {
   if (bell && platform != "linux") {
     my_beep();
@@ -149,7 +154,7 @@ std::string find_group_name(const std::string& find_str) {
 
 void do_find(const std::string& find_str, int case_val, bool bwd_val, bool regex_val,
              const std::string& pane, const opt_str& dlog, bool group) {
-  if (editing_group) group = false;
+  if (groups_locked()) group = false;
   if (pane == "input") {
     do_find_input(find_str, case_val, bwd_val, regex_val, dlog, false, group);
     return;
@@ -189,8 +194,7 @@ bool do_find_input(const std::string& find_str, int case_val, bool bwd_val, bool
 
 void do_find_all(const std::string& find_str, int case_val, bool bwd_val, bool regex_val,
                  const std::string& pane, const opt_str& dlog, bool group) {
-  // While a group is edited the pane holds only its cards, and the groups stay as they are.
-  if (editing_group) group = false;
+  if (groups_locked()) group = false;
   if (pane != "input") {
     do_find_all_preview(find_str, case_val, bwd_val, regex_val, dlog);
     return;

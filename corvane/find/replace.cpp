@@ -197,7 +197,7 @@ void do_replace_all(const std::string& find_str, int case_val, bool bwd_val, boo
     if (platform != "linux")
       my_beep();
     else
-      failure(std::string("No results found."));
+      find_detail::with_dlog_lowered(dlog, [] { failure(std::string("No results found.")); });
     return;
   }
   // One edit per hit, from the end of the text to its start, so that every position found is

@@ -91,6 +91,7 @@ void install_validation() {
                                        const std::string& end) { add_error_tag(text, start, end); };
   pipeline_services.add_error_marks = &add_cross_card_marks;
   editpane_services.validate_typing = [] { validate_typing(); };
+  editpane_services.validate_split_card = [] { validate_split_card(); };
   import_services.do_validate = [] { do_validate(); };
   import_services.forget_error_marks = &forget_error_marks;
   editpane_services.forget_error_marks = &forget_error_marks;

@@ -306,6 +306,9 @@ void hide_tooltip() {
 }
 
 void forget_error_marks() {
+  // A mark that goes from under the resting pointer sends no leave event, and its message
+  // would stay on the screen over text that no longer has it.
+  hide_tooltip();
   std::vector<int> numbers;
   for (const auto& [n, m] : error_marks) numbers.push_back(n);
   drop_error_marks(numbers);

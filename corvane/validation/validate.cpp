@@ -46,10 +46,10 @@ bool heading_found(const std::string& line, const std::string& index) {
   return full && !full->empty();
 }
 
-// Whether the index's reading fills in the levels that the card at the cursor leaves out, read
-// after the cards above it. The check of one card writes nothing to the Error Report.
-bool reading_fills_cursor_card() {
-  const std::size_t line = std::stoul(tk::call({input_text, "index", "insert"}));
+// Whether the index's reading fills in the levels that the card on the line of at leaves out,
+// read after the cards above it. The check of one card writes nothing to the Error Report.
+bool reading_fills_card(const std::string& at) {
+  const std::size_t line = std::stoul(tk::call({input_text, "index", at}));
   const std::vector<std::string>& pane = tk::text_lines(input_text);
   const std::vector<std::string> lines(pane.begin(), pane.begin() + std::min(line, pane.size()));
   const std::size_t said = messages.size();
@@ -59,15 +59,42 @@ bool reading_fills_cursor_card() {
   return spans.unfilled.empty() || !spans.unfilled.back();
 }
 
-// Takes the error marks of the cursor line off it; other tags stay.
-void clear_cursor_line_marks() {
-  remove_error_marks(tk::call({input_text, "index", "insert linestart"}),
-                     tk::call({input_text, "index", "insert lineend"}));
+// Takes the error marks of the line of at off it; other tags stay.
+void clear_line_marks(const std::string& at = "insert") {
+  remove_error_marks(tk::call({input_text, "index", at + " linestart"}),
+                     tk::call({input_text, "index", at + " lineend"}));
 }
 
-void mark_cursor_line(const std::string& msg) {
-  tk::call({input_text, "tag", "remove", "valid", "insert linestart", "insert lineend"});
-  add_error_tag(msg, "insert linestart", "insert lineend");
+void mark_line(const std::string& msg, const std::string& at = "insert") {
+  const std::string start = tk::call({input_text, "index", at + " linestart"});
+  const std::string end = tk::call({input_text, "index", at + " lineend"});
+  tk::call({input_text, "tag", "remove", "valid", start, end});
+  add_error_tag(msg, start, end);
+}
+
+// The check of one card, on the line of at: its marks give way to one mark with all its
+// problems, or, when show_valid asks, to the green mark of a sound card. False for an ignored
+// card or a comment line, which keeps whatever marks it has.
+bool check_card_line(const std::string& at, bool show_valid) {
+  const std::string line = tk::call({input_text, "get", at + " linestart", at + " lineend"});
+  if (text::starts_with(line, "#")) return false;
+  const std::string index = tk::call({input_text, "index", at + " linestart"});
+  // Only a link whose address holds a ">" leaves out levels that the cards above may not give
+  // as the reading takes them; the reading is not made for every card checked on Return.
+  const bool built = !target_adds_levels(line) || reading_fills_card(at);
+  const std::string msg = card_problems(line, [&] { return heading_found(line, index); },
+                                        CheckWording::one_card, built);
+  clear_line_marks(at);
+  if (!msg.empty()) {
+    mark_line(msg, at);
+  } else if (show_valid) {
+    const std::string end = tk::call({input_text, "index", at + " lineend"});
+    tk::call({input_text, "tag", "add", "valid", index, end});
+    tk::call({input_text, "tag", "configure", "valid", "-background", "LightGreen", "-foreground",
+              "black"});
+    tk::call({input_text, "tag", "raise", "valid"});
+  }
+  return true;
 }
 
 // Marks of one run by line: the later pass's mark replaces the earlier one on its line.
@@ -158,24 +185,7 @@ void do_validate(const opt_str&) {
 }
 
 void validate_card(const opt_str&, bool show_valid) {
-  const std::string line = tk::call({input_text, "get", "insert linestart", "insert lineend"});
-  if (text::starts_with(line, "#")) return;
-  const std::string index = tk::call({input_text, "index", "insert linestart"});
-  // Only a link whose address holds a ">" leaves out levels that the cards above may not give
-  // as the reading takes them; the reading is not made for every card checked on Return.
-  const bool built = !target_adds_levels(line) || reading_fills_cursor_card();
-  const std::string msg = card_problems(line, [&] { return heading_found(line, index); },
-                                        CheckWording::one_card, built);
-  clear_cursor_line_marks();
-  if (!msg.empty()) {
-    mark_cursor_line(msg);
-  } else if (show_valid) {
-    tk::call({input_text, "tag", "add", "valid", "insert linestart", "insert lineend"});
-    tk::call({input_text, "tag", "configure", "valid", "-background", "LightGreen", "-foreground",
-              "black"});
-    tk::call({input_text, "tag", "raise", "valid"});
-  }
-  checked_line = cursor_line();
+  if (check_card_line("insert", show_valid)) checked_line = cursor_line();
 }
 
 void validate_typing(const opt_str&) {
@@ -188,8 +198,16 @@ void validate_typing(const opt_str&) {
     validate_card(std::nullopt, false);
     return;
   }
-  clear_cursor_line_marks();
-  if (!check_syntax(line, false)) mark_cursor_line("Syntax problem");
+  clear_line_marks();
+  if (!check_syntax(line, false)) mark_line("Syntax problem");
+}
+
+void validate_split_card() {
+  // Return checked the whole line before it cut it, and the mark it made runs on over both parts
+  // and the line break between them, which would paint the rest of the upper line.
+  tk::call({input_text, "tag", "remove", "invalid", "insert -1c", "insert"});
+  check_card_line("insert -1l", false);
+  validate_typing();
 }
 
 }  // namespace corvane

@@ -91,6 +91,10 @@ void validate_card(const opt_str& e = std::nullopt, bool show_valid = true);
 void add_cross_card_marks(const std::vector<LineMark>& marks);
 // toolkit: the check while typing (only faults that typing on cannot mend).
 void validate_typing(const opt_str& e = std::nullopt);
+// toolkit: after a Return that cut a card in two, the cursor at the start of the second part:
+// the card Return ended, on the line above, gets the check of Return and the cursor line the
+// check while typing, so that neither keeps the mark of the whole line.
+void validate_split_card();
 
 // ---- Steps through marks (toolkit) ------------------------------------------------------------
 

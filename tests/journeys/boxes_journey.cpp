@@ -143,6 +143,47 @@ TEST_F(FindBoxes, APreviewSearchBoxStaysAboveFindAndReplace) {
   }
 }
 
+// Every box of the edit-pane searches and replacements is shown with Find & Replace off the top,
+// where a click on the window would otherwise raise it over the box the program waits for.
+TEST_F(FindBoxes, TheEditPaneBoxesShowWithTheWindowOffTheTop) {
+  // The window manager confirms the stacking that the attribute reads back.
+  gui::WindowManager wm;
+  if (!wm.running()) GTEST_SKIP() << "openbox is not installed";
+  struct Case {
+    std::string text;
+    bool regex;
+    const char* button;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"zebra", false, "find_btn", "No more results found."},
+      {"zebra", false, "find_all_btn", "No more results found."},
+      {"zebra", false, "repl_all_btn", "No results found."},
+      {"(abc", true, "find_btn", "Regular expression error: "},
+  };
+  open_find();
+  use_real_boxes();
+  const std::string box = ".__tk__messagebox";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button + std::string(" ") + c.text);
+    set_search(c.text, c.regex);
+    std::string message, while_up;
+    later([&] {
+      if (tk::call({"winfo", "exists", box}) != "1") return;
+      gui::WindowManager::settle();
+      message = tk::call({box + ".msg", "cget", "-text"});
+      while_up = topmost();
+      push(box + ".ok");
+    }, 300);
+    push(part(std::string("button_frame.") + c.button));
+    EXPECT_EQ(message.substr(0, c.message.size()), c.message);
+    EXPECT_EQ(while_up, "0");
+    EXPECT_EQ(tk::call({"winfo", "exists", box}), "0");
+    EXPECT_TRUE(wait_for([&] { return topmost() == "1"; }, 2000))
+        << "on top again once the box is answered";
+  }
+}
+
 // A pattern that cannot be compiled gets the edit pane's warning in both scopes, from Find Next
 // and Find All alike, never a claim that nothing was found.
 TEST_F(FindBoxes, AMalformedPatternIsNamedInBothScopes) {

@@ -336,4 +336,62 @@ TEST_F(SortedViewJourney, ASaveAsOverTheIndexRefusedAtTheSortedFormQuestionWrite
   EXPECT_TRUE(tagged("g1"));
 }
 
+// The lines (1 for the first) that a group's tag lies on.
+std::vector<int> group_lines(const std::string& id) {
+  std::vector<int> lines;
+  const auto ranges = tk::split_list(tk::call({corvane::input_text, "tag", "ranges", id}));
+  for (std::size_t i = 0; i + 1 < ranges.size(); i += 2)
+    for (int l = std::stoi(ranges[i]); l <= std::stoi(ranges[i + 1]); ++l)
+      if (tk::call({corvane::input_text, "compare", std::to_string(l) + ".0", "<", ranges[i + 1]}) ==
+          "1")
+        lines.push_back(l);
+  return lines;
+}
+
+// The view's lines stand in another order than the index's: "Add to group" in the Find window
+// finds there as in a group being edited, and no card goes into a group by its place in the view.
+TEST_F(SortedViewJourney, AddToGroupInTheFindWindowPutsNoCardIntoAGroupInTheView) {
+  start();
+  open_index("Pears#4\nApples#2\nCherries#9\n");
+  for (const char* button : {"find_btn", "find_all_btn"}) {
+    SCOPED_TRACE(button);
+    click_edit_pane();
+    menu({"View", "Sort Edit Pane"});
+    ASSERT_EQ(edit_text(), "Apples#2\nCherries#9\nPears#4\n");
+    press("Control-f");
+    ASSERT_TRUE(open(corvane::find_dlog));
+    type("cherries");
+    push(*corvane::find_dlog + ".entry_frame.check_frame.group_btn");
+    push(*corvane::find_dlog + ".button_frame." + button);
+    // The hit is found and shown as without the box.
+    EXPECT_EQ(tk::call({corvane::input_text, "get", "highlight.first", "highlight.last"}),
+              "Cherries");
+    press("Escape");
+    menu({"View", "Revert Edit Pane"});
+    ASSERT_EQ(edit_text(), "Pears#4\nApples#2\nCherries#9");
+    EXPECT_EQ(corvane::groups.find("find_xyzzy_cherries"), nullptr);
+    EXPECT_TRUE(group_lines("find_xyzzy_cherries").empty());
+  }
+}
+
+// A validation in the view marks the cards in their sorted order: the automatic group of the
+// marked cards keeps its cards, where rebuilt from the view's lines it would take others once the
+// index is back.
+TEST_F(SortedViewJourney, ValidatingInTheViewLeavesTheGroupOfMarkedCardsOnItsCards) {
+  start();
+  open_index("Pears#4\nApples#\nCherries#9\n");
+  click_edit_pane();
+  press("Control-l");
+  menu({"Groups", "Group on Marks"});
+  ASSERT_EQ(group_lines("invalid_xyzzy"), (std::vector<int>{2}));
+  menu({"View", "Sort Edit Pane"});
+  ASSERT_EQ(edit_text(), "Apples#\nCherries#9\nPears#4\n");
+  click_edit_pane();
+  press("Control-l");
+  EXPECT_NE(tk::call({corvane::input_text, "tag", "ranges", "invalid"}), "");
+  menu({"View", "Revert Edit Pane"});
+  ASSERT_EQ(edit_text(), "Pears#4\nApples#\nCherries#9");
+  EXPECT_EQ(group_lines("invalid_xyzzy"), (std::vector<int>{2}));
+}
+
 }  // namespace

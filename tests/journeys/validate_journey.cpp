@@ -65,8 +65,8 @@ class ValidateJourney : public Journey {
   // The message the pointer shows over a line (1 for the first).
   std::string message_of(int line) { return message_at(std::to_string(line) + ".1"); }
 
-  void open_index(const std::string& cards) {
-    const fs::path file = dir / "book.lmx";
+  void open_index(const std::string& cards, const std::string& name = "book.lmx") {
+    const fs::path file = dir / name;
     write(file, "!lexmora\n" + cards);
     answer("tk_getOpenFile", file.string());
     menu({"File", "Open..."});
@@ -159,6 +159,61 @@ TEST_F(ValidateJourney, AMarksMessageGoesWhenThePaneScrollsUnderThePointer) {
   settle(50);
   EXPECT_FALSE(shown()) << "the message of line 1 over line "
                         << tk::call({corvane::input_text, "index", "@0,0"});
+}
+
+// A mark that a command takes away from under the pointer at rest takes its message window
+// with it: Remove Marks, and Open of another index.
+TEST_F(ValidateJourney, AMarksMessageGoesWithTheMarkFromUnderThePointer) {
+  start();
+  const auto shown = [] {
+    const std::optional<std::string>& w = corvane::error_tooltip_window;
+    return w && tk::call({"winfo", "exists", *w}) == "1";
+  };
+  open_index("Lone>one#3\n");
+  click_edit_pane();
+  press("Control-l");
+  ASSERT_EQ(message_of(1), "Heading \"Lone\" has no pages and a single subheading");
+  menu({"Tools", "Remove Marks"});
+  settle(50);
+  ASSERT_TRUE(marked_lines().empty());
+  EXPECT_FALSE(shown()) << "a message over a card without a mark";
+
+  press("Control-l");
+  ASSERT_EQ(message_of(1), "Heading \"Lone\" has no pages and a single subheading");
+  open_index("Figs#2\n", "figs.lmx");
+  EXPECT_FALSE(shown()) << "a message of the index before over another index";
+}
+
+// Return that cuts a line in two ends the card before the cursor: each part is judged as the card
+// it now is, not under the mark of the line they made together.
+TEST_F(ValidateJourney, ReturnInsideAMarkedLineMarksEachPartAsTheCardItIs) {
+  struct Case {
+    std::string typed, cut_at;
+    std::set<int> marked;
+  } cases[] = {
+      {"Apples#3Pears#5", "1.8", {}},
+      {"Apples#3-Pears#5", "1.9", {1}},
+      {"Apples#3Pears#", "1.8", {}},
+  };
+  start();
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    open_index("", "cut" + std::to_string(++n) + ".lmx");
+    click_edit_pane();
+    type(c.typed);
+    ASSERT_EQ(marked_lines(), (std::set<int>{1}));
+    click_text(corvane::input_text, c.cut_at);
+    press("Return");
+    settle(50);
+    EXPECT_EQ(marked_lines(), c.marked);
+    EXPECT_EQ(pink_lines(), c.marked);
+    // Nor is the line break between them marked, which paints the rest of the upper line.
+    const std::string names = tk::call({corvane::input_text, "tag", "names", "1.end"});
+    EXPECT_EQ(names.find("invalid"), std::string::npos) << names;
+    if (c.marked.empty()) EXPECT_EQ(message_of(1), "");
+    EXPECT_EQ(message_of(2), "");
+  }
 }
 
 TEST_F(ValidateJourney, ACardFaultyInBothPassesKeepsTheCrossCardMessage) {
