@@ -59,10 +59,19 @@ void insert_in_entry(const std::string& field, const std::string& s) {
   tk::call({field, "icursor", std::to_string(at + static_cast<long>(text::tcl_length(s)))});
 }
 
+// Text copied from a Windows program or an old Mac one ends its lines with CR LF or CR. A CR
+// left in the pane shows as nothing and keeps the card on one line, but the file reader takes
+// it for a line end: the card would come back from the saved file split in two.
 std::optional<std::string> clipboard_text() {
   for (const char* type : {"UTF8_STRING", "STRING"})
     if (auto got = tk::try_call({"clipboard", "get", "-displayof", root, "-type", type}))
-      return got;
+      return text::universal_line_ends(*got);
+  return std::nullopt;
+}
+
+std::optional<std::string> selection_text() {
+  if (auto got = tk::try_call({"::tk::GetSelection", input_text, "PRIMARY"}))
+    return text::universal_line_ends(*got);
   return std::nullopt;
 }
 

@@ -10,8 +10,11 @@ void warn(const std::string& title, const std::string& message);
 bool ask_yes(const std::string& title, const std::string& message);
 // The clipboard's text as its owner gives it, or no value when there is none. Asked for as UTF-8
 // first: the X default type carries Latin-1 only, and a name copied from another program would
-// lose every other letter.
+// lose every other letter. Its line ends come as LF alone.
 std::optional<std::string> clipboard_text();
+// The edit pane's PRIMARY selection, wherever it was made, with its line ends as LF alone; no
+// value when there is none.
+std::optional<std::string> selection_text();
 // The clipboard read, the empty-clipboard warning and the size question under one title: the
 // trimmed text, or no value when the command ends there.
 std::optional<std::string> checked_clipboard(const std::string& title, std::size_t limit);

@@ -68,7 +68,7 @@ void paste_selection(const std::string& x, const std::string& y) {
   const std::string moved = "::tk::Priv(mouseMoved)";
   if (tk::call({"info", "exists", moved}) == "1" && tk::get_var(moved).value_or("0") != "0")
     return;
-  const auto got = tk::try_call({"::tk::GetSelection", input_text, "PRIMARY"});
+  const auto got = clipboard_detail::selection_text();
   if (!got) return;
   tk::call({input_text, "mark", "set", "insert", tk::call({"::tk::TextClosestGap", input_text, x, y})});
   insert_pasted(*got);
@@ -81,8 +81,7 @@ void paste_selection(const std::string& x, const std::string& y) {
 // preview shares the pane's key class and takes no text.
 std::string paste_selection_at_cursor(const opt_str& e) {
   if (e && *e != input_text) return "break";
-  if (const auto got = tk::try_call({"::tk::GetSelection", input_text, "PRIMARY"}))
-    insert_pasted(*got);
+  if (const auto got = clipboard_detail::selection_text()) insert_pasted(*got);
   return "break";
 }
 

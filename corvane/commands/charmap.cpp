@@ -91,7 +91,9 @@ void copy_str(const std::string& str) {
 }
 
 void insert_str(const std::string& str) {
-  tk::call({input_text, "insert", "insert", str});
+  // A click is an edit of its own: typed on just before, the card's words would otherwise go
+  // with the abbreviation at the next Undo.
+  as_one_edit([&] { tk::call({input_text, "insert", "insert", str}); });
   make_dirty();
 }
 

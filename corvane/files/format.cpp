@@ -16,21 +16,6 @@ namespace corvane {
 
 namespace {
 
-// CR LF and CR become LF, as a text reader with universal line ends gives them.
-std::string universal_line_ends(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size());
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] != '\r') {
-      out += bytes[i];
-      continue;
-    }
-    out += '\n';
-    if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-  }
-  return out;
-}
-
 // The whole file, or the system's reason why not. A FIFO or device named like an index is not
 // read, and the byte limit holds on what is read: that limit is the program's own reason, said
 // as a sentence of its own, without the path that the message names already.
@@ -65,7 +50,7 @@ InputRead read_input_file(const std::string& path) {
   std::string why;
   std::optional<std::string> bytes = read_bytes(path, &why);
   if (bytes && text::is_valid_utf8(*bytes)) {
-    r.text = universal_line_ends(*bytes);
+    r.text = text::universal_line_ends(*bytes);
     return r;
   }
   if (bytes) {
@@ -89,7 +74,7 @@ InputRead read_input_file(const std::string& path) {
       return r;
     }
   }
-  r.text = universal_line_ends(text::latin1_to_utf8(*bytes));
+  r.text = text::universal_line_ends(text::latin1_to_utf8(*bytes));
   return r;
 }
 

@@ -39,6 +39,8 @@ std::vector<std::string> split(std::string_view s, std::string_view sep);
 std::string join(const std::vector<std::string>& parts, std::string_view sep);
 // Lines of s: LF, CR and CRLF each end a line; a final line end adds no empty line.
 std::vector<std::string> split_lines(std::string_view s);
+// CRLF and a lone CR each become LF, as a text reader with universal line ends gives them.
+std::string universal_line_ends(std::string_view s);
 bool starts_with(std::string_view s, std::string_view prefix);
 bool ends_with(std::string_view s, std::string_view suffix);
 // Replaces every occurrence of from (non-empty) with to.

@@ -264,6 +264,20 @@ std::vector<std::string> split_lines(std::string_view s) {
     return out;
 }
 
+std::string universal_line_ends(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] != '\r') {
+            out += s[i];
+            continue;
+        }
+        out += '\n';
+        if (i + 1 < s.size() && s[i + 1] == '\n') ++i;
+    }
+    return out;
+}
+
 bool starts_with(std::string_view s, std::string_view prefix) { return s.starts_with(prefix); }
 
 bool ends_with(std::string_view s, std::string_view suffix) { return s.ends_with(suffix); }

@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 constexpr const char* owner_script = R"(
 wm withdraw .
 set f [open [lindex $argv 0]]
-fconfigure $f -encoding utf-8
+fconfigure $f -encoding utf-8 -translation lf
 set copied [read $f]
 close $f
 clipboard clear
@@ -147,5 +147,52 @@ const QuoteKey quote_keys[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, QuoteKeyJourney, testing::ValuesIn(quote_keys),
                          [](const testing::TestParamInfo<QuoteKey>& i) { return i.param.name; });
+
+// Text copied from a Windows program ends its lines with CR LF, from an old Mac one with CR. The
+// pane shows a CR as nothing and keeps its card on one line, while the saved file reads it back
+// as a line end: each line end comes in as a line of the pane, and the saved file reads back
+// with the cards the pane showed.
+struct CopiedLineEnds {
+  const char* name;
+  std::string copied;
+  const char* chord;
+  std::string cards;  // the pane after the key, and the cards of the saved file
+};
+
+void PrintTo(const CopiedLineEnds& c, std::ostream* os) { *os << c.name; }
+
+class CopiedLineEndsJourney : public ClipboardJourney,
+                              public testing::WithParamInterface<CopiedLineEnds> {};
+
+TEST_P(CopiedLineEndsJourney, EachLineEndIsALineOfThePane) {
+  const CopiedLineEnds& c = GetParam();
+  const fs::path index = dir / "fruit.lmx";
+  write(index, "!lexmora\nApple#1");
+  start({index.string()});
+  ASSERT_TRUE(wait_for([&] { return !edit_text().empty(); }, 3000));
+  click_edit_pane();
+  press("Control-End");
+  press("Return");
+  copied_elsewhere(c.copied);
+  press(c.chord);
+  settle(50);
+  EXPECT_EQ(edit_text(), c.cards);
+  press("Control-s");
+  settle(50);
+  EXPECT_EQ(read(index), "!lexmora\n" + c.cards + "\n");
+  EXPECT_TRUE(messages().empty()) << messages().front();
+}
+
+const CopiedLineEnds copied_line_ends[] = {
+    {"PastedCarriageReturn", "Pear\rPlum#2", "Control-v", "Apple#1\nPear\nPlum#2"},
+    {"PastedWindowsLines", "Pear#2\r\nPlum#3", "Control-v", "Apple#1\nPear#2\nPlum#3"},
+    {"ItalicizedWindowsLines", "War\r\nPeace", "Control-Shift-I", "Apple#1\n_War\nPeace_#"},
+    {"PluralOfAnOldMacLine", "fox\rbox", "Control-F6", "Apple#1\nfox\nboxs#"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, CopiedLineEndsJourney, testing::ValuesIn(copied_line_ends),
+                         [](const testing::TestParamInfo<CopiedLineEnds>& i) {
+                           return i.param.name;
+                         });
 
 }  // namespace

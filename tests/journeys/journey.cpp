@@ -10,6 +10,7 @@
 #include "corvane/editpane/editpane.h"
 #include "corvane/preview/preview.h"
 #include "corvane/shell/shell.h"
+#include "corvane/ui/ui.h"
 #include "corvane/validation/validation.h"
 #include "support/htmlview/htmlview.h"
 
@@ -337,6 +338,29 @@ void Journey::delete_pages(const std::string& count, const std::string& before) 
   push(d + ".buttons.update");
   ASSERT_TRUE(wait_for([&] { return !gui::exists(d); })) << testing::PrintToString(messages());
   settle(50);
+}
+
+std::string Journey::insert_abbreviation(const std::string& index) {
+  click_text(corvane::input_text, index, 3);
+  settle(50);
+  const std::string popup = corvane::input_popup;
+  std::string entry;
+  for (int i = 0; i <= std::stoi(tk::call({popup, "index", "end"})); ++i)
+    if (tk::call({popup, "type", std::to_string(i)}) == "command" &&
+        tk::call({popup, "entrycget", std::to_string(i), "-label"}) == "Insert Abbreviation")
+      entry = std::to_string(i);
+  if (entry.empty()) {
+    ADD_FAILURE() << "no Insert Abbreviation in the edit pane's context menu";
+    return "";
+  }
+  tk::call({popup, "unpost"});
+  tk::call({popup, "invoke", entry});
+  settle(100);
+  // Every choice opens a window of its own; the newest is the last made.
+  std::string window;
+  for (const std::string& w : tk::split_list(tk::call({"winfo", "children", "."})))
+    if (w.rfind(".insert_abbrev", 0) == 0) window = w;
+  return window;
 }
 
 void Journey::answer(const std::string& command, const std::string& value) {

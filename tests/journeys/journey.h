@@ -121,6 +121,9 @@ class Journey : public gui::GuiTest {
   // Tools > Insert/Delete Pages..., Delete chosen with the mouse, the count and the page typed
   // into its line, then Update; waits until the window has closed.
   void delete_pages(const std::string& count, const std::string& before);
+  // Right-clicks the edit pane at index and chooses Insert Abbreviation in its context menu;
+  // gives the path of the window it opened ("" and a failure when the entry is missing).
+  std::string insert_abbreviation(const std::string& index);
   // ---- Answers to boxes and choosers ---------------------------------------------------------
   // Queues the answer of the next call of a box or chooser command ("tk_messageBox",
   // "tk_getSaveFile", "tk_getOpenFile", "tk_chooseDirectory", "tk_chooseColor"). A box without

@@ -15,6 +15,7 @@
 namespace {
 
 using journey::Journey;
+namespace fs = std::filesystem;
 
 class UndoJourney : public Journey {
  protected:
@@ -132,6 +133,40 @@ TEST_F(UndoJourney, OneUndoTakesBackTheCommandAndNotTheTypingBeforeIt) {
     EXPECT_EQ(edit_text(), typed) << c.what << ", run again after an Undo";
   }
   EXPECT_EQ(messages(), std::vector<std::string>{});
+}
+
+// A click on an abbreviation in the Insert abbreviation window is a step of its own: Undo takes
+// back the abbreviation and leaves the words typed just before it.
+TEST_F(UndoJourney, AnAbbreviationClickedInIsOneUndoStep) {
+  const fs::path index = dir / "trips.lmx";
+  write(index, "!lexmora\nParis#3");
+  write(dir / "trips_configs" / "trips.abb", "sf = San Francisco\n");
+  start({index.string()});
+  ASSERT_TRUE(wait_for([&] { return !edit_text().empty(); }, 3000));
+  const std::string pane = corvane::input_text;
+  click_edit_pane();
+  press("Control-End");
+  press("Return");
+  type("Trips to ");
+  const std::string typed = edit_text();
+  // The pane's context menu, opened where the cursor stands.
+  const std::string window = insert_abbreviation("insert");
+  ASSERT_FALSE(window.empty());
+  click(window + ".canvas.table.a0");
+  settle(50);
+  ASSERT_EQ(edit_text(), typed + ".sf");
+  focus_on(pane);
+  press("Control-z");
+  settle(50);
+  EXPECT_EQ(edit_text(), typed);
+  // Each click is a step: after a second, one Undo leaves the first.
+  click(window + ".canvas.table.a0");
+  click(window + ".canvas.table.a0");
+  settle(50);
+  focus_on(pane);
+  press("Control-z");
+  settle(50);
+  EXPECT_EQ(edit_text(), typed + ".sf");
 }
 
 // The commands that rewrite, join or take out cards, and the emphasis keys, are one undo step

@@ -338,22 +338,8 @@ TEST_F(WindowsFit, InsertAbbreviationShowsALongExpansionWhole) {
   answer("tk_getOpenFile", index.string());
   menu({"File", "Open..."});
   settle(100);
-  const std::string pane = corvane::input_text;
-  click_text(pane, "1.2", 3);
-  settle(50);
-  const std::string popup = corvane::input_popup;
-  std::string entry;
-  for (int i = 0; i <= std::stoi(tk::call({popup, "index", "end"})); ++i)
-    if (tk::call({popup, "type", std::to_string(i)}) == "command" &&
-        tk::call({popup, "entrycget", std::to_string(i), "-label"}) == "Insert Abbreviation")
-      entry = std::to_string(i);
-  ASSERT_FALSE(entry.empty());
-  tk::call({popup, "unpost"});
-  tk::call({popup, "invoke", entry});
-  settle(100);
   std::optional<std::string> window;
-  for (const std::string& w : tk::split_list(tk::call({"winfo", "children", "."})))
-    if (w.rfind(".insert_abbrev", 0) == 0) window = w;
+  if (const std::string w = insert_abbreviation("1.2"); !w.empty()) window = w;
   check(window, "insert_abbreviation");
   ASSERT_TRUE(window);
   const std::string canvas = *window + ".canvas";

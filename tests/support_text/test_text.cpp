@@ -155,6 +155,21 @@ TEST(TextSplit, LinesEndAtLfCrAndCrlf) {
     for (const auto& c : cases) EXPECT_EQ(text::split_lines(c.in), c.out) << c.in;
 }
 
+TEST(TextSplit, UniversalLineEndsAgreeWithTheLines) {
+    const struct { const char* in; const char* out; } cases[] = {
+        {"a\r\nb", "a\nb"},
+        {"a\rb\r", "a\nb\n"},
+        {"a\r\r\nb", "a\n\nb"},   // a lone CR, then a CR LF
+        {"a\n\rb", "a\n\nb"},      // LF then a lone CR: two line ends
+        {"\r", "\n"},
+        {"a\u2028b", "a\u2028b"},     // other separators stay
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(text::universal_line_ends(c.in), c.out) << c.in;
+        EXPECT_EQ(text::split_lines(text::universal_line_ends(c.in)), text::split_lines(c.in)) << c.in;
+    }
+}
+
 TEST(TextSplit, AffixesAndReplace) {
     EXPECT_TRUE(text::starts_with("\u2013ab", "\u2013"));
     EXPECT_FALSE(text::starts_with("a", "ab"));
