@@ -9,6 +9,7 @@
 #include "corvane/settings/settings.h"
 #include "corvane/shell/shell.h"
 #include "support/fit/fit.h"
+#include "support/text/text.h"
 #include "support/tk/tk.h"
 
 namespace corvane {
@@ -213,7 +214,10 @@ void close_find(const std::string& dialog, const std::string& pane) {
 // What the window's controls do, each value read at the moment of the click or key.
 void find_window_action(const std::string& action) {
   const std::string find_str = tk::get_var(find_str_var).value_or("");
-  const std::string replace_str = tk::get_var(replace_str_var).value_or("");
+  // Text pasted into the field from another program may end its lines in CR: kept in a card it
+  // shows as nothing and splits the card when the file is read again.
+  const std::string replace_str =
+      text::universal_line_ends(tk::get_var(replace_str_var).value_or(""));
   const int case_val = var_flag(case_var) ? 1 : 0;
   const bool bwd = var_flag(bwd_var);
   const bool regex = var_flag(regex_var);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "corvane/editpane/editpane.h"
+#include "corvane/find/find.h"
 #include "corvane/shell/shell.h"
 #include "support/htmlview/htmlview.h"
 #include "tests/journeys/journey.h"
@@ -181,6 +182,31 @@ TEST_P(CopiedLineEndsJourney, EachLineEndIsALineOfThePane) {
   settle(50);
   EXPECT_EQ(read(index), "!lexmora\n" + c.cards + "\n");
   EXPECT_TRUE(messages().empty()) << messages().front();
+}
+
+// Lines copied in another program and pasted into the Replace field: Replace All puts each of
+// them on a line of its own, as a paste into the pane does, and the saved file reads back as the
+// pane shows it.
+TEST_F(ClipboardJourney, AReplacementPastedWithWindowsLineEndsIsSavedAsShown) {
+  const fs::path index = dir / "pets.lmx";
+  write(index, "!lexmora\nApple cats#5");
+  start({index.string()});
+  ASSERT_TRUE(wait_for([&] { return !edit_text().empty(); }, 3000));
+  click_edit_pane();
+  press("Control-f");
+  ASSERT_TRUE(corvane::find_dlog.has_value());
+  type("cats");
+  press("Tab");
+  ASSERT_EQ(focus(), *corvane::find_dlog + ".entry_frame.replace_frame.replace_entry");
+  copied_elsewhere("dogs\r\nHorses");
+  press("Control-v");
+  push(*corvane::find_dlog + ".button_frame.repl_all_btn");
+  settle(50);
+  EXPECT_EQ(edit_text(), "Apple dogs\nHorses#5");
+  click_edit_pane();
+  press("Control-s");
+  settle(50);
+  EXPECT_EQ(read(index), "!lexmora\nApple dogs\nHorses#5\n");
 }
 
 const CopiedLineEnds copied_line_ends[] = {
