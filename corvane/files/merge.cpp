@@ -1,6 +1,7 @@
 // Merging the cards of another index file into the edit pane.
 #include "corvane/editpane/editpane.h"
 #include "corvane/files/internal.h"
+#include "corvane/settings/settings.h"
 #include "corvane/shell/shell.h"
 #include "support/log/log.h"
 #include "support/text/text.h"
@@ -33,6 +34,10 @@ void merge(const opt_str&) {
     warn("Merge",
          "This does not appear to be a valid Lexmora input file.\nIf this is a Cindex IXML or SKY "
          "Index 8 text file\nyou can import it into Lexmora using File > Import.");
+    return;
+  }
+  if (std::optional<LongLine> long_line = first_long_line(*read.text)) {
+    warn("Merge", long_line_message(filepath, *long_line, "line"));
     return;
   }
   std::string end = tk::call({input_text, "index", "end linestart"});

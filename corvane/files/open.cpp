@@ -171,6 +171,12 @@ std::string open_file(const opt_str&, const opt_str& filepath_in, bool from_back
          "browser.)");
     return brk;
   }
+  // A line the pane would take minutes to lay out at each key is refused before the open index
+  // is left, which keeps the user's cards and the window.
+  if (std::optional<LongLine> long_line = first_long_line(*read.text)) {
+    warn("Open File", long_line_message(filepath, *long_line, "line"));
+    return brk;
+  }
   // The Latin-1 reading keeps the text, but a save would write it back changed: the user hears
   // of it before anything is saved, and the Error Report keeps it.
   file_problems.erase("index");

@@ -128,6 +128,11 @@ ImportRead read_import_file(const std::string& path) {
   return r;
 }
 
+std::string line_for_box(std::string_view line) {
+  const bool ended = !line.empty() && line.back() == '\n';
+  return text::shortened(line.substr(0, line.size() - (ended ? 1 : 0)), 200) + (ended ? "\n" : "");
+}
+
 std::optional<std::string> import_file(const std::string& path, const ImportUi& ui,
                                        const std::function<void(const std::string&)>& open_index) {
   ImportRead r = read_import_file(path);
@@ -164,6 +169,12 @@ std::optional<std::string> import_file(const std::string& path, const ImportUi& 
   for (const Reader& reader : readers()) {
     if (lower != reader.extension) continue;
     std::optional<std::string> cards = reader.read(r.lines, ui);
+    // One record of a file can make one card longer than the pane can lay out while keys are
+    // typed (a heading with all its pages): such cards stay out, and so does the rest.
+    if (std::optional<LongLine> long_line = cards ? first_long_line(*cards) : std::nullopt) {
+      if (ui.warning) ui.warning("Import", long_line_message(path, *long_line, "card"));
+      return std::nullopt;
+    }
     // Cards read from Latin-1 may hold wrong characters (a Windows quote becomes a control
     // character): the user hears of it before the cards replace the pane, as at an open.
     if (cards && r.latin1_line) {

@@ -108,6 +108,11 @@ std::optional<std::string> import_ixml(const Lines& lines, const ImportUi& ui);
 std::optional<std::string> import_sky8(const Lines& lines, bool tabbed, const ImportUi& ui);
 std::optional<std::string> import_mbk(const Lines& lines, const ImportUi& ui);
 
+// A line of the file as a reader's question shows it: a line longer than a box can hold keeps
+// its start and ends in "...", where the whole of it would grow the box past the screen and hide
+// its buttons. Its line end stays.
+std::string line_for_box(std::string_view line);
+
 // Pieces of the readers.
 std::string normalize_str(std::string_view str);
 std::string xml_to_text(std::string_view text);

@@ -177,7 +177,8 @@ std::optional<std::string> import_mbk(const Lines& lines, const ImportUi& ui) {
       lg::info(e.what());
       if (ui.ok_cancel &&
           !ui.ok_cancel("Lexmora",
-                        "Could not import the following line:\n\n" + line + "\nSkip and continue?"))
+                        "Could not import the following line:\n\n" + line_for_box(line) +
+                            "\nSkip and continue?"))
         return std::nullopt;
     }
   }

@@ -110,14 +110,15 @@ std::optional<std::string> import_sky8(const Lines& lines, bool tabbed, const Im
     try {
       const std::vector<std::string> cells = cells_of(line);
       if (cells.size() != n) {
-        if (ask(ui, "Line:\n\n" + text::replace_all(line, "\t", "<tab>") +
+        if (ask(ui, "Line:\n\n" + line_for_box(text::replace_all(line, "\t", "<tab>")) +
                         "\ndoes not have the expected number of columns.\n\nSkip and continue?"))
           continue;
         return std::nullopt;
       }
       card = card_of(cells, n, tabbed);
     } catch (const std::exception&) {
-      if (ask(ui, "Could not import the following line:\n\n" + line + "\nSkip and continue?"))
+      if (ask(ui, "Could not import the following line:\n\n" + line_for_box(line) +
+                      "\nSkip and continue?"))
         continue;
       return std::nullopt;
     }

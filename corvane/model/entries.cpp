@@ -36,6 +36,14 @@ void skipping(const std::string& card) {
   messages += "Badly formed input [" + card + "], skipping ...\n";
 }
 
+// A card is quoted in the warning about each of its locators. Quoted whole every time, a card
+// of very many locators would make the report grow with the square of its length (200,000
+// pages above the highest on one card ask for gigabytes); past a length that no card typed by
+// hand reaches, the quote keeps the card's start and says that it goes on.
+constexpr std::size_t kQuotedCard = 200;
+
+std::string quoted_card(std::string_view line) { return text::shortened(line, kQuotedCard); }
+
 }  // namespace
 
 namespace model_detail {
@@ -279,6 +287,12 @@ CardReading read_cards_of(std::span<const std::string> cards, CardMemo* memo, st
     }
     // The trimmed card is needed only for a message.
     auto card = [&line] { return trimmed(line); };
+    // The quote of the card in its locators' warnings is made once for all of them.
+    std::optional<std::string> quote;
+    auto item = [&]() -> const std::string& {
+      if (!quote) quote = quoted_card(line);
+      return *quote;
+    };
 
     Texts::Line* kept = nullptr;
     if (keep_lines) {
@@ -368,10 +382,10 @@ CardReading read_cards_of(std::span<const std::string> cards, CardMemo* memo, st
                           l.target.roman ? &Entry::rom : &Entry::pages, &l.target.text});
         if (l.placeholder)
           messages += "WARNING: placeholder locator \"" + std::string(piece) + "\" in item \"" +
-                      std::string(line) + "\".\n";
+                      item() + "\".\n";
         if (l.over_max)
           messages += "WARNING: page number(s) in locator \"" + std::string(piece) +
-                      "\" in item \"" + std::string(line) + "\" higher than the maximum (" +
+                      "\" in item \"" + item() + "\" higher than the maximum (" +
                       max_page + ").\n";
         return true;
       };

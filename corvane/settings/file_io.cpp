@@ -108,12 +108,36 @@ std::optional<NonUtf8Line> first_non_utf8_line(std::string_view bytes) {
 }
 
 std::string latin1_reading_message(const std::string& path, const NonUtf8Line& line) {
-  std::string shown = line.text;
-  if (shown.size() > 200) shown = shown.substr(0, 200) + "...";
+  // Cut by characters: the line is UTF-8 now, and a cut byte would make the message invalid.
+  const std::string shown = text::shortened(line.text, 200);
   return "The file " + path + " is not valid UTF-8 text. Line " + std::to_string(line.number) +
          " is the first line that is not UTF-8:\n" + shown +
          "\nThe file was read as ISO-8859-1, so some characters may be wrong. Check the text "
          "before you save it.";
+}
+
+std::optional<LongLine> first_long_line(std::string_view text, std::size_t limit) {
+  std::size_t number = 1;
+  for (std::size_t start = 0; start <= text.size(); ++number) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view line = text.substr(start, end - start);
+    // A line of no more bytes than the limit holds no more characters either.
+    if (line.size() > limit) {
+      const std::size_t length = text::length(line);
+      if (length > limit) return LongLine{number, length};
+    }
+    start = end + 1;
+  }
+  return std::nullopt;
+}
+
+std::string long_line_message(const std::string& path, const LongLine& line,
+                              const std::string& kind) {
+  return "The edit pane cannot take " + path + ": " + kind + " " + std::to_string(line.number) +
+         " holds " + std::to_string(line.length) + " characters, and the pane takes at most " +
+         std::to_string(pane_line_limit) +
+         " characters a line.\nBreak it into shorter cards in a text editor and try again.";
 }
 
 std::optional<std::string> write_file_atomic(const std::string& path_in, std::string_view data) {

@@ -388,6 +388,21 @@ std::optional<NonUtf8Line> first_non_utf8_line(std::string_view bytes);
 // and the line, so that the user checks the text before a save writes the reinterpreted
 // characters back.
 std::string latin1_reading_message(const std::string& path, const NonUtf8Line& line);
+// The longest line the edit pane is given from a file. The toolkit lays a wrapped line out
+// from its start whenever a key is typed in it: a line of a million characters holds the window
+// for a minute a key, one of 100,000 for half a second. No card typed by hand comes near it.
+inline constexpr std::size_t pane_line_limit = 100000;
+// The first line (LF ended, numbered from 1) of text that holds more than limit characters.
+struct LongLine {
+  std::size_t number;
+  std::size_t length;
+};
+std::optional<LongLine> first_long_line(std::string_view text,
+                                        std::size_t limit = pane_line_limit);
+// The refusal of text with such a line, which is that of a file ("line") or of the cards read
+// from it ("card"): it names the file, the line and its length, and what the user can do.
+std::string long_line_message(const std::string& path, const LongLine& line,
+                              const std::string& kind);
 // Writes data to a temporary file in path's folder, flushes it to disk and renames it over path
 // (keeping an old file's permissions). No value on success; otherwise the system's error text,
 // and the old file is as it was. Every file the program saves goes through here.

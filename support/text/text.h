@@ -15,6 +15,9 @@ bool is_ascii(std::string_view s);
 std::size_t length(std::string_view s);
 // Code points [start, start+count) of s; count npos means to the end. Out of range gives "".
 std::string slice(std::string_view s, std::size_t start, std::size_t count = std::string::npos);
+// s itself when it holds at most count code points, else its first count followed by "...":
+// a quote of outside text in a message, which a long text would make unreadable or unshowable.
+std::string shortened(std::string_view s, std::size_t count);
 // Byte offset of code point number cp in s (s.size() when past the end).
 std::size_t byte_offset(std::string_view s, std::size_t cp);
 // Number of positions Tcl 8.6's text widget gives s: a code point above U+FFFF counts two.

@@ -117,6 +117,13 @@ std::string slice(std::string_view s, std::size_t start, std::size_t count) {
     return std::string(s.substr(b, e - b));
 }
 
+std::string shortened(std::string_view s, std::size_t count) {
+    // Only the code points kept are walked: the rest of a long text is never read.
+    const std::size_t b = byte_offset(s, count);
+    if (b >= s.size()) return std::string(s);
+    return std::string(s.substr(0, b)) + "...";
+}
+
 std::size_t tcl_byte_offset(std::string_view s, std::size_t column) {
     std::size_t i = 0;
     for (std::size_t n = 0; n < column && i < s.size();) {

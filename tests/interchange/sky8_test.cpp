@@ -243,5 +243,31 @@ TEST_F(Sky8, ImportRefusalsAndQuestions) {
   }
 }
 
+// The question about a line shows a long one by its start: whole, a line of a megabyte made the
+// box taller than the screen, with its buttons below the edge.
+TEST_F(Sky8, TheLineQuestionShowsALongLineByItsStart) {
+  const std::string start(200, 'y');
+  std::string accented;
+  for (int i = 0; i < 200; ++i) accented += "\xc3\xa9";
+  const struct {
+    const char* name;
+    std::string line, shown;
+  } cases[] = {
+      {"200 characters", start, start + "\n"},
+      {"200 characters of two bytes each", accented, accented + "\n"},
+      {"one more", start + "z", start + "...\n"},
+      {"a megabyte", start + std::string(1000000, 'z'), start + "...\n"},
+  };
+  for (const auto& c : cases) {
+    ScriptedUi ui;
+    EXPECT_EQ(import("A\t1\n" + c.line + "\nB\t2\n", true, &ui), "A#1\nB#2\n") << c.name;
+    ASSERT_EQ(ui.shown.size(), 1u) << c.name;
+    EXPECT_EQ(ui.shown[0], "question|Lexmora|Line:\n\n" + c.shown +
+                               "\ndoes not have the expected number of columns.\n\nSkip and "
+                               "continue?")
+        << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace corvane::testing

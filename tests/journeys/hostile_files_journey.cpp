@@ -254,6 +254,55 @@ TEST_F(HostileFiles, AFileTooLargeToReadIsRefusedWithItsReasonOnce) {
   EXPECT_EQ(edit_text(), "");
 }
 
+// A file with a line far longer than any card, opened, merged or imported while cards are being
+// typed: the box names the file and the line, and the cards and the window stay as they were,
+// where the pane would have taken minutes to lay the line out at each key.
+TEST_F(HostileFiles, AFileWithAnEndlessLineIsRefusedAndTheTypedCardsStay) {
+  // With its "#1", one character more than the pane takes.
+  const std::string endless(corvane::pane_line_limit - 1, 'x');
+  const std::string endless_index = index_text("Apples#3\n" + endless + "#1");
+  const std::string endless_records =
+      "<?xml version=\"1.0\"?>\n<indexdata><records><record><field>Apples</field><field>3"
+      "</field></record><record><field>" +
+      endless + "</field><field>1</field></record></records></indexdata>\n";
+  const struct {
+    std::vector<std::string> route;
+    std::string name, bytes, where;
+    bool asks_to_save;
+  } cases[] = {
+      {{"File", "Open..."}, "endless.lmx", endless_index, "line 3", true},
+      {{"File", "Merge..."}, "endless.lmx", endless_index, "line 3", false},
+      {{"File", "Import..."}, "endless.ixml", endless_records, "card 2", true},
+  };
+  start();
+  click_edit_pane();
+  type("Typed#1");
+  const std::string title = window_title();
+  for (const auto& c : cases) {
+    const std::string route = c.route.back();
+    const fs::path file = dir / c.name;
+    write(file, c.bytes);
+    if (c.asks_to_save) answer("tk_messageBox", "no");
+    answer("tk_getOpenFile", file.string());
+    const std::size_t shown = boxes().size();
+    menu(c.route);
+    settle(200);
+    ASSERT_FALSE(messages().empty()) << route;
+    const std::string box = messages().back();
+    EXPECT_TRUE(contains(box, "The edit pane cannot take " + file.string() + ": " + c.where +
+                                  " holds 100001 characters"))
+        << route << ": " << box;
+    // The chooser, the refusal, and the save question before them where there is one.
+    EXPECT_EQ(boxes().size(), shown + (c.asks_to_save ? 3u : 2u)) << route;
+    EXPECT_EQ(edit_text(), "Typed#1") << route;
+    EXPECT_EQ(window_title(), title) << route;
+  }
+  // The window answers keys at once.
+  click_edit_pane();
+  type("2");
+  EXPECT_EQ(edit_text(), "Typed#12");
+}
+
 // A FIFO where an index keeps its scratchpad or its settings is read as no file: the window goes
 // on, where waiting for a writer would freeze it with the user's unsaved cards.
 TEST_F(HostileFiles, AFifoBesideTheIndexFreezesNothing) {

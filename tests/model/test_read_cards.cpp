@@ -144,6 +144,40 @@ TEST_F(ModelReadCards, WarnsAboutPagesAboveTheHighest) {
             "the maximum (500).\n");
 }
 
+// Each locator's warning quotes its card: a card of many locators is quoted by its start, so that
+// the report grows with the number of locators, not with its square.
+TEST_F(ModelReadCards, WarningsQuoteALongCardByItsStart) {
+  max_page = "500";
+  const std::string card200 = "épée>" + std::string(191, 'x') + "#501";  // 202 bytes
+  const std::string card201 = "épée>" + std::string(192, 'x') + "#501";
+  const struct {
+    const char* name;
+    std::string card;
+    std::string quoted;
+  } cases[] = {
+      {"a card of 200 characters is quoted whole", card200, card200},
+      {"a longer one by its first 200 characters", card201, card201.substr(0, 202) + "..."},
+  };
+  for (const auto& c : cases) {
+    messages.clear();
+    EXPECT_EQ(read_cards({c.card}).size(), 1u) << c.name;
+    EXPECT_EQ(messages, "WARNING: page number(s) in locator \"501\" in item \"" + c.quoted +
+                            "\" higher than the maximum (500).\n")
+        << c.name;
+  }
+
+  std::string many = "apple";
+  for (int p = 1001; p <= 6000; ++p) {
+    many += p == 1001 ? "#" : ",";
+    many += std::to_string(p);
+  }
+  messages.clear();
+  EXPECT_EQ(read_cards({many}).size(), 5000u);
+  // Quoted whole, the 5,000 warnings would take 125 MB.
+  EXPECT_LT(messages.size(), 5000u * 400);
+  EXPECT_NE(messages.find("locator \"6000\" in item \"apple#1001,1002,"), std::string::npos);
+}
+
 TEST_F(ModelReadCards, PlaceholderInMultiStyle) {
   use_multi(".");
   EXPECT_EQ(read_cards({"apple#3.12tbd"}).size(), 1u);

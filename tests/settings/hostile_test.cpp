@@ -53,6 +53,36 @@ TEST(ColourAndFontForms, AreJudgedByTheirText) {
   EXPECT_FALSE(is_font_family("caf\xe9"));  // not UTF-8
 }
 
+// Lines are measured in characters, as the edit pane lays them out, and numbered from 1.
+TEST(LongLines, AreFoundByTheirCharacters) {
+  const std::size_t limit = pane_line_limit;
+  std::string accented;
+  for (std::size_t i = 0; i < limit; ++i) accented += "\xc3\xa9";  // 2 bytes a character
+  const struct {
+    const char* name;
+    std::string text;
+    std::optional<std::size_t> line, length;
+  } cases[] = {
+      {"short lines", "Apples#3\nBananas#4\n", {}, {}},
+      {"a line at the limit in characters, twice as long in bytes", "a#1\n" + accented, {}, {}},
+      {"one character more", "a#1\n" + accented + "x\nb#2", 2, limit + 1},
+      {"the last line, with no line end", "a#1\n\n" + std::string(limit + 5, 'x'), 3, limit + 5},
+      {"the first of two", std::string(limit + 1, 'x') + "\n" + std::string(limit + 2, 'y'), 1,
+       limit + 1},
+  };
+  for (const auto& c : cases) {
+    const std::optional<LongLine> found = first_long_line(c.text);
+    ASSERT_EQ(found.has_value(), c.line.has_value()) << c.name;
+    if (!found) continue;
+    EXPECT_EQ(found->number, *c.line) << c.name;
+    EXPECT_EQ(found->length, *c.length) << c.name;
+  }
+  EXPECT_EQ(long_line_message("/books/a b.lmx", {7, 123456}, "line"),
+            "The edit pane cannot take /books/a b.lmx: line 7 holds 123456 characters, and the "
+            "pane takes at most 100000 characters a line.\nBreak it into shorter cards in a text "
+            "editor and try again.");
+}
+
 TEST_F(SettingsTest, HostileStyleValuesAreRefusedWithAWarning) {
   const fs::path cfg = dir / "book_configs" / "book.cfg";
   write_file(cfg,

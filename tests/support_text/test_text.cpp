@@ -38,6 +38,15 @@ TEST(TextLength, CountsCodePointsAndTclPositions) {
     }
 }
 
+TEST(TextLength, ShortenedKeepsWholeCharacters) {
+    const std::string s = "h\u00e9\u2013\U0001F600o";  // 5 code points, 11 bytes
+    EXPECT_EQ(text::shortened(s, 5), s);
+    EXPECT_EQ(text::shortened(s, 9), s);
+    EXPECT_EQ(text::shortened(s, 4), "h\u00e9\u2013\U0001F600...");
+    EXPECT_EQ(text::shortened(s, 2), "h\u00e9...");
+    EXPECT_EQ(text::shortened("", 0), "");
+}
+
 TEST(TextLength, SliceAndByteOffset) {
     const std::string s = "h\u00e9\u2013\U0001F600o";  // 1 + 2 + 3 + 4 + 1 bytes
     EXPECT_EQ(text::slice(s, 1, 2), "\u00e9\u2013");
