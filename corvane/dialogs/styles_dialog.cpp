@@ -44,7 +44,9 @@ void option_menu(const std::string& w, const std::string& variable,
   else
     words.insert(words.end(), values.begin(), values.end());
   tk::call(words);
-  tk::call({w, "configure", "-width", std::to_string(width)});
+  // The toolkit leaves its option menus out of the Tab order: without this a keyboard user could
+  // not change the font or the unit at all. Space then opens the menu, as on a focused button.
+  tk::call({w, "configure", "-width", std::to_string(width), "-takefocus", "1"});
 }
 
 // Wide enough for the longest default colour name ("OliveDrab1") to show whole.

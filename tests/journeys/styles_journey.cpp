@@ -68,6 +68,32 @@ class StylesJourney : public Journey {
   std::string preview_page() const { return read(htmlview::file(corvane::html_frame)); }
 };
 
+// A keyboard-only user reaches the font menu with Tab from the page's tab and picks another font
+// with the arrow keys: the menus are in the Tab order as the fields are.
+TEST_F(StylesJourney, TheFontMenuIsReachedAndUsedFromTheKeyboard) {
+  start();
+  open_styles(0);
+  if (HasFatalFailure()) return;
+  const std::string font_menu = tabs + ".preview_tab.preview_frame.font_frame.choose_font";
+  const std::string before = *tk::get_var("::temp_preview_font");
+  focus_on(tabs);
+  press("Tab");
+  ASSERT_EQ(focus(), font_menu);
+  press("space");
+  settle(100);
+  const std::string menu = tk::call({font_menu, "cget", "-menu"});
+  ASSERT_EQ(tk::call({"winfo", "ismapped", menu}), "1");
+  press("Down");
+  press("Return");
+  settle(100);
+  EXPECT_EQ(tk::call({"winfo", "ismapped", menu}), "0");
+  EXPECT_NE(*tk::get_var("::temp_preview_font"), before);
+  // The unit menu beside the indent field comes next after it.
+  focus_on(indent_field);
+  press("Tab");
+  EXPECT_EQ(focus(), tabs + ".preview_tab.preview_frame.indent_frame.choose_units");
+}
+
 // A cleared Subheading indent is saved, written by Exit, and still cleared at the next start:
 // the field shows nothing and the preview has no indent rule of the styles. The program ends, so
 // the Exit runs in a child process of its own, which leaves default.cfg where this one finds it.
