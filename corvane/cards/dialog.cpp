@@ -343,10 +343,7 @@ void collapse_one_entry(const opt_str&) {
 
 void close_edit(const opt_str&) {
   if (!edit_dlog_open()) return;
-  // The help shown from the dialog goes back to its usual owner.
-  if (help_window && tk::call({"winfo", "exists", *help_window}) == "1" &&
-      tk::call({"wm", "transient", *help_window}) == *edit_dlog)
-    tk::call({"wm", "transient", *help_window, platform == "linux" ? root : ""});
+  take_help_back_from(*edit_dlog);
   // The frame's place, title bar included, so that the next dialog opens exactly here.
   if (const auto place = fit::frame_place(*edit_dlog)) {
     edit_x = place->x;
@@ -418,10 +415,7 @@ void save_action() {
 void show_help_topic() {
   if (tk::call({"info", "commands", "::corvane::show_help"}).empty()) return;
   tk::call({"::corvane::show_help", "newedit"});
-  if (!edit_dlog_open() || !help_window || tk::call({"winfo", "exists", *help_window}) != "1")
-    return;
-  tk::call({"wm", "transient", *help_window, *edit_dlog});
-  tk::call({"raise", *help_window});
+  if (edit_dlog_open()) lend_help_to(*edit_dlog);
 }
 
 }  // namespace cards_detail

@@ -25,8 +25,6 @@ void report_open_failure_as(const std::string& log_line, const std::string& path
   lg::error(log_line);
 }
 
-// Whether two paths name one file: the same file by the system when both exist (a link, or
-// "." and ".." in the chosen folder, give another name for it), else the same absolute path.
 }  // namespace
 
 bool refused_as_index_file(const char* writer, const std::string& path) {

@@ -63,25 +63,17 @@ void keep_above_windows_on_top(const std::string& d) {
   }
 }
 
-// Kept above Find & Replace or the card dialog, the dialog would cover its own help, which opens
-// as a window of the usual layer: while the dialog is open the help belongs to it, and the window
-// manager keeps it above the dialog.
+// Kept above Find & Replace or the card dialog, the dialog would cover its own help.
 void show_insdel_help() {
   if (!pages_services.show_help) return;
   pages_services.show_help("insdel");
   const std::string d = dlog_path;
-  if (!window_exists(d) || tk::call({"wm", "attributes", d, "-topmost"}) != "1") return;
-  if (!help_window || !window_exists(*help_window)) return;
-  tk::call({"wm", "transient", *help_window, d});
-  tk::call({"raise", *help_window});
+  if (window_exists(d) && tk::call({"wm", "attributes", d, "-topmost"}) == "1") lend_help_to(d);
 }
 
-// The help shown from the dialog goes back to its usual owner when the dialog closes.
 void close_dialog(const std::string& d) {
   if (!window_exists(d)) return;
-  if (help_window && window_exists(*help_window) &&
-      tk::call({"wm", "transient", *help_window}) == d)
-    tk::call({"wm", "transient", *help_window, platform == "linux" ? root : ""});
+  take_help_back_from(d);
   tk::call({"destroy", d});
 }
 

@@ -187,6 +187,12 @@ void set_labelled_entry_state(const std::string& menu, const std::string& label,
 void set_tool_state(const std::string& tool, bool on, const std::string& command = "",
                     const std::string& event = "<Button-1>");
 
+// A dialog kept on top of the other windows would cover its own help, which opens as a window
+// of the usual layer: while the dialog is open the help it showed belongs to it, and the window
+// manager keeps the help above it. The help goes back to its usual owner when the dialog closes.
+void lend_help_to(const std::string& dialog);
+void take_help_back_from(const std::string& dialog);
+
 // Services. The keyboard controller exists on Windows and macOS only.
 inline std::optional<desktop::Keyboard> keyboard;
 
