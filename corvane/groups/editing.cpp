@@ -217,6 +217,9 @@ void revert(const opt_str&) {
   unlock_commands();
   // The merged index has unsaved changes: the title's mark and Save follow the pane again.
   make_dirty(std::nullopt, false, false, false, false);
+  // A tick that fell during the edit found backups off and armed no next one: without a new
+  // start no backup would be kept for the rest of the session.
+  autosave();
 }
 
 }  // namespace corvane
