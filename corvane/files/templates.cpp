@@ -34,10 +34,12 @@ std::string index_config_file() {
 
 bool has_index_file() { return cur_path && !cur_path->empty(); }
 
-// Why a file is no settings text, as the end of a sentence that begins with its name; none for a
-// file that reads, or that is not there (the copy and the read then pass it over).
-opt_str no_settings_text(const std::string& path) {
-  if (opt_str why = unreadable_text_file(path)) return "cannot be read as settings: " + *why + ".";
+// Why a file is no text of the kind named (settings, a word list), as the end of a sentence that
+// begins with its name; none for a file that reads, or that is not there (the copy and the read
+// then pass it over).
+opt_str no_text_of_kind(const std::string& path, const std::string& kind) {
+  if (opt_str why = unreadable_text_file(path))
+    return "cannot be read as " + kind + ": " + *why + ".";
   std::string ignored;
   if (opt_str bytes = read_regular_file(path, &ignored)) return not_import_text(*bytes);
   return std::nullopt;
@@ -50,7 +52,15 @@ opt_str files_detail::unusable_template(const std::string& chosen) {
   std::vector<std::string> files = {chosen};
   if (template_path(chosen) != chosen) files.push_back(template_path(chosen));
   for (const std::string& file : files)
-    if (opt_str why = no_settings_text(file)) return "The template " + file + " " + *why;
+    if (opt_str why = no_text_of_kind(file, "settings")) return "The template " + file + " " + *why;
+  // The template's lists replace the index's own: one that the list readers refuse would leave
+  // the index without its abbreviations, re-alphabetizations or function words.
+  const std::string dir = folder_of(chosen);
+  for (const char* ext : {".abbt", ".n2at", ".fwst"}) {
+    const std::string list = (dir.empty() ? "." : dir) + "/" + base_of(chosen) + ext;
+    if (opt_str why = no_text_of_kind(list, "a word list"))
+      return "The template's list " + list + " " + *why;
+  }
   return std::nullopt;
 }
 
