@@ -94,12 +94,16 @@ void copy_configs(const std::string& old_path, const std::string& new_path, bool
 
 namespace {
 
+bool is_recent_key(const std::string& key) {
+  for (const char* f : {"file0", "file1", "file2", "file3", "file4"})
+    if (key == f) return true;
+  return false;
+}
+
 bool is_exit_key(const std::string& key) {
   for (const std::string& name : style_names)
     if (key == name) return true;
-  for (const char* f : {"file0", "file1", "file2", "file3", "file4"})
-    if (key == f) return true;
-  return platform == "linux" && key == "accepted";
+  return is_recent_key(key) || (platform == "linux" && key == "accepted");
 }
 
 bool holds_line_break(const std::string& value) {
@@ -116,23 +120,22 @@ void add_line(std::string& out, const std::string& key, const std::string& value
   out += key + " = " + value + "\n";
 }
 
-}  // namespace
+// The line without its line end.
+std::string bare(std::string line) {
+  if (!line.empty() && line.back() == '\n') line.pop_back();
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return line;
+}
 
-std::string exit_config_text(const std::vector<std::string>& old_lines) {
-  std::string out;
-  for (std::string line : old_lines) {
-    if (!line.empty() && line.back() == '\n') line.pop_back();
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (re::match("\\s*#", line)) {
-      out += line + "\n";
-      continue;
-    }
-    if (re::match("^\\s*$", line)) continue;
-    auto halves = text::split(line, "=");
-    if (halves.size() != 2) continue;
-    if (is_exit_key(text::trim(halves[0]))) continue;
-    out += line + "\n";
-  }
+// The key of a "key = value" line, or none for a line with no "=" or more than one.
+opt_str pair_key(const std::string& line) {
+  auto halves = text::split(line, "=");
+  if (halves.size() != 2) return std::nullopt;
+  return text::trim(halves[0]);
+}
+
+// The lines of the recent files that still name a file.
+void add_recent_lines(std::string& out) {
   const std::optional<std::string>* recent[] = {&file0, &file1, &file2, &file3, &file4};
   for (int i = 0; i < 5; ++i) {
     const auto& value = *recent[i];
@@ -144,6 +147,24 @@ std::string exit_config_text(const std::vector<std::string>& old_lines) {
     std::string shown = platform == "win32" ? text::replace_all(*value, "/", "\\") : *value;
     add_line(out, "file" + std::to_string(i), shown);
   }
+}
+
+}  // namespace
+
+std::string exit_config_text(const std::vector<std::string>& old_lines) {
+  std::string out;
+  for (const std::string& old : old_lines) {
+    const std::string line = bare(old);
+    if (re::match("\\s*#", line)) {
+      out += line + "\n";
+      continue;
+    }
+    if (re::match("^\\s*$", line)) continue;
+    const opt_str key = pair_key(line);
+    if (!key || is_exit_key(*key)) continue;
+    out += line + "\n";
+  }
+  add_recent_lines(out);
   for (const std::string& key : style_names) {
     if (key == "color_syntax") {
       add_line(out, key, color_syntax ? "yes" : "no");
@@ -158,6 +179,18 @@ std::string exit_config_text(const std::vector<std::string>& old_lines) {
     add_line(out, key, *value);
   }
   if (platform == "linux") add_line(out, "accepted", accepted ? "yes" : "no");
+  return out;
+}
+
+std::string recent_files_config_text(const std::vector<std::string>& old_lines) {
+  std::string out;
+  for (const std::string& old : old_lines) {
+    const std::string line = bare(old);
+    const opt_str key = pair_key(line);
+    if (key && is_recent_key(*key)) continue;
+    out += line + "\n";
+  }
+  add_recent_lines(out);
   return out;
 }
 

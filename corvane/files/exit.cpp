@@ -80,6 +80,23 @@ void write_default_config() {
     config_failure(path, *err);
 }
 
+void write_recent_files() {
+  const std::string path = default_config_file();
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) return;
+  std::string err;
+  const std::optional<std::string> read = read_regular_file(path, &err);
+  if (!read || !decodable(*read)) {
+    lg::error("write_recent_files: Could not read configuration file " + path + " " +
+              (read ? std::string("not valid UTF-8 text") : err));
+    return;
+  }
+  const std::string data = platform_line_ends(recent_files_config_text(text::split_lines(*read)));
+  if (data == *read) return;
+  if (opt_str werr = write_file_atomic(path, data))
+    lg::error("write_recent_files: Could not write configuration file " + path + " " + *werr);
+}
+
 namespace {
 
 // An Exit under way: every question and the scratchpad wait for the user, who can press Exit

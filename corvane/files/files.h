@@ -113,6 +113,9 @@ void copy_configs(const std::string& old_path, const std::string& new_path,
 // The lines exit leaves in default.cfg: the old lines that pass its filter, then the recent files,
 // the styles and, on Linux, accepted. A value holding a line break gives no line.
 std::string exit_config_text(const std::vector<std::string>& old_lines);
+// default.cfg with its recent-file lines brought up to date: every old line but those of file0 to
+// file4, unchanged, then the recent files as exit writes them.
+std::string recent_files_config_text(const std::vector<std::string>& old_lines);
 // The lines of a configuration file that a template keeps (all but file, highlight and group
 // lines), each with its line end.
 std::vector<std::string> template_lines(const std::vector<std::string>& cfg_lines);
@@ -143,6 +146,10 @@ void new_file(const opt_str& e = std::nullopt);
 void exit(const opt_str& e = std::nullopt);
 // The part of exit that writes default.cfg (warning boxes titled "Exit" on failure).
 void write_default_config();
+// Keeps the recent files in default.cfg at once, as exit would write them, so that a session
+// that ends without Exit still leaves them for the next start. A default.cfg that is missing or
+// cannot be read is left to exit, which reports it; a failure is logged only.
+void write_recent_files();
 // The part of exit that writes the loaded user dictionary, one word a line. A dictionary that was
 // never loaded, or whose file cannot be read, is left as it is.
 void write_user_dictionary();

@@ -209,6 +209,9 @@ std::string open_file(const opt_str&, const opt_str& filepath_in, bool from_back
   read_fws();
   if (file_services.load_dictionary) file_services.load_dictionary();
   if (file_services.populate_recents) file_services.populate_recents(filepath);
+  // On disk at once: after a crash the next start reopens this index, and a backup of it finds
+  // the index it was made from.
+  write_recent_files();
   preview_from_top();
   do_preview(std::nullopt, true, false);
   apply_document_marks();

@@ -114,6 +114,7 @@ void save_as(const opt_str&) {
   cur_path = new_path;
   copy_configs(source, new_path);
   if (file_services.populate_recents) file_services.populate_recents(new_path);
+  write_recent_files();
   tk::call({input_text, "edit", "reset"});
   tk::call({input_text, "edit", "modified", "0"});
   switch_save_off();

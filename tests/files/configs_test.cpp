@@ -163,6 +163,36 @@ TEST_F(ExitLines, RecentFilesThatExistAndChangedStyles) {
   EXPECT_NE(out.find("accepted = yes\n"), std::string::npos);
 }
 
+// The recent files written while the program runs: every other line stays as it was, comments,
+// blank lines and unreadable lines included, so that exit still finds what it filters.
+TEST_F(ExitLines, RecentFileLinesAloneAreRewrittenWhileRunning) {
+  write("books/a.lmx", "!lexmora\n");
+  write("books/b.lmx", "!lexmora\n");
+  struct Case {
+    std::vector<std::string> old;
+    std::string want;
+  };
+  const std::string a = dir / "books/a.lmx", b = dir / "books/b.lmx";
+  corvane::file0 = b;
+  corvane::file1 = a;
+  corvane::file2 = dir / "books/deleted.lmx";
+  const std::string recent = "file0 = " + b + "\nfile1 = " + a + "\n";
+  const Case cases[] = {
+      {{}, recent},
+      {{"# mine", "", "style = runin", "file0 = " + a, "a = b = c", "preview_font = Arial"},
+       "# mine\n\nstyle = runin\na = b = c\npreview_font = Arial\n" + recent},
+      {{"file3 = /gone.lmx", " file1 = " + a + "\r", "open_last = yes"},
+       "open_last = yes\n" + recent},
+  };
+  for (const Case& c : cases) EXPECT_EQ(corvane::recent_files_config_text(c.old), c.want);
+  // Written again over its own output, nothing changes.
+  const std::string once = corvane::recent_files_config_text(cases[1].old);
+  std::vector<std::string> lines;
+  std::stringstream ss(once);
+  for (std::string l; std::getline(ss, l);) lines.push_back(l);
+  EXPECT_EQ(corvane::recent_files_config_text(lines), once);
+}
+
 TEST_F(ExitLines, ValuesWithLineBreaksGiveNoLines) {
   corvane::input_font = "Courier\nfile0 = /etc/passwd";
   corvane::preview_fgd = "#000000\r";

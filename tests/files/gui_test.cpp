@@ -225,9 +225,10 @@ TEST_F(Files, AnIndexWithoutConfigurationGetsACopyOfDefaultCfgAndRunsUnderIt) {
   std::string path = index("book.lmx", "!lexmora\na#1\n");
   corvane::style = "indented";  // as the previous index had it
   corvane::date_tags.push_back({"created20200101", "1.0", "2.0"});
+  // The open puts the index among the recent files of default.cfg after the copy is made.
+  const std::string system = read_file(program / "Configs/default_configs/default.cfg");
   corvane::open_file(std::nullopt, path);
-  EXPECT_EQ(read_file(dir / "book_configs/book.cfg"),
-            read_file(program / "Configs/default_configs/default.cfg"));
+  EXPECT_EQ(read_file(dir / "book_configs/book.cfg"), system);
   EXPECT_EQ(corvane::style, "runin") << "the settings of the copy, not the previous index's";
   EXPECT_TRUE(corvane::date_tags.empty());
 
@@ -409,14 +410,14 @@ TEST_F(Files, SaveAsNamesTheFileGivesItTheDefaultsAndAsksBeforeReplacing) {
   write_file(program / "Configs/default_configs/default.abb", "abbr = abbreviation\n");
   type_at_end("a#1");
   gui::answer_dialog("tk_getSaveFile", dir / "book");
+  const std::string system = read_file(program / "Configs/default_configs/default.cfg");
   corvane::save_as();
   std::string path = dir / "book.lmx";
   EXPECT_EQ(corvane::cur_path, path);
   EXPECT_EQ(read_file(path), "!lexmora\na#1\n");
   EXPECT_EQ(title(), "Lexmora 2.1 - " + path);
   EXPECT_FALSE(modified());
-  EXPECT_EQ(read_file(dir / "book_configs/book.cfg"),
-            read_file(program / "Configs/default_configs/default.cfg"));
+  EXPECT_EQ(read_file(dir / "book_configs/book.cfg"), system);
   EXPECT_EQ(read_file(dir / "book_configs/book.abb"), "abbr = abbreviation\n");
 
   // An untitled index saved as "book" again: book.lmx exists, so the user is asked first.

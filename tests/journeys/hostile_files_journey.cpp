@@ -468,7 +468,7 @@ TEST_F(HostileFiles, SettingsSaveRefusesWhatTheReaderWouldNotTakeBack) {
   EXPECT_EQ(read(cfg), cfg_before);
 
   // With the value mended, Save writes it, and default.cfg keeps the recent file whose path
-  // names a key.
+  // names a key (second now, after the index opened since).
   tk::call({entry, "delete", "0", "end"});
   focus_on(entry);
   type(";");
@@ -477,7 +477,7 @@ TEST_F(HostileFiles, SettingsSaveRefusesWhatTheReaderWouldNotTakeBack) {
   EXPECT_TRUE(contains(read(cfg), "see_other = ;\n")) << read(cfg);
   EXPECT_FALSE(contains(read(cfg), "style = runin")) << read(cfg);
   const std::string system = read(program / "Configs" / "default_configs" / "default.cfg");
-  EXPECT_TRUE(contains(system, "file0 = " + (books / "b.lmx").string())) << system;
+  EXPECT_TRUE(contains(system, "file1 = " + (books / "b.lmx").string())) << system;
 }
 
 TEST_F(HostileFiles, AddToDictionaryWithoutADictionariesFolder) {
