@@ -16,6 +16,14 @@
 #include "tables/tables.h"
 
 namespace corvane {
+namespace commands_detail {
+
+void scroll_region_to_contents(const std::string& canvas) {
+  if (tk::call({"winfo", "exists", canvas}) != "1") return;
+  tk::call({canvas, "configure", "-scrollregion", tk::call({canvas, "bbox", "all"})});
+}
+
+}  // namespace commands_detail
 
 using namespace commands_detail;
 
@@ -132,6 +140,10 @@ void draw_map(const std::string& map_var, const std::vector<std::string>& map_li
   }
   if (dialog.empty() || !window_exists(dialog)) return;
   width_to_contents(dialog, frame);
+  // The inner frame reports its new size only while the canvas shows it: scrolled down a long
+  // block, a shorter one chosen then lay above the view, out of sight, with the old scroll range
+  // kept. A region set anew brings the view back within it.
+  scroll_region_to_contents(dialog + ".canvas");
   fit::fit_window(dialog);
 }
 

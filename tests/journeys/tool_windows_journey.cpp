@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "corvane/commands/commands.h"
 #include "corvane/shell/shell.h"
@@ -54,6 +55,41 @@ TEST_F(ToolWindowsJourney, TheCharacterMapBlockIsChosenFromTheKeyboard) {
   press("Escape");
   settle(100);
   EXPECT_FALSE(open(corvane::charmap_dlog));
+}
+
+// Scrolled to the foot of the long Arabic block, a keyboard user picks the short Hebrew one: its
+// grid is in view, and the scroll range is its own, not the Arabic one.
+TEST_F(ToolWindowsJourney, AShortBlockChosenAfterALongOneScrolledDownIsInView) {
+  start();
+  const std::string d = open_character_map();
+  if (HasFatalFailure() || d.empty()) return;
+  const std::string chooser = d + ".choose.map", canvas = d + ".canvas", vsb = d + ".vsb";
+  const std::string menu = tk::call({chooser, "cget", "-menu"});
+  // One step of the arrow keys from the block shown to the next of the list.
+  const auto choose = [&](const char* key, int times) {
+    focus_on(chooser);
+    press("space");
+    settle(100);
+    for (int i = 0; i < times; ++i) press(key);
+    press("Return");
+    settle(200);
+  };
+  choose("Down", 5);
+  ASSERT_EQ(gui::option(chooser, "-text"), "Arabic");
+  focus_on(chooser);
+  press("Tab");
+  ASSERT_EQ(focus(), vsb);
+  press("End");
+  settle(200);
+  ASSERT_NE(tk::split_list(tk::call({canvas, "yview"}))[0], "0.0") << "the Arabic block scrolls";
+  choose("Up", 1);
+  ASSERT_EQ(gui::option(chooser, "-text"), "Hebrew");
+  EXPECT_TRUE(shown(corvane::hebrew_frame + ".c0")) << "the first Hebrew cell is in view";
+  const std::vector<std::string> region =
+      tk::split_list(tk::call({canvas, "cget", "-scrollregion"}));
+  ASSERT_EQ(region.size(), 4u);
+  const int grid_foot = 4 + std::stoi(tk::call({"winfo", "reqheight", d + ".canvas.map"}));
+  EXPECT_EQ(std::stoi(region[3]), grid_foot) << "the scroll range is the Hebrew grid's";
 }
 
 }  // namespace
