@@ -16,6 +16,14 @@
 #include "tables/tables.h"
 
 namespace corvane {
+namespace commands_detail {
+
+void scroll_region_to_contents(const std::string& canvas) {
+  if (tk::call({"winfo", "exists", canvas}) != "1") return;
+  tk::call({canvas, "configure", "-scrollregion", tk::call({canvas, "bbox", "all"})});
+}
+
+}  // namespace commands_detail
 
 using namespace commands_detail;
 
@@ -132,6 +140,10 @@ void draw_map(const std::string& map_var, const std::vector<std::string>& map_li
   }
   if (dialog.empty() || !window_exists(dialog)) return;
   width_to_contents(dialog, frame);
+  // The inner frame reports its new size only while the canvas shows it: scrolled down a long
+  // block, a shorter one chosen then lay above the view, out of sight, with the old scroll range
+  // kept. A region set anew brings the view back within it.
+  scroll_region_to_contents(dialog + ".canvas");
   fit::fit_window(dialog);
 }
 
@@ -157,7 +169,9 @@ void show_charmap(const opt_str&) {
   std::vector<std::string> menu = {"tk_optionMenu", d + ".choose.map", map_var_name};
   menu.insert(menu.end(), labels.begin(), labels.end());
   const std::string options = tk::call(menu);
-  tk::call({d + ".choose.map", "configure", "-width", "30"});
+  // The toolkit leaves option menus out of the Tab order: without this a keyboard user could
+  // never leave the first block. Space opens the menu, as on a focused button.
+  tk::call({d + ".choose.map", "configure", "-width", "30", "-takefocus", "1"});
   for (std::size_t i = 0; i < labels.size(); ++i)
     tk::call({options, "entryconfigure", std::to_string(i), "-command",
               "::corvane::charmap_choose"});

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "corvane/commands/commands.h"
+#include "corvane/commands/internal.h"
 #include "corvane/shell/shell.h"
 #include "support/tk/tk.h"
 
@@ -113,8 +114,7 @@ void install_commands() {
     return std::string();
   });
   tk::command("::corvane::commands_scroll_region", [](const tk::Args& a) {
-    if (a.size() > 1 && tk::call({"winfo", "exists", a[1]}) == "1")
-      tk::call({a[1], "configure", "-scrollregion", tk::call({a[1], "bbox", "all"})});
+    if (a.size() > 1) commands_detail::scroll_region_to_contents(a[1]);
     return std::string();
   });
 }

@@ -15,5 +15,7 @@ void refuse(const std::string& message);
 // Tk's geometry text "WxH+X+Y" for a window placed over the main window: X is the main
 // window's x plus (w - W) / x_part, Y its y plus (h - H) / 2, each truncated toward zero.
 std::string place_over_root(int W, int H, int x_part);
+// Brings a scrolling canvas's scroll region to the bounding box of what it holds.
+void scroll_region_to_contents(const std::string& canvas);
 
 }  // namespace corvane::commands_detail
