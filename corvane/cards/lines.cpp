@@ -2,12 +2,14 @@
 // list: replacing every copy of a card, carrying a changed heading over to the cards under it,
 // and the page-order save. Each keeps `lines` in step with the pane as it will be, because the
 // completion of abbreviated cards reads the lines above in their rewritten state.
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "corvane/cards/cards.h"
 #include "corvane/editpane/editpane.h"
 #include "corvane/model/model.h"
+#include "corvane/pipeline/pipeline.h"
 #include "support/re/re.h"
 
 namespace corvane {
@@ -168,14 +170,27 @@ LineEdits replace_all_lines(std::vector<std::string>& lines, const std::string& 
                             const CardItem& current) {
   LineEdits out;
   if (lines.empty()) lines.push_back("");
-  // A cross-reference picked in the preview has its own card, with the old target after the
+  // A cross-reference picked in the preview has its own cards, with the old targets after the
   // old separator; an entry of pages has its "#" cards. Left in place, the old reference would
-  // stand beside the edited one.
+  // stand beside the edited one. The preview names the targets of all the reference cards of a
+  // heading in one phrase ("apricot; plum"), which the dialog edits as one: a card is a copy
+  // when every target it names is among them.
   const opt_str sep = type_separator(text(current.type));
   const bool reference = sep && *sep != "#" && present(current.locator);
-  const re::Regex copy_pat(
-      "^" + headings_pattern(current) +
-      (reference ? re::escape(*sep) + "\\s*" + re::escape(*current.locator) + "\\s*$" : "#"));
+  const re::Regex copy_pat("^" + headings_pattern(current) +
+                           (reference ? re::escape(*sep) + "(.*)$" : "#"));
+  const std::vector<std::string> shown =
+      reference ? targets_of(*current.locator) : std::vector<std::string>{};
+  const auto is_copy = [&](const std::string& card_line) {
+    if (card_line.empty()) return false;
+    const re::Match m = re::match(copy_pat, card_line);
+    if (!m) return false;
+    if (!reference) return true;
+    const std::vector<std::string> named = targets_of(m.group(1));
+    return !named.empty() && std::all_of(named.begin(), named.end(), [&](const std::string& t) {
+      return std::find(shown.begin(), shown.end(), t) != shown.end();
+    });
+  };
   bool first = true;
   // Without an old main heading the pattern would take ignored cards ("#...") for copies; such
   // a card has no copies and is appended.
@@ -183,8 +198,7 @@ LineEdits replace_all_lines(std::vector<std::string>& lines, const std::string& 
   while (line <= static_cast<int>(lines.size())) {
     const std::string& here = lines[line - 1];
     const std::string iline = filled_in(lines, line);
-    const bool copy = (!here.empty() && re::match(copy_pat, here)) ||
-                      (!iline.empty() && re::match(copy_pat, iline));
+    const bool copy = is_copy(here) || is_copy(iline);
     if (!copy) {
       ++line;
       continue;

@@ -17,14 +17,6 @@ bool same_headings(const Entry& a, const Entry& b) {
   return a.main == b.main && a.sub == b.sub && a.subsub == b.subsub;
 }
 
-// The targets a reference text names, as its phrase shows them: cut at every ";" and trimmed.
-std::vector<std::string> targets_of(std::string_view text) {
-  std::vector<std::string> out;
-  for (const std::string& piece : text::split(text, ";"))
-    if (std::string t = text::trim(piece); !t.empty()) out.push_back(std::move(t));
-  return out;
-}
-
 // Adds the targets of one card to those the heading has so far; a target already there (a
 // literal, case-sensitive test) is not named twice, also when the card names several at once
 // ("B; C" after "B") or writes it with other blanks around it.
@@ -66,6 +58,13 @@ void append_locator(std::string& pages, const Entry& e) {
 }
 
 }  // namespace
+
+std::vector<std::string> targets_of(std::string_view text) {
+  std::vector<std::string> out;
+  for (const std::string& piece : text::split(text, ";"))
+    if (std::string t = text::trim(piece); !t.empty()) out.push_back(std::move(t));
+  return out;
+}
 
 std::vector<Entry> add_heads(std::vector<Entry> entries) {
   // Decide every insertion against the input before any record is moved.

@@ -114,6 +114,9 @@ std::vector<Entry> add_heads(std::vector<Entry> entries);
 // Merges each run of adjacent records with the same headings (every record a run of its own when
 // by_locator is on).
 std::vector<Entry> combine_entries(std::vector<Entry> sorted_entries, bool by_locator = false);
+// The targets a reference text names, as its phrase shows them: cut at every ";" and trimmed. A
+// merged record names those of all its cards of one kind, each once.
+std::vector<std::string> targets_of(std::string_view text);
 // "url" and "heading" styles: drops repeated link targets from each record's pages.
 void normalize_links(std::vector<Entry>& entries);
 

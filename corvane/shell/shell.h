@@ -189,7 +189,8 @@ void set_tool_state(const std::string& tool, bool on, const std::string& command
 
 // A dialog kept on top of the other windows would cover its own help, which opens as a window
 // of the usual layer: while the dialog is open the help it showed belongs to it, and the window
-// manager keeps the help above it. The help goes back to its usual owner when the dialog closes.
+// manager keeps the help above it. The help goes back, when the dialog closes, to the dialog it
+// was lent by while that one is open, else to its usual owner.
 void lend_help_to(const std::string& dialog);
 void take_help_back_from(const std::string& dialog);
 

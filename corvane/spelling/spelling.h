@@ -27,8 +27,9 @@ bool is_percent(const std::string& s);
 bool is_abbrev(const std::string& str);
 // The words of a field, cut at every word separator (empty words included).
 std::vector<std::string> spell_words(const std::string& field);
-// The text the checker is asked about for a word: a word set in small capitals, "%" on either
-// side ("%" belongs to words, for the percentages), without its marks; any other word as it is.
+// The text the checker is asked about for a word: a word that opens or closes a run of small
+// capitals, "%" before or after it ("%" belongs to words, for the percentages), without that
+// mark; a percentage and any other word as it is.
 std::string spelled_form(const std::string& word);
 // One mark of the spell check: columns as the text widget counts them.
 struct SpellMark {

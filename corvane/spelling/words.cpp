@@ -171,11 +171,14 @@ std::vector<std::string> spell_words(const std::string& field) {
 }
 
 std::string spelled_form(const std::string& word) {
-  if (word.size() > 2 && word.front() == '%' && word.back() == '%') {
-    std::string inner = word.substr(1, word.size() - 2);
-    if (inner.find('%') == std::string::npos) return inner;
-  }
-  return word;
+  // A run of small capitals is often a phrase ("%Royal Navy%"): its first word carries the
+  // opening mark and its last the closing one.
+  if (is_percent(word)) return word;
+  std::string_view inner = word;
+  if (text::starts_with(inner, "%")) inner.remove_prefix(1);
+  if (text::ends_with(inner, "%")) inner.remove_suffix(1);
+  if (inner.empty() || inner.find('%') != std::string_view::npos) return word;
+  return std::string(inner);
 }
 
 std::vector<SpellMark> line_marks(const std::string& line, const std::string& lang,

@@ -204,8 +204,10 @@ void validate_typing(const opt_str&) {
 
 void validate_split_card() {
   // Return checked the whole line before it cut it, and the mark it made runs on over both parts
-  // and the line break between them, which would paint the rest of the upper line.
+  // and the line break between them, which would paint the rest of the upper line. The green of a
+  // card that Check Item found sound was the whole card's too: neither part has been so checked.
   tk::call({input_text, "tag", "remove", "invalid", "insert -1c", "insert"});
+  tk::call({input_text, "tag", "remove", "valid", "insert -1l linestart", "insert lineend"});
   check_card_line("insert -1l", false);
   validate_typing();
 }

@@ -82,7 +82,13 @@ void grow_one(const std::string& w) {
   const std::string font = cget(w, "-font");
   int need = 0;
   for (const std::string& t : texts_of(w, cls)) need = std::max(need, text_chars(font, t));
-  if (option_menu) need = std::min(need, option_menu_room(w, font));
+  if (option_menu) {
+    const int room = option_menu_room(w, font);
+    // A choice cut to the room shows its start, as the menu's entries do: centred, it lost both
+    // its ends, and the start is what tells one long name from another.
+    if (need > room) tk::call({w, "configure", "-anchor", "w"});
+    need = std::min(need, room);
+  }
   // A wrapped text is never wider than its wrap length.
   const int wrap =
       to_int(tk::try_call({"winfo", "pixels", w, cget(w, "-wraplength")}).value_or("0"));

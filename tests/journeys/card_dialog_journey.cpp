@@ -541,6 +541,29 @@ TEST_F(CardDialogJourney, APickedSeeReferenceGivenAnotherTargetReplacesItsCard) 
   EXPECT_FALSE(contains(preview_text(), "Plantains")) << preview_text();
 }
 
+// A cross-reference of several targets, one card each, picked in the preview and retyped: the
+// dialog shows them as one phrase, and its save replaces all those cards with the one it writes,
+// leaving the cards of other headings with the same targets. One Undo gives the old cards back.
+TEST_F(CardDialogJourney, APickedReferenceOfSeveralTargetsReplacesAllItsCards) {
+  const std::string cards =
+      "Cherries=Plums\nApples#3\nCherries=Apricots\nCherries>wild=Sloes\nDamsons+Plums";
+  open_cards(cards);
+  pick("Cherries");
+  ASSERT_TRUE(corvane::edit_dlog_open());
+  EXPECT_EQ(tk::get_var(corvane::temp_locator_type).value_or(""), "see");
+  EXPECT_EQ(field(corvane::locator_str), "Apricots; Plums");
+  retype_locator("Apricots; Peaches");
+  press("Return");
+  settle(100);
+  EXPECT_EQ(edit_text(), "Cherries=Apricots; Peaches\nApples#3\nCherries>wild=Sloes\nDamsons+Plums");
+  EXPECT_TRUE(wait_for([&] { return contains(preview_text(), "Peaches"); })) << preview_text();
+  EXPECT_FALSE(contains(preview_text(), "Apricots; Peaches; Plums")) << preview_text();
+  focus_on(corvane::input_text);
+  press("Control-z");
+  settle(50);
+  EXPECT_EQ(edit_text(), cards);
+}
+
 }  // namespace
 
 // A card that takes its main heading from a later copy of the picked entry across a blank or an

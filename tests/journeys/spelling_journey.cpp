@@ -84,6 +84,21 @@ TEST_F(SpellingJourney, AWordInSmallCapitalsIsSpelledWithoutItsMarks) {
   EXPECT_TRUE(said_no_errors()) << (messages().empty() ? "" : messages().back());
 }
 
+// A phrase in small capitals: the "%" that opens it stands before its first word and the one
+// that closes it after its last, and neither word is marked for it. Ctrl+D on a misspelled last
+// word takes its mark away.
+TEST_F(SpellingJourney, APhraseInSmallCapitalsIsSpelledWithoutItsMarks) {
+  start();
+  open_index("%Royal Navy%#5\n%the royal navee% of Rome#6\n");
+  check_spelling();
+  EXPECT_EQ(ranges("spell"), "2.11 2.17");
+  click_text(corvane::input_text, "2.13");
+  press("Control-d");
+  EXPECT_EQ(ranges("spell"), "");
+  check_spelling();
+  EXPECT_TRUE(said_no_errors()) << (messages().empty() ? "" : messages().back());
+}
+
 // A card refers to an entry of the abbreviation list by a full stop and the entry's key; the
 // index prints the expansion, so the key is no word to spell. A key the list does not hold is.
 TEST_F(SpellingJourney, AnAbbreviationsKeyAfterItsFullStopIsNotMarked) {

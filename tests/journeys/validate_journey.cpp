@@ -216,6 +216,34 @@ TEST_F(ValidateJourney, ReturnInsideAMarkedLineMarksEachPartAsTheCardItIs) {
   }
 }
 
+// A card that Check Item found sound and painted green, cut in two by Return: the green was the
+// whole card's, and the parts keep none of it, neither on their text nor on the line break, which
+// painted the rest of the upper line beside a faulty upper part's pink.
+TEST_F(ValidateJourney, ReturnInsideACardCheckedSoundLeavesNoGreenOnItsParts) {
+  struct Case {
+    std::string cut_at;
+    std::set<int> marked;
+  } cases[] = {
+      {"1.3", {1}},  // "Pea" / "rs#5, 6"
+      {"1.8", {}},   // "Pears#5," / " 6"
+  };
+  start();
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cut_at);
+    open_index("Pears#5, 6\n", "green" + std::to_string(++n) + ".lmx");
+    click_text(corvane::input_text, "1.2");
+    press("Control-Shift-L");
+    settle(50);
+    ASSERT_EQ(tk::call({corvane::input_text, "tag", "ranges", "valid"}), "1.0 1.10");
+    click_text(corvane::input_text, c.cut_at);
+    press("Return");
+    settle(50);
+    EXPECT_EQ(marked_lines(), c.marked);
+    EXPECT_EQ(tk::call({corvane::input_text, "tag", "ranges", "valid"}), "");
+  }
+}
+
 TEST_F(ValidateJourney, ACardFaultyInBothPassesKeepsTheCrossCardMessage) {
   start();
   click_edit_pane();

@@ -436,6 +436,49 @@ class PagesHelpJourney : public WindowPlacesJourney {
 TEST_F(PagesHelpJourney, TheHelpButtonOverTheCardDialog) { help_above(true, true); }
 TEST_F(PagesHelpJourney, F1OverFindAndReplace) { help_above(false, false); }
 
+// The help shown from the card dialog, then from Insert/Delete Pages opened over it: when Pages
+// closes, the help, which keeps the keyboard focus, stays above the card dialog that is still
+// open, rather than going under it.
+TEST_F(WindowPlacesJourney, HelpLentOnByTheCardDialogStaysAboveItWhenPagesCloses) {
+  if (!start_framed()) return;
+  click_edit_pane();
+  type("Apples#3\nBananas#5");
+  open_card_dialog();
+  if (HasFatalFailure()) return;
+  focus_on(corvane::main_entry);
+  press("F1");
+  shown(corvane::help_window);
+  ASSERT_TRUE(open(corvane::help_window));
+  const std::string help = *corvane::help_window;
+  const std::string card = *corvane::edit_dlog;
+  ASSERT_EQ(tk::call({"wm", "stackorder", help, "isabove", card}), "1");
+
+  click_edit_pane();
+  menu({"Tools", "Insert/Delete Pages..."});
+  shown(corvane::insert_delete_dlog);
+  ASSERT_TRUE(open(corvane::insert_delete_dlog));
+  const std::string pages = *corvane::insert_delete_dlog;
+  focus_on(pages);
+  press("F1");
+  settle(300);
+  ASSERT_EQ(tk::call({"wm", "stackorder", help, "isabove", pages}), "1");
+
+  focus_on(pages);
+  press("Escape");
+  ASSERT_TRUE(wait_for([] { return !open(corvane::insert_delete_dlog); }));
+  settle(300);
+  ASSERT_TRUE(corvane::edit_dlog_open());
+  EXPECT_EQ(winfo("ismapped", help), 1);
+  EXPECT_EQ(tk::call({"wm", "stackorder", help, "isabove", card}), "1")
+      << "stacking: " << tk::call({"wm", "stackorder", "."});
+
+  // The card dialog closes in its turn: the help goes back to the main window and stays shown.
+  close_card_dialog();
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(tk::call({"wm", "transient", help}), ".");
+  EXPECT_EQ(winfo("ismapped", help), 1);
+}
+
 TEST_F(WindowPlacesJourney, TheHighlightAndGroupPalettesReopenWhereTheyWereLastSeen) {
   const std::filesystem::path index = write_fruit_index();
   if (!start_framed()) return;

@@ -317,12 +317,13 @@ TEST_F(WindowsFit, DeleteGroupWithANameWiderThanTheScreenStaysOnIt) {
     EXPECT_GE(winfo("rootx", w), 0) << w;
     EXPECT_LE(winfo("rootx", w) + winfo("width", w), screen) << w;
   }
-  // The long name picked still leaves the window as it was.
+  // The long name picked still leaves the window as it was, and shows its start: "Group on".
   const std::string names = gui::option(dlog + ".row.choice", "-menu");
   tk::call({names, "invoke", "1"});
   gui::pump();
   settle(100);
   EXPECT_LE(winfo("rootx", dlog) + winfo("width", dlog), screen);
+  EXPECT_EQ(gui::option(dlog + ".row.choice", "-anchor"), "w");
 }
 
 // The Insert abbreviation window scrolls up and down only: an expansion longer than the window

@@ -89,7 +89,7 @@ TEST(LineMarks, EmptyWordsAreNeverAsked) {
 }
 
 // Small capitals are marked up with "%" on either side, and "%" belongs to words: the checker is
-// asked about the word between the marks, and a mark covers the word with them.
+// asked about the words between the marks, and a mark covers a word with its mark.
 TEST(LineMarks, SmallCapitalsAreSpelledWithoutTheirMarks) {
   struct Case {
     const char* line;
@@ -103,6 +103,11 @@ TEST(LineMarks, SmallCapitalsAreSpelledWithoutTheirMarks) {
       {"%%", {"%%"}, {{0, 2}}},
       {"%a%b%", {"%a%b%"}, {{0, 5}}},      // no pair of marks around one word
       {"%", {"%"}, {{0, 1}}},
+      // A phrase in small capitals: its first word opens the run, its last closes it.
+      {"%Royal Navy%#5", {}, {}},
+      {"%Ryal Navy%#5", {"Ryal"}, {{0, 5}}},
+      {"%the royal navee%#6", {"navee"}, {{11, 17}}},
+      {"%50 ships%#2", {}, {}},
   };
   for (const Case& c : cases) EXPECT_EQ(marks(c.line, "en", c.bad), c.expected) << c.line;
 }
