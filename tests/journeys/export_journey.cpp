@@ -583,6 +583,33 @@ TEST_F(ExportJourney, ACrossReferenceToAMissingHeadingIsPlainTextInTheBook) {
       << read(out / "book.html");
 }
 
+// Emphasis codes typed across each other and a link code typed half, in headings and in a
+// cross-reference: the page and the book still parse, the book passes the reference checker, and
+// the words read as the preview shows them.
+TEST_F(ExportJourney, CrossedEmphasisStillGivesAWellFormedPageAndBook) {
+  const fs::path out = export_index(
+      "*Smith, _John* Q_#11\n%unesco _world% heritage_#12\n@abc *def@ ghi*#13\n"
+      "foo ])] bar#14\nbaz [([{x}qux#15\nDogs=Smith, John Q ])] x\n",
+      "", {"export_html", "export_epub"});
+  ASSERT_TRUE(preview_idle());
+  const std::string preview = preview_text();
+  const fs::path page = out / "book.html", book = out / "book.epub";
+  ASSERT_TRUE(fs::exists(book)) << testing::PrintToString(messages());
+  auto [page_status, page_faults] = checkers::run("xmllint --noout " + checkers::q(page));
+  EXPECT_EQ(page_status, 0) << page_faults;
+  auto [status, faults] = checkers::epub_faults(book);
+  EXPECT_EQ(status, 0) << faults;
+  EXPECT_EQ(faults, "");
+  auto [unzipped, index] = checkers::run("unzip -p " + checkers::q(book) + " OPS/epub_index.xhtml");
+  ASSERT_EQ(unzipped, 0) << index;
+  for (const std::string& html : {read(page), index}) {
+    EXPECT_TRUE(journey::contains(html, "<b>Smith, <i>John</i></b><i> Q</i>")) << html;
+    EXPECT_TRUE(journey::contains(html, "foo  bar</span>")) << html;
+  }
+  for (const char* words : {"Smith, John Q, 11", "baz qux, 15"})
+    EXPECT_TRUE(journey::contains(preview, words)) << words << " in " << preview;
+}
+
 // An index saved under a name one writer gives its file, exported into the index's own folder:
 // that writer leaves the index as it was on disk and says so where its file's line would stand;
 // every other format is written beside it. Through a link to the folder the path differs, and
