@@ -610,6 +610,35 @@ TEST_F(ExportJourney, CrossedEmphasisStillGivesAWellFormedPageAndBook) {
     EXPECT_TRUE(journey::contains(preview, words)) << words << " in " << preview;
 }
 
+// Export files that the indexer has linked into the book's own folder, and one she has let her
+// group write: exported again, the links still lead there and the linked files hold the new
+// index; the file keeps its permissions.
+TEST_F(ExportJourney, LinkedExportFilesAreWrittenWhereTheyLead) {
+  const fs::path site = dir / "site", out = dir / "out";
+  fs::create_directories(site);
+  fs::create_directories(out);
+  for (const char* name : {"index.html", "index.epub", "index.txt"}) write(site / name, "old\n");
+  fs::create_symlink(site / "index.html", out / "book.html");
+  fs::create_symlink("../site/index.epub", out / "book.epub");
+  fs::create_symlink(site / "index.txt", out / "book.txt");
+  write(out / "book.rtf", "old\n");
+  const fs::perms shared = fs::perms::owner_read | fs::perms::owner_write |
+                           fs::perms::group_read | fs::perms::group_write | fs::perms::others_read;
+  fs::permissions(out / "book.rtf", shared);
+  export_index("Apples#3\nBananas#5\n", "",
+               {"export_text", "export_html", "export_rtf", "export_epub"});
+  for (const char* name : {"book.html", "book.epub", "book.txt"})
+    EXPECT_TRUE(fs::is_symlink(out / name)) << name;
+  EXPECT_TRUE(journey::contains(read(site / "index.txt"), "Bananas, 5")) << read(site / "index.txt");
+  EXPECT_TRUE(journey::contains(read(site / "index.html"), "Bananas")) << read(site / "index.html");
+  auto [status, faults] = checkers::epub_faults(site / "index.epub");
+  EXPECT_EQ(status, 0) << faults;
+  EXPECT_TRUE(journey::contains(read(out / "book.rtf"), "Bananas"));
+  EXPECT_EQ(fs::status(out / "book.rtf").permissions() & fs::perms::mask, shared);
+  for (const auto& e : fs::directory_iterator(site))
+    EXPECT_EQ(e.path().string().find(".tmp"), std::string::npos) << e.path();
+}
+
 // An index saved under a name one writer gives its file, exported into the index's own folder:
 // that writer leaves the index as it was on disk and says so where its file's line would stand;
 // every other format is written beside it. Through a link to the folder the path differs, and
