@@ -154,6 +154,11 @@ std::string balanced_tags(std::string_view html) {
     std::size_t j = open.size();
     while (j > 0 && open[j - 1].name != name) --j;
     if (j == 0) continue;
+    if (j == open.size()) {
+      out.append(t);
+      open.pop_back();
+      continue;
+    }
     std::vector<OpenTag> inner(open.begin() + std::ptrdiff_t(j), open.end());
     for (auto it = inner.rbegin(); it != inner.rend(); ++it) out += "</" + it->name + ">";
     out.append(t);
