@@ -222,7 +222,8 @@ void package_book(const std::string& base) {
   const std::string temp = appdata + "/Temp", epub = appdata + "/Epub";
   const std::string book = xp::link_target(export_path + "/" + base + ".epub");
   std::string refusal;
-  if (!xp::may_replace(book, refusal)) throw std::runtime_error("cannot replace " + book + ": " + refusal);
+  if (!xp::may_replace(book, refusal))
+    throw std::runtime_error("cannot replace " + book + ": " + refusal);
   fs::copy(epub + "/META-INF", temp + "/META-INF", fs::copy_options::recursive);
   fs::copy_file(epub + "/mimetype", temp + "/mimetype", fs::copy_options::overwrite_existing);
   fs::copy(epub + "/OPS/css", temp + "/OPS/css", fs::copy_options::recursive);

@@ -50,7 +50,7 @@ void report_open_failure(const char* writer, const std::string& path, const std:
 std::string link_target(const std::string& path) {
   fs::path at = path;
   std::error_code ec;
-  // A loop of links ends the walk where it stands; the open then fails on it and says so.
+  // Forty links, as many as the system follows, end a loop of them.
   for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(at, ec)); ++hops) {
     const fs::path to = fs::read_symlink(at, ec);
     if (ec) break;
