@@ -1,5 +1,8 @@
 // The HTML export page.
 
+#include <cctype>
+#include <vector>
+
 #include "corvane/export/export.h"
 #include "corvane/export/html_export.h"
 #include "corvane/pipeline/pipeline.h"
@@ -73,6 +76,105 @@ std::string xml_chars(std::string_view s) {
 
 namespace xp {
 
+namespace {
+
+struct OpenTag {
+  std::string name;
+  std::string_view text;  // the start tag as written, to open the element again
+};
+
+// Emphasis and direction spans may be closed early and opened again; an anchor span carries an
+// id, which a second copy would repeat, and a link opened twice would lead twice.
+bool reopens(const OpenTag& t) {
+  if (t.name == "b" || t.name == "i") return true;
+  return t.name == "span" && t.text.find(" id=") == std::string_view::npos;
+}
+
+bool is_inline(std::string_view name) {
+  return name == "b" || name == "i" || name == "span" || name == "a";
+}
+
+bool is_void(std::string_view name) {
+  return name == "br" || name == "hr" || name == "img" || name == "meta" || name == "wbr";
+}
+
+// The end of the tag that starts at `at` (a quoted ">" belongs to its attribute), or npos.
+std::size_t tag_end(std::string_view html, std::size_t at) {
+  char quote = 0;
+  for (std::size_t i = at + 1; i < html.size(); ++i) {
+    const char c = html[i];
+    if (quote) {
+      if (c == quote) quote = 0;
+    } else if (c == '"' || c == '\'') {
+      quote = c;
+    } else if (c == '>') {
+      return i;
+    }
+  }
+  return std::string_view::npos;
+}
+
+std::string tag_name(std::string_view tag) {
+  std::size_t i = tag[1] == '/' ? 2 : 1;
+  std::string name;
+  for (; i < tag.size() && std::isalnum(static_cast<unsigned char>(tag[i])); ++i)
+    name += char(std::tolower(static_cast<unsigned char>(tag[i])));
+  return name;
+}
+
+}  // namespace
+
+std::string balanced_tags(std::string_view html) {
+  // Mark-up pairs are found one code at a time, so codes typed across each other ("*a _b* c_")
+  // or a link code typed half ("])]") give tags that cross or close nothing: an element closed
+  // while others opened inside it are still open closes those first and opens the emphasis ones
+  // again after it; an end tag that closes nothing goes.
+  std::string out;
+  out.reserve(html.size());
+  std::vector<OpenTag> open;
+  std::size_t at = 0;
+  for (std::size_t lt; (lt = html.find('<', at)) != std::string_view::npos;) {
+    const std::size_t gt = tag_end(html, lt);
+    const bool tag = gt != std::string_view::npos && lt + 1 < html.size() &&
+                     (std::isalpha(static_cast<unsigned char>(html[lt + 1])) || html[lt + 1] == '/');
+    if (!tag) {
+      out.append(html, at, lt + 1 - at);
+      at = lt + 1;
+      continue;
+    }
+    out.append(html, at, lt - at);
+    const std::string_view t = html.substr(lt, gt + 1 - lt);
+    at = gt + 1;
+    const std::string name = tag_name(t);
+    if (t[1] != '/') {
+      out.append(t);
+      if (!t.ends_with("/>") && !is_void(name)) open.push_back({name, t});
+      continue;
+    }
+    std::size_t j = open.size();
+    while (j > 0 && open[j - 1].name != name) --j;
+    if (j == 0) continue;
+    if (j == open.size()) {
+      out.append(t);
+      open.pop_back();
+      continue;
+    }
+    std::vector<OpenTag> inner(open.begin() + std::ptrdiff_t(j), open.end());
+    for (auto it = inner.rbegin(); it != inner.rend(); ++it) out += "</" + it->name + ">";
+    out.append(t);
+    open.resize(j - 1);
+    if (!is_inline(name)) continue;
+    for (const OpenTag& o : inner) {
+      if (!reopens(o)) continue;
+      out.append(o.text);
+      open.push_back(o);
+    }
+  }
+  out.append(html, at);
+  for (auto it = open.rbegin(); it != open.rend(); ++it) out += "</" + it->name + ">";
+  return out;
+}
+
 std::string well_formed_body(std::string_view html) {
   static const re::Regex& ref =
       re::compiled("&(?:#([0-9]{1,7});|#[xX]([0-9a-fA-F]{1,6});|(?:amp|lt|gt|quot|apos);)?");
@@ -83,7 +185,7 @@ std::string well_formed_body(std::string_view html) {
     const bool allowed = c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
                          (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
     return allowed ? m.group() : "&amp;" + m.group().substr(1);
-  }, xml_chars(html));
+  }, balanced_tags(xml_chars(html)));
 }
 
 }  // namespace xp

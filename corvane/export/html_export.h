@@ -55,10 +55,14 @@ void do_epub(const std::vector<Entry>& entries);
 void register_html_epub_writers();
 
 namespace xp {
-// The body as an XML reader takes it: the characters XML forbids are left out, and every "&"
-// that does not begin a well-formed reference to a character XML admits becomes "&amp;", so
-// the page stays well-formed whatever the index text holds.
+// The body as an XML reader takes it: the characters XML forbids are left out, every "&"
+// that does not begin a well-formed reference to a character XML admits becomes "&amp;", and
+// the elements are nested (balanced_tags), so the page stays well-formed whatever the index
+// text holds.
 std::string well_formed_body(std::string_view html);
+// The body with its elements nested: tags that cross are closed and opened again, an end tag
+// that closes nothing is left out, and what is still open at the end is closed there.
+std::string balanced_tags(std::string_view html);
 }  // namespace xp
 
 }  // namespace corvane

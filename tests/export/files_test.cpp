@@ -2,6 +2,7 @@
 // RTF reader (unrtf) on every RTF file written.
 #include <regex>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -154,6 +155,39 @@ TEST_F(ExportFiles, FolderThatCannotBeWritten) {
   EXPECT_NE(log.find("do_rtf_plain: error opening file: "), std::string::npos) << log;
   lg::capture(false);
   EXPECT_FALSE(fs::exists(dir / "missing"));
+}
+
+// A file the user has made read-only is not replaced: its writer says it could not open it, as
+// for a folder that cannot be written, and the file keeps what it held. Root may write any
+// file, so as root the export runs in a child that has given up root.
+TEST_F(ExportFiles, AReadOnlyFileIsLeftAsItIs) {
+  const fs::path p = dir / "My Index.txt";
+  { std::ofstream(p) << "kept\n"; }
+  fs::permissions(p, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(dir, fs::perms::all);
+  const auto export_and_check = [&]() -> int {
+    do_text(sample_tree());
+    const std::string want = "Could not open " + p.string() + " for writing. ";
+    if (final_messages.rfind(want, 0) != 0) return 1;
+    if (read_file(p) != "kept\n") return 2;
+    for (const auto& entry : fs::directory_iterator(dir))
+      if (entry.path().string().find(".tmp") != std::string::npos) return 3;
+    return 0;
+  };
+  if (::geteuid() != 0) {
+    EXPECT_EQ(export_and_check(), 0) << final_messages;
+    return;
+  }
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(9);
+    ::_exit(export_and_check());
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: no open failure reported, 2: file replaced, 3: temporary file left";
 }
 
 TEST_F(ExportFiles, RtfHeads) {

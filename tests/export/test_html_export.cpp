@@ -386,6 +386,8 @@ std::vector<Entry> hostile_tree() {
       E("_italic_ and *bold* %caps%").pages("4,6").under("q<r"),
       E("Zebra").see("O'Hara; \"Q\"").alsounder("]]>"),
       E("Refs &#b; &#0; &#x41; &#160; &#;").pages("8"),
+      E("*Smith, _John* Q_ %a _b% c_ foo ])] bar [([{x}y").pages("9"),
+      E("Dogs").see("Dog ])] x"),
   };
 }
 
@@ -402,6 +404,35 @@ TEST_F(HtmlPage, ReferencesStayWellFormed) {
       {"a\tb\r\nc \xef\xbf\xbe\xef\xbf\xbf \xf0\x9f\x98\x80", "a\tb\r\nc  \xf0\x9f\x98\x80"},
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(xp::well_formed_body(in), out) << in;
+}
+
+// Tags as the renderer writes them for codes typed across each other or a link code typed half:
+// each element is closed inside the one around it, and the emphasis goes on after the crossing.
+TEST_F(HtmlPage, CrossedTagsAreNested) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"<b>a <i>b</b> c</i>", "<b>a <i>b</i></b><i> c</i>"},
+      {"<i>a<b>b</i>c</b>", "<i>a<b>b</b></i><b>c</b>"},
+      {"<span style='font-variant:small-caps;'>a <i>b</span> c</i>",
+       "<span style='font-variant:small-caps;'>a <i>b</i></span><i> c</i>"},
+      {"<span dir='rtl'>a <b>b</span> c</b>", "<span dir='rtl'>a <b>b</b></span><b> c</b>"},
+      // An anchor span is never opened twice: its id would stand twice on the page.
+      {"<b>x <span id=\"index-a\">y</b> z</span>", "<b>x <span id=\"index-a\">y</span></b> z"},
+      {"<li><span id=\"index-a\"><b>x</span> y</b></li>", "<li><span id=\"index-a\"><b>x</b></span><b> y</b></li>"},
+      // Half a link code: a link left open ends with the element around it; an end tag alone goes.
+      {"<li><span id=\"index-baz\">baz <a href=\"#x\">y</span>, 2</li>",
+       "<li><span id=\"index-baz\">baz <a href=\"#x\">y</a></span>, 2</li>"},
+      {"<li><span id=\"index-foo\">foo </a> bar</span>, 1</li>",
+       "<li><span id=\"index-foo\">foo  bar</span>, 1</li>"},
+      {"(<i>see</i> <a href=\"#index-Dog\">Dog </a> x</a>)", "(<i>see</i> <a href=\"#index-Dog\">Dog </a> x)"},
+      {"<b>open", "<b>open</b>"},
+      // What is nested already stays byte for byte.
+      {"<ul class=\"list-none\"><li class=\"hanging\"><span id=\"index-a\"><b>x</b> <i>y</i></span>"
+       "<a class=\"glyphlink\" href=\"a?b>c\">\u2022</a><br/><br></li></ul>",
+       "<ul class=\"list-none\"><li class=\"hanging\"><span id=\"index-a\"><b>x</b> <i>y</i></span>"
+       "<a class=\"glyphlink\" href=\"a?b>c\">\u2022</a><br/><br></li></ul>"},
+      {"a < b &lt; c", "a < b &lt; c"},
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(xp::balanced_tags(in), out) << in;
 }
 
 struct XmlCase {

@@ -583,6 +583,62 @@ TEST_F(ExportJourney, ACrossReferenceToAMissingHeadingIsPlainTextInTheBook) {
       << read(out / "book.html");
 }
 
+// Emphasis codes typed across each other and a link code typed half, in headings and in a
+// cross-reference: the page and the book still parse, the book passes the reference checker, and
+// the words read as the preview shows them.
+TEST_F(ExportJourney, CrossedEmphasisStillGivesAWellFormedPageAndBook) {
+  const fs::path out = export_index(
+      "*Smith, _John* Q_#11\n%unesco _world% heritage_#12\n@abc *def@ ghi*#13\n"
+      "foo ])] bar#14\nbaz [([{x}qux#15\nDogs=Smith, John Q ])] x\n",
+      "", {"export_html", "export_epub"});
+  ASSERT_TRUE(preview_idle());
+  const std::string preview = preview_text();
+  const fs::path page = out / "book.html", book = out / "book.epub";
+  ASSERT_TRUE(fs::exists(book)) << testing::PrintToString(messages());
+  auto [page_status, page_faults] = checkers::run("xmllint --noout " + checkers::q(page));
+  EXPECT_EQ(page_status, 0) << page_faults;
+  auto [status, faults] = checkers::epub_faults(book);
+  EXPECT_EQ(status, 0) << faults;
+  EXPECT_EQ(faults, "");
+  auto [unzipped, index] = checkers::run("unzip -p " + checkers::q(book) + " OPS/epub_index.xhtml");
+  ASSERT_EQ(unzipped, 0) << index;
+  for (const std::string& html : {read(page), index}) {
+    EXPECT_TRUE(journey::contains(html, "<b>Smith, <i>John</i></b><i> Q</i>")) << html;
+    EXPECT_TRUE(journey::contains(html, "foo  bar</span>")) << html;
+  }
+  for (const char* words : {"Smith, John Q, 11", "baz qux, 15"})
+    EXPECT_TRUE(journey::contains(preview, words)) << words << " in " << preview;
+}
+
+// Export files that the indexer has linked into the book's own folder, and one she has let her
+// group write: exported again, the links still lead there and the linked files hold the new
+// index; the file keeps its permissions.
+TEST_F(ExportJourney, LinkedExportFilesAreWrittenWhereTheyLead) {
+  const fs::path site = dir / "site", out = dir / "out";
+  fs::create_directories(site);
+  fs::create_directories(out);
+  for (const char* name : {"index.html", "index.epub", "index.txt"}) write(site / name, "old\n");
+  fs::create_symlink(site / "index.html", out / "book.html");
+  fs::create_symlink("../site/index.epub", out / "book.epub");
+  fs::create_symlink(site / "index.txt", out / "book.txt");
+  write(out / "book.rtf", "old\n");
+  const fs::perms shared = fs::perms::owner_read | fs::perms::owner_write |
+                           fs::perms::group_read | fs::perms::group_write | fs::perms::others_read;
+  fs::permissions(out / "book.rtf", shared);
+  export_index("Apples#3\nBananas#5\n", "",
+               {"export_text", "export_html", "export_rtf", "export_epub"});
+  for (const char* name : {"book.html", "book.epub", "book.txt"})
+    EXPECT_TRUE(fs::is_symlink(out / name)) << name;
+  EXPECT_TRUE(journey::contains(read(site / "index.txt"), "Bananas, 5")) << read(site / "index.txt");
+  EXPECT_TRUE(journey::contains(read(site / "index.html"), "Bananas")) << read(site / "index.html");
+  auto [status, faults] = checkers::epub_faults(site / "index.epub");
+  EXPECT_EQ(status, 0) << faults;
+  EXPECT_TRUE(journey::contains(read(out / "book.rtf"), "Bananas"));
+  EXPECT_EQ(fs::status(out / "book.rtf").permissions() & fs::perms::mask, shared);
+  for (const auto& e : fs::directory_iterator(site))
+    EXPECT_EQ(e.path().string().find(".tmp"), std::string::npos) << e.path();
+}
+
 // An index saved under a name one writer gives its file, exported into the index's own folder:
 // that writer leaves the index as it was on disk and says so where its file's line would stand;
 // every other format is written beside it. Through a link to the folder the path differs, and
