@@ -38,9 +38,13 @@ bool is_separator_key(const KeyEvent& e) {
   return false;
 }
 
-void stamp_created(const KeyEvent& e, const std::string& card, const std::string& tag) {
+// began_line: the key went down on this line while it was still empty. A fast typist presses the
+// second letter of a card before letting go of the first, so that release finds the card two
+// characters long; its press started the card all the same.
+void stamp_created(const KeyEvent& e, const std::string& card, const std::string& tag,
+                   bool began_line) {
   if (!char_typed(e)) return;
-  if (text::length(card) == 1) {
+  if (text::length(card) == 1 || (began_line && !card.empty())) {
     tk::call({input_text, "tag", "add", tag, "insert linestart", "insert lineend"});
     join_automatic_group(tag, tk::call({input_text, "index", "insert"}));
   } else if (has_tag("insert linestart", tag)) {
@@ -79,6 +83,22 @@ bool return_split_a_card() {
 // The presses of the keys now held down, by key code. A release forgets its press, so a press
 // whose release went to another window is at most taken for the next release of that key here.
 std::map<std::string, KeyEvent> held_keys;
+// The start of the empty edit-pane line that each key now held down was pressed on, by key code.
+std::map<std::string, std::string> lines_begun;
+
+bool cursor_line_empty() {
+  return tk::call({input_text, "compare", "insert linestart", "==", "insert lineend"}) == "1";
+}
+
+// Whether the key of this release went down on the cursor's line while that line was empty.
+// Forgets the press, as as_pressed does.
+bool began_cursor_line(const KeyEvent& release) {
+  const auto it = lines_begun.find(release.keycode);
+  if (release.keycode.empty() || it == lines_begun.end()) return false;
+  const bool same_line = it->second == tk::call({input_text, "index", "insert linestart"});
+  lines_begun.erase(it);
+  return same_line;
+}
 
 // Key presses are told apart by their number: the commands that one press runs, one after another
 // along the widget's binding tags, share it.
@@ -91,7 +111,12 @@ std::optional<unsigned long> cursor_kept_in;
 void remember_key_press(const KeyEvent& press) {
   ++presses;
   pressed_widget = press.widget;
-  if (!press.keycode.empty()) held_keys[press.keycode] = press;
+  if (press.keycode.empty()) return;
+  held_keys[press.keycode] = press;
+  if (!input_text.empty() && press.widget == input_text && cursor_line_empty())
+    lines_begun[press.keycode] = tk::call({input_text, "index", "insert linestart"});
+  else
+    lines_begun.erase(press.keycode);
 }
 
 void keep_cursor_for_this_press() { cursor_kept_in = presses; }
@@ -128,11 +153,12 @@ void handle_keyrelease(const KeyEvent& release) {
   // The release of a key pressed elsewhere (the P of a menu's Paste reached from the keyboard)
   // typed nothing here.
   if (!press_seen(release)) return;
+  const bool began_line = began_cursor_line(release);
   const KeyEvent e = as_pressed(release);
   offer_at_cursor();
   const std::string day = today_stamp();
   const std::string card = tk::call({input_text, "get", "insert linestart", "insert lineend"});
-  stamp_created(e, card, "created" + day);
+  stamp_created(e, card, "created" + day, began_line);
   stamp_modified(e, "modified" + day);
   if (e.keysym == "Return") unmark_line_break("insert -1c");
 
