@@ -3,6 +3,7 @@
 // keys, Tab, BackSpace and the mouse press.
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,23 @@ bool cursor_line_empty() {
   return tk::call({input_text, "compare", "insert linestart", "==", "insert lineend"}) == "1";
 }
 
+// Where each key now held down in the edit pane was pressed: a mark that stays before the
+// character the press typed, whatever is typed after it before the key comes up.
+std::string press_mark(const std::string& keycode) { return "keypress" + keycode; }
+
+// The place of the separator that the key of this release typed, when its press typed one; no
+// value otherwise. Forgets the press.
+std::optional<std::string> typed_separator(const KeyEvent& release) {
+  if (release.keycode.empty()) return std::nullopt;
+  const std::string mark = press_mark(release.keycode);
+  const auto marks = tk::split_list(tk::call({input_text, "mark", "names"}));
+  if (std::find(marks.begin(), marks.end(), mark) == marks.end()) return std::nullopt;
+  const std::string at = tk::call({input_text, "index", mark});
+  tk::call({input_text, "mark", "unset", mark});
+  if (!is_separator_before(at + " +1c")) return std::nullopt;
+  return at;
+}
+
 // Whether the key of this release went down on the cursor's line while that line was empty.
 // Forgets the press, as as_pressed does.
 bool began_cursor_line(const KeyEvent& release) {
@@ -113,10 +131,17 @@ void remember_key_press(const KeyEvent& press) {
   pressed_widget = press.widget;
   if (press.keycode.empty()) return;
   held_keys[press.keycode] = press;
-  if (!input_text.empty() && press.widget == input_text && cursor_line_empty())
+  if (input_text.empty() || press.widget != input_text) {
+    lines_begun.erase(press.keycode);
+    return;
+  }
+  if (cursor_line_empty())
     lines_begun[press.keycode] = tk::call({input_text, "index", "insert linestart"});
   else
     lines_begun.erase(press.keycode);
+  const std::string mark = press_mark(press.keycode);
+  tk::call({input_text, "mark", "set", mark, "insert"});
+  tk::call({input_text, "mark", "gravity", mark, "left"});
 }
 
 void keep_cursor_for_this_press() { cursor_kept_in = presses; }
@@ -154,6 +179,7 @@ void handle_keyrelease(const KeyEvent& release) {
   // typed nothing here.
   if (!press_seen(release)) return;
   const bool began_line = began_cursor_line(release);
+  const std::optional<std::string> separator_at = typed_separator(release);
   const KeyEvent e = as_pressed(release);
   offer_at_cursor();
   const std::string day = today_stamp();
@@ -163,7 +189,12 @@ void handle_keyrelease(const KeyEvent& release) {
   if (e.keysym == "Return") unmark_line_break("insert -1c");
 
   if (is_separator_key(e)) {
-    color_char();
+    // Fast typing puts the next character in before this key comes up: the separator this key
+    // typed is coloured, not the character now before the cursor.
+    if (separator_at)
+      color_char_before(*separator_at + " +1c");
+    else
+      color_char();
     make_dirty(std::nullopt, true, false, true);
     return;
   }
