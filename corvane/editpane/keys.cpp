@@ -95,27 +95,56 @@ bool cursor_line_empty() {
 // character the press typed, whatever is typed after it before the key comes up.
 std::string press_mark(const std::string& keycode) { return "keypress" + keycode; }
 
-// The place of the separator that the key of this release typed, when its press typed one; no
-// value otherwise. Forgets the press.
-std::optional<std::string> typed_separator(const KeyEvent& release) {
-  if (release.keycode.empty()) return std::nullopt;
+// What the press of a key released in the edit pane did there: where it typed (before the
+// character it put in), and the start of the line it went down on when that line was empty.
+struct PressPlace {
+  std::optional<std::string> at;
+  std::optional<std::string> began_line;
+};
+
+// The press of this release, forgotten as as_pressed forgets it.
+PressPlace take_press_place(const KeyEvent& release) {
+  PressPlace out;
+  if (release.keycode.empty()) return out;
+  if (const auto it = lines_begun.find(release.keycode); it != lines_begun.end()) {
+    out.began_line = it->second;
+    lines_begun.erase(it);
+  }
   const std::string mark = press_mark(release.keycode);
   const auto marks = tk::split_list(tk::call({input_text, "mark", "names"}));
-  if (std::find(marks.begin(), marks.end(), mark) == marks.end()) return std::nullopt;
-  const std::string at = tk::call({input_text, "index", mark});
+  if (std::find(marks.begin(), marks.end(), mark) == marks.end()) return out;
+  out.at = tk::call({input_text, "index", mark});
   tk::call({input_text, "mark", "unset", mark});
-  if (!is_separator_before(at + " +1c")) return std::nullopt;
-  return at;
+  return out;
 }
 
-// Whether the key of this release went down on the cursor's line while that line was empty.
-// Forgets the press, as as_pressed does.
-bool began_cursor_line(const KeyEvent& release) {
-  const auto it = lines_begun.find(release.keycode);
-  if (release.keycode.empty() || it == lines_begun.end()) return false;
-  const bool same_line = it->second == tk::call({input_text, "index", "insert linestart"});
-  lines_begun.erase(it);
-  return same_line;
+std::string line_start(const std::string& index) {
+  return tk::call({input_text, "index", index + " linestart"});
+}
+
+// A key still down when Return (or a cursor key) was pressed comes up with the cursor on another
+// line than the one it typed on: that line is the one it changed. Stamped as the release stamps
+// the cursor's line, so that a card changed by a last letter rolled into Return is marked.
+void stamp_line_left_behind(const KeyEvent& e, const PressPlace& press, const std::string& day) {
+  if (!press.at || !char_typed(e)) return;
+  const std::string& at = *press.at;
+  const std::string start = line_start(at);
+  if (start == line_start("insert")) return;
+  const std::string typed = tk::call({input_text, "get", at, at + " +1c"});
+  if (typed.empty() || typed == "\n") return;
+  const std::string created = "created" + day, modified = "modified" + day;
+  if (press.began_line == start) {
+    tk::call({input_text, "tag", "add", created, start, at + " lineend"});
+    join_automatic_group(created, at);
+  } else if (has_tag(start, created)) {
+    tk::call({input_text, "tag", "add", created, at, at + " lineend"});
+    lower_if_hidden(created);
+    join_automatic_group(created, at);
+  }
+  if (has_tag(at, modified)) return;
+  tk::call({input_text, "tag", "add", modified, start, at + " lineend"});
+  lower_if_hidden(modified);
+  join_automatic_group(modified, at);
 }
 
 // Key presses are told apart by their number: the commands that one press runs, one after another
@@ -178,21 +207,21 @@ void handle_keyrelease(const KeyEvent& release) {
   // The release of a key pressed elsewhere (the P of a menu's Paste reached from the keyboard)
   // typed nothing here.
   if (!press_seen(release)) return;
-  const bool began_line = began_cursor_line(release);
-  const std::optional<std::string> separator_at = typed_separator(release);
+  const PressPlace press = take_press_place(release);
   const KeyEvent e = as_pressed(release);
   offer_at_cursor();
   const std::string day = today_stamp();
   const std::string card = tk::call({input_text, "get", "insert linestart", "insert lineend"});
-  stamp_created(e, card, "created" + day, began_line);
+  stamp_created(e, card, "created" + day, press.began_line == line_start("insert"));
   stamp_modified(e, "modified" + day);
+  stamp_line_left_behind(e, press, day);
   if (e.keysym == "Return") unmark_line_break("insert -1c");
 
   if (is_separator_key(e)) {
     // Fast typing puts the next character in before this key comes up: the separator this key
     // typed is coloured, not the character now before the cursor.
-    if (separator_at)
-      color_char_before(*separator_at + " +1c");
+    if (press.at && is_separator_before(*press.at + " +1c"))
+      color_char_before(*press.at + " +1c");
     else
       color_char();
     make_dirty(std::nullopt, true, false, true);
