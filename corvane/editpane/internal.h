@@ -68,6 +68,8 @@ void keep_curcard_on_one_line();
 // Whether a command of the key press now being handled asked to keep the cursor, and the event
 // that asks is of that press's widget (a key of another widget is a press of its own).
 bool cursor_kept_for_this_press(const std::optional<std::string>& e);
+// Colours the character just before index as a separator, by the rules of color_char.
+void color_char_before(const std::string& index);
 // A warning box over the main window.
 void warn(const std::string& title, const std::string& message);
 

@@ -3,6 +3,7 @@
 // keys, Tab, BackSpace and the mouse press.
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,9 +39,13 @@ bool is_separator_key(const KeyEvent& e) {
   return false;
 }
 
-void stamp_created(const KeyEvent& e, const std::string& card, const std::string& tag) {
+// began_line: the key went down on this line while it was still empty. A fast typist presses the
+// second letter of a card before letting go of the first, so that release finds the card two
+// characters long; its press started the card all the same.
+void stamp_created(const KeyEvent& e, const std::string& card, const std::string& tag,
+                   bool began_line) {
   if (!char_typed(e)) return;
-  if (text::length(card) == 1) {
+  if (text::length(card) == 1 || (began_line && !card.empty())) {
     tk::call({input_text, "tag", "add", tag, "insert linestart", "insert lineend"});
     join_automatic_group(tag, tk::call({input_text, "index", "insert"}));
   } else if (has_tag("insert linestart", tag)) {
@@ -79,6 +84,68 @@ bool return_split_a_card() {
 // The presses of the keys now held down, by key code. A release forgets its press, so a press
 // whose release went to another window is at most taken for the next release of that key here.
 std::map<std::string, KeyEvent> held_keys;
+// The start of the empty edit-pane line that each key now held down was pressed on, by key code.
+std::map<std::string, std::string> lines_begun;
+
+bool cursor_line_empty() {
+  return tk::call({input_text, "compare", "insert linestart", "==", "insert lineend"}) == "1";
+}
+
+// Where each key now held down in the edit pane was pressed: a mark that stays before the
+// character the press typed, whatever is typed after it before the key comes up.
+std::string press_mark(const std::string& keycode) { return "keypress" + keycode; }
+
+// What the press of a key released in the edit pane did there: where it typed (before the
+// character it put in), and the start of the line it went down on when that line was empty.
+struct PressPlace {
+  std::optional<std::string> at;
+  std::optional<std::string> began_line;
+};
+
+// The press of this release, forgotten as as_pressed forgets it.
+PressPlace take_press_place(const KeyEvent& release) {
+  PressPlace out;
+  if (release.keycode.empty()) return out;
+  if (const auto it = lines_begun.find(release.keycode); it != lines_begun.end()) {
+    out.began_line = it->second;
+    lines_begun.erase(it);
+  }
+  const std::string mark = press_mark(release.keycode);
+  const auto marks = tk::split_list(tk::call({input_text, "mark", "names"}));
+  if (std::find(marks.begin(), marks.end(), mark) == marks.end()) return out;
+  out.at = tk::call({input_text, "index", mark});
+  tk::call({input_text, "mark", "unset", mark});
+  return out;
+}
+
+std::string line_start(const std::string& index) {
+  return tk::call({input_text, "index", index + " linestart"});
+}
+
+// A key still down when Return (or a cursor key) was pressed comes up with the cursor on another
+// line than the one it typed on: that line is the one it changed. Stamped as the release stamps
+// the cursor's line, so that a card changed by a last letter rolled into Return is marked.
+void stamp_line_left_behind(const KeyEvent& e, const PressPlace& press, const std::string& day) {
+  if (!press.at || !char_typed(e)) return;
+  const std::string& at = *press.at;
+  const std::string start = line_start(at);
+  if (start == line_start("insert")) return;
+  const std::string typed = tk::call({input_text, "get", at, at + " +1c"});
+  if (typed.empty() || typed == "\n") return;
+  const std::string created = "created" + day, modified = "modified" + day;
+  if (press.began_line == start) {
+    tk::call({input_text, "tag", "add", created, start, at + " lineend"});
+    join_automatic_group(created, at);
+  } else if (has_tag(start, created)) {
+    tk::call({input_text, "tag", "add", created, at, at + " lineend"});
+    lower_if_hidden(created);
+    join_automatic_group(created, at);
+  }
+  if (has_tag(at, modified)) return;
+  tk::call({input_text, "tag", "add", modified, start, at + " lineend"});
+  lower_if_hidden(modified);
+  join_automatic_group(modified, at);
+}
 
 // Key presses are told apart by their number: the commands that one press runs, one after another
 // along the widget's binding tags, share it.
@@ -91,7 +158,19 @@ std::optional<unsigned long> cursor_kept_in;
 void remember_key_press(const KeyEvent& press) {
   ++presses;
   pressed_widget = press.widget;
-  if (!press.keycode.empty()) held_keys[press.keycode] = press;
+  if (press.keycode.empty()) return;
+  held_keys[press.keycode] = press;
+  if (input_text.empty() || press.widget != input_text) {
+    lines_begun.erase(press.keycode);
+    return;
+  }
+  if (cursor_line_empty())
+    lines_begun[press.keycode] = tk::call({input_text, "index", "insert linestart"});
+  else
+    lines_begun.erase(press.keycode);
+  const std::string mark = press_mark(press.keycode);
+  tk::call({input_text, "mark", "set", mark, "insert"});
+  tk::call({input_text, "mark", "gravity", mark, "left"});
 }
 
 void keep_cursor_for_this_press() { cursor_kept_in = presses; }
@@ -128,16 +207,23 @@ void handle_keyrelease(const KeyEvent& release) {
   // The release of a key pressed elsewhere (the P of a menu's Paste reached from the keyboard)
   // typed nothing here.
   if (!press_seen(release)) return;
+  const PressPlace press = take_press_place(release);
   const KeyEvent e = as_pressed(release);
   offer_at_cursor();
   const std::string day = today_stamp();
   const std::string card = tk::call({input_text, "get", "insert linestart", "insert lineend"});
-  stamp_created(e, card, "created" + day);
+  stamp_created(e, card, "created" + day, press.began_line == line_start("insert"));
   stamp_modified(e, "modified" + day);
+  stamp_line_left_behind(e, press, day);
   if (e.keysym == "Return") unmark_line_break("insert -1c");
 
   if (is_separator_key(e)) {
-    color_char();
+    // Fast typing puts the next character in before this key comes up: the separator this key
+    // typed is coloured, not the character now before the cursor.
+    if (press.at && is_separator_before(*press.at + " +1c"))
+      color_char_before(*press.at + " +1c");
+    else
+      color_char();
     make_dirty(std::nullopt, true, false, true);
     return;
   }

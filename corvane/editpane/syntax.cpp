@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "corvane/editpane/editpane.h"
+#include "corvane/editpane/internal.h"
 #include "corvane/settings/settings.h"
 #include "corvane/shell/shell.h"
 #include "support/text/text.h"
@@ -155,13 +156,19 @@ void color_this_line() {
   do_color_syntax(line, line);
 }
 
-void color_char() {
+namespace editpane_detail {
+
+void color_char_before(const std::string& index) {
   if (!color_syntax) return;
-  const std::string p = tk::call({input_text, "index", "insert"});
+  const std::string p = tk::call({input_text, "index", index});
   const std::string before = tk::call({input_text, "get", p + " linestart", p + " -1c"});
   if (stops_at_hash() && before.find('#') != std::string::npos) return;
   tk::call({input_text, "tag", "add", "syntax", p + " -1c", p});
   configure_syntax_tag();
 }
+
+}  // namespace editpane_detail
+
+void color_char() { editpane_detail::color_char_before("insert"); }
 
 }  // namespace corvane

@@ -146,4 +146,95 @@ TEST_F(DateMarksJourney, MarksShownOnOneIndexAreNotShownOnTheNext) {
   }
 }
 
+// A fast typist starts a card by pressing its second letter before letting go of the first: the
+// card is new today all the same. Keys held together on a card that was already there, or let go
+// on another line than the one they went down on, make no card new.
+TEST_F(DateMarksJourney, ACardBegunWithKeysHeldTogetherIsCreatedToday) {
+  const std::string created = "created" + corvane::today_stamp() + " = ";
+  // Each step is a key going down (+) or coming up (-), queued and then handled in that order.
+  using Steps = std::vector<std::pair<char, std::string>>;
+  struct Case {
+    std::string base, cards;
+    bool new_line;  // Return at the end of the first card first: the keys start a card below it
+    Steps steps;
+    std::string then_type;
+    Strings created_lines;  // the created lines of the configuration file after the save
+  };
+  const std::vector<Case> cases = {
+      {"rolled", "Abbeys#12\n", true,
+       {{'+', "c"}, {'+', "h"}, {'-', "c"}, {'-', "h"}}, "erries#7", {created + "2.0 2.10"}},
+      {"overtaken", "Abbeys#12\n", true,
+       {{'+', "c"}, {'+', "h"}, {'-', "h"}, {'-', "c"}}, "erries#7", {created + "2.0 2.10"}},
+      // Three keys under the fingers at once.
+      {"three", "Abbeys#12\n", true,
+       {{'+', "c"}, {'+', "h"}, {'+', "e"}, {'-', "c"}, {'-', "h"}, {'-', "e"}}, "rries#7",
+       {created + "2.0 2.10"}},
+      {"one_by_one", "Abbeys#12\n", true,
+       {{'+', "c"}, {'-', "c"}, {'+', "h"}, {'-', "h"}}, "erries#7", {created + "2.0 2.10"}},
+      // Keys rolled at the end of a card that was there before: it is changed, not new.
+      {"old_card", "Abbeys#12\n", false,
+       {{'+', "3"}, {'+', "4"}, {'-', "3"}, {'-', "4"}}, "", {}},
+      // The letter goes into the empty line, but its key comes up on the card below: the new
+      // card is the letter's line, not the card the cursor went on to.
+      {"moved_on", "Abbeys#12\nBananas#5\n", true,
+       {{'+', "c"}, {'+', "Down"}, {'-', "c"}, {'-', "Down"}}, "", {created + "2.0 2.1"}},
+  };
+
+  start();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.base);
+    open_index(write_index(c.base, c.cards, ""));
+    click_text(corvane::input_text, "1.9");
+    if (c.new_line) press("Return");
+    const std::string target = focus();
+    for (const auto& [way, keysym] : c.steps)
+      tk::call({"event", "generate", target, way == '+' ? "<KeyPress>" : "<KeyRelease>",
+                "-keysym", keysym, "-when", "tail"});
+    tk::update();
+    type(c.then_type);
+    press("Control-s");
+    settle(50);
+    Strings created_lines;
+    for (const std::string& line : date_mark_lines(c.base))
+      if (line.starts_with("created")) created_lines.push_back(line);
+    EXPECT_EQ(created_lines, c.created_lines) << edit_text();
+  }
+}
+
+// The last key of a card is often still down when Return goes down: the card it was typed into
+// is marked, old or new, and the new line below is not.
+TEST_F(DateMarksJourney, AKeyRolledIntoReturnMarksTheCardItTyped) {
+  const std::string today = corvane::today_stamp();
+  const std::string created = "created" + today + " = ";
+  const std::string modified = "modified" + today + " = ";
+  struct Case {
+    std::string base;
+    bool new_card;  // typed on a new line below the card, else at the end of the card
+    std::string typed;
+    Strings marks;
+  };
+  const std::vector<Case> cases = {
+      {"old_card", false, "", {modified + "1.0 1.10"}},
+      {"longer", false, ", 4", {modified + "1.0 1.13"}},
+      {"new_card", true, "Dates#", {created + "2.0 2.7", modified + "2.0 2.7"}},
+  };
+  start();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.base);
+    open_index(write_index(c.base, "Abbeys#12\n", ""));
+    click_text(corvane::input_text, "1.9");
+    if (c.new_card) press("Return");
+    type(c.typed);
+    const std::string target = focus();
+    for (const auto& [type, keysym] : std::vector<std::pair<const char*, const char*>>{
+             {"<KeyPress>", "5"}, {"<KeyPress>", "Return"}, {"<KeyRelease>", "5"},
+             {"<KeyRelease>", "Return"}})
+      tk::call({"event", "generate", target, type, "-keysym", keysym, "-when", "tail"});
+    tk::update();
+    press("Control-s");
+    settle(50);
+    EXPECT_EQ(date_mark_lines(c.base), c.marks) << edit_text();
+  }
+}
+
 }  // namespace

@@ -163,6 +163,44 @@ TEST_F(KeyAids, SeparatorsTypedWithShiftLetGoFirstAreColoured) {
             (std::vector<std::string>{"1.4", "1.5", "1.11", "1.12", "1.14", "1.15"}));
 }
 
+// A fast typist presses the next letter before letting go of a separator's key, and often lets
+// go of Shift first of all: the separator is coloured, and the letter after it is not.
+TEST_F(KeyAids, SeparatorsRolledIntoTheNextLetterAreColoured) {
+  start();
+  click_edit_pane();
+  const std::string pane = corvane::input_text;
+  const auto send = [&](const std::string& pattern, const std::string& keysym) {
+    tk::call({"event", "generate", pane, pattern, "-keysym", keysym, "-when", "tail"});
+  };
+  const struct {
+    const char* text;      // typed as usual
+    const char* shifted;   // the separator typed with Shift, or "" for none
+    const char* released;  // the separator key's keysym when it comes up without Shift
+    const char* next;      // the letter pressed while the separator key is still down
+  } steps[] = {{"fish", "greater", "period", "s"},
+               {"almon", "numbersign", "3", "1"},
+               {"2", "", "equal", "t"}};
+  for (const auto& s : steps) {
+    type(s.text);
+    if (*s.shifted) {
+      send("<KeyPress>", "Shift_L");
+      send("<Shift-KeyPress>", s.shifted);
+      send("<Shift-KeyRelease>", "Shift_L");
+    } else {
+      send("<KeyPress>", s.released);
+    }
+    send("<KeyPress>", s.next);
+    send("<KeyRelease>", s.released);
+    send("<KeyRelease>", s.next);
+    tk::update();
+  }
+  type("rout");
+  settle(50);
+  ASSERT_EQ(edit_text(), "fish>salmon#12=trout");
+  EXPECT_EQ(gui::tag_ranges(pane, "syntax"),
+            (std::vector<std::string>{"1.4", "1.5", "1.11", "1.12", "1.14", "1.15"}));
+}
+
 // A letter typed between two separators loses the colour it takes from them; the first separator
 // keeps its own when the cursor comes to stand between the two again, by Undo or a cursor key.
 TEST_F(KeyAids, ASeparatorBeforeTheCursorBetweenTwoKeepsItsColour) {
