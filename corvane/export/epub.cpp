@@ -220,9 +220,9 @@ void move_replacing(const std::string& from, const std::string& to) {
 // Steps after the index document: everything here is reported as one failure.
 void package_book(const std::string& base) {
   const std::string temp = appdata + "/Temp", epub = appdata + "/Epub";
-  const std::string book = xp::link_target(export_path + "/" + base + ".epub");
+  const std::string book = link_target(export_path + "/" + base + ".epub");
   std::string refusal;
-  if (!xp::may_replace(book, refusal))
+  if (!may_replace(book, refusal))
     throw std::runtime_error("cannot replace " + book + ": " + refusal);
   fs::copy(epub + "/META-INF", temp + "/META-INF", fs::copy_options::recursive);
   fs::copy_file(epub + "/mimetype", temp + "/mimetype", fs::copy_options::overwrite_existing);
@@ -235,7 +235,7 @@ void package_book(const std::string& base) {
   fs::current_path(appdata);
   const std::string archive = appdata + "/" + base + ".zip";
   pack_folder(temp, archive);
-  xp::keep_permissions(book, archive);
+  keep_permissions(book, archive);
   move_replacing(archive, book);
   fs::remove_all(temp);
 }

@@ -47,15 +47,6 @@ std::string export_file_path(const char* writer, const char* suffix);
 bool refused_as_index_file(const char* writer, const std::string& path);
 // The "Could not open" line in final_messages and the log record of a writer.
 void report_open_failure(const char* writer, const std::string& path, const std::string& error);
-// Where a file written at path lands: path itself, or, when path is a symbolic link, the file
-// that the chain of links names (an export file the user linked into another folder).
-std::string link_target(const std::string& path);
-// Whether an existing file at path may be replaced by the writers: the user's own write
-// permission counts, as it would for writing the file in place. False, with the reason in
-// error, when the file is there and may not be written.
-bool may_replace(const std::string& path, std::string& error);
-// Gives the file at temp the permission bits of the file at path, when there is one.
-void keep_permissions(const std::string& path, const std::string& temp);
 // Writes content (given the platform's line ends) to path through a temporary file beside it
 // that replaces the old file only when complete; through a link it is the linked file that is
 // replaced, and it keeps its permissions. The temporary file is opened before content is

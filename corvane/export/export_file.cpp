@@ -47,33 +47,6 @@ void report_open_failure(const char* writer, const std::string& path, const std:
   report_open_failure_as(std::string(writer) + ": error opening file: " + error, path);
 }
 
-std::string link_target(const std::string& path) {
-  fs::path at = path;
-  std::error_code ec;
-  // Forty links, as many as the system follows, end a loop of them.
-  for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(at, ec)); ++hops) {
-    const fs::path to = fs::read_symlink(at, ec);
-    if (ec) break;
-    at = to.is_absolute() ? to : at.parent_path() / to;
-  }
-  return at.string();
-}
-
-bool may_replace(const std::string& path, std::string& error) {
-  // A rename replaces a file that the user has made read-only as readily as any other; opening
-  // it for writing, as the writers did before they wrote through a temporary file, would fail.
-  if (::access(path.c_str(), F_OK) != 0 || ::access(path.c_str(), W_OK) == 0) return true;
-  error = std::strerror(errno);
-  return false;
-}
-
-void keep_permissions(const std::string& path, const std::string& temp) {
-  std::error_code ec;
-  const fs::file_status old = fs::status(path, ec);
-  if (ec || !fs::is_regular_file(old)) return;
-  fs::permissions(temp, old.permissions(), fs::perm_options::replace, ec);
-}
-
 bool write_export_file(const char* writer, const std::string& asked,
                        const std::function<std::string()>& content, std::string_view open_log) {
   if (refused_as_index_file(writer, asked)) return false;

@@ -140,19 +140,40 @@ std::string long_line_message(const std::string& path, const LongLine& line,
          " characters a line.\nBreak it into shorter cards in a text editor and try again.";
 }
 
+std::string link_target(const std::string& path) {
+  std::filesystem::path at = path;
+  std::error_code ec;
+  // Forty links, as many as the system follows, end a loop of them.
+  for (int hops = 0; hops < 40 && std::filesystem::is_symlink(std::filesystem::symlink_status(at, ec)); ++hops) {
+    const std::filesystem::path to = std::filesystem::read_symlink(at, ec);
+    if (ec) break;
+    at = to.is_absolute() ? to : at.parent_path() / to;
+  }
+  return at.string();
+}
+
+bool may_replace(const std::string& path, std::string& error) {
+  // A rename replaces a file that the user has made read-only as readily as any other; opening
+  // it for writing, as the writers did before they wrote through a temporary file, would fail.
+  if (::access(path.c_str(), F_OK) != 0 || ::access(path.c_str(), W_OK) == 0) return true;
+  error = std::strerror(errno);
+  return false;
+}
+
+void keep_permissions(const std::string& path, const std::string& temp) {
+  std::error_code ec;
+  const std::filesystem::file_status old = std::filesystem::status(path, ec);
+  if (ec || !std::filesystem::is_regular_file(old)) return;
+  std::filesystem::permissions(temp, old.permissions(), std::filesystem::perm_options::replace, ec);
+}
+
 std::optional<std::string> write_file_atomic(const std::string& path_in, std::string_view data) {
   if (path_in.empty() || path_in.find('\0') != std::string::npos)
     return std::string("Invalid file name");
   // A link keeps pointing at the file it names: the new text replaces that file.
-  std::string path = path_in;
-  std::error_code ec;
-  if (std::filesystem::is_symlink(path_in, ec)) {
-    auto target = std::filesystem::weakly_canonical(path_in, ec);
-    if (!ec) path = target.string();
-  }
+  const std::string path = link_target(path_in);
   // A file the user made read-only is not replaced behind its back.
-  if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0)
-    return std::string(std::strerror(errno)) + ": '" + path_in + "'";
+  if (std::string refusal; !may_replace(path, refusal)) return refusal + ": '" + path_in + "'";
   std::string folder = folder_of(path);
   // The temporary name is the file's own with a dot before and a suffix after; for a name near
   // the system's limit of 255 bytes it keeps only the name's first bytes, or no save could ever

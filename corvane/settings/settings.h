@@ -403,6 +403,15 @@ std::optional<LongLine> first_long_line(std::string_view text,
 // from it ("card"): it names the file, the line and its length, and what the user can do.
 std::string long_line_message(const std::string& path, const LongLine& line,
                               const std::string& kind);
+// Where a file written at path lands: path itself, or, when path is a symbolic link, the file
+// that the chain of links names (a file the user linked into another folder stays linked).
+std::string link_target(const std::string& path);
+// Whether an existing file at path may be replaced by a writer: the user's own write permission
+// counts, as it would for writing the file in place. False, with the reason in error, when the
+// file is there and may not be written.
+bool may_replace(const std::string& path, std::string& error);
+// Gives the file at temp the permission bits of the file at path, when there is one.
+void keep_permissions(const std::string& path, const std::string& temp);
 // Writes data to a temporary file in path's folder, flushes it to disk and renames it over path
 // (keeping an old file's permissions). No value on success; otherwise the system's error text,
 // and the old file is as it was. Every file the program saves goes through here.
