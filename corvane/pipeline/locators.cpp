@@ -17,6 +17,38 @@
 namespace corvane {
 namespace {
 
+// A page number of absurd length must not end the whole run: its value is held at this bound,
+// which still orders after every real page and leaves room for the +1 of the merge rules, while
+// its digits stay in its text, which is what is printed and what tells two such pages apart.
+constexpr long long kHeld = 1000000000000000000LL;
+
+bool held(long long n) { return n >= kHeld; }
+
+// The digits of the first page number in a locator piece, as a held page prints them: without
+// leading zeros, as every page is printed.
+std::string held_digits(std::string_view piece) {
+  const std::size_t b = piece.find_first_of("0123456789");
+  if (b == std::string_view::npos) return std::string();
+  std::size_t e = piece.find_first_not_of("0123456789", b);
+  if (e == std::string_view::npos) e = piece.size();
+  std::string_view d = piece.substr(b, e - b);
+  d.remove_prefix(std::min(d.find_first_not_of('0'), d.size() - 1));
+  return std::string(d);
+}
+
+// The text of a page bound: the decimal digits of its value, or, for a held page, its own.
+std::string bound_text(long long n, std::string_view piece) {
+  return held(n) ? held_digits(piece) : std::to_string(n);
+}
+
+// Whether one bound orders before another: by value, and held pages by their digits, a longer
+// number being the greater.
+bool bound_before(long long a, std::string_view at, long long b, std::string_view bt) {
+  if (a != b) return a < b;
+  if (!held(a) || at.size() == bt.size()) return held(a) && at < bt;
+  return at.size() < bt.size();
+}
+
 // Python's int() on a locator piece: blanks around, an optional sign, ASCII digits. Anything else
 // means the card checks let a bad locator through; that error goes to the caller.
 long long to_int(const std::optional<std::string>& s) {
@@ -25,20 +57,16 @@ long long to_int(const std::optional<std::string>& s) {
   std::size_t i = (!t.empty() && (t[0] == '+' || t[0] == '-')) ? 1 : 0;
   if (i == t.size() || t.find_first_not_of("0123456789", i) != std::string::npos)
     throw std::invalid_argument("normalize_entries: invalid page number \"" + *s + "\"");
-  // A page number of absurd length must not end the whole run: it is held at a bound that
-  // still orders after every real page and leaves room for the +1 of the merge rules.
-  constexpr long long kMax = 1000000000000000000LL;
   std::size_t first = t.find_first_not_of('0', i);
-  if (first != std::string::npos && t.size() - first > 18) return t[0] == '-' ? -kMax : kMax;
+  if (first != std::string::npos && t.size() - first > 18) return t[0] == '-' ? -kHeld : kHeld;
   return std::stoll(t);
 }
 
 // to_int of a run of ASCII digits, without its copies and checks.
 long long digits_value(std::string_view d) {
-  constexpr long long kMax = 1000000000000000000LL;
   std::size_t first = d.find_first_not_of('0');
   if (first == std::string_view::npos) return 0;
-  if (d.size() - first > 18) return kMax;
+  if (d.size() - first > 18) return kHeld;
   long long v = 0;
   for (std::size_t i = first; i < d.size(); ++i) v = v * 10 + (d[i] - '0');
   return v;
@@ -136,8 +164,9 @@ std::optional<PRange> parse_one(const std::string& page, bool multi) {
       r.start = digits_value(v.substr(0, dash));
       r.end = dash == std::string::npos ? r.start : digits_value(v.substr(dash + 1));
       if (r.start == 0) return std::nullopt;
-      r.start_text = std::to_string(r.start);
-      r.end_text = std::to_string(r.end);
+      r.start_text = bound_text(r.start, v.substr(0, dash));
+      r.end_text = dash == std::string::npos ? r.start_text
+                                             : bound_text(r.end, v.substr(dash + 1));
       return r;
     }
   }
@@ -239,8 +268,9 @@ std::optional<PRange> parse_one(const std::string& page, bool multi) {
     r.end = number_of(r.end_text);
   } else {
     if (r.start == 0) return std::nullopt;
-    r.start_text = std::to_string(r.start);
-    r.end_text = std::to_string(r.end);
+    // Only an arabic page is ever held: a roman numeral's value stays far below the bound.
+    r.start_text = bound_text(r.start, first);
+    r.end_text = p.size() == 2 && !passim_m ? bound_text(r.end, p[1]) : r.start_text;
   }
   return r;
 }
@@ -312,8 +342,10 @@ void parse_and_order(std::string_view pages, ParsedLocators& parsed,
   // comparison serves both keys.
   auto before = [](const PRange* a, const PRange* b) {
     if (a->type != b->type) return a->type < b->type;
-    if (a->start != b->start) return a->start < b->start;
-    if (a->end != b->end) return a->end < b->end;
+    if (bound_before(a->start, a->start_text, b->start, b->start_text)) return true;
+    if (bound_before(b->start, b->start_text, a->start, a->start_text)) return false;
+    if (bound_before(a->end, a->end_text, b->end, b->end_text)) return true;
+    if (bound_before(b->end, b->end_text, a->end, a->end_text)) return false;
     auto annot = [](const PRange* r) { return r->annot ? std::string_view(*r->annot) : std::string_view(); };
     if (annot(a) != annot(b)) return annot(a) < annot(b);
     if (a->wrap != b->wrap) return a->wrap < b->wrap;
@@ -386,6 +418,11 @@ void walk(const std::vector<const PRange*>& r, Write write) {
         emit = true;
       else if (cur.type != next->type)
         emit = true;
+      // Two held pages compare by their digits alone, which the rules below cannot read: the
+      // locator stands on its own unless the next one repeats it.
+      else if ((held(start.n) || held(end.n)) && (held(next->start) || held(next->end)) &&
+               (start.text != next->start_text || end.text != next->end_text))
+        emit = true;
     }
     if (emit) {
       write(cur, start, end);
@@ -418,13 +455,17 @@ std::string rebuild_single(const std::vector<const PRange*>& pranges_sorted) {
   std::string plist;
   walk(pranges_sorted, [&](const PRange& cur, const Bound& start, const Bound& end) {
     if (!plist.empty()) plist += ',';
-    auto bound = [&](std::string& out, long long v) {
+    auto bound = [&](std::string& out, const Bound& b) {
       if (cur.type != 1) {
-        out += dec2rom(v);
+        out += dec2rom(b.n);
+        return;
+      }
+      if (held(b.n)) {
+        out += b.text;
         return;
       }
       char digits[24];
-      out.append(digits, std::to_chars(digits, digits + sizeof digits, v).ptr);
+      out.append(digits, std::to_chars(digits, digits + sizeof digits, b.n).ptr);
     };
     // Roman ranges are never abbreviated; without abbreviation the text goes straight in.
     const bool as_is = compression_style == "off" || cur.type == 0;
@@ -433,10 +474,10 @@ std::string rebuild_single(const std::vector<const PRange*>& pranges_sorted) {
     // A pair around a note stays outside what the compressor reads, which knows the note.
     plist += opening_code(std::string_view(cur.wrap));
     if (cur.wrap.empty()) ps += opening_code(cur.annot);
-    bound(ps, start.n);
-    if (start.n != end.n) {
+    bound(ps, start);
+    if (start.n != end.n || start.text != end.text) {
       ps += range_sep_str;
-      bound(ps, end.n);
+      bound(ps, end);
     }
     append_annot(ps, cur.annot);
     if (!as_is) plist += compress_pages(piece);

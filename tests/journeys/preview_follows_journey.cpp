@@ -174,6 +174,18 @@ TEST_F(PreviewFollows, AnnotatedRomanRangesKeepTheirPagesAndAnnotation) {
                  {"xvi", "xix", "ivi"});
 }
 
+// A page number too long for a machine integer shows as it was typed: two such pages are two
+// pages, and a range that ends on one keeps its last page.
+TEST_F(PreviewFollows, LongPageNumbersShowAsTyped) {
+  start();
+  click_edit_pane();
+  type("Census#123456789012345678901, 123456789012345678902\n"
+       "Records#5-98765432109876543210, 7\n");
+  expect_preview({"Census, 123456789012345678901, 123456789012345678902",
+                  "Records, 5\u201398765432109876543210"},
+                 {"1000000000000000000"});
+}
+
 // A front-matter page typed with an en dash after it shows in the preview as typed, in its
 // markers too, never as a page of its own; a locator that the card check refuses leaves its card
 // out of the preview, and Validate Index marks that card.
