@@ -120,8 +120,9 @@ std::string opening_pair(std::string_view page) {
 
 // What follows the closing marker of a marked page or range ("*iv*–vi" gives "–vi", "_12_ more"
 // gives " more"), where open is its opening marker and letters those of its pages: the card
-// check takes such text, so it is printed too. A hyphen after the marker ("*12*-15") made the
-// range, whose last page is read already: nothing is left over then.
+// check takes such text, so it is printed too. A hyphen right after the marker ("*12*-15") made
+// the range, whose last page is read already: nothing is left over then. One further on belongs
+// to the text ("_12_ (see 3-4)").
 std::string after_closing_marker(std::string_view page, std::string_view open,
                                  std::string_view letters) {
   std::size_t inside = open.size();
@@ -130,7 +131,19 @@ std::string after_closing_marker(std::string_view page, std::string_view open,
   const std::string close(open.rbegin(), open.rend());
   if (inside == page.size() || page.substr(inside, close.size()) != close) return "";
   std::string_view tail = page.substr(inside + close.size());
-  return tail.find('-') == std::string_view::npos ? std::string(tail) : "";
+  return tail.starts_with('-') ? "" : std::string(tail);
+}
+
+// The first and the last page of a "single" locator, or the locator whole when it is no range.
+// Its "-" joins a range only right after the first page, which markers may wrap ("12-15",
+// "*12*-15"); a hyphen further on is part of a note ("112-118 (1914-18)", "12_n_ 2-3"), which
+// the card check takes and which stays whole with the page it follows.
+std::vector<std::string> single_pieces(const std::string& page) {
+  const std::size_t dash = page.find('-');
+  if (dash == std::string::npos) return {page};
+  std::string first = page.substr(0, dash);
+  if (!re::match(re::compiled(R"(^[_\*%]*([0-9]+|[ivxlcdm]+)[_\*%]*$)"), first)) return {page};
+  return {std::move(first), page.substr(dash + 1)};
 }
 
 // A roman page whose note opens with an en dash, inside one marker pair ("*iv–vi*"). No roman
@@ -173,7 +186,7 @@ std::optional<PRange> parse_one(const std::string& page, bool multi) {
   std::vector<std::string> p;
   std::optional<std::string> suffix;
   if (!multi) {
-    p = text::split(page, "-");
+    p = single_pieces(page);
   } else {
     re::Match m = re::match(range_pattern(), page);
     if (m) {

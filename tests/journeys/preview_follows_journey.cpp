@@ -186,6 +186,20 @@ TEST_F(PreviewFollows, LongPageNumbersShowAsTyped) {
                  {"1000000000000000000"});
 }
 
+// A note with a hyphen in it, after a range or a marked page, shows whole in the preview, as
+// Validate Index lets it through, and the cards typed after it show too.
+TEST_F(PreviewFollows, NotesWithHyphensShowWhole) {
+  start();
+  click_edit_pane();
+  type("Apples#112-118 (1914-18)\nBananas#_12_ more-x\nCherries#xii-xv (2-3)\nDates#4\n");
+  expect_preview({"Apples, 112\u2013118 (1914-18)", "Bananas, 12 more-x",
+                  "Cherries, xii\u2013xv (2-3)", "Dates, 4"},
+                 {"(1914\n", "12\u20134"});
+  press("Control-l");
+  EXPECT_EQ(messages().back(), "The input is valid.");
+  EXPECT_EQ(log_text().find("normalize_entries"), std::string::npos) << log_text();
+}
+
 // A front-matter page typed with an en dash after it shows in the preview as typed, in its
 // markers too, never as a page of its own; a locator that the card check refuses leaves its card
 // out of the preview, and Validate Index marks that card.

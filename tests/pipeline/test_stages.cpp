@@ -387,6 +387,24 @@ INSTANTIATE_TEST_SUITE_P(
                       RebuildCase{"112 (1914\u201318)", false, "112 (1914\u201318)", "\u2013",
                                   "cms"}));
 
+// A note that holds a hyphen, as the card check takes it, stays whole with its page or range;
+// only the hyphen right after the first page joins a range.
+INSTANTIATE_TEST_SUITE_P(
+    NotesWithHyphens, RebuildSingle,
+    ::testing::Values(RebuildCase{"112-118 (1914-18)", false, "112\u2013118 (1914-18)"},
+                      RebuildCase{"12-15 (fig. 2-3),5", false, "5,12\u201315 (fig. 2-3)"},
+                      RebuildCase{"12-15n-2", false, "12\u201315n-2"},
+                      RebuildCase{"_12-15_ (2-3)", false, "_12\u201315_ (2-3)"},
+                      RebuildCase{"*12-15* (figs. 2-3)", false, "*12\u201315* (figs. 2-3)"},
+                      RebuildCase{"_12_ (see 3-4)", false, "_12_ (see 3-4)"},
+                      RebuildCase{"_12_ more-x", false, "_12_ more-x"},
+                      RebuildCase{"12_n_ 2-3", false, "12_n_ 2-3"},
+                      RebuildCase{"xii-xv (2-3)", false, "xii\u2013xv (2-3)"},
+                      RebuildCase{"_xii_ (2-3)", false, "_xii_ (2-3)"},
+                      RebuildCase{"*12*-15", false, "*12\u201315*"},
+                      RebuildCase{"112-118 (1914-18)", false, "112\u2013118 (1914-18)",
+                                  "\u2013", "cms"}));
+
 // Bold italic around an annotated page: the pair goes whole, the note stays, and the locator
 // is written in bold italic as a pair without a note is.
 INSTANTIATE_TEST_SUITE_P(
