@@ -112,6 +112,10 @@ std::string strip_markers(const std::string& s) {
   return re::sub(re::compiled("^[_\\*]+|(\\*_|_\\*|[_\\*])$"), "", s);
 }
 
+bool all_digits_text(const std::string& s) {
+  return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
+}
+
 // The bold-italic pair that opens a locator, or nothing.
 std::string opening_pair(std::string_view page) {
   if (page.starts_with("*_") || page.starts_with("_*")) return std::string(page.substr(0, 2));
@@ -120,30 +124,35 @@ std::string opening_pair(std::string_view page) {
 
 // What follows the closing marker of a marked page or range ("*iv*–vi" gives "–vi", "_12_ more"
 // gives " more"), where open is its opening marker and letters those of its pages: the card
-// check takes such text, so it is printed too. A hyphen right after the marker ("*12*-15") made
-// the range, whose last page is read already: nothing is left over then. One further on belongs
-// to the text ("_12_ (see 3-4)").
+// check takes such text, so it is printed too. When the locator was read as a range, a hyphen
+// right after the marker ("*12*-15") made it, and its last page is read already: nothing is
+// left over then.
 std::string after_closing_marker(std::string_view page, std::string_view open,
-                                 std::string_view letters) {
+                                 std::string_view letters, bool ranged) {
   std::size_t inside = open.size();
   while (inside < page.size() && (letters.find(page[inside]) != std::string_view::npos || page[inside] == '-'))
     ++inside;
   const std::string close(open.rbegin(), open.rend());
   if (inside == page.size() || page.substr(inside, close.size()) != close) return "";
   std::string_view tail = page.substr(inside + close.size());
-  return tail.starts_with('-') ? "" : std::string(tail);
+  return ranged && tail.starts_with('-') ? "" : std::string(tail);
 }
 
 // The first and the last page of a "single" locator, or the locator whole when it is no range.
-// Its "-" joins a range only right after the first page, which markers may wrap ("12-15",
-// "*12*-15"); a hyphen further on is part of a note ("112-118 (1914-18)", "12_n_ 2-3"), which
-// the card check takes and which stays whole with the page it follows.
+// Its "-" joins a range only between two pages of one kind, which markers may wrap ("12-15",
+// "*12*-15", "xii-xvn"); any other hyphen is part of a note ("112-118 (1914-18)", "12_n_ 2-3",
+// "_12_-x"), which the card check takes and which stays whole with the page it follows.
 std::vector<std::string> single_pieces(const std::string& page) {
   const std::size_t dash = page.find('-');
   if (dash == std::string::npos) return {page};
-  std::string first = page.substr(0, dash);
-  if (!re::match(re::compiled(R"(^[_\*%]*([0-9]+|[ivxlcdm]+)[_\*%]*$)"), first)) return {page};
-  return {std::move(first), page.substr(dash + 1)};
+  const std::string_view first = std::string_view(page).substr(0, dash);
+  const std::string_view last = std::string_view(page).substr(dash + 1);
+  const bool arabic = re::match(re::compiled(R"(^[_\*%]*[0-9]+[_\*%]*$)"), first) &&
+                      re::match(re::compiled(R"(^(%|_|\*|\*_|_\*)?[0-9]+([^\-–0-9]|$))"), last);
+  const bool roman = re::match(re::compiled(R"(^[_\*%]*[ivxlcdm]+[_\*%]*$)"), first) &&
+                     re::match(re::compiled(R"(^[_\*%]*[ivxlcdm])"), last);
+  if (!arabic && !roman) return {page};
+  return {std::string(first), std::string(last)};
 }
 
 // A roman page whose note opens with an en dash, inside one marker pair ("*iv–vi*"). No roman
@@ -201,7 +210,10 @@ std::optional<PRange> parse_one(const std::string& page, bool multi) {
   }
   const std::string& first = p[0];
   PRange r;
-  r.type = (is_rom(first) || is_annot_rom(page)) ? 0 : 1;
+  // A range read between two roman pages is roman also where a marker opens it ("_ii-v_ n").
+  const bool roman_pair =
+      !multi && p.size() == 2 && first.find_first_of("ivxlcdm") != std::string::npos;
+  r.type = (is_rom(first) || is_annot_rom(page) || roman_pair) ? 0 : 1;
   bool passim = is_passim(page);
   bool passim_m = multi && is_passim_m(page);
 
@@ -226,16 +238,25 @@ std::optional<PRange> parse_one(const std::string& page, bool multi) {
     // single-page test alone; read by the other it would fall to the roman rule and vanish.
     r.start = to_int(get_page(first));
     r.annot = get_annot(first);
-    if (is_format(*r.annot)) r.tail = after_closing_marker(page, *r.annot, "0123456789");
+    if (is_format(*r.annot))
+      r.tail = after_closing_marker(page, *r.annot, "0123456789", p.size() == 2);
   } else if (is_annot_formatted(page)) {
-    r.start = to_int(get_page(first));
     std::optional<std::string> x, y;
     if (p.size() == 1) x = strip_markers(p[0]);
     if ((!x || x->empty()) && p.size() >= 2) y = strip_markers(p[1]);
     r.annot = (x && !x->empty()) ? get_annot(*x) : get_annot(y.value_or(""));
+    // A page in two kinds of mark-up ("*%12%*", small capitals inside bold) is read inside its
+    // outer marker, which then wraps the page and its own code as a bold-italic pair does.
+    const std::string page_of_first = get_page(first);
+    const bool nested = x && !all_digits_text(page_of_first);
+    r.start = to_int(nested ? get_page(*x) : page_of_first);
     // The note takes the place of the closing marker in annot. A single marker goes with it,
     // but bold italic is kept around the page, as it is for a pair without a note.
     r.wrap = opening_pair(page);
+    if (nested) {
+      const std::string outer = page.substr(0, page.size() - x->size() - 1);
+      if (is_format(outer) && page.ends_with(outer)) r.wrap = outer;
+    }
   } else if (is_annot_rom(page)) {
     r.start = roman(get_page(first));
     // A marker opens the range it wraps ("*_xv-xii_*"). Otherwise the note is all that follows
@@ -244,7 +265,7 @@ std::optional<PRange> parse_one(const std::string& page, bool multi) {
     const bool wrapped = first[0] == '_' || first[0] == '*' || first[0] == '%';
     if (wrapped) {
       r.annot = get_annot(first);
-      r.tail = after_closing_marker(page, *r.annot, "ivxlcdm");
+      r.tail = after_closing_marker(page, *r.annot, "ivxlcdm", p.size() == 2);
     } else {
       r.annot = get_annot_rom(p.size() == 2 ? p[1] : first);
     }
@@ -486,7 +507,7 @@ std::string rebuild_single(const std::vector<const PRange*>& pranges_sorted) {
     std::string& ps = as_is ? plist : piece;
     // A pair around a note stays outside what the compressor reads, which knows the note.
     plist += opening_code(std::string_view(cur.wrap));
-    if (cur.wrap.empty()) ps += opening_code(cur.annot);
+    ps += opening_code(cur.annot);
     bound(ps, start);
     if (start.n != end.n || start.text != end.text) {
       ps += range_sep_str;

@@ -200,6 +200,16 @@ TEST_F(PreviewFollows, NotesWithHyphensShowWhole) {
   EXPECT_EQ(log_text().find("normalize_entries"), std::string::npos) << log_text();
 }
 
+// A page typed in two kinds of mark-up (small capitals inside bold) shows, and so does every
+// card typed after it.
+TEST_F(PreviewFollows, APageInTwoKindsOfMarkupShows) {
+  start();
+  click_edit_pane();
+  type("Figs#*%12%*\nGrapes#_%7%_, 2\nHerbs#4\n");
+  expect_preview({"Figs, 12", "Grapes, 2, 7", "Herbs, 4"}, {});
+  EXPECT_EQ(log_text().find("normalize_entries"), std::string::npos) << log_text();
+}
+
 // A front-matter page typed with an en dash after it shows in the preview as typed, in its
 // markers too, never as a page of its own; a locator that the card check refuses leaves its card
 // out of the preview, and Validate Index marks that card.

@@ -402,6 +402,10 @@ INSTANTIATE_TEST_SUITE_P(
                       RebuildCase{"xii-xv (2-3)", false, "xii\u2013xv (2-3)"},
                       RebuildCase{"_xii_ (2-3)", false, "_xii_ (2-3)"},
                       RebuildCase{"*12*-15", false, "*12\u201315*"},
+                      RebuildCase{"_12_-x", false, "_12_-x"},
+                      RebuildCase{"*12*-15-18", false, "*12*-15-18"},
+                      RebuildCase{"_12_-_15_", false, "_12\u201315_"},
+                      RebuildCase{"_ii-v_ (2-3)", false, "_ii\u2013v_ (2-3)"},
                       RebuildCase{"112-118 (1914-18)", false, "112\u2013118 (1914-18)",
                                   "\u2013", "cms"}));
 
@@ -414,6 +418,13 @@ INSTANTIATE_TEST_SUITE_P(
                       RebuildCase{"*_12-15n_*", false, "_*12\u201315n*_"},
                       RebuildCase{"*_115-118n_*", false, "_*115\u201318n*_", "\u2013", "cms"},
                       RebuildCase{"*_12n_*,12n", false, "12n,_*12n*_"}));
+
+// A page in two kinds of mark-up keeps both.
+INSTANTIATE_TEST_SUITE_P(
+    NestedMarkers, RebuildSingle,
+    ::testing::Values(RebuildCase{"*%12%*", false, "*%12%*"},
+                      RebuildCase{"_%12%_,5", false, "5,_%12%_"},
+                      RebuildCase{"*%12%*,*%12%*", false, "*%12%*"}));
 
 // A locator repeated exactly prints once; one that differs in note or mark-up stays.
 INSTANTIATE_TEST_SUITE_P(
