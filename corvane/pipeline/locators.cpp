@@ -17,6 +17,38 @@
 namespace corvane {
 namespace {
 
+// A page number of absurd length must not end the whole run: its value is held at this bound,
+// which still orders after every real page and leaves room for the +1 of the merge rules, while
+// its digits stay in its text, which is what is printed and what tells two such pages apart.
+constexpr long long kHeld = 1000000000000000000LL;
+
+bool held(long long n) { return n >= kHeld; }
+
+// The digits of the first page number in a locator piece, as a held page prints them: without
+// leading zeros, as every page is printed.
+std::string held_digits(std::string_view piece) {
+  const std::size_t b = piece.find_first_of("0123456789");
+  if (b == std::string_view::npos) return std::string();
+  std::size_t e = piece.find_first_not_of("0123456789", b);
+  if (e == std::string_view::npos) e = piece.size();
+  std::string_view d = piece.substr(b, e - b);
+  d.remove_prefix(std::min(d.find_first_not_of('0'), d.size() - 1));
+  return std::string(d);
+}
+
+// The text of a page bound: the decimal digits of its value, or, for a held page, its own.
+std::string bound_text(long long n, std::string_view piece) {
+  return held(n) ? held_digits(piece) : std::to_string(n);
+}
+
+// Whether one bound orders before another: by value, and held pages by their digits, a longer
+// number being the greater.
+bool bound_before(long long a, std::string_view at, long long b, std::string_view bt) {
+  if (a != b) return a < b;
+  if (!held(a) || at.size() == bt.size()) return held(a) && at < bt;
+  return at.size() < bt.size();
+}
+
 // Python's int() on a locator piece: blanks around, an optional sign, ASCII digits. Anything else
 // means the card checks let a bad locator through; that error goes to the caller.
 long long to_int(const std::optional<std::string>& s) {
@@ -25,20 +57,16 @@ long long to_int(const std::optional<std::string>& s) {
   std::size_t i = (!t.empty() && (t[0] == '+' || t[0] == '-')) ? 1 : 0;
   if (i == t.size() || t.find_first_not_of("0123456789", i) != std::string::npos)
     throw std::invalid_argument("normalize_entries: invalid page number \"" + *s + "\"");
-  // A page number of absurd length must not end the whole run: it is held at a bound that
-  // still orders after every real page and leaves room for the +1 of the merge rules.
-  constexpr long long kMax = 1000000000000000000LL;
   std::size_t first = t.find_first_not_of('0', i);
-  if (first != std::string::npos && t.size() - first > 18) return t[0] == '-' ? -kMax : kMax;
+  if (first != std::string::npos && t.size() - first > 18) return t[0] == '-' ? -kHeld : kHeld;
   return std::stoll(t);
 }
 
 // to_int of a run of ASCII digits, without its copies and checks.
 long long digits_value(std::string_view d) {
-  constexpr long long kMax = 1000000000000000000LL;
   std::size_t first = d.find_first_not_of('0');
   if (first == std::string_view::npos) return 0;
-  if (d.size() - first > 18) return kMax;
+  if (d.size() - first > 18) return kHeld;
   long long v = 0;
   for (std::size_t i = first; i < d.size(); ++i) v = v * 10 + (d[i] - '0');
   return v;
@@ -84,6 +112,10 @@ std::string strip_markers(const std::string& s) {
   return re::sub(re::compiled("^[_\\*]+|(\\*_|_\\*|[_\\*])$"), "", s);
 }
 
+bool all_digits_text(const std::string& s) {
+  return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
+}
+
 // The bold-italic pair that opens a locator, or nothing.
 std::string opening_pair(std::string_view page) {
   if (page.starts_with("*_") || page.starts_with("_*")) return std::string(page.substr(0, 2));
@@ -92,17 +124,35 @@ std::string opening_pair(std::string_view page) {
 
 // What follows the closing marker of a marked page or range ("*iv*–vi" gives "–vi", "_12_ more"
 // gives " more"), where open is its opening marker and letters those of its pages: the card
-// check takes such text, so it is printed too. A hyphen after the marker ("*12*-15") made the
-// range, whose last page is read already: nothing is left over then.
+// check takes such text, so it is printed too. When the locator was read as a range, a hyphen
+// right after the marker ("*12*-15") made it, and its last page is read already: nothing is
+// left over then.
 std::string after_closing_marker(std::string_view page, std::string_view open,
-                                 std::string_view letters) {
+                                 std::string_view letters, bool ranged) {
   std::size_t inside = open.size();
   while (inside < page.size() && (letters.find(page[inside]) != std::string_view::npos || page[inside] == '-'))
     ++inside;
   const std::string close(open.rbegin(), open.rend());
   if (inside == page.size() || page.substr(inside, close.size()) != close) return "";
   std::string_view tail = page.substr(inside + close.size());
-  return tail.find('-') == std::string_view::npos ? std::string(tail) : "";
+  return ranged && tail.starts_with('-') ? "" : std::string(tail);
+}
+
+// The first and the last page of a "single" locator, or the locator whole when it is no range.
+// Its "-" joins a range only between two pages of one kind, which markers may wrap ("12-15",
+// "*12*-15", "xii-xvn"); any other hyphen is part of a note ("112-118 (1914-18)", "12_n_ 2-3",
+// "_12_-x"), which the card check takes and which stays whole with the page it follows.
+std::vector<std::string> single_pieces(const std::string& page) {
+  const std::size_t dash = page.find('-');
+  if (dash == std::string::npos) return {page};
+  const std::string_view first = std::string_view(page).substr(0, dash);
+  const std::string_view last = std::string_view(page).substr(dash + 1);
+  const bool arabic = re::match(re::compiled(R"(^[_\*%]*[0-9]+[_\*%]*$)"), first) &&
+                      re::match(re::compiled(R"(^(%|_|\*|\*_|_\*)?[0-9]+([^\-–0-9]|$))"), last);
+  const bool roman = re::match(re::compiled(R"(^[_\*%]*[ivxlcdm]+[_\*%]*$)"), first) &&
+                     re::match(re::compiled(R"(^[_\*%]*[ivxlcdm])"), last);
+  if (!arabic && !roman) return {page};
+  return {std::string(first), std::string(last)};
 }
 
 // A roman page whose note opens with an en dash, inside one marker pair ("*iv–vi*"). No roman
@@ -136,15 +186,16 @@ std::optional<PRange> parse_one(const std::string& page, bool multi) {
       r.start = digits_value(v.substr(0, dash));
       r.end = dash == std::string::npos ? r.start : digits_value(v.substr(dash + 1));
       if (r.start == 0) return std::nullopt;
-      r.start_text = std::to_string(r.start);
-      r.end_text = std::to_string(r.end);
+      r.start_text = bound_text(r.start, v.substr(0, dash));
+      r.end_text = dash == std::string::npos ? r.start_text
+                                             : bound_text(r.end, v.substr(dash + 1));
       return r;
     }
   }
   std::vector<std::string> p;
   std::optional<std::string> suffix;
   if (!multi) {
-    p = text::split(page, "-");
+    p = single_pieces(page);
   } else {
     re::Match m = re::match(range_pattern(), page);
     if (m) {
@@ -159,7 +210,10 @@ std::optional<PRange> parse_one(const std::string& page, bool multi) {
   }
   const std::string& first = p[0];
   PRange r;
-  r.type = (is_rom(first) || is_annot_rom(page)) ? 0 : 1;
+  // A range read between two roman pages is roman also where a marker opens it ("_ii-v_ n").
+  const bool roman_pair =
+      !multi && p.size() == 2 && first.find_first_of("ivxlcdm") != std::string::npos;
+  r.type = (is_rom(first) || is_annot_rom(page) || roman_pair) ? 0 : 1;
   bool passim = is_passim(page);
   bool passim_m = multi && is_passim_m(page);
 
@@ -184,16 +238,25 @@ std::optional<PRange> parse_one(const std::string& page, bool multi) {
     // single-page test alone; read by the other it would fall to the roman rule and vanish.
     r.start = to_int(get_page(first));
     r.annot = get_annot(first);
-    if (is_format(*r.annot)) r.tail = after_closing_marker(page, *r.annot, "0123456789");
+    if (is_format(*r.annot))
+      r.tail = after_closing_marker(page, *r.annot, "0123456789", p.size() == 2);
   } else if (is_annot_formatted(page)) {
-    r.start = to_int(get_page(first));
     std::optional<std::string> x, y;
     if (p.size() == 1) x = strip_markers(p[0]);
     if ((!x || x->empty()) && p.size() >= 2) y = strip_markers(p[1]);
     r.annot = (x && !x->empty()) ? get_annot(*x) : get_annot(y.value_or(""));
+    // A page in two kinds of mark-up ("*%12%*", small capitals inside bold) is read inside its
+    // outer marker, which then wraps the page and its own code as a bold-italic pair does.
+    const std::string page_of_first = get_page(first);
+    const bool nested = x && !all_digits_text(page_of_first);
+    r.start = to_int(nested ? get_page(*x) : page_of_first);
     // The note takes the place of the closing marker in annot. A single marker goes with it,
     // but bold italic is kept around the page, as it is for a pair without a note.
     r.wrap = opening_pair(page);
+    if (nested) {
+      const std::string outer = page.substr(0, page.size() - x->size() - 1);
+      if (is_format(outer) && page.ends_with(outer)) r.wrap = outer;
+    }
   } else if (is_annot_rom(page)) {
     r.start = roman(get_page(first));
     // A marker opens the range it wraps ("*_xv-xii_*"). Otherwise the note is all that follows
@@ -202,7 +265,7 @@ std::optional<PRange> parse_one(const std::string& page, bool multi) {
     const bool wrapped = first[0] == '_' || first[0] == '*' || first[0] == '%';
     if (wrapped) {
       r.annot = get_annot(first);
-      r.tail = after_closing_marker(page, *r.annot, "ivxlcdm");
+      r.tail = after_closing_marker(page, *r.annot, "ivxlcdm", p.size() == 2);
     } else {
       r.annot = get_annot_rom(p.size() == 2 ? p[1] : first);
     }
@@ -239,8 +302,9 @@ std::optional<PRange> parse_one(const std::string& page, bool multi) {
     r.end = number_of(r.end_text);
   } else {
     if (r.start == 0) return std::nullopt;
-    r.start_text = std::to_string(r.start);
-    r.end_text = std::to_string(r.end);
+    // Only an arabic page is ever held: a roman numeral's value stays far below the bound.
+    r.start_text = bound_text(r.start, first);
+    r.end_text = p.size() == 2 && !passim_m ? bound_text(r.end, p[1]) : r.start_text;
   }
   return r;
 }
@@ -312,8 +376,10 @@ void parse_and_order(std::string_view pages, ParsedLocators& parsed,
   // comparison serves both keys.
   auto before = [](const PRange* a, const PRange* b) {
     if (a->type != b->type) return a->type < b->type;
-    if (a->start != b->start) return a->start < b->start;
-    if (a->end != b->end) return a->end < b->end;
+    if (bound_before(a->start, a->start_text, b->start, b->start_text)) return true;
+    if (bound_before(b->start, b->start_text, a->start, a->start_text)) return false;
+    if (bound_before(a->end, a->end_text, b->end, b->end_text)) return true;
+    if (bound_before(b->end, b->end_text, a->end, a->end_text)) return false;
     auto annot = [](const PRange* r) { return r->annot ? std::string_view(*r->annot) : std::string_view(); };
     if (annot(a) != annot(b)) return annot(a) < annot(b);
     if (a->wrap != b->wrap) return a->wrap < b->wrap;
@@ -386,6 +452,11 @@ void walk(const std::vector<const PRange*>& r, Write write) {
         emit = true;
       else if (cur.type != next->type)
         emit = true;
+      // Two held pages compare by their digits alone, which the rules below cannot read: the
+      // locator stands on its own unless the next one repeats it.
+      else if ((held(start.n) || held(end.n)) && (held(next->start) || held(next->end)) &&
+               (start.text != next->start_text || end.text != next->end_text))
+        emit = true;
     }
     if (emit) {
       write(cur, start, end);
@@ -418,13 +489,17 @@ std::string rebuild_single(const std::vector<const PRange*>& pranges_sorted) {
   std::string plist;
   walk(pranges_sorted, [&](const PRange& cur, const Bound& start, const Bound& end) {
     if (!plist.empty()) plist += ',';
-    auto bound = [&](std::string& out, long long v) {
+    auto bound = [&](std::string& out, const Bound& b) {
       if (cur.type != 1) {
-        out += dec2rom(v);
+        out += dec2rom(b.n);
+        return;
+      }
+      if (held(b.n)) {
+        out += b.text;
         return;
       }
       char digits[24];
-      out.append(digits, std::to_chars(digits, digits + sizeof digits, v).ptr);
+      out.append(digits, std::to_chars(digits, digits + sizeof digits, b.n).ptr);
     };
     // Roman ranges are never abbreviated; without abbreviation the text goes straight in.
     const bool as_is = compression_style == "off" || cur.type == 0;
@@ -432,11 +507,11 @@ std::string rebuild_single(const std::vector<const PRange*>& pranges_sorted) {
     std::string& ps = as_is ? plist : piece;
     // A pair around a note stays outside what the compressor reads, which knows the note.
     plist += opening_code(std::string_view(cur.wrap));
-    if (cur.wrap.empty()) ps += opening_code(cur.annot);
-    bound(ps, start.n);
-    if (start.n != end.n) {
+    ps += opening_code(cur.annot);
+    bound(ps, start);
+    if (start.n != end.n || start.text != end.text) {
       ps += range_sep_str;
-      bound(ps, end.n);
+      bound(ps, end);
     }
     append_annot(ps, cur.annot);
     if (!as_is) plist += compress_pages(piece);

@@ -174,6 +174,42 @@ TEST_F(PreviewFollows, AnnotatedRomanRangesKeepTheirPagesAndAnnotation) {
                  {"xvi", "xix", "ivi"});
 }
 
+// A page number too long for a machine integer shows as it was typed: two such pages are two
+// pages, and a range that ends on one keeps its last page.
+TEST_F(PreviewFollows, LongPageNumbersShowAsTyped) {
+  start();
+  click_edit_pane();
+  type("Census#123456789012345678901, 123456789012345678902\n"
+       "Records#5-98765432109876543210, 7\n");
+  expect_preview({"Census, 123456789012345678901, 123456789012345678902",
+                  "Records, 5\u201398765432109876543210"},
+                 {"1000000000000000000"});
+}
+
+// A note with a hyphen in it, after a range or a marked page, shows whole in the preview, as
+// Validate Index lets it through, and the cards typed after it show too.
+TEST_F(PreviewFollows, NotesWithHyphensShowWhole) {
+  start();
+  click_edit_pane();
+  type("Apples#112-118 (1914-18)\nBananas#_12_ more-x\nCherries#xii-xv (2-3)\nDates#4\n");
+  expect_preview({"Apples, 112\u2013118 (1914-18)", "Bananas, 12 more-x",
+                  "Cherries, xii\u2013xv (2-3)", "Dates, 4"},
+                 {"(1914\n", "12\u20134"});
+  press("Control-l");
+  EXPECT_EQ(messages().back(), "The input is valid.");
+  EXPECT_EQ(log_text().find("normalize_entries"), std::string::npos) << log_text();
+}
+
+// A page typed in two kinds of mark-up (small capitals inside bold) shows, and so does every
+// card typed after it.
+TEST_F(PreviewFollows, APageInTwoKindsOfMarkupShows) {
+  start();
+  click_edit_pane();
+  type("Figs#*%12%*\nGrapes#_%7%_, 2\nHerbs#4\n");
+  expect_preview({"Figs, 12", "Grapes, 2, 7", "Herbs, 4"}, {});
+  EXPECT_EQ(log_text().find("normalize_entries"), std::string::npos) << log_text();
+}
+
 // A front-matter page typed with an en dash after it shows in the preview as typed, in its
 // markers too, never as a page of its own; a locator that the card check refuses leaves its card
 // out of the preview, and Validate Index marks that card.

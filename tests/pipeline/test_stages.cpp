@@ -208,6 +208,8 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"single", "iv\u2013vin", {{0, "4", "4", "\u2013vin"}}},
         ParseCase{"single", "*iv\u2013vi*", {{0, "4", "4", "\u2013vi"}}},
         ParseCase{"single", "0", {}}, ParseCase{"single", "5,,", {{1, "5", "5", none}}},
+        ParseCase{"single", "0123456789012345678901-123456789012345678902n",
+                  {{1, "123456789012345678901", "123456789012345678902", "n"}}},
         ParseCase{"single",
                   "12-15,12,xii-xv,iv",
                   {{0, "4", "4", none}, {0, "12", "15", none}, {1, "12", "12", none},
@@ -345,10 +347,34 @@ INSTANTIATE_TEST_SUITE_P(
         RebuildCase{"11,12@", false, "11,12"}, RebuildCase{"11,12@", true, "11–12"},
         RebuildCase{"12-15 passim", false, "12–15 passim"},
         RebuildCase{"12-15", false, "12 to 15", " to "}, RebuildCase{"0", false, ""},
-        // An absurdly long page number is held at a bound instead of ending the run.
-        RebuildCase{"5,123456789012345678901234", false, "5,1000000000000000000"},
+        // A page number too long for a machine integer still prints as typed.
+        RebuildCase{"5,123456789012345678901234", false, "5,123456789012345678901234"},
         RebuildCase{"12-14,13-15 passim", true, "12–15 passim"},
         RebuildCase{"iv-vii", false, "iv–vii", "\u2013", "cms"}));
+
+// Page numbers too long for a machine integer keep their own digits, in page order, and two of
+// them stay apart unless they are the same page.
+INSTANTIATE_TEST_SUITE_P(
+    LongPageNumbers, RebuildSingle,
+    ::testing::Values(
+        RebuildCase{"99999999999999999998,99999999999999999999", false,
+                    "99999999999999999998,99999999999999999999"},
+        RebuildCase{"99999999999999999998,99999999999999999999", true,
+                    "99999999999999999998,99999999999999999999"},
+        RebuildCase{"123456789012345678901,99999999999999999999,5", false,
+                    "5,99999999999999999999,123456789012345678901"},
+        RebuildCase{"099999999999999999999,99999999999999999999", false, "99999999999999999999"},
+        RebuildCase{"12345678901234567890123-12345678901234567890124", false,
+                    "12345678901234567890123\u201312345678901234567890124"},
+        RebuildCase{"5-99999999999999999999,7", false, "5\u201399999999999999999999"},
+        RebuildCase{"5-99999999999999999999,8-99999999999999999998", false,
+                    "5\u201399999999999999999999,8\u201399999999999999999998"},
+        RebuildCase{"123456789012345678901n,7", false, "7,123456789012345678901n"},
+        RebuildCase{"_123456789012345678901_", false, "_123456789012345678901_"},
+        RebuildCase{"100-123456789012345678901 passim", false,
+                    "100\u2013123456789012345678901 passim"},
+        RebuildCase{"100000000000000000001-100000000000000000008", false,
+                    "100000000000000000001\u20138", "\u2013", "cms"}));
 
 // Notes that hold an en dash, as the card check takes them: the page keeps its note, and an en
 // dash between blanks is such a note, not a range.
@@ -361,6 +387,28 @@ INSTANTIATE_TEST_SUITE_P(
                       RebuildCase{"112 (1914\u201318)", false, "112 (1914\u201318)", "\u2013",
                                   "cms"}));
 
+// A note that holds a hyphen, as the card check takes it, stays whole with its page or range;
+// only the hyphen right after the first page joins a range.
+INSTANTIATE_TEST_SUITE_P(
+    NotesWithHyphens, RebuildSingle,
+    ::testing::Values(RebuildCase{"112-118 (1914-18)", false, "112\u2013118 (1914-18)"},
+                      RebuildCase{"12-15 (fig. 2-3),5", false, "5,12\u201315 (fig. 2-3)"},
+                      RebuildCase{"12-15n-2", false, "12\u201315n-2"},
+                      RebuildCase{"_12-15_ (2-3)", false, "_12\u201315_ (2-3)"},
+                      RebuildCase{"*12-15* (figs. 2-3)", false, "*12\u201315* (figs. 2-3)"},
+                      RebuildCase{"_12_ (see 3-4)", false, "_12_ (see 3-4)"},
+                      RebuildCase{"_12_ more-x", false, "_12_ more-x"},
+                      RebuildCase{"12_n_ 2-3", false, "12_n_ 2-3"},
+                      RebuildCase{"xii-xv (2-3)", false, "xii\u2013xv (2-3)"},
+                      RebuildCase{"_xii_ (2-3)", false, "_xii_ (2-3)"},
+                      RebuildCase{"*12*-15", false, "*12\u201315*"},
+                      RebuildCase{"_12_-x", false, "_12_-x"},
+                      RebuildCase{"*12*-15-18", false, "*12*-15-18"},
+                      RebuildCase{"_12_-_15_", false, "_12\u201315_"},
+                      RebuildCase{"_ii-v_ (2-3)", false, "_ii\u2013v_ (2-3)"},
+                      RebuildCase{"112-118 (1914-18)", false, "112\u2013118 (1914-18)",
+                                  "\u2013", "cms"}));
+
 // Bold italic around an annotated page: the pair goes whole, the note stays, and the locator
 // is written in bold italic as a pair without a note is.
 INSTANTIATE_TEST_SUITE_P(
@@ -370,6 +418,13 @@ INSTANTIATE_TEST_SUITE_P(
                       RebuildCase{"*_12-15n_*", false, "_*12\u201315n*_"},
                       RebuildCase{"*_115-118n_*", false, "_*115\u201318n*_", "\u2013", "cms"},
                       RebuildCase{"*_12n_*,12n", false, "12n,_*12n*_"}));
+
+// A page in two kinds of mark-up keeps both.
+INSTANTIATE_TEST_SUITE_P(
+    NestedMarkers, RebuildSingle,
+    ::testing::Values(RebuildCase{"*%12%*", false, "*%12%*"},
+                      RebuildCase{"_%12%_,5", false, "5,_%12%_"},
+                      RebuildCase{"*%12%*,*%12%*", false, "*%12%*"}));
 
 // A locator repeated exactly prints once; one that differs in note or mark-up stays.
 INSTANTIATE_TEST_SUITE_P(
