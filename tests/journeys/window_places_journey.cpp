@@ -436,6 +436,79 @@ class PagesHelpJourney : public WindowPlacesJourney {
 TEST_F(PagesHelpJourney, TheHelpButtonOverTheCardDialog) { help_above(true, true); }
 TEST_F(PagesHelpJourney, F1OverFindAndReplace) { help_above(false, false); }
 
+// Find & Replace stays on top of the main window: its Help button and F1 bring the help up
+// above it, where it can be read, and the help stays on the screen when Find closes.
+class FindHelpJourney : public WindowPlacesJourney {
+ protected:
+  void help_above_find(bool help_button) {
+    if (!start_framed()) return;
+    click_edit_pane();
+    type("Apples#3\nBananas#5");
+    press("Control-f");
+    shown(corvane::find_dlog);
+    ASSERT_TRUE(open(corvane::find_dlog));
+    const std::string find = *corvane::find_dlog;
+    if (help_button) {
+      const std::string button = find + ".button_frame.help_btn";
+      tk::call({"event", "generate", button, "<Enter>", "-x", "5", "-y", "5"});
+      click(button);
+    } else {
+      focus_on(find + ".entry_frame.find_frame.find_entry");
+      press("F1");
+    }
+    shown(corvane::help_window);
+    ASSERT_TRUE(open(corvane::help_window));
+    const std::string help = *corvane::help_window;
+    EXPECT_EQ(tk::call({"wm", "stackorder", help, "isabove", find}), "1");
+
+    focus_on(find + ".entry_frame.find_frame.find_entry");
+    press("Escape");
+    ASSERT_TRUE(wait_for([] { return !open(corvane::find_dlog); }));
+    settle(300);
+    EXPECT_EQ(tk::call({"wm", "state", help}), "normal");
+    EXPECT_EQ(winfo("ismapped", help), 1);
+  }
+};
+
+TEST_F(FindHelpJourney, TheHelpButton) { help_above_find(true); }
+TEST_F(FindHelpJourney, F1) { help_above_find(false); }
+
+// The help once shown and closed with Escape is only hidden; shown again from a dialog's F1, it
+// comes up above that dialog rather than beneath it.
+TEST_F(WindowPlacesJourney, HelpShownAgainFromADialogComesUpAboveIt) {
+  if (!start_framed()) return;
+  struct Case {
+    std::vector<std::string> menu;
+    const corvane::Handle* handle;
+  };
+  const std::vector<Case> cases = {
+      {{"Configuration", "Settings..."}, &corvane::options_dlog},
+      {{"Configuration", "Styles..."}, &corvane::styles_dlog},
+      {{"Configuration", "Function Words..."}, &corvane::fw_dlog},
+      {{"Groups", "New Group..."}, &corvane::new_group_dlog},
+  };
+  // The help built once, from the main window, then closed.
+  click_edit_pane();
+  press("F1");
+  shown(corvane::help_window);
+  ASSERT_TRUE(open(corvane::help_window));
+  const std::string help = *corvane::help_window;
+  for (const Case& c : cases) {
+    const std::string where = c.menu.back();
+    focus_on(help + ".find_frame.find_entry");
+    press("Escape");
+    ASSERT_TRUE(wait_for([&] { return winfo("ismapped", help) == 0; })) << where;
+    const std::string dialog = open_from_menu(c.menu, *c.handle);
+    ASSERT_FALSE(dialog.empty()) << where;
+    focus_on(dialog);
+    press("F1");
+    ASSERT_TRUE(wait_for([&] { return winfo("ismapped", help) == 1; })) << where;
+    settle(300);
+    EXPECT_EQ(tk::call({"wm", "stackorder", help, "isabove", dialog}), "1") << where;
+    close_window(dialog);
+  }
+}
+
 TEST_F(WindowPlacesJourney, TheHighlightAndGroupPalettesReopenWhereTheyWereLastSeen) {
   const std::filesystem::path index = write_fruit_index();
   if (!start_framed()) return;
