@@ -157,7 +157,9 @@ void show_charmap(const opt_str&) {
   std::vector<std::string> menu = {"tk_optionMenu", d + ".choose.map", map_var_name};
   menu.insert(menu.end(), labels.begin(), labels.end());
   const std::string options = tk::call(menu);
-  tk::call({d + ".choose.map", "configure", "-width", "30"});
+  // The toolkit leaves option menus out of the Tab order: without this the keyboard could not
+  // reach any block but the first. Space opens the menu once it has the focus.
+  tk::call({d + ".choose.map", "configure", "-width", "30", "-takefocus", "1"});
   for (std::size_t i = 0; i < labels.size(); ++i)
     tk::call({options, "entryconfigure", std::to_string(i), "-command",
               "::corvane::charmap_choose"});
