@@ -180,7 +180,7 @@ bool find_dlog_open() {
 
 void find_dialog(const opt_str&) {
   if (find_dlog_open()) {
-    tk::call({"focus", *find_dlog});
+    tk::focus_where_left(*find_dlog);
     return;
   }
   const std::string dlog = dlog_path;

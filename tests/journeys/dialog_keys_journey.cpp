@@ -4,6 +4,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "corvane/commands/commands.h"
 #include "corvane/shell/shell.h"
@@ -87,6 +88,53 @@ TEST_F(DialogKeysJourney, DeleteGroupsChoiceIsReachedAgainWithTab) {
   pick_next_with_keys(choice);
   if (HasFatalFailure()) return;
   EXPECT_EQ(gui::option(choice, "-text"), "Trees");
+}
+
+// A window asked for again while it is open comes back with the focus in the field the user was
+// typing in, so that the typing goes on there: the user types, clicks into the edit pane, asks
+// for the window again and types on.
+TEST_F(DialogKeysJourney, AWindowAskedForAgainTakesTheTypingWhereItWasLeft) {
+  start_with_cards();
+  struct Case {
+    std::vector<std::string> menu;  // empty: Ctrl+F
+    const corvane::Handle* handle;
+    std::string field;  // below the window
+  };
+  const std::vector<Case> cases = {
+      {{}, &corvane::find_dlog, ".entry_frame.find_frame.find_entry"},
+      {{"Groups", "New Group..."}, &corvane::new_group_dlog, ".row.entry"},
+      {{"Groups", "Group on Heading..."}, &corvane::ask_heading_dlog, ".row.entry"},
+      {{"Tools", "Insert/Delete Pages..."}, &corvane::insert_delete_dlog, ".id.ins.num"},
+      {{"Configuration", "Settings..."}, &corvane::options_dlog,
+       ".tabs.gen_tab.gen_frame.max_page_frame.max_page_entry"},
+      {{"Configuration", "Styles..."}, &corvane::styles_dlog,
+       ".tabs.preview_tab.preview_frame.font_frame.choose_size"},
+      {{"Configuration", "Abbreviations..."}, &corvane::abbrevs_dlog, ".list.table.k1"},
+  };
+  const auto ask = [this](const Case& c) {
+    click_edit_pane();
+    if (c.menu.empty())
+      press("Control-f");
+    else
+      menu(c.menu);
+    return wait_for([&] { return open(*c.handle); });
+  };
+  for (const Case& c : cases) {
+    const std::string where = c.menu.empty() ? "Find" : c.menu.back();
+    ASSERT_TRUE(ask(c)) << where;
+    const std::string field = **c.handle + c.field;
+    ASSERT_TRUE(gui::exists(field)) << field;
+    focus_on(field);
+    type("ab");
+    ASSERT_TRUE(ask(c)) << where;
+    settle(50);
+    EXPECT_EQ(focus(), field) << where;
+    type("cd");
+    EXPECT_TRUE(journey::contains(tk::call({field, "get"}), "abcd"))
+        << where << ": " << tk::call({field, "get"});
+    tk::call({"destroy", **c.handle});
+    settle(50);
+  }
 }
 
 }  // namespace
