@@ -150,7 +150,7 @@ void draw_map(const std::string& map_var, const std::vector<std::string>& map_li
 void show_charmap(const opt_str&) {
   if (charmap_dlog && window_exists(*charmap_dlog)) {
     tk::call({"wm", "attributes", *charmap_dlog, "-topmost", "1"});
-    tk::call({"focus", *charmap_dlog});
+    tk::focus_where_left(*charmap_dlog);
     return;
   }
   const std::string d = charmap_path;

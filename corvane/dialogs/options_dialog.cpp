@@ -176,7 +176,7 @@ std::string options_widget(const std::string& name) { return path_of(name); }
 void do_options() {
   if (window_exists(options_dlog)) {
     tk::bring_forward(*options_dlog);
-    tk::call({"focus", *options_dlog});
+    tk::focus_where_left(*options_dlog);
     return;
   }
   widget_paths.clear();

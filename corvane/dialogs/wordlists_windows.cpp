@@ -112,7 +112,7 @@ void show_list(const ListWindow& w) {
   Handle& handle = *w.handle;
   if (handle && tk::call({"winfo", "exists", *handle}) == "1") {
     tk::bring_forward(*handle);
-    tk::call({"focus", *handle});
+    tk::focus_where_left(*handle);
     return;
   }
   const std::string win = (root == "." ? "" : root) + ".wordlist" + std::to_string(++window_counter);

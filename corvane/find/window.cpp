@@ -180,7 +180,7 @@ bool find_dlog_open() {
 
 void find_dialog(const opt_str&) {
   if (find_dlog_open()) {
-    tk::call({"focus", *find_dlog});
+    tk::focus_where_left(*find_dlog);
     return;
   }
   const std::string dlog = dlog_path;
@@ -205,6 +205,7 @@ void find_dialog(const opt_str&) {
 }
 
 void close_find(const std::string& dialog, const std::string& pane) {
+  take_help_back_from(dialog);
   tk::call({"destroy", dialog});
   const std::string& target = pane == "input" ? input_text : html_frame;
   if (!target.empty() && tk::call({"winfo", "exists", target}) == "1")
@@ -236,6 +237,8 @@ void find_window_action(const std::string& action) {
     do_replace_all(find_str, case_val, bwd, regex, replace_str, dlog);
   } else if (action == "help") {
     tk::eval("if {[info commands ::corvane::show_help] ne {}} {::corvane::show_help find}");
+    // The window stays on top of the others, so its help would open beneath it, unread.
+    if (find_dlog_open()) lend_help_to(*find_dlog);
   } else if (action == "backward") {
     do_backward_changed(bwd);
   } else if (action == "scope_input") {

@@ -108,6 +108,9 @@ void delete_group(const opt_str&) {
     const std::string note = tk::make_list({"set", delete_group_id_var, groups.keys[i]});
     tk::call({menu, "entryconfigure", std::to_string(i), "-command", note});
   }
+  // The choice has the focus at first, but the toolkit leaves option menus out of the Tab
+  // order: once Tab had left it, the keyboard could not come back to pick another group.
+  tk::call({choice, "configure", "-takefocus", "1"});
   tk::call({"grid", choice, "-row", "0", "-column", "1"});
   button_row(path, "Delete", "::corvane::delete_group_action");
   fit::fit_window(path, fit::Keep::middle);

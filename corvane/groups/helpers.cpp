@@ -22,7 +22,7 @@ bool window_open(const opt_str& w) {
 
 void bring_forward(const std::string& w) {
   tk::bring_forward(w);
-  tk::call({"focus", w});
+  tk::focus_where_left(w);
 }
 
 std::vector<std::string> tag_ranges(const std::string& tag) {

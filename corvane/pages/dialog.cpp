@@ -175,7 +175,7 @@ void insert_delete_pages() {
   if (insert_delete_dlog && window_exists(*insert_delete_dlog)) {
     tk::bring_forward(*insert_delete_dlog);
     keep_above_windows_on_top(*insert_delete_dlog);
-    tk::call({"focus", *insert_delete_dlog});
+    tk::focus_where_left(*insert_delete_dlog);
     return;
   }
   const std::string d = dlog_path;

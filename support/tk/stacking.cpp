@@ -17,6 +17,10 @@ void bring_forward(const std::string& window) {
   call({"raise", window});
 }
 
+void focus_where_left(const std::string& window) {
+  call({"focus", call({"focus", "-lastfor", window})});
+}
+
 void raise_boxes_when_shown() {
   // The classes of the toolkit's message box and dialog, file choosers, folder chooser and
   // colour chooser.

@@ -139,6 +139,30 @@ class WindowPlacesJourney : public Journey {
     settle(200);
   }
 
+  // Asks for the help from a dialog as the user does: a click on its Help button, or, with no
+  // button given, F1 in one of its widgets. Gives the help window once it is on the screen.
+  std::string ask_for_help(const std::string& button, const std::string& widget) {
+    if (!button.empty()) {
+      tk::call({"event", "generate", button, "<Enter>", "-x", "5", "-y", "5"});
+      click(button);
+    } else {
+      focus_on(widget);
+      press("F1");
+    }
+    shown(corvane::help_window);
+    return open(corvane::help_window) ? *corvane::help_window : "";
+  }
+  // The dialog closed with Escape in one of its widgets leaves the help it showed on the screen.
+  void help_stays_when_closed(const corvane::Handle& dialog, const std::string& widget) {
+    const std::string help = *corvane::help_window;
+    focus_on(widget);
+    press("Escape");
+    ASSERT_TRUE(wait_for([&] { return !open(dialog); }));
+    settle(300);
+    EXPECT_EQ(tk::call({"wm", "state", help}), "normal");
+    EXPECT_EQ(winfo("ismapped", help), 1);
+  }
+
   // Waits until the window that the handle names is on the screen and the manager has done with
   // it, then gives where the user sees it.
   Seen shown(const corvane::Handle& handle) {
@@ -410,26 +434,12 @@ class PagesHelpJourney : public WindowPlacesJourney {
     shown(corvane::insert_delete_dlog);
     ASSERT_TRUE(open(corvane::insert_delete_dlog));
     const std::string dialog = *corvane::insert_delete_dlog;
-    if (help_button) {
-      const std::string button = dialog + ".buttons.help";
-      tk::call({"event", "generate", button, "<Enter>", "-x", "5", "-y", "5"});
-      click(button);
-    } else {
-      focus_on(dialog);
-      press("F1");
-    }
-    shown(corvane::help_window);
-    ASSERT_TRUE(open(corvane::help_window));
-    const std::string help = *corvane::help_window;
+    const std::string help =
+        ask_for_help(help_button ? dialog + ".buttons.help" : "", dialog);
+    ASSERT_FALSE(help.empty());
     EXPECT_EQ(tk::call({"wm", "stackorder", help, "isabove", dialog}), "1");
     EXPECT_EQ(tk::call({"wm", "stackorder", help, "isabove", *neighbour}), "1");
-
-    focus_on(dialog);
-    press("Escape");
-    ASSERT_TRUE(wait_for([] { return !open(corvane::insert_delete_dlog); }));
-    settle(300);
-    EXPECT_EQ(tk::call({"wm", "state", help}), "normal");
-    EXPECT_EQ(winfo("ismapped", help), 1);
+    help_stays_when_closed(corvane::insert_delete_dlog, dialog);
   }
 };
 
@@ -477,6 +487,65 @@ TEST_F(WindowPlacesJourney, HelpLentOnByTheCardDialogStaysAboveItWhenPagesCloses
   if (HasFatalFailure()) return;
   EXPECT_EQ(tk::call({"wm", "transient", help}), ".");
   EXPECT_EQ(winfo("ismapped", help), 1);
+}
+
+// Find & Replace stays on top of the main window: its Help button and F1 bring the help up
+// above it, where it can be read, and the help stays on the screen when Find closes.
+class FindHelpJourney : public WindowPlacesJourney {
+ protected:
+  void help_above_find(bool help_button) {
+    if (!start_framed()) return;
+    click_edit_pane();
+    type("Apples#3\nBananas#5");
+    press("Control-f");
+    shown(corvane::find_dlog);
+    ASSERT_TRUE(open(corvane::find_dlog));
+    const std::string find = *corvane::find_dlog;
+    const std::string field = find + ".entry_frame.find_frame.find_entry";
+    const std::string help = ask_for_help(help_button ? find + ".button_frame.help_btn" : "", field);
+    ASSERT_FALSE(help.empty());
+    EXPECT_EQ(tk::call({"wm", "stackorder", help, "isabove", find}), "1");
+    help_stays_when_closed(corvane::find_dlog, field);
+  }
+};
+
+TEST_F(FindHelpJourney, TheHelpButton) { help_above_find(true); }
+TEST_F(FindHelpJourney, F1) { help_above_find(false); }
+
+// The help once shown and closed with Escape is only hidden; shown again from a dialog's F1, it
+// comes up above that dialog rather than beneath it.
+TEST_F(WindowPlacesJourney, HelpShownAgainFromADialogComesUpAboveIt) {
+  if (!start_framed()) return;
+  struct Case {
+    std::vector<std::string> menu;
+    const corvane::Handle* handle;
+  };
+  const std::vector<Case> cases = {
+      {{"Configuration", "Settings..."}, &corvane::options_dlog},
+      {{"Configuration", "Styles..."}, &corvane::styles_dlog},
+      {{"Configuration", "Function Words..."}, &corvane::fw_dlog},
+      {{"Groups", "New Group..."}, &corvane::new_group_dlog},
+  };
+  // The help built once, from the main window, then closed.
+  click_edit_pane();
+  press("F1");
+  shown(corvane::help_window);
+  ASSERT_TRUE(open(corvane::help_window));
+  const std::string help = *corvane::help_window;
+  for (const Case& c : cases) {
+    const std::string where = c.menu.back();
+    focus_on(help + ".find_frame.find_entry");
+    press("Escape");
+    ASSERT_TRUE(wait_for([&] { return winfo("ismapped", help) == 0; })) << where;
+    const std::string dialog = open_from_menu(c.menu, *c.handle);
+    ASSERT_FALSE(dialog.empty()) << where;
+    focus_on(dialog);
+    press("F1");
+    ASSERT_TRUE(wait_for([&] { return winfo("ismapped", help) == 1; })) << where;
+    settle(300);
+    EXPECT_EQ(tk::call({"wm", "stackorder", help, "isabove", dialog}), "1") << where;
+    close_window(dialog);
+  }
 }
 
 TEST_F(WindowPlacesJourney, TheHighlightAndGroupPalettesReopenWhereTheyWereLastSeen) {
