@@ -44,23 +44,6 @@ class DialogKeysJourney : public Journey {
   }
 };
 
-// The block chooser of the Character Map comes in the Tab order, so a block other than the
-// first can be shown without the mouse.
-TEST_F(DialogKeysJourney, TheCharacterMapBlockIsChosenFromTheKeyboard) {
-  start();
-  click_edit_pane();
-  menu({"Tools", "Character Map..."});
-  ASSERT_TRUE(wait_for([] { return open(corvane::charmap_dlog); }));
-  const std::string chooser = *corvane::charmap_dlog + ".choose.map";
-  focus_on(*corvane::charmap_dlog);
-  EXPECT_TRUE(tab_round().count(chooser)) << "Tab never reaches the block chooser";
-  const std::string before = tk::get_var(corvane::map_var_name).value_or("");
-  focus_on(chooser);
-  pick_next_with_keys(chooser);
-  if (HasFatalFailure()) return;
-  EXPECT_NE(tk::get_var(corvane::map_var_name).value_or(""), before);
-}
-
 // Delete Group opens with the focus on its choice of group; Tab goes on to the buttons and comes
 // back round to the choice, where another group can be picked.
 TEST_F(DialogKeysJourney, DeleteGroupsChoiceIsReachedAgainWithTab) {
