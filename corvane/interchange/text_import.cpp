@@ -133,7 +133,7 @@ std::optional<std::string> import_text(const Lines& entries) {
       list = re::sub(list_end, "", list, 1);
       list = text::replace_all(list, "\u2013", "-");
       list = text::replace_all(list, ", ", ",");
-      cards.push_back(card(lv, "#", list));
+      cards.push_back(card(lv, "#", restore_range_sections(list)));
     }
   }
   if (cards.empty()) return std::nullopt;
