@@ -88,6 +88,29 @@ std::optional<std::string> not_import_text(std::string_view bytes) {
   return std::nullopt;
 }
 
+std::string restore_range_sections(std::string_view list) {
+  // A separator holding the range hyphen leaves no way to tell a section from a range end.
+  if (locator_style != "multi" || multi_sep.empty() || multi_sep.find('-') != std::string::npos)
+    return std::string(list);
+  const std::string sep = re::escape(multi_sep);
+  // The writers shorten a range only when both ends name the same section, a run of digits or
+  // capitals before the separator; emphasis marks may stand around either end.
+  const re::Regex& first = re::compiled("^[\\*_]*([0-9A-Z]+)" + sep + "[\\*_]*[0-9]");
+  const re::Regex& has_section = re::compiled("^[\\*_]*[0-9A-Z]+" + sep);
+  const re::Regex& bare_last = re::compiled("^([\\*_]*)([0-9].*)$");
+  std::vector<std::string> locators = text::split(list, ",");
+  for (std::string& loc : locators) {
+    const std::size_t dash = loc.find('-');
+    if (dash == std::string::npos) continue;
+    const std::string from = loc.substr(0, dash), to = loc.substr(dash + 1);
+    re::Match start = re::match(first, from);
+    if (!start || re::match(has_section, to)) continue;
+    if (re::Match last = re::match(bare_last, to))
+      loc = from + "-" + last.group(1) + start.group(1) + multi_sep + last.group(2);
+  }
+  return text::join(locators, ",");
+}
+
 Lines split_import_lines(std::string_view text) {
   Lines lines;
   const std::size_t n = text.size();

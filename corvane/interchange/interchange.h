@@ -119,6 +119,11 @@ std::string xml_to_text(std::string_view text);
 std::string sky2lexmora(std::string_view str, bool tabbed = false);
 std::string mbk2lexmora(std::string_view str);
 std::string mbk_special(const re::Match& match);
+// A locator list as a reader gives it, with the section put back on the second end of every
+// range within one section that the section-and-page writers shorten ("3.12-15" becomes
+// "3.12-3.15"): written so, the range is no locator and the card would leave the index. Only
+// under the section-and-page style with a separator; other lists come back unchanged.
+std::string restore_range_sections(std::string_view list);
 
 // The Import command after the file choice: read the file, refuse own index
 // files (offering open_index), dispatch by extension. Gives the card text to put into the pane,

@@ -122,7 +122,7 @@ std::string locator_part(const std::string& loc) {
   std::string s = loc.find("to") != std::string::npos || loc.find("\u2013") != std::string::npos
                       ? re::sub(to, "-", loc)
                       : loc;
-  return "#" + (s.find(',') != std::string::npos ? re::sub(comma, ",", s) : s);
+  return "#" + restore_range_sections(s.find(',') != std::string::npos ? re::sub(comma, ",", s) : s);
 }
 
 std::string card_line(const Record& rec) {

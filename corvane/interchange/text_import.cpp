@@ -132,8 +132,14 @@ std::optional<std::string> import_text(const Lines& entries) {
       std::string list = text::trim(l.group(2));
       list = re::sub(list_end, "", list, 1);
       list = text::replace_all(list, "\u2013", "-");
+      // The plain-text export writes ranges with " to " under that range separator; left so, a
+      // range is no locator and its card would leave the index. Only a blank "to" between two
+      // page ends is a range; one in an annotation stays.
+      static const re::Regex& to_range =
+          re::compiled("([0-9ivxlcdm][\\*_]*) to ([\\*_]*[0-9ivxlcdm])");
+      if (list.find(" to ") != std::string::npos) list = re::sub(to_range, "\\1-\\2", list);
       list = text::replace_all(list, ", ", ",");
-      cards.push_back(card(lv, "#", list));
+      cards.push_back(card(lv, "#", restore_range_sections(list)));
     }
   }
   if (cards.empty()) return std::nullopt;

@@ -1,4 +1,5 @@
 // Export then import gives back the cards, for every format that can carry them.
+#include "support/text/text.h"
 #include "tests/interchange/interchange_test_util.h"
 
 namespace corvane::testing {
@@ -35,6 +36,56 @@ TEST_F(RoundTrip, CindexXml) {
     range_sep = sep;
     set_range_seps();
     EXPECT_EQ(through(ixml_document(tree), false, 0), expected) << sep;
+  }
+}
+
+// Under the section-and-page style the Cindex XML writer leaves the section off the second end
+// of a range within one section; read back, the range names its section again and stays a
+// locator of its card.
+TEST_F(RoundTrip, SectionRangesComeBackWhole) {
+  locator_style = "multi";
+  multi_sep = ".";
+  const std::string expected =
+      "Wars#3.12-3.15,4.2,_6.7-6.9_,*9.10-9.12*,7.1-8.2\nTreaties#9.10-9.12n,A.3-A.5\n";
+  for (const char* sep : {"endash", "hyphen", "to"}) {
+    range_sep = sep;
+    set_range_seps();
+    // The pipeline hands the writers its ranges with the range separator of the settings.
+    auto ranges = [](const char* pages) { return text::replace_all(pages, "-", range_sep_str); };
+    const std::vector<Entry> tree = {
+        E("Wars").pages(ranges("3.12-3.15,4.2,_6.7-6.9_,*9.10-9.12*,7.1-8.2")),
+        E("Treaties").pages(ranges("9.10-9.12n,A.3-A.5"))};
+    const std::string file = ixml_document(tree);
+    ASSERT_NE(file.find("3.12"), std::string::npos) << file;
+    EXPECT_EQ(file.find("3.15"), std::string::npos) << sep << " " << file;
+    EXPECT_EQ(through(file, false, 0), expected) << sep;
+  }
+}
+
+TEST_F(RoundTrip, ShortenedRangesOnlyUnderTheSectionStyle) {
+  struct Case {
+    const char* style;
+    const char* sep;
+    const char* list;
+    const char* restored;
+  };
+  const Case cases[] = {
+      {"multi", ".", "3.12-15", "3.12-3.15"},
+      {"multi", ".", "3.12-15n,4.2", "3.12-3.15n,4.2"},
+      {"multi", ".", "_6.7-9_", "_6.7-6.9_"},
+      {"multi", ".", "*3.12*-*15*", "*3.12*-*3.15*"},
+      {"multi", ".", "B.3-7", "B.3-B.7"},
+      {"multi", ".", "3.12-4.15", "3.12-4.15"},
+      {"multi", ".", "12-15", "12-15"},
+      {"multi", ":", "3:12-15", "3:12-3:15"},
+      {"multi", "", "A12-15", "A12-15"},
+      {"single", ".", "3.12-15", "3.12-15"},
+      {"single", "", "12-15,20", "12-15,20"},
+  };
+  for (const Case& c : cases) {
+    locator_style = c.style;
+    multi_sep = c.sep;
+    EXPECT_EQ(restore_range_sections(c.list), c.restored) << c.style << " " << c.list;
   }
 }
 

@@ -41,6 +41,10 @@ TEST(TextImport, Cases) {
       {"untrimmed heading", "Apples\n\t\t dark, 9\n", "Apples#9\n"},
       {"untrimmed sub-sub", "Apples\n\tred\n\t\t dark, 9\n", "Apples>red> dark#9\n"},
       {"no final newline", "Apples, 4", "Apples#4\n"},
+      // The range separator "to" of the plain-text export.
+      {"to ranges", "Lemons, 300 to 305, 310\n\tjuice, 3 to 5n, 7.1 to 8.2\n",
+       "Lemons#300-305,310\nLemons>juice#3-5n,7.1-8.2\n"},
+      {"to in an annotation", "Lemons, 12 to taste\n", "Lemons#12 to taste\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(import_text(lines_of(c.text)), c.cards) << c.what;
 }

@@ -327,6 +327,49 @@ TEST_F(CindexImport, APlainTextFileOfOursGivesRomanRangesBack) {
   EXPECT_EQ(edit_text(), "Apples#5\nPreface#iv-ix,xii\nPreface>notes#ii-iv,3\n");
 }
 
+// Under the section-and-page style the Cindex XML and plain-text exports shorten a range within
+// one section ("3.12 to 15"); imported again, every range names its section and no card leaves
+// the preview.
+TEST_F(CindexImport, SectionRangesOfOurFilesComeBackAsLocators) {
+  export_book("Wars#3.12-3.15, 4.2\nWars>naval>battles#_6.7-6.9_\nZeta#10.100-10.104\n",
+              "locator_style = multi\nmulti_sep = .\nelide_sec = yes\nexport_cin = yes\n"
+              "export_text = yes\nexport_html = no\nexport_rtf = no\n");
+  ASSERT_TRUE(contains(read(dir / "book.ixml"), "3.12&#8211;15")) << read(dir / "book.ixml");
+  ASSERT_TRUE(contains(read(dir / "book.txt"), "3.12\u201315")) << read(dir / "book.txt");
+  for (const char* file : {"book.ixml", "book.txt"}) {
+    // The index the first import made is unsaved: the second one asks first.
+    if (std::string(file) == "book.txt") answer("tk_messageBox", "no");
+    answer("tk_getOpenFile", (dir / file).string());
+    menu({"File", "Import..."});
+    ASSERT_TRUE(wait_for([this] { return contains(edit_text(), "Zeta#10.100-"); })) << edit_text();
+    // Plain text carries no italics.
+    const char* battles = std::string(file) == "book.txt" ? "6.7-6.9" : "_6.7-6.9_";
+    EXPECT_EQ(edit_text(), std::string("Wars#3.12-3.15,4.2\nWars>naval>battles#") + battles +
+                               "\nZeta#10.100-10.104\n")
+        << file;
+    ASSERT_TRUE(preview_idle());
+    const std::string shown = preview_text();
+    for (const char* line : {"Wars, 3.12\u201315, 4.2", "battles, 6.7\u20139", "Zeta, 10.100\u2013104"})
+      EXPECT_TRUE(contains(shown, line)) << file << ": " << shown;
+  }
+}
+
+// With the range separator "to" the plain-text export writes "300 to 305"; imported again, the
+// range is a locator and its card stays in the preview.
+TEST_F(CindexImport, ToRangesOfAPlainTextFileOfOursComeBack) {
+  export_book("Lemons#300-305, 310\nLemons>juice#3-5\n",
+              "range_sep = to\nexport_text = yes\nexport_html = no\nexport_rtf = no\n");
+  ASSERT_TRUE(contains(read(dir / "book.txt"), "Lemons, 300 to 305, 310")) << read(dir / "book.txt");
+  answer("tk_getOpenFile", (dir / "book.txt").string());
+  menu({"File", "Import..."});
+  ASSERT_TRUE(wait_for([this] { return contains(edit_text(), "juice"); })) << edit_text();
+  EXPECT_EQ(edit_text(), "Lemons#300-305,310\nLemons>juice#3-5\n");
+  ASSERT_TRUE(preview_idle());
+  const std::string shown = preview_text();
+  EXPECT_TRUE(contains(shown, "Lemons, 300 to 305, 310")) << shown;
+  EXPECT_TRUE(contains(shown, "juice, 3 to 5")) << shown;
+}
+
 // A heading with see also and see also under references, or see and see under ones, has one
 // line for each kind in the SKY Index and tab-separated files: the summary says what was left
 // out, and the Error Report names it.
