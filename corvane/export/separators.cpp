@@ -17,8 +17,8 @@ struct TabUnit {
   const char* spaces;  // with spaces_for_tab on
 };
 
-// Plain text keeps its tab character with spaces_for_tab on: the option is read as one for the
-// plain RTF, whose readers otherwise turn tabs into the default tab width.
+// The "text" unit stays a tab character with spaces_for_tab on: the tagged-text writers share
+// it, and the plain-text writer puts its own blanks in place of its tabs.
 constexpr TabUnit tab_units[] = {
     {"text", "\t", "\t"},
     {"rtfplain", "\\tab ", "\\~\\~\\~\\~"},

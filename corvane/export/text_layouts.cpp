@@ -4,6 +4,7 @@
 #include "corvane/export/internal.h"
 #include "corvane/pipeline/pipeline.h"
 #include "corvane/settings/settings.h"
+#include "support/text/text.h"
 
 namespace corvane {
 
@@ -11,9 +12,20 @@ using xp::has;
 using xp::has_seealso;
 using xp::has_subentries;
 
+namespace {
+
+// "Use spaces for tab" promises a plain-text file without tab characters: four blanks stand for
+// each, the width the dot leader already counts for a level. Only this writer's own tabs change;
+// the tagged-text writers share the "text" tab unit and keep theirs.
+std::string plain_tabs(const std::string& text) {
+  return spaces_for_tab ? text::replace_all(text, "\t", "    ") : text;
+}
+
+}  // namespace
+
 void do_text_indented(const std::vector<Entry>& entries, TextSink& ifile) {
   const std::string newline = double_space ? "\n\n" : "\n";
-  const std::string tab = get_tab_or_space("text").value_or("\t");
+  const std::string tab = plain_tabs(get_tab_or_space("text").value_or("\t"));
   std::string first_letter, prev_first;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const Entry& e = entries[i];
@@ -23,7 +35,7 @@ void do_text_indented(const std::vector<Entry>& entries, TextSink& ifile) {
     if (main_level && secsep != "none") {
       auto letter = xp::group_letter(e, first_letter, true);
       if (letter && *letter != prev_first) {
-        ifile.write(secsep == "letter" ? "\n\t\t\t" + *letter + "\n\n" : std::string("\n"));
+        ifile.write(secsep == "letter" ? plain_tabs("\n\t\t\t" + *letter + "\n\n") : "\n");
         prev_first = *letter;
       }
     }
@@ -38,7 +50,7 @@ void do_text_indented(const std::vector<Entry>& entries, TextSink& ifile) {
       ifile.write(text_decorate(e.subsub));
     }
     if (also_pos == "afterheading" && seealso) ifile.write(do_reference_text(e));
-    ifile.write(put_heading_sep(e, "text"));
+    ifile.write(plain_tabs(put_heading_sep(e, "text")));
     ifile.write(do_pages_text(e));
     if (also_pos == "afterpages" && seealso) ifile.write(do_reference_text(e));
     const bool pending = seealso && (also_pos == "subhead" || also_pos == "end");
@@ -65,7 +77,7 @@ void do_text_indented(const std::vector<Entry>& entries, TextSink& ifile) {
 
 void do_text_runin(const std::vector<Entry>& entries, TextSink& ifile) {
   const std::string newline = double_space ? "\n\n" : "\n";
-  const std::string tab = get_tab_or_space("text").value_or("\t");
+  const std::string tab = plain_tabs(get_tab_or_space("text").value_or("\t"));
   std::string first_letter, prev_first;
   const std::size_t n = entries.size();
   for (std::size_t i = 0; i < n; ++i) {
@@ -78,7 +90,7 @@ void do_text_runin(const std::vector<Entry>& entries, TextSink& ifile) {
     if (!has(e.sub) && !has(e.subsub) && secsep != "none") {
       auto letter = xp::group_letter(e, first_letter, false);
       if (letter && *letter != prev_first) {
-        ifile.write(secsep == "letter" ? "\n\n\t\t\t" + *letter + "\n" : std::string("\n"));
+        ifile.write(secsep == "letter" ? plain_tabs("\n\n\t\t\t" + *letter + "\n") : "\n");
         prev_first = *letter;
       }
     }
@@ -94,7 +106,7 @@ void do_text_runin(const std::vector<Entry>& entries, TextSink& ifile) {
       ifile.write(text_decorate(e.subsub));
     }
     if (also_pos == "afterheading" && seealso) ifile.write(do_reference_text(e));
-    ifile.write(put_heading_sep(e, "text", "runin"));
+    ifile.write(plain_tabs(put_heading_sep(e, "text", "runin")));
     ifile.write(do_pages_text(e));
     if (also_pos == "afterpages" && seealso) ifile.write(do_reference_text(e));
 

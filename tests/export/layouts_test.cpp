@@ -219,6 +219,33 @@ TEST_F(TextLayouts, IndentedLetterGroups) {
             "\n\t\t\tA\n\napples, 3\n42, 1\n\n\t\t\tB\n\nbananas, 2\n");
 }
 
+// "Use spaces for tab" leaves no tab in the plain text: levels, the tab separator and the
+// letter headings take four blanks for each.
+TEST_F(TextLayouts, SpacesForTab) {
+  std::vector<Entry> nested = two_level();
+  nested[0].subentries[0].subentries = {E("apples", "cooking", "baked").pages("4")};
+  const auto spaces = [] { spaces_for_tab = true; };
+  run({
+      {"levels", spaces, nested,
+       "apples, 3\n    cooking, 12\n        baked, 4\n    storage, 15\nbananas, 20\n"},
+      {"tab separator", [] { spaces_for_tab = true; heading_sep = "tab"; }, nested,
+       "apples    3\n    cooking    12\n        baked    4\n    storage    15\nbananas    20\n"},
+      {"letters", [] { spaces_for_tab = true; secsep = "letter"; },
+       {E("apples").pages("3"), E("bananas").pages("20")},
+       "\n            A\n\napples, 3\n\n            B\n\nbananas, 20\n"},
+      {"see also apart", [] { spaces_for_tab = true; also_pos = "subhead"; },
+       two_level(true, "pears"),
+       "apples, 3\n    (see also pears)\n    cooking, 12\n    storage, 15\nbananas, 20\n"},
+  }, text_indented);
+  run({
+      {"three levels", spaces, three_level(),
+       "\nfruit\n    apples, 3; baked, 12; raw, 14\n    pears, 20"},
+      {"letters", [] { spaces_for_tab = true; secsep = "letter"; },
+       {E("apples").pages("3"), E("bananas").pages("20")},
+       "\n\n            A\n\napples, 3\n\n            B\n\nbananas, 20"},
+  }, text_runin);
+}
+
 TEST_F(TextLayouts, RunIn) {
   run({
       {"empty", {}, {}, ""},

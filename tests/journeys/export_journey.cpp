@@ -807,4 +807,21 @@ TEST_F(RunInSeeAlsoJourney, RunInSubHeadingKeepsItsSeeAlsoBeforeTheNextOne) {
   EXPECT_TRUE(journey::contains(files[2], "plums, 4; dried, 6 (see also Apples); fresh, 9")) << files[2];
 }
 
+class ExportSettingsJourney : public RunInSeeAlsoJourney {};
+
+// "Use spaces for tab" and the Tab separator chosen on the Export page: the plain text holds
+// blanks in place of every tab, as the plain RTF holds no-break spaces.
+TEST_F(ExportSettingsJourney, SpacesForTabLeaveNoTabInThePlainText) {
+  start();
+  save_cards("fruit#1\nfruit>apples#3\nkiwi#2");
+  settings([&](const std::string& tabs) {
+    click_tab(tabs, 3);  // Export
+    click(corvane::options_widget("spaces_for_tab_btn"));
+    click(corvane::options_widget("tab_radio"));
+  });
+  const std::vector<std::string> files = export_files();
+  EXPECT_EQ(files[0], "fruit    1\n    apples    3\nkiwi    2\n");
+  EXPECT_TRUE(journey::contains(files[2], "\\~\\~\\~\\~apples\\~\\~\\~\\~3")) << files[2];
+}
+
 }  // namespace
