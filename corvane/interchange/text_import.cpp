@@ -10,17 +10,17 @@ namespace corvane {
 namespace {
 
 // A heading ends where its locators begin: a page, or a roman page or range of pages as the
-// locator pattern below reads them (the plain-text export writes "Preface, iv–ix, xii"), or
-// a reference phrase.
+// locator pattern below reads them (the plain-text export writes "Preface, iv–ix, xii", or
+// "iv to ix" under the range separator "to"), or a reference phrase.
 constexpr const char* heading_pat =
-    "\\t*(.*?)(,\\s+[0-9]|,\\s+[ivxlcdm][ivxlcdm]*([-\u2013][ivxlcdm]+)?(,|$)|"
+    "\\t*(.*?)(,\\s+[0-9]|,\\s+[ivxlcdm][ivxlcdm]*(([-\u2013]| to )[ivxlcdm]+)?(,|$)|"
     "(\\s\\(|\\.\\s|,\\s|:\\s|;\\s)[Ss]ee|$)";
 constexpr const char* subsub_heading_pat =
-    "\\t*(.*?)(,\\s+[0-9]|,\\s+[ivxlcdm][ivxlcdm]*([-\u2013][ivxlcdm]+)?(,|$)|"
+    "\\t*(.*?)(,\\s+[0-9]|,\\s+[ivxlcdm][ivxlcdm]*(([-\u2013]| to )[ivxlcdm]+)?(,|$)|"
     "(\\s\\(|\\.\\s|,\\s|;\\s|:\\s)[Ss]ee|$)";
 constexpr const char* paren_ref_pat = "(\\(|\\.\\s|,\\s|:\\s|;\\s)[Ss]ee";
 constexpr const char* locator_pat =
-    "(.*?),\\s((([0-9]+([-\u2013][0-9]+)?([^\\.,\\(]+)?|[ivxlcdm]+([-\u2013][ivxlcdm]+)?)(, "
+    "(.*?),\\s((([0-9]+([-\u2013][0-9]+)?([^\\.,\\(]+)?|[ivxlcdm]+(([-\u2013]| to )[ivxlcdm]+)?)(, "
     "|\\.|\\(|$))+)";
 
 // The tabs that begin each level's lines: a main heading's and a sub-heading's lines begin with

@@ -45,6 +45,8 @@ TEST(TextImport, Cases) {
       {"to ranges", "Lemons, 300 to 305, 310\n\tjuice, 3 to 5n, 7.1 to 8.2\n",
        "Lemons#300-305,310\nLemons>juice#3-5n,7.1-8.2\n"},
       {"to in an annotation", "Lemons, 12 to taste\n", "Lemons#12 to taste\n"},
+      {"roman to ranges", "Preface, iv to vi, 3\n\tnotes, ii to iv\n\t\tfirst, v to vi\n",
+       "Preface#iv-vi,3\nPreface>notes#ii-iv\nPreface>notes>first#v-vi\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(import_text(lines_of(c.text)), c.cards) << c.what;
 }

@@ -354,20 +354,22 @@ TEST_F(CindexImport, SectionRangesOfOurFilesComeBackAsLocators) {
   }
 }
 
-// With the range separator "to" the plain-text export writes "300 to 305"; imported again, the
-// range is a locator and its card stays in the preview.
+// With the range separator "to" the plain-text export writes "300 to 305" and "iv to vi";
+// imported again, each range is a locator and its card stays in the preview.
 TEST_F(CindexImport, ToRangesOfAPlainTextFileOfOursComeBack) {
-  export_book("Lemons#300-305, 310\nLemons>juice#3-5\n",
+  export_book("Lemons#300-305, 310\nLemons>juice#3-5\nPreface>notes#iv-vi\n",
               "range_sep = to\nexport_text = yes\nexport_html = no\nexport_rtf = no\n");
   ASSERT_TRUE(contains(read(dir / "book.txt"), "Lemons, 300 to 305, 310")) << read(dir / "book.txt");
+  ASSERT_TRUE(contains(read(dir / "book.txt"), "notes, iv to vi")) << read(dir / "book.txt");
   answer("tk_getOpenFile", (dir / "book.txt").string());
   menu({"File", "Import..."});
-  ASSERT_TRUE(wait_for([this] { return contains(edit_text(), "juice"); })) << edit_text();
-  EXPECT_EQ(edit_text(), "Lemons#300-305,310\nLemons>juice#3-5\n");
+  ASSERT_TRUE(wait_for([this] { return contains(edit_text(), "notes"); })) << edit_text();
+  EXPECT_EQ(edit_text(), "Lemons#300-305,310\nLemons>juice#3-5\nPreface>notes#iv-vi\n");
   ASSERT_TRUE(preview_idle());
   const std::string shown = preview_text();
   EXPECT_TRUE(contains(shown, "Lemons, 300 to 305, 310")) << shown;
   EXPECT_TRUE(contains(shown, "juice, 3 to 5")) << shown;
+  EXPECT_TRUE(contains(shown, "notes, iv to vi")) << shown;
 }
 
 // A heading with see also and see also under references, or see and see under ones, has one
