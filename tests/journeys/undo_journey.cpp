@@ -361,6 +361,41 @@ TEST_F(UndoJourney, ReplaceAtACardsStartKeepsTheCardInItsGroup) {
   EXPECT_EQ(read(index), "!lexmora\nPears#3\nBananas#5\nCherries#7\n");
 }
 
+// The mark that the check while typing gives a line that a BackSpace joined to the one above goes
+// with the join: after its Undo each card shows the marks it had before, a sound card none.
+TEST_F(UndoJourney, UndoOfAJoinGivesTheCardsTheirOwnMarks) {
+  struct Case {
+    const char* upper;
+    const char* lower;
+    bool upper_marked;
+  };
+  const Case cases[] = {
+      {"Dogs, big#9", "Eggs>fried#11", false},
+      {"apple#12-b", "pear#5", true},
+  };
+  start();
+  const std::string pane = corvane::input_text;
+  auto marks = [&] { return tk::call({pane, "tag", "ranges", "invalid"}); };
+  for (const Case& c : cases) {
+    tk::call({pane, "delete", "1.0", "end"});
+    click_edit_pane();
+    type(std::string(c.upper) + "\n" + c.lower);
+    settle(50);
+    const std::string typed = edit_text();
+    const std::string marked = marks();
+    ASSERT_EQ(marked.empty(), !c.upper_marked) << c.upper << ": " << marked;
+    press("Home");
+    press("BackSpace");
+    settle(50);
+    ASSERT_EQ(edit_text(), std::string(c.upper) + c.lower);
+    ASSERT_NE(marks(), "") << c.upper << ": the joined card is not marked";
+    press("Control-z");
+    settle(50);
+    ASSERT_EQ(edit_text(), typed);
+    EXPECT_EQ(marks(), marked) << c.upper;
+  }
+}
+
 // A menu of the bar that the keyboard opened closes when the focus goes to another window, every
 // time, and leaves the mouse and the keys to the window again; going into one of its submenus
 // keeps it open.
