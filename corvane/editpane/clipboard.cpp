@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <unordered_set>
+#include <vector>
 
 #include "corvane/editpane/editpane.h"
 #include "corvane/editpane/internal.h"
@@ -64,6 +66,33 @@ std::string paste_text(const opt_str& e) {
 
 namespace {
 
+// The lines that the step rewrote, found between the start and the end it left alone: the error
+// marks on them were made for other text. A line whose text the stretch held before, as that of a
+// card between two hits of a Replace All, keeps its marks.
+void recheck_rewritten_lines(const std::vector<std::string>& before) {
+  if (!editpane_services.recheck_marked_lines) return;
+  const std::vector<std::string>& after = tk::text_lines(input_text);
+  std::size_t head = 0;
+  while (head < before.size() && head < after.size() && before[head] == after[head]) ++head;
+  std::size_t tail = 0;
+  while (tail < before.size() - head && tail < after.size() - head &&
+         before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
+    ++tail;
+  const std::unordered_set<std::string_view> held(before.begin() + static_cast<long>(head),
+                                                  before.end() - static_cast<long>(tail));
+  // Runs of rewritten lines at a time: the check looks only at the marks inside each run.
+  for (std::size_t i = head; i + tail < after.size();) {
+    if (held.contains(after[i])) {
+      ++i;
+      continue;
+    }
+    std::size_t j = i + 1;
+    while (j + tail < after.size() && !held.contains(after[j])) ++j;
+    editpane_services.recheck_marked_lines(static_cast<int>(i) + 1, static_cast<int>(j));
+    i = j;
+  }
+}
+
 // An empty history is the common failure; nothing is shown and the hub is not called.
 // An undo can take the separator at the top of the history with it; the separators around it
 // keep the next edit from joining the step below, as the toolkit's own Undo does.
@@ -71,8 +100,10 @@ std::string step_history(const char* which) {
   const bool undo = std::string_view(which) == "undo";
   const bool separate = undo && tk::call({input_text, "cget", "-autoseparators"}) == "1";
   if (separate) tk::call({input_text, "edit", "separator"});
+  const std::vector<std::string> before = tk::text_lines(input_text);
   try {
     tk::call({input_text, "edit", which});
+    recheck_rewritten_lines(before);
     // With link locators a line's separators end at its first "#": a "#" the history puts back
     // before another makes that one part of a link again, and the colour it had as the line's
     // separator must go. Colouring only adds, so the pane starts afresh.

@@ -144,6 +144,9 @@ struct EditpaneServices {
   // The checks of the two cards a Return has just made of one, the cursor at the second's start
   // (validation).
   std::function<void()> validate_split_card;
+  // The typing check of the lines first..last (from 1) that carry error marks, after an Undo or
+  // a Redo rewrote them (validation).
+  std::function<void(int first, int last)> recheck_marked_lines;
   // File "Save" (index files); the sorted view saves before it changes the pane.
   std::function<void()> save;
   // Starts the autosave chain again (index files); the sorted view stopped it.

@@ -30,6 +30,14 @@ bool breaks_lines_in_view(const std::string& old_text, const std::string& new_te
   return old_text.find('\n') != std::string::npos || new_text.find('\n') != std::string::npos;
 }
 
+// The tags a replacement takes over from the text it replaces: those of that text's first
+// character, without the marks of the text as it stands.
+std::vector<std::string> carried_tags(const std::string& start) {
+  std::vector<std::string> tags = tk::split_list(tk::call({input_text, "tag", "names", start}));
+  std::erase_if(tags, [](const std::string& t) { return is_text_mark(t); });
+  return tags;
+}
+
 void refuse_line_break(const opt_str& dlog) {
   find_detail::with_dlog_lowered(dlog, [] {
     tk::call({"tk_messageBox", "-icon", "warning", "-title", "Replace", "-message",
@@ -65,14 +73,21 @@ ReplaceOutcome do_replace(const std::string& find_str, const std::string& replac
     return ReplaceOutcome::refused;
   }
   tk::call({input_text, "tag", "delete", "highlight"});
-  // One Undo gives the hit back: as two steps, the first would only take the new text out.
+  // The new text goes in before the old leaves, with the tags of the hit's first character: put
+  // in where the old text was, it would take only the tags its two neighbours share, and a hit at
+  // the start of a card would leave the card's group and highlight on the rest of its line. The
+  // old text leaves with its own tags, which an undo gives back. One Undo gives the hit back: as
+  // two steps, the first would only take the new text out.
+  const std::size_t length = text::tcl_length(replacement);
   as_one_edit([&] {
-    tk::call({input_text, "delete", start, end});
-    tk::call({input_text, "insert", start, replacement});
+    if (length > 0)
+      tk::call({input_text, "insert", start, replacement, tk::make_list(carried_tags(start))});
+    const std::string gone = start + " + " + std::to_string(length) + " chars";
+    tk::call({input_text, "delete", gone,
+              gone + " + " + std::to_string(text::tcl_length(old_text)) + " chars"});
   });
   const std::string after =
-      tk::call({input_text, "index", start + " + " + std::to_string(text::tcl_length(replacement)) +
-                                         " chars"});
+      tk::call({input_text, "index", start + " + " + std::to_string(length) + " chars"});
   // Put in between two separators, the new text takes their colour from both sides, as the
   // toolkit lends an insert the tags its neighbours share; only its own separators are coloured.
   tk::call({input_text, "tag", "remove", "syntax", start, after});
@@ -139,14 +154,6 @@ Hits find_all_hits(const std::string& find_str, int case_val, bool bwd_val, bool
     }
   }
   return hits;
-}
-
-// The tags a replacement takes over from the text it replaces: those of that text's first
-// character, without the marks of the text as it stands.
-std::vector<std::string> carried_tags(const std::string& start) {
-  std::vector<std::string> tags = tk::split_list(tk::call({input_text, "tag", "names", start}));
-  std::erase_if(tags, [](const std::string& t) { return is_text_mark(t); });
-  return tags;
 }
 
 }  // namespace

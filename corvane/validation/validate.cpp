@@ -202,6 +202,31 @@ void validate_typing(const opt_str&) {
   if (!check_syntax(line, false)) mark_line("Syntax problem");
 }
 
+void recheck_marked_lines(int first, int last) {
+  // The marks of lines that an Undo or a Redo rewrote were made for text that is gone: they give
+  // way to the check that typing makes of its line. Unmarked lines are left alone, so a large
+  // step costs a look at its marks only.
+  std::string from = std::to_string(first) + ".0";
+  const std::string to = std::to_string(last) + ".end + 1 chars";
+  for (;;) {
+    const std::vector<std::string> r =
+        tk::split_list(tk::call({input_text, "tag", "nextrange", "invalid", from, to}));
+    if (r.size() < 2) return;
+    const int line = index2line(r[0]);
+    const std::string at = std::to_string(line) + ".0";
+    const std::string text = tk::call({input_text, "get", at, at + " lineend"});
+    // An ignored card or a comment keeps its marks, as it does while typed.
+    if (!text::starts_with(text, "#")) {
+      // The line break the history put back inside a marked line took the mark of both its
+      // neighbours, as text put in between two tagged characters does.
+      remove_error_marks(at, tk::call({input_text, "index", at + " lineend + 1 chars"}));
+      if (!check_syntax(text, false)) mark_line("Syntax problem", at);
+    }
+    if (line >= last) return;
+    from = std::to_string(line + 1) + ".0";
+  }
+}
+
 void validate_split_card() {
   // Return checked the whole line before it cut it, and the mark it made runs on over both parts
   // and the line break between them, which would paint the rest of the upper line. The green of a

@@ -95,6 +95,8 @@ void validate_typing(const opt_str& e = std::nullopt);
 // the card Return ended, on the line above, gets the check of Return and the cursor line the
 // check while typing, so that neither keeps the mark of the whole line.
 void validate_split_card();
+// The typing check of the lines first..last that carry error marks (lines from 1).
+void recheck_marked_lines(int first, int last);
 
 // ---- Steps through marks (toolkit) ------------------------------------------------------------
 

@@ -319,6 +319,83 @@ TEST_F(UndoJourney, UndoAndRedoGiveCardsTheirGroupBack) {
   EXPECT_TRUE(journey::contains(cfg, "group_range = g1 3.0 3.10\n")) << cfg;
 }
 
+// Replace of a hit at a card's start: the new text is in the card's group like the rest of its
+// line, an Undo gives the old text back in it and a Redo the new one; the save stores the card
+// whole.
+TEST_F(UndoJourney, ReplaceAtACardsStartKeepsTheCardInItsGroup) {
+  const std::filesystem::path index = write_fruit_index();
+  start();
+  answer("tk_getOpenFile", index.string());
+  press("Control-o");
+  settle(50);
+  const std::string pane = corvane::input_text;
+  auto group = [&] { return tk::call({pane, "tag", "ranges", "g1"}); };
+  ASSERT_EQ(group(), "1.0 1.8 3.0 3.10");
+
+  menu({"Edit", "Find..."});
+  ASSERT_TRUE(corvane::find_dlog.has_value());
+  const std::string buttons = *corvane::find_dlog + ".button_frame.";
+  type("Apples");
+  focus_on(*corvane::find_dlog + ".entry_frame.replace_frame.replace_entry");
+  type("Pears");
+  push(buttons + "find_btn");
+  push(buttons + "replace_btn");
+  settle(50);
+  ASSERT_EQ(edit_text(), "Pears#3\nBananas#5\nCherries#7");
+  EXPECT_EQ(group(), "1.0 1.7 3.0 3.10") << "after Replace";
+  press("Escape");
+  focus_on(pane);
+  press("Control-z");
+  settle(50);
+  ASSERT_EQ(edit_text(), "Apples#3\nBananas#5\nCherries#7");
+  EXPECT_EQ(group(), "1.0 1.8 3.0 3.10") << "after its undo";
+  press("Control-y");
+  settle(50);
+  ASSERT_EQ(edit_text(), "Pears#3\nBananas#5\nCherries#7");
+  EXPECT_EQ(group(), "1.0 1.7 3.0 3.10") << "after its redo";
+
+  press("Control-s");
+  settle(50);
+  const std::string cfg = read(dir / "fruit_configs" / "fruit.cfg");
+  EXPECT_TRUE(journey::contains(cfg, "group_range = g1 1.0 1.7\n")) << cfg;
+  EXPECT_EQ(read(index), "!lexmora\nPears#3\nBananas#5\nCherries#7\n");
+}
+
+// The mark that the check while typing gives a line that a BackSpace joined to the one above goes
+// with the join: after its Undo each card shows the marks it had before, a sound card none.
+TEST_F(UndoJourney, UndoOfAJoinGivesTheCardsTheirOwnMarks) {
+  struct Case {
+    const char* upper;
+    const char* lower;
+    bool upper_marked;
+  };
+  const Case cases[] = {
+      {"Dogs, big#9", "Eggs>fried#11", false},
+      {"apple#12-b", "pear#5", true},
+  };
+  start();
+  const std::string pane = corvane::input_text;
+  auto marks = [&] { return tk::call({pane, "tag", "ranges", "invalid"}); };
+  for (const Case& c : cases) {
+    tk::call({pane, "delete", "1.0", "end"});
+    click_edit_pane();
+    type(std::string(c.upper) + "\n" + c.lower);
+    settle(50);
+    const std::string typed = edit_text();
+    const std::string marked = marks();
+    ASSERT_EQ(marked.empty(), !c.upper_marked) << c.upper << ": " << marked;
+    press("Home");
+    press("BackSpace");
+    settle(50);
+    ASSERT_EQ(edit_text(), std::string(c.upper) + c.lower);
+    ASSERT_NE(marks(), "") << c.upper << ": the joined card is not marked";
+    press("Control-z");
+    settle(50);
+    ASSERT_EQ(edit_text(), typed);
+    EXPECT_EQ(marks(), marked) << c.upper;
+  }
+}
+
 // A menu of the bar that the keyboard opened closes when the focus goes to another window, every
 // time, and leaves the mouse and the keys to the window again; going into one of its submenus
 // keeps it open.
