@@ -49,8 +49,9 @@ void stamp_created(const KeyEvent& e, const std::string& card, const std::string
     tk::call({input_text, "tag", "add", tag, "insert linestart", "insert lineend"});
     join_automatic_group(tag, tk::call({input_text, "index", "insert"}));
   } else if (has_tag("insert linestart", tag)) {
-    const std::string ins = tk::call({input_text, "index", "insert"});
-    tk::call({input_text, "tag", "add", tag, ins + " -1c", "insert lineend"});
+    // The whole line, not only the key's character: the letters a completion put in came with
+    // no key of their own, and a card created today is created whole.
+    tk::call({input_text, "tag", "add", tag, "insert linestart", "insert lineend"});
     lower_if_hidden(tag);
     join_automatic_group(tag, tk::call({input_text, "index", "insert"}));
   }
@@ -137,7 +138,7 @@ void stamp_line_left_behind(const KeyEvent& e, const PressPlace& press, const st
     tk::call({input_text, "tag", "add", created, start, at + " lineend"});
     join_automatic_group(created, at);
   } else if (has_tag(start, created)) {
-    tk::call({input_text, "tag", "add", created, at, at + " lineend"});
+    tk::call({input_text, "tag", "add", created, start, at + " lineend"});
     lower_if_hidden(created);
     join_automatic_group(created, at);
   }

@@ -95,6 +95,18 @@ TEST_F(DateMarksJourney, EachMarkedLineIsSavedAsALineOfItsOwn) {
          press("Return");
        },
        {created + "2.0 2.6", created + "3.0 3.1", modified + "2.0 2.6", modified + "3.0 3.1"}},
+      // A new card finished by a completion that Tab accepts: the completed letters are part
+      // of the card created today.
+      {"completed", "Bananas#3\n", "",
+       [&] {
+         click_edit_pane();
+         press("Control-End");
+         press("Return");
+         type("Ban");
+         press("Tab");
+         type("#44");
+       },
+       {created + "2.0 2.10", modified + "2.0 2.10"}},
       // One range over two lines, as older versions wrote it, marks both lines when read, and
       // the next save gives each of them its own line.
       {"older", "Abbeys#12\nBananas#5\nCherries#7\n", modified + "1.0 2.9\n",
