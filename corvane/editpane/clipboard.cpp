@@ -70,7 +70,6 @@ namespace {
 // marks on them were made for other text. A line whose text the stretch held before, as that of a
 // card between two hits of a Replace All, keeps its marks.
 void recheck_rewritten_lines(const std::vector<std::string>& before) {
-  if (!editpane_services.recheck_marked_lines) return;
   const std::vector<std::string>& after = tk::text_lines(input_text);
   std::size_t head = 0;
   while (head < before.size() && head < after.size() && before[head] == after[head]) ++head;
@@ -100,10 +99,15 @@ std::string step_history(const char* which) {
   const bool undo = std::string_view(which) == "undo";
   const bool separate = undo && tk::call({input_text, "cget", "-autoseparators"}) == "1";
   if (separate) tk::call({input_text, "edit", "separator"});
-  const std::vector<std::string> before = tk::text_lines(input_text);
+  // The pane is read before and after the step only when it has error marks to check again: at
+  // tens of thousands of cards each reading costs more than a small step itself.
+  const EditpaneServices& svc = editpane_services;
+  const bool recheck = svc.recheck_marked_lines && svc.any_error_marks && svc.any_error_marks();
+  const std::vector<std::string> before =
+      recheck ? tk::text_lines(input_text) : std::vector<std::string>();
   try {
     tk::call({input_text, "edit", which});
-    recheck_rewritten_lines(before);
+    if (recheck) recheck_rewritten_lines(before);
     // With link locators a line's separators end at its first "#": a "#" the history puts back
     // before another makes that one part of a link again, and the colour it had as the line's
     // separator must go. Colouring only adds, so the pane starts afresh.

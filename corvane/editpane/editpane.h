@@ -147,6 +147,8 @@ struct EditpaneServices {
   // The typing check of the lines first..last (from 1) that carry error marks, after an Undo or
   // a Redo rewrote them (validation).
   std::function<void(int first, int last)> recheck_marked_lines;
+  // Whether any line of the pane carries an error mark (validation).
+  std::function<bool()> any_error_marks;
   // File "Save" (index files); the sorted view saves before it changes the pane.
   std::function<void()> save;
   // Starts the autosave chain again (index files); the sorted view stopped it.

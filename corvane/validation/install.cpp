@@ -93,6 +93,7 @@ void install_validation() {
   editpane_services.validate_typing = [] { validate_typing(); };
   editpane_services.validate_split_card = [] { validate_split_card(); };
   editpane_services.recheck_marked_lines = &recheck_marked_lines;
+  editpane_services.any_error_marks = &any_error_marks;
   import_services.do_validate = [] { do_validate(); };
   import_services.forget_error_marks = &forget_error_marks;
   editpane_services.forget_error_marks = &forget_error_marks;

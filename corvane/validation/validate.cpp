@@ -202,6 +202,10 @@ void validate_typing(const opt_str&) {
   if (!check_syntax(line, false)) mark_line("Syntax problem");
 }
 
+bool any_error_marks() {
+  return !tk::call({input_text, "tag", "nextrange", "invalid", "1.0"}).empty();
+}
+
 void recheck_marked_lines(int first, int last) {
   // The marks of lines that an Undo or a Redo rewrote were made for text that is gone: they give
   // way to the check that typing makes of its line. Unmarked lines are left alone, so a large

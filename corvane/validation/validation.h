@@ -97,6 +97,8 @@ void validate_typing(const opt_str& e = std::nullopt);
 void validate_split_card();
 // The typing check of the lines first..last that carry error marks (lines from 1).
 void recheck_marked_lines(int first, int last);
+// toolkit: whether any text of the edit pane carries the tag "invalid".
+bool any_error_marks();
 
 // ---- Steps through marks (toolkit) ------------------------------------------------------------
 
