@@ -147,10 +147,14 @@ std::vector<std::string> single_pieces(const std::string& page) {
   if (dash == std::string::npos) return {page};
   const std::string_view first = std::string_view(page).substr(0, dash);
   const std::string_view last = std::string_view(page).substr(dash + 1);
-  const bool arabic = re::match(re::compiled(R"(^[_\*%]*[0-9]+[_\*%]*$)"), first) &&
-                      re::match(re::compiled(R"(^(%|_|\*|\*_|_\*)?[0-9]+([^\-–0-9]|$))"), last);
-  const bool roman = re::match(re::compiled(R"(^[_\*%]*[ivxlcdm]+[_\*%]*$)"), first) &&
-                     re::match(re::compiled(R"(^[_\*%]*[ivxlcdm])"), last);
+  // Looked up once: every range of the index comes through here, and the cache takes a lock and
+  // compares the pattern text at each lookup.
+  static const re::Regex& arabic_first = re::compiled(R"(^[_\*%]*[0-9]+[_\*%]*$)");
+  static const re::Regex& arabic_last = re::compiled(R"(^(%|_|\*|\*_|_\*)?[0-9]+([^\-–0-9]|$))");
+  static const re::Regex& roman_first = re::compiled(R"(^[_\*%]*[ivxlcdm]+[_\*%]*$)");
+  static const re::Regex& roman_last = re::compiled(R"(^[_\*%]*[ivxlcdm])");
+  const bool arabic = re::match(arabic_first, first) && re::match(arabic_last, last);
+  const bool roman = re::match(roman_first, first) && re::match(roman_last, last);
   if (!arabic && !roman) return {page};
   return {std::string(first), std::string(last)};
 }
