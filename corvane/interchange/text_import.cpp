@@ -1,6 +1,9 @@
 // The indented plain-text reader: line-by-line pattern rules that keep the current headings,
 // turn a line's locator list into a page card and its cross-reference phrase into a reference
 // card. Nothing in the input is an error; lines no rule knows give no card.
+#include <string>
+#include <vector>
+
 #include "corvane/interchange/interchange.h"
 #include "support/re/re.h"
 #include "support/text/text.h"
@@ -50,6 +53,23 @@ constexpr Kind kinds[] = {
     {"see also", false, "see also (.+?)(\\)|\\.|$)", "+"},
     {"see", false, "see (.+?)(\\)|\\.|$)", "="},
 };
+
+// The plain-text export writes ranges with " to " under that range separator; left so, a range
+// is no locator and its card would leave the index. A range opens its locator, so only a "to"
+// right after a locator's first page, and before a page of the same kind, makes one: a "to" in
+// a note ("12 ratio 1 to 3", "40 cold to dim") is the indexer's text and stays as written.
+std::string to_ranges(const std::string& list) {
+  static const re::Regex& arabic = re::compiled("^([^\\s,]*[0-9][\\*_]*) to ([\\*_]*[0-9])");
+  static const re::Regex& roman = re::compiled("^([\\*_]*[ivxlcdm]+[\\*_]*) to ([\\*_]*[ivxlcdm])");
+  std::vector<std::string> locators = text::split(list, ", ");
+  for (std::string& loc : locators)
+    for (const re::Regex* range : {&arabic, &roman})
+      if (re::match(*range, loc)) {
+        loc = re::sub(*range, "\\1-\\2", loc, 1);
+        break;
+      }
+  return text::join(locators, ", ");
+}
 
 // The heading text of a level line. The pattern always matches; a line so long that the match
 // gives up (the engine's limits) counts as an empty heading.
@@ -132,12 +152,7 @@ std::optional<std::string> import_text(const Lines& entries) {
       std::string list = text::trim(l.group(2));
       list = re::sub(list_end, "", list, 1);
       list = text::replace_all(list, "\u2013", "-");
-      // The plain-text export writes ranges with " to " under that range separator; left so, a
-      // range is no locator and its card would leave the index. Only a blank "to" between two
-      // page ends is a range; one in an annotation stays.
-      static const re::Regex& to_range =
-          re::compiled("([0-9ivxlcdm][\\*_]*) to ([\\*_]*[0-9ivxlcdm])");
-      if (list.find(" to ") != std::string::npos) list = re::sub(to_range, "\\1-\\2", list);
+      if (list.find(" to ") != std::string::npos) list = to_ranges(list);
       list = text::replace_all(list, ", ", ",");
       cards.push_back(card(lv, "#", restore_range_sections(list)));
     }

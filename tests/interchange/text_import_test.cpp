@@ -47,6 +47,11 @@ TEST(TextImport, Cases) {
       {"to in an annotation", "Lemons, 12 to taste\n", "Lemons#12 to taste\n"},
       {"roman to ranges", "Preface, iv to vi, 3\n\tnotes, ii to iv\n\t\tfirst, v to vi\n",
        "Preface#iv-vi,3\nPreface>notes#ii-iv\nPreface>notes>first#v-vi\n"},
+      // A range opens its locator; a "to" between numbers or roman letters in a note is text.
+      {"to between pages of a note", "Tea, 12 ratio 1 to 3, 40 cold to dim, 50 to vi\n",
+       "Tea#12 ratio 1 to 3,40 cold to dim,50 to vi\n"},
+      {"to range with a note", "Tea, 12 to 15 ratio 1 to 3, xi to xii\n",
+       "Tea#12-15 ratio 1 to 3,xi-xii\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(import_text(lines_of(c.text)), c.cards) << c.what;
 }
