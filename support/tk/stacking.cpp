@@ -18,7 +18,16 @@ void bring_forward(const std::string& window) {
 }
 
 void focus_where_left(const std::string& window) {
-  call({"focus", call({"focus", "-lastfor", window})});
+  const std::string left = call({"focus", "-lastfor", window});
+  // The field left may have been disabled or hidden since (Find's Replace field while the
+  // preview is searched), or have gone, which leaves the window itself: neither takes keys, and
+  // what the user typed next would go nowhere. The window's first field that takes them has it.
+  if (left != window && call({"::tk::FocusOK", left}) == "1") {
+    call({"focus", left});
+    return;
+  }
+  const std::string first = call({"tk_focusNext", window});
+  call({"focus", first.empty() ? window : first});
 }
 
 void raise_boxes_when_shown() {

@@ -82,8 +82,9 @@ void keep_return_from_button(const std::string& window, const std::string& butto
 // Brings a window above the others, whatever the window manager takes for a request to restack.
 void bring_forward(const std::string& window);
 // Gives a window that is open already the keyboard focus where the user left it inside it (the
-// field being typed in), or the window itself when nothing in it has had the focus yet: the
-// window itself takes no keys, so what the user typed next would go nowhere.
+// field being typed in), or, when nothing in it has had the focus yet or that field no longer
+// takes keys, its first field that does: the window itself takes no keys, so what the user
+// typed next would go nowhere.
 void focus_where_left(const std::string& window);
 // From now on every standard box and chooser the toolkit shows comes up above every window.
 void raise_boxes_when_shown();

@@ -120,4 +120,28 @@ TEST_F(DialogKeysJourney, AWindowAskedForAgainTakesTheTypingWhereItWasLeft) {
   }
 }
 
+// The field left may no longer take keys when the window is asked for again: Find's Replace
+// field is disabled once the preview is the pane searched. The typing then goes to the first
+// field that takes it, not into the disabled one, where it would be lost.
+TEST_F(DialogKeysJourney, AWindowAskedForAgainSkipsAFieldThatNoLongerTakesKeys) {
+  start_with_cards();
+  click_edit_pane();
+  press("Control-f");
+  ASSERT_TRUE(wait_for([] { return open(corvane::find_dlog); }));
+  const std::string dlog = *corvane::find_dlog;
+  const std::string find_entry = dlog + ".entry_frame.find_frame.find_entry";
+  const std::string replace_entry = dlog + ".entry_frame.replace_frame.replace_entry";
+  focus_on(replace_entry);
+  type("ab");
+  push(dlog + ".entry_frame.pane_frame.preview_radio");
+  ASSERT_TRUE(wait_for([&] { return gui::option(replace_entry, "-state") == "disabled"; }));
+  click_edit_pane();
+  press("Control-f");
+  settle(50);
+  EXPECT_EQ(focus(), find_entry);
+  type("cd");
+  EXPECT_EQ(tk::call({find_entry, "get"}), "cd");
+  EXPECT_EQ(tk::call({replace_entry, "get"}), "ab");
+}
+
 }  // namespace
