@@ -192,6 +192,9 @@ void find_dialog(const opt_str&) {
       find_geometry(platform, num("x"), fit::inside_top(root), num("width"), num("height"));
   if (!geometry.empty()) tk::call({"wm", "geometry", dlog, geometry});
   tk::call({"wm", "title", dlog, "Find & Replace"});
+  // The close box closes as Escape does: the help the window was lent goes back to the main
+  // window, where a destroy alone would leave it with no owner, to sink beneath the main window.
+  tk::call({"wm", "protocol", dlog, "WM_DELETE_WINDOW", "::corvane::find_window_action close"});
   if (!tk::get_var(temp_pane)) tk::set_var(temp_pane, "input");
 
   build_entry_column(dlog);
