@@ -493,7 +493,8 @@ TEST_F(WindowPlacesJourney, HelpLentOnByTheCardDialogStaysAboveItWhenPagesCloses
 // above it, where it can be read, and the help stays on the screen when Find closes.
 class FindHelpJourney : public WindowPlacesJourney {
  protected:
-  void help_above_find(bool help_button) {
+  // close_box: Find is closed with the window manager's close box, not with Escape.
+  void help_above_find(bool help_button, bool close_box = false) {
     if (!start_framed()) return;
     click_edit_pane();
     type("Apples#3\nBananas#5");
@@ -505,42 +506,30 @@ class FindHelpJourney : public WindowPlacesJourney {
     const std::string help = ask_for_help(help_button ? find + ".button_frame.help_btn" : "", field);
     ASSERT_FALSE(help.empty());
     EXPECT_EQ(tk::call({"wm", "stackorder", help, "isabove", find}), "1");
-    help_stays_when_closed(corvane::find_dlog, field);
+    if (!close_box) {
+      help_stays_when_closed(corvane::find_dlog, field);
+      return;
+    }
+    // What the close box does: the window's own close, or the toolkit's destroy without one.
+    tk::eval(
+        "set close [wm protocol .find_dlog WM_DELETE_WINDOW]\n"
+        "if {$close eq {}} {destroy .find_dlog} else {uplevel #0 $close}");
+    ASSERT_TRUE(wait_for([] { return !open(corvane::find_dlog); }));
+    settle(300);
+    EXPECT_EQ(tk::call({"wm", "transient", help}), ".");
+    EXPECT_EQ(winfo("ismapped", help), 1);
+    tk::call({"raise", "."});
+    settle(300);
+    EXPECT_EQ(tk::call({"wm", "stackorder", help, "isabove", "."}), "1");
   }
 };
 
 TEST_F(FindHelpJourney, TheHelpButton) { help_above_find(true); }
 TEST_F(FindHelpJourney, F1) { help_above_find(false); }
-
-// Find & Replace closed with the window manager's close box gives the help it was lent back to
-// the main window, as Escape does: left with no owner, the help sank beneath the main window at
-// the next click there.
-TEST_F(FindHelpJourney, TheCloseBoxGivesTheHelpBack) {
-  if (!start_framed()) return;
-  click_edit_pane();
-  type("Apples#3\nBananas#5");
-  press("Control-f");
-  shown(corvane::find_dlog);
-  ASSERT_TRUE(open(corvane::find_dlog));
-  const std::string find = *corvane::find_dlog;
-  focus_on(find + ".entry_frame.find_frame.find_entry");
-  press("F1");
-  shown(corvane::help_window);
-  ASSERT_TRUE(open(corvane::help_window));
-  const std::string help = *corvane::help_window;
-  ASSERT_EQ(tk::call({"wm", "transient", help}), find);
-  // What the close box does: the window's own close, or the toolkit's destroy without one.
-  tk::eval(
-      "set close [wm protocol .find_dlog WM_DELETE_WINDOW]\n"
-      "if {$close eq {}} {destroy .find_dlog} else {uplevel #0 $close}");
-  ASSERT_TRUE(wait_for([] { return !open(corvane::find_dlog); }));
-  settle(300);
-  EXPECT_EQ(tk::call({"wm", "transient", help}), ".");
-  EXPECT_EQ(winfo("ismapped", help), 1);
-  tk::call({"raise", "."});
-  settle(300);
-  EXPECT_EQ(tk::call({"wm", "stackorder", help, "isabove", "."}), "1");
-}
+// Closed with the window manager's close box, Find gives the help it was lent back to the main
+// window, as Escape does: left with no owner, the help sank beneath the main window at the next
+// click there.
+TEST_F(FindHelpJourney, TheCloseBoxGivesTheHelpBack) { help_above_find(false, true); }
 
 // The help once shown and closed with Escape is only hidden; shown again from a dialog's F1, it
 // comes up above that dialog rather than beneath it.
