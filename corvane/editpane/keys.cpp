@@ -112,10 +112,11 @@ PressPlace take_press_place(const KeyEvent& release) {
     lines_begun.erase(it);
   }
   const std::string mark = press_mark(release.keycode);
-  const auto marks = tk::split_list(tk::call({input_text, "mark", "names"}));
-  if (std::find(marks.begin(), marks.end(), mark) == marks.end()) return out;
-  out.at = tk::call({input_text, "index", mark});
-  tk::call({input_text, "mark", "unset", mark});
+  // Looked up by its name alone: the pane holds two marks for every error mark, and the list of
+  // them all, read at each release, cost more than the rest of the release after Validate Index
+  // had marked thousands of cards. A key pressed in another window set no mark here.
+  out.at = tk::try_call({input_text, "index", mark});
+  if (out.at) tk::call({input_text, "mark", "unset", mark});
   return out;
 }
 
