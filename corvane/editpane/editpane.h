@@ -113,6 +113,7 @@ SortedView sort_lines(const std::vector<std::string>& lines);
 struct RevertedView {
   std::string text;  // the lines joined by "\n", no line break after the last
   std::vector<int> added;
+  std::map<int, int> placed;  // each view line that comes back: the pane line it comes back on
 };
 std::optional<RevertedView> revert_lines(const std::vector<std::string>& view_lines,
                                          const std::map<int, int>& entries_map, int saved_len,
@@ -122,6 +123,12 @@ std::optional<RevertedView> revert_lines(const std::vector<std::string>& view_li
 // the revert, which no longer has the empty lines (empty_lines ascending). An index on an empty
 // line moves to the start of the line that followed it. Other indexes come back unchanged.
 std::string shift_index(const std::string& index, const std::vector<int>& empty_lines);
+
+// A "line.column" index of the view moved to the pane line its line came back on (`placed` of
+// the revert), the column kept: the line's text is the same. No value for a line that did not
+// come back, or an index of another form.
+std::optional<std::string> placed_index(const std::string& index,
+                                        const std::map<int, int>& placed);
 
 // toolkit: View > "Sort Edit Pane" and View > "Revert Edit Pane". With env_only (Save and Save
 // As in sorted form) the text stays sorted and only the view's environment is restored.

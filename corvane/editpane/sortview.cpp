@@ -136,12 +136,14 @@ std::optional<RevertedView> revert_lines(const std::vector<std::string>& view_li
     const std::string& line = view_lines[std::size_t(now_at[std::size_t(it->second) - 1]) - 1];
     // A card cleared in the view leaves an empty line at its place.
     lines.push_back(text::trim(line).empty() ? "" : line);
+    out.placed[now_at[std::size_t(it->second) - 1]] = i;
   }
   // Every other line was added in the view, wherever it was put: new cards follow the index.
   for (int v = 1; v <= count; ++v) {
     if (sorted[std::size_t(v)]) continue;
     lines.push_back(view_lines[std::size_t(v) - 1]);
     out.added.push_back(int(lines.size()));
+    out.placed[v] = int(lines.size());
   }
   out.text = text::join(lines, "\n");
   return out;
@@ -155,6 +157,15 @@ std::string shift_index(const std::string& index, const std::vector<int>& empty_
   const int moved = line - int(below - empty_lines.begin());
   const bool on_empty = below != empty_lines.end() && *below == line;
   return std::to_string(moved) + "." + (on_empty ? "0" : m.group(2));
+}
+
+std::optional<std::string> placed_index(const std::string& index,
+                                        const std::map<int, int>& placed) {
+  const re::Match m = re::fullmatch("([0-9]+)\\.([0-9]+)", index);
+  if (!m || m.group(1).size() > 9) return std::nullopt;
+  const auto it = placed.find(std::stoi(m.group(1)));
+  if (it == placed.end()) return std::nullopt;
+  return std::to_string(it->second) + "." + m.group(2);
 }
 
 }  // namespace corvane

@@ -147,6 +147,10 @@ void revert_edit_pane(const opt_str&, bool env_only) {
            "lines, or save the index in sorted form.");
       return;
     }
+    // The date marks that edits in the view gave its lines are on the view's text, which the
+    // rebuild replaces: they go back with their lines, so a card corrected in the view still
+    // counts as changed today, on screen and in the saved configuration.
+    const std::vector<DateTagRecord> view_marks = todays_date_marks();
     clear_pane();
     tk::call({input_text, "insert", "insert", back->text});
     // As on entering the view, the history starts afresh: an undo of the rewrite would empty
@@ -158,6 +162,11 @@ void revert_edit_pane(const opt_str&, bool env_only) {
     // The revert leaves out the empty lines of the pane before sorting; the stored marks move
     // up with their lines.
     shift_stored_marks(sorted_empty_lines);
+    for (const DateTagRecord& d : view_marks) {
+      const std::optional<std::string> from = placed_index(d.index1, back->placed);
+      const std::optional<std::string> to = placed_index(d.index2, back->placed);
+      if (from && to) date_tags.push_back({d.name, *from, *to});
+    }
     apply_highlights();
     apply_groups();
     apply_date_tags();

@@ -11,6 +11,7 @@
 
 namespace {
 
+using corvane::placed_index;
 using corvane::revert_lines;
 using corvane::shift_index;
 using corvane::sort_lines;
@@ -181,6 +182,25 @@ TEST(SortedView, LinesPutInAmongTheSortedOnesGoAfterThem) {
     EXPECT_EQ(back->text, c.want);
     EXPECT_EQ(back->added, c.added);
   }
+}
+
+// Each view line that comes back is told where: the sorted ones at their pre-sort places, those
+// put in among them after them, the view's own empty last line nowhere.
+TEST(SortedView, TellsWhereEachLineOfTheViewCameBack) {
+  const std::map<int, int> map = {{3, 1}, {1, 2}, {2, 3}, {4, 4}};
+  // "kiwi#1" was put in as view line 2; the sorted lines 2 to 4 stand one lower.
+  const auto back =
+      revert_lines({"alpha#1", "kiwi#1", "# note", "beta#2", "# end", ""}, map, 4, {1, 3, 4, 5},
+                   false);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->text, "# note\nbeta#2\nalpha#1\n# end\nkiwi#1");
+  EXPECT_EQ(back->placed, (std::map<int, int>{{1, 3}, {3, 1}, {4, 2}, {5, 4}, {2, 5}}));
+
+  EXPECT_EQ(placed_index("1.7", back->placed), "3.7");
+  EXPECT_EQ(placed_index("2.0", back->placed), "5.0");
+  EXPECT_EQ(placed_index("6.0", back->placed), std::nullopt) << "the view's line for new cards";
+  EXPECT_EQ(placed_index("end", back->placed), std::nullopt);
+  EXPECT_EQ(placed_index("1.7 lineend", back->placed), std::nullopt);
 }
 
 TEST(SortedView, RefusesToRevertAViewThatLostLines) {

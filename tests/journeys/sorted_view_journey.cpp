@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "corvane/cards/cards.h"
+#include "corvane/editpane/editpane.h"
 #include "corvane/shell/shell.h"
 #include "tests/journeys/journey.h"
 
@@ -119,6 +120,33 @@ TEST_F(SortedViewJourney, ACorrectionInTheViewIsSavedWithoutAnAddedLine) {
   settle(50);
   EXPECT_EQ(read(index_path), "!lexmora\nPears#4\nApples#20\nCherries#9\n");
   EXPECT_EQ(window_title().find('*'), std::string::npos) << window_title();
+}
+
+// A card corrected in the view was changed today: the mark its typing gave it goes back with
+// it to its place, below an empty line the view left out, is saved and read back. The cards left
+// alone get none.
+TEST_F(SortedViewJourney, ACardCorrectedInTheViewKeepsItsModifiedMark) {
+  start();
+  open_index("Pears#4\n\nApples#2\nCherries#9\n");
+  const std::string modified = "modified" + corvane::today_stamp();
+  menu({"View", "Sort Edit Pane"});
+  ASSERT_EQ(edit_text(), "Apples#2\nCherries#9\nPears#4\n");
+  click_text(corvane::input_text, "1.end");
+  type("0");
+  ASSERT_EQ(tk::call({corvane::input_text, "tag", "ranges", modified}), "1.0 1.9");
+  menu({"View", "Revert Edit Pane"});
+  ASSERT_EQ(edit_text(), "Pears#4\nApples#20\nCherries#9");
+  EXPECT_EQ(tk::call({corvane::input_text, "tag", "ranges", modified}), "2.0 2.9");
+
+  click_edit_pane();
+  press("Control-s");
+  settle(50);
+  EXPECT_NE(read(dir / "fruit_configs" / "fruit.cfg").find(modified + " = 2.0 2.9"),
+            std::string::npos)
+      << read(dir / "fruit_configs" / "fruit.cfg");
+  menu({"File", "Close File"});
+  open_index_again();
+  EXPECT_EQ(tk::call({corvane::input_text, "tag", "ranges", modified}), "2.0 2.9");
 }
 
 // A card duplicated in the view becomes its new last line, with no empty line before it, and
