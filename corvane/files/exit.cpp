@@ -49,6 +49,10 @@ void write_user_dictionary() {
     }
     data += word + "\n";
   }
+  // The words added this session are in no file yet: a data folder without its Dictionaries
+  // folder gets one, as the write-back of an index's opening makes it, rather than losing them.
+  std::error_code ec;
+  fs::create_directories(fs::path(path).parent_path(), ec);
   if (opt_str err = write_file_atomic(path, platform_line_ends(data))) {
     lg::error("exit: Could not open dictionary file " + *err);
     warn("Exit", *err);

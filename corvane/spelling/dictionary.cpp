@@ -47,6 +47,19 @@ void write_back(const DictWords& loaded) {
   }
 }
 
+// The word at the insertion cursor as the text widget delimits words. The widget's own
+// "wordstart" goes one character too far when it reaches the line's first character from a
+// word that starts at the second one right where a tag or mark begins, as the spell check's
+// mark does on "*Beowulf*" or "(Grendel)": the "*" or "(" would be taken as part of the word.
+std::string word_at_cursor() {
+  std::string start = tk::call({input_text, "index", "insert wordstart"});
+  if (text::ends_with(start, ".0") &&
+      tk::call({input_text, "compare", "insert", ">", start}) == "1" &&
+      tk::call({"string", "is", "wordchar", "-strict", tk::call({input_text, "get", start})}) != "1")
+    start = tk::call({input_text, "index", start + " +1c"});
+  return tk::call({input_text, "get", start, "insert wordend"});
+}
+
 }  // namespace
 
 std::string user_dictionary_path(const std::string& lang) {
@@ -110,8 +123,7 @@ void load_dictionary() {
 }
 
 std::string add_to_dictionary(const opt_str&) {
-  const std::string word =
-      clean_dictionary_word(tk::call({input_text, "get", "insert wordstart", "insert wordend"}));
+  const std::string word = clean_dictionary_word(word_at_cursor());
   if (word.empty()) return "break";
   if (!dict_words) load_dictionary();
   dict_words->words.push_back(word);

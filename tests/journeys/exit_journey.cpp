@@ -190,4 +190,36 @@ TEST_F(ExitJourney, ExitDuringAGroupEditSavesTheReviewedScratchpadBesideTheIndex
       ::testing::ExitedWithCode(0), "");
 }
 
+// A data folder without its Dictionaries folder: a word added with Ctrl+D is still in the user
+// dictionary once the program has ended, and Exit says nothing about it.
+TEST_F(ExitJourney, ExitKeepsAWordAddedToTheDictionaryWithoutItsFolder) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        static decltype(this) self;
+        self = this;
+        std::atexit([] {
+          const bool kept =
+              read(self->program / "Dictionaries" / "lexmora_en.dict") == "Zorblat\n";
+          bool quiet = true;
+          for (const std::string& m : self->messages())
+            if (m.find("lexmora_en.dict") != std::string::npos) quiet = false;
+          std::error_code ec;
+          fs::remove_all(self->dir, ec);
+          if (!kept) std::_Exit(5);
+          if (!quiet) std::_Exit(6);
+        });
+        fs::remove_all(program / "Dictionaries");
+        start();
+        click_edit_pane();
+        type("Zorblat#3");
+        click_text(corvane::input_text, "1.2");
+        press("Control-d");
+        answer("tk_messageBox", "no");  // the index is not saved
+        menu({"File", "Exit"});
+        std::_Exit(4);  // still running
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "corvane/dialogs/dialogs.h"
 #include "corvane/shell/shell.h"
@@ -117,6 +118,32 @@ TEST_F(SpellingJourney, AnAbbreviationsKeyAfterItsFullStopIsNotMarked) {
   ASSERT_FALSE(open(corvane::abbrevs_dlog));
   check_spelling();
   EXPECT_EQ(ranges("spell"), "2.10 2.13");
+}
+
+// A card may open with a mark or a bracket before its first word: an italic title, a note in
+// brackets, a quotation. After a check the mark starts on the word's first letter, and Ctrl+D
+// there adds the word without the character before it and takes the mark away.
+TEST_F(SpellingJourney, CtrlDOnAWordAfterTheLinesFirstCharacterAddsTheWordAlone) {
+  start();
+  open_index("*Zorblat* (play)#3\n{Quixxa}#4\n(Vlempo)#5\n\u00abDrazzel\u00bb#6\n'frobnit#7\n");
+  check_spelling();
+  ASSERT_EQ(ranges("spell"), "1.1 1.8 2.1 2.7 3.1 3.7 4.1 4.8 5.1 5.8");
+  for (const char* line : {"1", "2", "3", "4", "5"}) {
+    SCOPED_TRACE(line);
+    click_text(corvane::input_text, std::string(line) + ".3");
+    press("Control-d");
+    EXPECT_EQ(tk::call({corvane::input_text, "tag", "nextrange", "spell", std::string(line) + ".0",
+                        std::string(line) + ".end"}),
+              "");
+  }
+  check_spelling();
+  EXPECT_TRUE(said_no_errors()) << (messages().empty() ? "" : messages().back());
+  menu({"Configuration", "Edit User Dictionary..."});
+  ASSERT_TRUE(open(corvane::dict_dlog));
+  const std::string table = *corvane::dict_dlog + ".list.table";
+  std::vector<std::string> rows;
+  for (int j = 1; j <= 5; ++j) rows.push_back(tk::call({table + ".k" + std::to_string(j), "get"}));
+  EXPECT_EQ(rows, (std::vector<std::string>{"Zorblat", "Quixxa", "Vlempo", "Drazzel", "frobnit"}));
 }
 
 }  // namespace
