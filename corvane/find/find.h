@@ -74,6 +74,10 @@ std::optional<std::vector<std::string>> lines_replaced(std::vector<std::string> 
                                                        const std::vector<std::string>& texts,
                                                        bool backwards);
 
+// The Replace text as the engine's substitution template: a lone \0 stands for the whole hit
+// (\g<0>); everything else, \1 and \\ among it, is passed on as written. Pure.
+std::string replace_template(const std::string& replace_str);
+
 // ---- Preview searches (toolkit) --------------------------------------------------------------
 
 // Their boxes show over the window dlog (when given), which gives up staying on top meanwhile.

@@ -3,6 +3,7 @@
 // upper levels to the cards above, or write an abbreviation), their preview ids are derived from
 // the card text, all of them are highlighted, and one per Find Next is scrolled to.
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,21 @@ void capture_jump_target(const std::string& id) {
   target_for_edit = htmlview::attr(html_frame, n, "target");
 }
 
+// The rules that painted the entries of the last search. Each search paints the whole page
+// afresh, so they are taken away first: left in the page, they would make every later rule
+// slower to add, and a path with thousands of entries slower at each Find Next.
+std::optional<int> painted;
+
+// A later rule wins over an earlier one: first every element back to the background, then
+// every entry found in the highlight colour.
+void paint_found(const std::vector<std::string>& ids) {
+  std::string css = "[id] {background-color:" + css_text(preview_background) + ";}\n";
+  for (const std::string& id : ids)
+    css += "[id=" + id + "] {background-color:" + css_text(preview_highlight) + ";}\n";
+  if (painted) htmlview::remove_css(html_frame, *painted);
+  painted = htmlview::add_css(html_frame, css);
+}
+
 }  // namespace
 
 std::vector<std::string> heading_patterns(const std::string& find_str) {
@@ -162,12 +178,7 @@ void do_find_headings(const std::string& find_str, int case_val, bool bwd_val) {
     heading_match_num = -1;
     return;
   }
-  // A later rule wins over an earlier one: first every element back to the background, then
-  // every entry found in the highlight colour.
-  htmlview::add_css(html_frame, "[id] {background-color:" + css_text(preview_background) + ";}");
-  for (const std::string& id : ids)
-    htmlview::add_css(html_frame,
-                      "[id=" + id + "] {background-color:" + css_text(preview_highlight) + ";}");
+  paint_found(ids);
   sort_heading_ids(ids);
 
   const int n = static_cast<int>(ids.size());

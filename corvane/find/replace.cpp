@@ -60,7 +60,7 @@ ReplaceOutcome do_replace(const std::string& find_str, const std::string& replac
   if (regex_val) {
     // The substitution is case-sensitive whatever the search did; "^" is the hit's start.
     try {
-      replacement = re::sub(re::Regex(find_str), replace_str, old_text);
+      replacement = re::sub(re::Regex(find_str), replace_template(replace_str), old_text);
     } catch (const re::error& e) {
       tk::call({input_text, "tag", "delete", "highlight"});
       find_detail::regex_warning(dlog, "Replace", e.what());
@@ -175,7 +175,7 @@ void do_replace_all(const std::string& find_str, int case_val, bool bwd_val, boo
       const std::string end = hits.starts[i] + " + " + hits.counts[i] + " chars";
       try {
         const std::string old_text = tk::call({input_text, "get", hits.starts[i], end});
-        replacement = re::sub(re::Regex(find_str), replace_str, old_text);
+        replacement = re::sub(re::Regex(find_str), replace_template(replace_str), old_text);
         breaks_lines = breaks_lines || breaks_lines_in_view(old_text, replacement);
       } catch (const re::error& e) {
         find_detail::regex_warning(dlog, "Replace", e.what());

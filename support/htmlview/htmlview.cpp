@@ -1085,19 +1085,20 @@ void remove_css(const std::string& view, int handle) {
   View& v = get(view);
   bool rerender = false;
   std::vector<std::string> revive;
-  for (auto it = v.added.begin(); it != v.added.end();) {
-    if (it->handle != handle) {
-      ++it;
-      continue;
-    }
-    if (it->overlay && !it->dormant) {
-      tk::call({v.text, "tag", "delete", it->tag});
-      revive.push_back(it->sig);
-    } else if (!it->overlay && !it->rules.empty()) {
+  // One handle can hold thousands of rules (a highlight of every entry found): their tags go in
+  // one call and the rules in one pass, where one erase each would move the rest every time.
+  std::vector<std::string> gone = {v.text, "tag", "delete"};
+  for (const Added& a : v.added) {
+    if (a.handle != handle) continue;
+    if (a.overlay && !a.dormant) {
+      gone.push_back(a.tag);
+      revive.push_back(a.sig);
+    } else if (!a.overlay && !a.rules.empty()) {
       rerender = true;
     }
-    it = v.added.erase(it);
   }
+  if (gone.size() > 3) tk::call(gone);
+  std::erase_if(v.added, [&](const Added& a) { return a.handle == handle; });
   // The latest rule that a removed one was hiding shows again, in its old place in the order.
   for (const std::string& sig : revive) {
     auto last = std::find_if(v.added.rbegin(), v.added.rend(),
@@ -1113,6 +1114,12 @@ void remove_css(const std::string& view, int handle) {
     render(v);
     if (!y.empty()) tk::call({v.text, "yview", "moveto", y[0]});
   }
+}
+
+std::size_t added_css_rules(const std::string& view) {
+  std::size_t n = 0;
+  for (const Added& a : get(view).added) n += a.rules.size();
+  return n;
 }
 
 std::vector<Node> select(const std::string& view, const std::string& selector) {

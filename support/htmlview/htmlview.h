@@ -109,6 +109,8 @@ Node find_node(const std::string& view);
 // Colours and text decoration are laid over the page at once; other properties re-render it.
 int add_css(const std::string& view, const std::string& css);
 void remove_css(const std::string& view, int handle);
+// How many rules add_css has laid over the loaded page and remove_css has not taken away.
+std::size_t added_css_rules(const std::string& view);
 
 // The elements matching a CSS selector ("#id", "[id=X]", "span[find_text=a|b]", "p.preview"),
 // in document order; an unknown selector gives none.

@@ -124,6 +124,33 @@ TEST(FindGroup, IdAndName) {
   EXPECT_EQ(find_group_name("new york"), "Group on \"new york\"");
 }
 
+// What the Replace text becomes in a regular-expression replacement, and what the engine then
+// makes of the hit "Smith, John" for the pattern (\w+), (\w+).
+TEST(ReplaceTemplate, ALoneBackslashZeroIsTheWholeHit) {
+  struct Case {
+    std::string replace, tmpl, result;
+  };
+  const Case cases[] = {
+      {"[\\0]", "[\\g<0>]", "[Smith, John]"},
+      {"\\0\\0", "\\g<0>\\g<0>", "Smith, JohnSmith, John"},
+      {"\\2 \\1", "\\2 \\1", "John Smith"},
+      {"\\2 \\10", "\\2 \\10", ""},  // group 10 the pattern lacks: the engine refuses it
+      {"a\\\\0", "a\\\\0", "a\\0"},  // an escaped backslash, then the digit
+      {"\\\\\\0", "\\\\\\g<0>", "\\Smith, John"},
+      {"x\\012y", "x\\012y", "x\ny"},  // octal stays octal
+      {"& and \\", "& and \\", ""},    // a trailing backslash: the engine refuses it
+      {"", "", ""},
+  };
+  const re::Regex rx("(\\w+), (\\w+)");
+  for (const Case& c : cases) {
+    EXPECT_EQ(replace_template(c.replace), c.tmpl) << c.replace;
+    if (c.result.empty() && !c.replace.empty())
+      EXPECT_THROW(re::sub(rx, replace_template(c.replace), "Smith, John"), re::error) << c.replace;
+    else
+      EXPECT_EQ(re::sub(rx, replace_template(c.replace), "Smith, John"), c.result) << c.replace;
+  }
+}
+
 
 // The lines a Replace All leaves, worked out from the hits the text widget's search reports.
 TEST(LinesReplaced, AsTheWidgetsEditsLeaveThem) {

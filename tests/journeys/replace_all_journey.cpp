@@ -190,6 +190,38 @@ TEST_F(ReplaceAllJourney, LineBreaksAreReplacedBetweenCardsOnlyBothWays) {
   }
 }
 
+// In a regular-expression Replace Text, \0 is the whole hit, for Replace, Replace/Next and
+// Replace All alike: no invisible NUL character goes into the card, nor into the saved file.
+TEST_F(ReplaceAllJourney, BackslashZeroInTheReplaceTextIsTheWholeHit) {
+  const fs::path path = dir / "names.lmx";
+  write(path, "!lexmora\nSmith, John#1\nJones, Ann#2\nSmith, Jo#3\n");
+  start({path.string()});
+  ASSERT_TRUE(wait_for([&] { return !edit_text().empty(); }, 3000));
+  open_with_regex();
+  retype("find_frame.find_entry", "Smith|Jones");
+  retype("replace_frame.replace_entry", "[\\0]");
+  click_text(corvane::input_text, "1.0");
+  focus_on(field("find_frame.find_entry"));
+  push(*corvane::find_dlog + ".button_frame.find_btn");
+  push(*corvane::find_dlog + ".button_frame.replace_btn");
+  settle(50);
+  EXPECT_EQ(edit_text(), "[Smith], John#1\nJones, Ann#2\nSmith, Jo#3");
+  // With no hit marked, Replace/Next only finds; the next press replaces what it found.
+  push(*corvane::find_dlog + ".button_frame.next_btn");
+  push(*corvane::find_dlog + ".button_frame.next_btn");
+  settle(50);
+  EXPECT_EQ(edit_text(), "[Smith], John#1\n[Jones], Ann#2\nSmith, Jo#3");
+  retype("find_frame.find_entry", "(\\w+), (\\w+)#");
+  retype("replace_frame.replace_entry", "\\2 \\0");
+  push(*corvane::find_dlog + ".button_frame.repl_all_btn");
+  ASSERT_TRUE(preview_idle());
+  EXPECT_EQ(edit_text(), "[Smith], John#1\n[Jones], Ann#2\nJo Smith, Jo#3");
+  click_text(corvane::input_text, "1.0");
+  press("Control-s");
+  settle(200);
+  EXPECT_EQ(read(path), "!lexmora\n[Smith], John#1\n[Jones], Ann#2\nJo Smith, Jo#3\n");
+}
+
 // A Replace, and the replacement of a Replace/Next, is one step of the undo history: one Ctrl+Z
 // gives the hit back, and Ctrl+Y puts the replacement in again.
 TEST_F(ReplaceAllJourney, OneUndoGivesBackTheHitOfAReplace) {
