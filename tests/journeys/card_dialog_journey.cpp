@@ -603,3 +603,43 @@ INSTANTIATE_TEST_SUITE_P(Lines, ReaderBelowACopyJourney, testing::ValuesIn(reade
                          [](const testing::TestParamInfo<ReaderBelowACopy>& i) {
                            return i.param.name;
                          });
+
+// The last card of the pane, picked in the preview and saved: its new line takes the place of
+// the old one, after the card above it and not run on to its end.
+struct LastCardPick {
+  const char* name;
+  std::string cards;
+  std::string picked;
+  std::string retyped;
+  std::string saved;
+};
+
+void PrintTo(const LastCardPick& c, std::ostream* os) { *os << c.name; }
+
+class LastCardPickJourney : public CardDialogJourney,
+                            public testing::WithParamInterface<LastCardPick> {};
+
+TEST_P(LastCardPickJourney, ThePickedLastCardStaysOnALineOfItsOwn) {
+  const LastCardPick& c = GetParam();
+  open_cards(c.cards);
+  pick(c.picked);
+  ASSERT_TRUE(corvane::edit_dlog_open());
+  retype_locator(c.retyped);
+  press("Return");
+  settle(100);
+  EXPECT_EQ(edit_text(), c.saved);
+  EXPECT_TRUE(messages().empty());
+}
+
+const LastCardPick last_card_picks[] = {
+    {"Pages", "Apples#3\nBananas#5", "Bananas", "6", "Apples#3\nBananas#6"},
+    {"TwoCopies", "Bananas#5\nApples#3\nBananas#9", "Bananas", "5,9,12",
+     "Bananas#5,9,12\nApples#3"},
+    {"SeeReference", "Apples#3\nBananas=Plantains", "Bananas", "Plantain",
+     "Apples#3\nBananas=Plantain"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Kinds, LastCardPickJourney, testing::ValuesIn(last_card_picks),
+                         [](const testing::TestParamInfo<LastCardPick>& i) {
+                           return i.param.name;
+                         });
