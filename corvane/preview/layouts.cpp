@@ -170,7 +170,9 @@ class CutFinder {
   }
 
  private:
-  static constexpr std::size_t first_screens_bytes = 64 * 1024;
+  // Enough for a few tall screens in either layout, whose every heading's span carries its type
+  // and locators.
+  static constexpr std::size_t first_screens_bytes = 80 * 1024;
   static constexpr std::size_t split_page_bytes = 1024 * 1024;
   FirstScreens* cut_;
   std::size_t start_, first_end_ = 0;
@@ -274,7 +276,10 @@ void runin_body(const Entry& e, bool last, LetterGroups& letters, std::string& o
            " type=" + a.value(a.type) + " target=" + a.value(a.target) + ">\n";
   } else {
     if (level == Level::sub && num_levels == 3) out += "<p class=\"preview\">";
-    out += "<span id=" + a.value(a.id) + " find_text=" + a.value(a.find_text) + ">";
+    // The type and target go on every heading's span, as in the indented layout: the card dialog
+    // opened on a pick rewrites all cards of the heading with the type and locators it shows.
+    out += "<span id=" + a.value(a.id) + " find_text=" + a.value(a.find_text) +
+           " type=" + a.value(a.type) + " target=" + a.value(a.target) + ">";
   }
   out += do_heading_html(e, true);
   out += "</span>";

@@ -603,3 +603,89 @@ INSTANTIATE_TEST_SUITE_P(Lines, ReaderBelowACopyJourney, testing::ValuesIn(reade
                          [](const testing::TestParamInfo<ReaderBelowACopy>& i) {
                            return i.param.name;
                          });
+
+// A heading below the main level picked in the run-in preview opens the dialog with its own
+// locators, as in the indented layout: saving it rewrites every card of that heading with what
+// the locator field holds, so a field left empty there would take the pages of all those cards
+// away with the one page typed into it.
+struct RunInPick {
+  const char* name;
+  std::string cards;
+  std::string picked;    // the preview text pointed at
+  std::string type;      // the type chosen in the dialog
+  std::string locators;  // what the locator field shows
+  std::string retyped;   // what the user types over it
+  std::string saved;     // the edit pane after Save
+};
+
+void PrintTo(const RunInPick& c, std::ostream* os) { *os << c.name; }
+
+class RunInPickJourney : public CardDialogJourney,
+                         public testing::WithParamInterface<RunInPick> {};
+
+TEST_P(RunInPickJourney, APickedHeadingBelowTheMainLevelKeepsItsLocators) {
+  const RunInPick& c = GetParam();
+  default_cfg += "style = runin\n";
+  open_cards(c.cards);
+  pick(c.picked);
+  ASSERT_TRUE(corvane::edit_dlog_open());
+  EXPECT_EQ(tk::get_var(corvane::temp_locator_type).value_or(""), c.type);
+  EXPECT_EQ(field(corvane::locator_str), c.locators);
+  retype_locator(c.retyped);
+  press("Return");
+  settle(100);
+  EXPECT_EQ(edit_text(), c.saved);
+  EXPECT_TRUE(messages().empty());
+}
+
+const RunInPick runin_picks[] = {
+    {"SubHeading", "Apples#3\nApples>red#5\nApples>red#9\nBananas#2", "red", "pages", "5,9",
+     "5,9,12", "Apples#3\nApples>red#5,9,12\nBananas#2"},
+    {"SubSubHeading", "Apples>red>dark#4\nApples>red>dark#6\nApples>green#7", "dark", "pages",
+     "4,6", "4,6,8", "Apples>red>dark#4,6,8\nApples>green#7"},
+    {"SeeUnderReference", "Cherries>pie#40\nCherries>tart<Tarts", "tart", "under", "Tarts",
+     "Pastries", "Cherries>pie#40\nCherries>tart<Pastries"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Levels, RunInPickJourney, testing::ValuesIn(runin_picks),
+                         [](const testing::TestParamInfo<RunInPick>& i) { return i.param.name; });
+
+// The last card of the pane, picked in the preview and saved: its new line takes the place of
+// the old one, after the card above it and not run on to its end.
+struct LastCardPick {
+  const char* name;
+  std::string cards;
+  std::string picked;
+  std::string retyped;
+  std::string saved;
+};
+
+void PrintTo(const LastCardPick& c, std::ostream* os) { *os << c.name; }
+
+class LastCardPickJourney : public CardDialogJourney,
+                            public testing::WithParamInterface<LastCardPick> {};
+
+TEST_P(LastCardPickJourney, ThePickedLastCardStaysOnALineOfItsOwn) {
+  const LastCardPick& c = GetParam();
+  open_cards(c.cards);
+  pick(c.picked);
+  ASSERT_TRUE(corvane::edit_dlog_open());
+  retype_locator(c.retyped);
+  press("Return");
+  settle(100);
+  EXPECT_EQ(edit_text(), c.saved);
+  EXPECT_TRUE(messages().empty());
+}
+
+const LastCardPick last_card_picks[] = {
+    {"Pages", "Apples#3\nBananas#5", "Bananas", "6", "Apples#3\nBananas#6"},
+    {"TwoCopies", "Bananas#5\nApples#3\nBananas#9", "Bananas", "5,9,12",
+     "Bananas#5,9,12\nApples#3"},
+    {"SeeReference", "Apples#3\nBananas=Plantains", "Bananas", "Plantain",
+     "Apples#3\nBananas=Plantain"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Kinds, LastCardPickJourney, testing::ValuesIn(last_card_picks),
+                         [](const testing::TestParamInfo<LastCardPick>& i) {
+                           return i.param.name;
+                         });

@@ -20,8 +20,10 @@ std::string main_span(const std::string& id, const std::string& find, const std:
          "\" target=\"" + target + "\">\n";
 }
 
-std::string sub_span(const std::string& id, const std::string& find) {
-  return "<span id=\"" + id + "\" find_text=\"" + find + "\">";
+std::string sub_span(const std::string& id, const std::string& find, const std::string& target,
+                     const std::string& type = "pages") {
+  return "<span id=\"" + id + "\" find_text=\"" + find + "\" type=\"" + type + "\" target=\"" +
+         target + "\">";
 }
 
 std::string ind_span(const std::string& id, const std::string& find, const std::string& target,
@@ -51,8 +53,8 @@ TEST_F(Layouts, RunInTwoLevels) {
   style = "runin";
   const std::string expected =
       runin_open + main_span("apple", "apple", "3") + "apple</span>, 3; " +
-      sub_span("apple_red", "apple|red") + "red</span>, 5; " +
-      sub_span("apple_green", "apple|green") + "green</span>, 7</p>\n" +
+      sub_span("apple_red", "apple|red", "5") + "red</span>, 5; " +
+      sub_span("apple_green", "apple|green", "7") + "green</span>, 7</p>\n" +
       main_span("banana", "banana", "9") + "banana</span>, 9</p>\n" + runin_close;
   EXPECT_EQ(do_html_runin_preview(fruit()), expected);
   EXPECT_EQ(num_levels, 2);
@@ -62,10 +64,10 @@ TEST_F(Layouts, RunInThreeLevels) {
   style = "runin";
   const std::string expected =
       runin_open + main_span("apple", "apple", "3") + "apple</span>, 3" + "\n<div>\n" +
-      "<p class=\"preview\">" + sub_span("apple_red", "apple|red") + "red</span>: " +
-      sub_span("apple_red_dark", "apple|red|dark") + "dark</span>, 4; " +
-      sub_span("apple_red_light", "apple|red|light") + "light</span>, 6</p>\n" +
-      "<p class=\"preview\">" + sub_span("apple_green", "apple|green") + "green</span>, 7</p>\n" +
+      "<p class=\"preview\">" + sub_span("apple_red", "apple|red", "") + "red</span>: " +
+      sub_span("apple_red_dark", "apple|red|dark", "4") + "dark</span>, 4; " +
+      sub_span("apple_red_light", "apple|red|light", "6") + "light</span>, 6</p>\n" +
+      "<p class=\"preview\">" + sub_span("apple_green", "apple|green", "7") + "green</span>, 7</p>\n" +
       "</div>\n" + "</p>\n" + runin_close;
   EXPECT_EQ(do_html_runin_preview(fruit_three_levels()), expected);
   EXPECT_EQ(num_levels, 3);
@@ -76,8 +78,8 @@ TEST_F(Layouts, RunInToggles) {
   hide_subsubs = true;
   EXPECT_EQ(do_html_runin_preview(fruit_three_levels()),
             runin_open + main_span("apple", "apple", "3") + "apple</span>, 3; " +
-                sub_span("apple_red", "apple|red") + "red</span>; " +
-                sub_span("apple_green", "apple|green") + "green</span>, 7</p>\n" + runin_close);
+                sub_span("apple_red", "apple|red", "") + "red</span>; " +
+                sub_span("apple_green", "apple|green", "7") + "green</span>, 7</p>\n" + runin_close);
   EXPECT_EQ(num_levels, 2);
   hide_subsubs = false;
   hide_subs = true;
@@ -88,8 +90,8 @@ TEST_F(Layouts, RunInToggles) {
   hide_locs = true;
   EXPECT_EQ(do_html_runin_preview(fruit()),
             runin_open + main_span("apple", "apple", "3") + "apple</span>; " +
-                sub_span("apple_red", "apple|red") + "red</span>; " +
-                sub_span("apple_green", "apple|green") + "green</span></p>\n" +
+                sub_span("apple_red", "apple|red", "5") + "red</span>; " +
+                sub_span("apple_green", "apple|green", "7") + "green</span></p>\n" +
                 main_span("banana", "banana", "9") + "banana</span></p>\n" + runin_close);
 }
 
@@ -99,8 +101,8 @@ TEST_F(Layouts, RunInHeadingWithoutLocators) {
   t[0].pages.reset();
   EXPECT_EQ(do_html_runin_preview({t[0]}),
             runin_open + main_span("apple", "apple", "") + "apple</span>: " +
-                sub_span("apple_red", "apple|red") + "red</span>, 5; " +
-                sub_span("apple_green", "apple|green") + "green</span>, 7</p>\n" + runin_close);
+                sub_span("apple_red", "apple|red", "5") + "red</span>, 5; " +
+                sub_span("apple_green", "apple|green", "7") + "green</span>, 7</p>\n" + runin_close);
   // With a see-also reference: after the heading and "; " when placed after the pages, after
   // the last sub-entry and ": " at the end.
   t[0].also = "pears";
@@ -108,13 +110,13 @@ TEST_F(Layouts, RunInHeadingWithoutLocators) {
   EXPECT_EQ(do_html_runin_preview({t[0]}),
             runin_open + main_span("apple", "apple", "pears", "also") + "apple</span>" +
                 "&#160;(<i>see also</i> <a href=\"#pears\">pears</a>); " +
-                sub_span("apple_red", "apple|red") + "red</span>, 5; " +
-                sub_span("apple_green", "apple|green") + "green</span>, 7</p>\n" + runin_close);
+                sub_span("apple_red", "apple|red", "5") + "red</span>, 5; " +
+                sub_span("apple_green", "apple|green", "7") + "green</span>, 7</p>\n" + runin_close);
   also_pos = "end";
   EXPECT_EQ(do_html_runin_preview({t[0]}),
             runin_open + main_span("apple", "apple", "pears", "also") + "apple</span>: " +
-                sub_span("apple_red", "apple|red") + "red</span>, 5; " +
-                sub_span("apple_green", "apple|green") + "green</span>, 7" +
+                sub_span("apple_red", "apple|red", "5") + "red</span>, 5; " +
+                sub_span("apple_green", "apple|green", "7") + "green</span>, 7" +
                 "&#160;(<i>see also</i> <a href=\"#pears\">pears</a>)</p>\n" + runin_close);
 }
 
@@ -129,8 +131,8 @@ TEST_F(Layouts, RunInSubHeadingSeeAlsoStaysWithItsSubHeading) {
     also_pos = p;
     EXPECT_EQ(do_html_runin_preview({t[0]}),
               runin_open + main_span("apple", "apple", "3") + "apple</span>, 3; " +
-                  sub_span("apple_red", "apple|red") + "red</span>, 5" + phrase + "; " +
-                  sub_span("apple_green", "apple|green") + "green</span>, 7</p>\n" + runin_close)
+                  sub_span("apple_red", "apple|red", "5") + "red</span>, 5" + phrase + "; " +
+                  sub_span("apple_green", "apple|green", "7") + "green</span>, 7</p>\n" + runin_close)
         << p;
   }
   t = fruit();
@@ -138,8 +140,8 @@ TEST_F(Layouts, RunInSubHeadingSeeAlsoStaysWithItsSubHeading) {
   also_pos = "end";
   EXPECT_EQ(do_html_runin_preview({t[0]}),
             runin_open + main_span("apple", "apple", "3") + "apple</span>, 3; " +
-                sub_span("apple_red", "apple|red") + "red</span>, 5; " +
-                sub_span("apple_green", "apple|green") + "green</span>, 7" + phrase + " </p>\n" +
+                sub_span("apple_red", "apple|red", "5") + "red</span>, 5; " +
+                sub_span("apple_green", "apple|green", "7") + "green</span>, 7" + phrase + " </p>\n" +
                 runin_close);
 }
 
