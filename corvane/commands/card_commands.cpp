@@ -216,6 +216,8 @@ void toggle_comment(const opt_str&) {
     go_to_change(std::nullopt, "insert", true);
   } else {
     as_one_edit([&] { tk::call({input_text, "insert", at + ".0", "#"}); });
+    // The card ignored is still the card its groups and today's marks are on.
+    keep_line_marks_whole(n);
     do_preview(std::nullopt, true, suppress_preview);
   }
   tk::call({input_text, "mark", "set", "insert", at + ".end"});

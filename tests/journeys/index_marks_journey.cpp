@@ -3,6 +3,7 @@
 // marks in their own look, and nothing of the index left before.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -188,5 +189,61 @@ TEST_F(IndexMarksJourney, ANewPaneBackgroundKeepsHiddenMarksHidden) {
   settle(100);
   EXPECT_NE(shown_background("4.2"), "#ffffe0");
 }
+
+// Text typed or pasted at either end of a card in a group goes into the group with the card: the
+// current group's band covers the whole line, Remove Item from Group takes the card out, and the
+// save stores the card whole.
+TEST_F(IndexMarksJourney, TextAtEitherEndOfACardStaysInTheCardsGroup) {
+  struct Case {
+    std::string base;
+    std::function<void()> keys;
+    std::string line;      // what the card reads afterwards
+    std::string range;     // the card's group range in the file
+  };
+  const std::string& pane = corvane::input_text;
+  const std::vector<Case> cases = {
+      {"start", [&] { click_text(pane, "1.0"); type("Red "); }, "Red Apples#3", "1.0 1.12"},
+      {"end", [&] { click_text(pane, "1.8"); type(", 9"); }, "Apples#3, 9", "1.0 1.11"},
+      {"pasted",
+       [&] {
+         tk::call({"clipboard", "clear"});
+         tk::call({"clipboard", "append", "Red "});
+         click_text(pane, "1.0");
+         press("Control-v");
+       },
+       "Red Apples#3", "1.0 1.12"},
+      {"ignored", [&] { click_text(pane, "1.2"); press("Control-q"); }, "#Apples#3", "1.0 1.9"},
+  };
+  start();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.base);
+    const fs::path index = dir / (c.base + ".lmx");
+    write(index, "!lexmora\nApples#3\nBananas#5\nCherries#7\n");
+    write(dir / (c.base + "_configs") / (c.base + ".cfg"), grp_cfg);
+    open_index(index);
+    menu({"Groups", "Show/Hide Group", "My fruit"});
+    focus_on(pane);
+    c.keys();
+    settle(50);
+    ASSERT_EQ(tk::call({pane, "get", "1.0", "1.end"}), c.line);
+    click_text(pane, "2.2");  // the current card's band off the card
+    EXPECT_EQ(shown_background("1.0"), "#ffbbff");
+    EXPECT_EQ(shown_background("1.end -1c"), "#ffbbff");
+    press("Control-s");
+    settle(50);
+    const std::string cfg = read(dir / (c.base + "_configs") / (c.base + ".cfg"));
+    EXPECT_TRUE(journey::contains(cfg, "group_range = My_fruit " + c.range + "\n")) << cfg;
+
+    const std::size_t shown = messages().size();
+    click_text(pane, "1.2");
+    menu({"Groups", "Remove Item from Group"});
+    settle(50);
+    EXPECT_EQ(messages().size(), shown) << messages().back();
+    EXPECT_EQ(tk::call({pane, "tag", "ranges", "My_fruit"}), "3.0 3.10");
+    press("Control-s");
+    settle(50);
+  }
+}
+
 
 }  // namespace
