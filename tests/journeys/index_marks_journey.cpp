@@ -245,5 +245,29 @@ TEST_F(IndexMarksJourney, TextAtEitherEndOfACardStaysInTheCardsGroup) {
   }
 }
 
+// A card of a group cut in two with Return leaves two cards in the group, as the band shows: the
+// lower one is taken out by Remove Item from Group like any other, and each is saved.
+TEST_F(IndexMarksJourney, BothHalvesOfASplitCardAreCardsOfItsGroup) {
+  start();
+  open_index(grp_path);
+  menu({"Groups", "Show/Hide Group", "My fruit"});
+  const std::string& pane = corvane::input_text;
+  focus_on(pane);
+  click_text(pane, "3.8");
+  press("Return");
+  settle(50);
+  ASSERT_EQ(edit_text(), "Apples#3\nBananas#5\nCherries\n#7");
+  EXPECT_EQ(tk::call({pane, "tag", "ranges", "My_fruit"}), "1.0 1.8 3.0 3.8 4.0 4.2");
+  press("Control-s");
+  settle(50);
+  const std::string cfg = read(dir / "grp_configs" / "grp.cfg");
+  EXPECT_TRUE(journey::contains(cfg, "group_range = My_fruit 4.0 4.2\n")) << cfg;
+
+  click_text(pane, "4.1");
+  menu({"Groups", "Remove Item from Group"});
+  settle(50);
+  EXPECT_TRUE(messages().empty()) << messages().front();
+  EXPECT_EQ(tk::call({pane, "tag", "ranges", "My_fruit"}), "1.0 1.8 3.0 3.8");
+}
 
 }  // namespace
