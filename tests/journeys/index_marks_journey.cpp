@@ -213,6 +213,13 @@ TEST_F(IndexMarksJourney, TextAtEitherEndOfACardStaysInTheCardsGroup) {
        },
        "Red Apples#3", "1.0 1.12"},
       {"ignored", [&] { click_text(pane, "1.2"); press("Control-q"); }, "#Apples#3", "1.0 1.9"},
+      {"bold",
+       [&] {
+         click_text(pane, "1.0");
+         for (int i = 0; i < 6; ++i) press("Shift-Right");
+         press("Control-b");
+       },
+       "*Apples*#3", "1.0 1.10"},
   };
   start();
   for (const Case& c : cases) {
