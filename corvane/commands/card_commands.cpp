@@ -236,6 +236,8 @@ void enter_unicode(const opt_str&) {
     tk::call({input_text, "delete", "insert -4c", "insert"});
     tk::call({input_text, "insert", "insert", *ch});
   });
+  // The code typed at the card's end was part of it; the character it stands for is too.
+  keep_line_marks_whole(index2line("insert"));
 }
 
 void enter_unicode_entry(const std::string& e) {

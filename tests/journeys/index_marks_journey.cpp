@@ -220,6 +220,13 @@ TEST_F(IndexMarksJourney, TextAtEitherEndOfACardStaysInTheCardsGroup) {
          press("Control-b");
        },
        "*Apples*#3", "1.0 1.10"},
+      {"unicode",
+       [&] {
+         click_text(pane, "1.8");
+         type("00e9");
+         press("Alt-x");
+       },
+       "Apples#3\u00e9", "1.0 1.9"},
   };
   start();
   for (const Case& c : cases) {
