@@ -212,6 +212,14 @@ TEST_F(IndexMarksJourney, TextAtEitherEndOfACardStaysInTheCardsGroup) {
          press("Control-v");
        },
        "Red Apples#3", "1.0 1.12"},
+      {"smart pasted",
+       [&] {
+         tk::call({"clipboard", "clear"});
+         tk::call({"clipboard", "append", ", 9"});
+         click_text(pane, "1.8");
+         press("Control-Shift-V");
+       },
+       "Apples#3, 9", "1.0 1.11"},
       {"ignored", [&] { click_text(pane, "1.2"); press("Control-q"); }, "#Apples#3", "1.0 1.9"},
       {"bold",
        [&] {
