@@ -201,25 +201,20 @@ TEST_F(IndexMarksJourney, TextAtEitherEndOfACardStaysInTheCardsGroup) {
     std::string range;     // the card's group range in the file
   };
   const std::string& pane = corvane::input_text;
+  // Text copied elsewhere, pasted at a place of the card with a paste key.
+  const auto paste = [&](const std::string& copied, const std::string& at, const char* key) {
+    return [this, &pane, copied, at, key] {
+      tk::call({"clipboard", "clear"});
+      tk::call({"clipboard", "append", copied});
+      click_text(pane, at);
+      press(key);
+    };
+  };
   const std::vector<Case> cases = {
       {"start", [&] { click_text(pane, "1.0"); type("Red "); }, "Red Apples#3", "1.0 1.12"},
       {"end", [&] { click_text(pane, "1.8"); type(", 9"); }, "Apples#3, 9", "1.0 1.11"},
-      {"pasted",
-       [&] {
-         tk::call({"clipboard", "clear"});
-         tk::call({"clipboard", "append", "Red "});
-         click_text(pane, "1.0");
-         press("Control-v");
-       },
-       "Red Apples#3", "1.0 1.12"},
-      {"smart pasted",
-       [&] {
-         tk::call({"clipboard", "clear"});
-         tk::call({"clipboard", "append", ", 9"});
-         click_text(pane, "1.8");
-         press("Control-Shift-V");
-       },
-       "Apples#3, 9", "1.0 1.11"},
+      {"pasted", paste("Red ", "1.0", "Control-v"), "Red Apples#3", "1.0 1.12"},
+      {"smart pasted", paste(", 9", "1.8", "Control-Shift-V"), "Apples#3, 9", "1.0 1.11"},
       {"ignored", [&] { click_text(pane, "1.2"); press("Control-q"); }, "#Apples#3", "1.0 1.9"},
       {"bold",
        [&] {
