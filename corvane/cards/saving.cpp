@@ -147,10 +147,11 @@ void goto_newline() {
 void join(const opt_str&) {
   const std::string line = tk::call({input_text, "get", "insert linestart", "insert lineend"});
   const std::string joined = re::sub("\\s*>\\s*", " ", line);
-  as_one_edit([&] {
-    tk::call({input_text, "delete", "insert linestart", "insert lineend"});
-    tk::call({input_text, "insert", "insert", joined});
-  });
+  // The joined card is the same card: rewritten in place, it stays in its groups and keeps its
+  // highlights, which a line deleted and typed anew lost.
+  const int n = corvane::index2line("insert linestart");
+  as_one_edit([&] { rewrite_line(n, joined); });
+  tk::call({input_text, "mark", "set", "insert", std::to_string(n) + ".end"});
   tag_created_modified(corvane::index2line("insert linestart"), corvane::index2line("insert lineend"), false);
   make_dirty(std::nullopt, false);
   go_to_change(std::nullopt, "insert", true);

@@ -216,6 +216,8 @@ void toggle_comment(const opt_str&) {
     go_to_change(std::nullopt, "insert", true);
   } else {
     as_one_edit([&] { tk::call({input_text, "insert", at + ".0", "#"}); });
+    // The card ignored is still the card its groups and today's marks are on.
+    keep_line_marks_whole(n);
     do_preview(std::nullopt, true, suppress_preview);
   }
   tk::call({input_text, "mark", "set", "insert", at + ".end"});
@@ -234,6 +236,8 @@ void enter_unicode(const opt_str&) {
     tk::call({input_text, "delete", "insert -4c", "insert"});
     tk::call({input_text, "insert", "insert", *ch});
   });
+  // The code typed at the card's end was part of it; the character it stands for is too.
+  keep_line_marks_whole(index2line("insert"));
 }
 
 void enter_unicode_entry(const std::string& e) {

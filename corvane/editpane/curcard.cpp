@@ -35,11 +35,13 @@ bool selection_meets_cursor_line() {
          resolved("sel.last lineend") == resolved("insert lineend");
 }
 
-// The new text does not keep the old text's tags; the line break stays.
+// Only the characters that change are replaced, so the card stays in its groups and keeps its
+// highlights and today's marks: deleted and typed anew, it left every group it was in. The line
+// break stays, and a cursor on the line ends at its end, behind the new text.
 void replace_line(int line, const std::string& text) {
-  const std::string start = std::to_string(line) + ".0";
-  tk::call({input_text, "delete", start, start + " lineend"});
-  tk::call({input_text, "insert", start, text});
+  const bool cursor_here = index2line("insert") == line;
+  rewrite_line(line, text);
+  if (cursor_here) tk::call({input_text, "mark", "set", "insert", std::to_string(line) + ".end"});
 }
 
 // Where the card's own separator begins: the first "#", "+", "=" or "<" after `from`, as the

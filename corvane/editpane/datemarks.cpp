@@ -126,6 +126,10 @@ void unmark_line_break(const std::string& index) {
   const std::string day = today_stamp();
   for (const std::string& tag : {"created" + day, "modified" + day})
     tk::call({input_text, "tag", "remove", tag, index});
+  // A group holds whole lines: over the line break, the card below would show the group's band
+  // and yet not count as one of its cards.
+  for (const std::string& tag : tk::split_list(tk::call({input_text, "tag", "names", index})))
+    if (groups.find(tag)) tk::call({input_text, "tag", "remove", tag, index});
 }
 
 }  // namespace editpane_detail

@@ -402,6 +402,9 @@ bool is_numbered_name(std::string_view id, std::string_view prefix);
 // The pane's tags an undo must give back with the text it puts back: what a card belongs to and
 // is stored with (its groups, highlights and date marks), not the marks laid again from the text.
 bool kept_by_undo(std::string_view tag);
+// toolkit: a line that holds a card's groups or today's date marks on part of its text (text was
+// put in at one of its ends) gets them over the whole line.
+void keep_line_marks_whole(int line);
 // rewrite_line for many lines at once (line, text; distinct lines, in any order), the block they
 // span read once: a whole-index renumbering asks the toolkit a few questions, not a few per line.
 void rewrite_lines(std::vector<std::pair<int, std::string>> changes);

@@ -76,6 +76,8 @@ std::string do_emph(const std::optional<KeyEvent>& e, const opt_str& type) {
   if (emph_refused(line, selected, ref_col, *kind)) {
     my_beep();
   } else {
+    const int first = index2line(has_sel ? "sel.first" : "insert");
+    const int last = index2line(has_sel ? "sel.last" : "insert");
     // The marks are an undo step of their own, apart from the typing around them.
     as_one_edit([&] {
       if (has_sel) {
@@ -85,6 +87,9 @@ std::string do_emph(const std::optional<KeyEvent>& e, const opt_str& type) {
         tk::call({input_text, "insert", "insert", std::string(kind->opening) + kind->closing});
       }
     });
+    // A mark put at either end of the card is part of the card.
+    keep_line_marks_whole(first);
+    if (last != first) keep_line_marks_whole(last);
   }
   make_dirty();
   return "break";

@@ -26,8 +26,9 @@ void record_todays_marks();
 // Whether the character at an edit-pane index carries tag, and a tag's ranges (start, end, ...).
 bool has_tag(const std::string& index, const std::string& tag);
 std::vector<std::string> tag_ranges(const std::string& tag);
-// Today's date marks taken off the character at index when it is a line break: a line break
-// typed between two marked characters takes their marks, and a mark covers one line's text.
+// Today's date marks and the groups taken off the character at index when it is a line break: a
+// line break typed between two marked characters takes their marks, and a mark covers one line's
+// text, a group whole lines.
 void unmark_line_break(const std::string& index);
 // Today's date-mark tag lowered below every other tag while it is hidden.
 void lower_if_hidden(const std::string& tag);

@@ -149,6 +149,15 @@ void stamp_line_left_behind(const KeyEvent& e, const PressPlace& press, const st
   join_automatic_group(modified, at);
 }
 
+// The cards a key typed into keep their groups and today's marks whole. The line-by-line views
+// hold copies of the cards, which those marks are laid on again when the view ends.
+void keep_typed_lines_whole(const KeyEvent& e, const PressPlace& press) {
+  if (!char_typed(e) || editing_group || editing_sorted) return;
+  const int line = index2line("insert");
+  keep_line_marks_whole(line);
+  if (press.at && index2line(*press.at) != line) keep_line_marks_whole(index2line(*press.at));
+}
+
 // Key presses are told apart by their number: the commands that one press runs, one after another
 // along the widget's binding tags, share it.
 unsigned long presses = 0;
@@ -218,6 +227,7 @@ void handle_keyrelease(const KeyEvent& release) {
   stamp_modified(e, "modified" + day);
   stamp_line_left_behind(e, press, day);
   if (e.keysym == "Return") unmark_line_break("insert -1c");
+  keep_typed_lines_whole(e, press);
 
   if (is_separator_key(e)) {
     // Fast typing puts the next character in before this key comes up: the separator this key

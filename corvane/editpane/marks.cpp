@@ -79,6 +79,26 @@ bool kept_by_undo(std::string_view tag) {
   return groups.find(std::string(tag)) != nullptr;
 }
 
+void keep_line_marks_whole(int line) {
+  const std::string start = std::to_string(line) + ".0";
+  const std::string end = tk::call({input_text, "index", start + " lineend"});
+  if (end == start) return;
+  // Text put in at either end of a card has a tagged neighbour on one side only, and the
+  // toolkit gives it the tags of neither: the marks that stand for the whole card (its groups,
+  // today's created and modified marks) are laid over the line again, so the new text is part
+  // of the card they mark. Typed at one end, the other end still carries them.
+  const std::string day = today_stamp();
+  std::vector<std::string> whole;
+  for (const std::string& at : {start, end + " -1c"})
+    for (const std::string& tag : tk::split_list(tk::call({input_text, "tag", "names", at}))) {
+      const bool card_mark =
+          tag == "created" + day || tag == "modified" + day || groups.find(tag) != nullptr;
+      if (card_mark && std::find(whole.begin(), whole.end(), tag) == whole.end())
+        whole.push_back(tag);
+    }
+  for (const std::string& tag : whole) tk::call({input_text, "tag", "add", tag, start, end});
+}
+
 namespace editpane_detail {
 
 void apply_highlights() {

@@ -212,6 +212,9 @@ void revert(const opt_str&) {
   reapply_highlights();
   apply_groups(false);
   apply_date_tags();
+  // The groups went back on at the places recorded when the edit began: a card made longer
+  // there is in its groups up to its old length only.
+  for (int line : merged.modified) keep_line_marks_whole(line);
   do_color_syntax();
   editing_group = false;
   unlock_commands();

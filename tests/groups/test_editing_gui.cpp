@@ -130,8 +130,9 @@ TEST_F(GroupEditing, EditsAddsAndDeletionsMergeBackWithoutLosingACard) {
   // line 9.
   EXPECT_EQ(ranges(modified), (Strings{"3.0", "3.13", "7.0", "7.9", "9.0", "9.8"}));
   EXPECT_EQ(ranges("created" + today_stamp()), (Strings{"14.0", "14.11", "15.0", "15.11"}));
-  // The group tag: its old lines and the added lines; the other group where it was.
-  EXPECT_EQ(ranges("G"), (Strings{"3.0", "3.8", "7.0", "7.8", "12.0", "12.10", "14.0", "14.11",
+  // The group tag: its old lines, each whole as it now reads, and the added lines; the other
+  // group where it was.
+  EXPECT_EQ(ranges("G"), (Strings{"3.0", "3.13", "7.0", "7.9", "12.0", "12.10", "14.0", "14.11",
                                   "15.0", "15.11"}));
   EXPECT_EQ(ranges("Other"), (Strings{"5.0", "5.8"}));
   EXPECT_EQ(ranges("highlight1"), (Strings{"2.0", "2.4"}));

@@ -107,6 +107,24 @@ TEST_F(DateMarksJourney, EachMarkedLineIsSavedAsALineOfItsOwn) {
          type("#44");
        },
        {created + "2.0 2.10", modified + "2.0 2.10"}},
+      // A card created today and then typed into at its start stays created whole.
+      {"retyped", "Abbeys#12\n", "",
+       [&] {
+         click_edit_pane();
+         press("Control-End");
+         press("Return");
+         type("Dates#9");
+         click_text(corvane::input_text, "2.0");
+         type("Old ");
+       },
+       {created + "2.0 2.11", modified + "2.0 2.11"}},
+      // A card changed today, typed into at its start: the whole card is the one changed.
+      {"changed", "Abbeys#12\nBananas#5\n", modified + "1.0 1.9\n",
+       [&] {
+         click_text(corvane::input_text, "1.0");
+         type("Old ");
+       },
+       {modified + "1.0 1.13"}},
       // One range over two lines, as older versions wrote it, marks both lines when read, and
       // the next save gives each of them its own line.
       {"older", "Abbeys#12\nBananas#5\nCherries#7\n", modified + "1.0 2.9\n",

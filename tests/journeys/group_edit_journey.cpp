@@ -309,6 +309,26 @@ TEST_F(GroupEditJourney, ACardTypedInTheGroupIsSavedAsCreatedOnly) {
                                              "modified" + today + " = 1.0 1.8"}));
 }
 
+// Cards made longer in the group, at their start or their end, are back in it whole: the band of
+// the current group covers them, and the save stores them whole.
+TEST_F(GroupEditJourney, CardsLengthenedInTheGroupStayInItWhole) {
+  edit_fruit_group();
+  ASSERT_EQ(edit_text(), "Apples#3\nCherries#7");
+  const std::string& pane = corvane::input_text;
+  click_text(pane, "1.0");
+  type("Red ");
+  click_text(pane, "2.10");
+  type(", 9");
+  press("F12");
+  ASSERT_EQ(edit_text(), "Red Apples#3\nBananas#5\nCherries#7, 9");
+  EXPECT_EQ(tk::call({pane, "tag", "ranges", "g1"}), "1.0 1.12 3.0 3.13");
+  press("Control-s");
+  settle(50);
+  const std::string cfg = read(dir / "fruit_configs" / "fruit.cfg");
+  EXPECT_TRUE(journey::contains(cfg, "group_range = g1 1.0 1.12\ngroup_range = g1 3.0 3.13\n"))
+      << cfg;
+}
+
 // A character typed over a selection replaces it, except where the selection holds a line break:
 // that would join two of the group's cards. The ";" key, which types "#", is no exception.
 TEST_F(GroupEditJourney, TypingOverASelectionJoinsNoCards) {

@@ -3,6 +3,7 @@
 // marks in their own look, and nothing of the index left before.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -187,6 +188,103 @@ TEST_F(IndexMarksJourney, ANewPaneBackgroundKeepsHiddenMarksHidden) {
   press("Control-Shift-R");
   settle(100);
   EXPECT_NE(shown_background("4.2"), "#ffffe0");
+}
+
+// Text typed or pasted at either end of a card in a group goes into the group with the card: the
+// current group's band covers the whole line, Remove Item from Group takes the card out, and the
+// save stores the card whole.
+TEST_F(IndexMarksJourney, TextAtEitherEndOfACardStaysInTheCardsGroup) {
+  struct Case {
+    std::string base;
+    std::function<void()> keys;
+    std::string line;      // what the card reads afterwards
+    std::string range;     // the card's group range in the file
+  };
+  const std::string& pane = corvane::input_text;
+  // Text copied elsewhere, pasted at a place of the card with a paste key.
+  const auto paste = [&](const std::string& copied, const std::string& at, const char* key) {
+    return [this, &pane, copied, at, key] {
+      tk::call({"clipboard", "clear"});
+      tk::call({"clipboard", "append", copied});
+      click_text(pane, at);
+      press(key);
+    };
+  };
+  const std::vector<Case> cases = {
+      {"start", [&] { click_text(pane, "1.0"); type("Red "); }, "Red Apples#3", "1.0 1.12"},
+      {"end", [&] { click_text(pane, "1.8"); type(", 9"); }, "Apples#3, 9", "1.0 1.11"},
+      {"pasted", paste("Red ", "1.0", "Control-v"), "Red Apples#3", "1.0 1.12"},
+      {"smart pasted", paste(", 9", "1.8", "Control-Shift-V"), "Apples#3, 9", "1.0 1.11"},
+      {"ignored", [&] { click_text(pane, "1.2"); press("Control-q"); }, "#Apples#3", "1.0 1.9"},
+      {"bold",
+       [&] {
+         click_text(pane, "1.0");
+         for (int i = 0; i < 6; ++i) press("Shift-Right");
+         press("Control-b");
+       },
+       "*Apples*#3", "1.0 1.10"},
+      {"unicode",
+       [&] {
+         click_text(pane, "1.8");
+         type("00e9");
+         press("Alt-x");
+       },
+       "Apples#3\u00e9", "1.0 1.9"},
+  };
+  start();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.base);
+    const fs::path index = dir / (c.base + ".lmx");
+    write(index, "!lexmora\nApples#3\nBananas#5\nCherries#7\n");
+    write(dir / (c.base + "_configs") / (c.base + ".cfg"), grp_cfg);
+    open_index(index);
+    menu({"Groups", "Show/Hide Group", "My fruit"});
+    focus_on(pane);
+    c.keys();
+    settle(50);
+    ASSERT_EQ(tk::call({pane, "get", "1.0", "1.end"}), c.line);
+    click_text(pane, "2.2");  // the current card's band off the card
+    EXPECT_EQ(shown_background("1.0"), "#ffbbff");
+    EXPECT_EQ(shown_background("1.end -1c"), "#ffbbff");
+    press("Control-s");
+    settle(50);
+    const std::string cfg = read(dir / (c.base + "_configs") / (c.base + ".cfg"));
+    EXPECT_TRUE(journey::contains(cfg, "group_range = My_fruit " + c.range + "\n")) << cfg;
+
+    const std::size_t shown = messages().size();
+    click_text(pane, "1.2");
+    menu({"Groups", "Remove Item from Group"});
+    settle(50);
+    EXPECT_EQ(messages().size(), shown) << messages().back();
+    EXPECT_EQ(tk::call({pane, "tag", "ranges", "My_fruit"}), "3.0 3.10");
+    press("Control-s");
+    settle(50);
+  }
+}
+
+// A card of a group cut in two with Return leaves two cards in the group, as the band shows: the
+// lower one is taken out by Remove Item from Group like any other, and each is saved.
+TEST_F(IndexMarksJourney, BothHalvesOfASplitCardAreCardsOfItsGroup) {
+  start();
+  open_index(grp_path);
+  menu({"Groups", "Show/Hide Group", "My fruit"});
+  const std::string& pane = corvane::input_text;
+  focus_on(pane);
+  click_text(pane, "3.8");
+  press("Return");
+  settle(50);
+  ASSERT_EQ(edit_text(), "Apples#3\nBananas#5\nCherries\n#7");
+  EXPECT_EQ(tk::call({pane, "tag", "ranges", "My_fruit"}), "1.0 1.8 3.0 3.8 4.0 4.2");
+  press("Control-s");
+  settle(50);
+  const std::string cfg = read(dir / "grp_configs" / "grp.cfg");
+  EXPECT_TRUE(journey::contains(cfg, "group_range = My_fruit 4.0 4.2\n")) << cfg;
+
+  click_text(pane, "4.1");
+  menu({"Groups", "Remove Item from Group"});
+  settle(50);
+  EXPECT_TRUE(messages().empty()) << messages().front();
+  EXPECT_EQ(tk::call({pane, "tag", "ranges", "My_fruit"}), "1.0 1.8 3.0 3.8");
 }
 
 }  // namespace
