@@ -603,3 +603,73 @@ INSTANTIATE_TEST_SUITE_P(Lines, ReaderBelowACopyJourney, testing::ValuesIn(reade
                          [](const testing::TestParamInfo<ReaderBelowACopy>& i) {
                            return i.param.name;
                          });
+
+// The locator field selects all it holds when it gets the focus, wherever its cursor stands:
+// the emphasis keys then enclose the whole text, as they do any selection, instead of opening
+// at the cursor and taking in the blank after the text.
+struct MarksOverAFocusSelection {
+  const char* name;
+  // Brings the focus into the locator field holding "123", its cursor between 1 and 2.
+  void (*focus_locator)(CardDialogJourney&);
+  const char* key;
+  const char* marked;
+};
+
+void PrintTo(const MarksOverAFocusSelection& c, std::ostream* os) { *os << c.name; }
+
+class MarksOverAFocusSelectionJourney
+    : public CardDialogJourney,
+      public testing::WithParamInterface<MarksOverAFocusSelection> {
+ public:
+  // A click on the character at index of an entry field, the cursor landing before it.
+  void click_char(const std::string& entry, int index) {
+    tk::update_idletasks();
+    const auto box = tk::split_list(tk::call({entry, "bbox", std::to_string(index)}));
+    ASSERT_EQ(box.size(), 4u);
+    gui::click(entry, std::stoi(box[0]) + 1, std::stoi(box[1]) + std::stoi(box[3]) / 2);
+    gui::pump();
+    settle(50);
+  }
+  using CardDialogJourney::click;
+  using CardDialogJourney::press;
+};
+
+TEST_P(MarksOverAFocusSelectionJourney, TheMarksEncloseTheWholeLocator) {
+  const MarksOverAFocusSelection& c = GetParam();
+  open_cards("Apples#3\nPears#123");
+  press("Control-e");
+  settle(100);
+  ASSERT_TRUE(corvane::edit_dlog_open());
+  ASSERT_EQ(field(corvane::locator_str), "123");
+  c.focus_locator(*this);
+  ASSERT_EQ(focus(), corvane::locator_entry);
+  ASSERT_EQ(tk::call({corvane::locator_entry, "index", "insert"}), "1");
+  ASSERT_EQ(tk::call({corvane::locator_entry, "selection", "present"}), "1");
+  press(c.key);
+  EXPECT_EQ(field(corvane::locator_str), c.marked);
+  press("Return");
+  settle(100);
+  EXPECT_EQ(edit_text(), std::string("Apples#3\nPears#") + c.marked);
+}
+
+const MarksOverAFocusSelection marks_over_a_focus_selection[] = {
+    {"ClickedBetweenTwoDigits",
+     [](CardDialogJourney& j) {
+       static_cast<MarksOverAFocusSelectionJourney&>(j).click_char(corvane::locator_entry, 1);
+     },
+     "Control-i", "_123_"},
+    {"ReachedWithEndFromAHeading",
+     [](CardDialogJourney& j) {
+       auto& m = static_cast<MarksOverAFocusSelectionJourney&>(j);
+       m.click_char(corvane::locator_entry, 1);
+       m.click(corvane::main_entry);
+       m.press("End");
+     },
+     "Control-b", "*123*"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Focus, MarksOverAFocusSelectionJourney,
+                         testing::ValuesIn(marks_over_a_focus_selection),
+                         [](const testing::TestParamInfo<MarksOverAFocusSelection>& i) {
+                           return i.param.name;
+                         });
