@@ -673,3 +673,53 @@ INSTANTIATE_TEST_SUITE_P(Focus, MarksOverAFocusSelectionJourney,
                          [](const testing::TestParamInfo<MarksOverAFocusSelection>& i) {
                            return i.param.name;
                          });
+
+// With Caps Lock on, a letter key gives the symbol of its other case: the fields' chords still
+// do what they do without it, and the field's own class does nothing of its own with them (Ctrl+B
+// moved the cursor back, Ctrl+Shift+V pasted plainly).
+struct UnderCapsLock {
+  const char* name;
+  const char* clipboard;
+  const char* typed;  // into the empty Sub field first
+  bool select_all;
+  const char* modifiers;
+  const char* letter;
+  const char* sub;  // what the Sub field then holds
+};
+
+void PrintTo(const UnderCapsLock& c, std::ostream* os) { *os << c.name; }
+
+class UnderCapsLockJourney : public CardDialogJourney,
+                             public testing::WithParamInterface<UnderCapsLock> {};
+
+TEST_P(UnderCapsLockJourney, AFieldsChordDoesItsCommandAlone) {
+  const UnderCapsLock& c = GetParam();
+  open_cards("Pears#12");
+  tk::call({"clipboard", "clear"});
+  tk::call({"clipboard", "append", c.clipboard});
+  press("Control-e");
+  settle(100);
+  ASSERT_TRUE(corvane::edit_dlog_open());
+  click(corvane::sub_entry);
+  type(c.typed);
+  if (c.select_all) press("Control-slash");
+  gui::key_under_caps_lock(focus(), c.letter, c.modifiers);
+  settle(50);
+  EXPECT_EQ(field(corvane::sub_str), c.sub);
+  EXPECT_EQ(field(corvane::main_str), "Pears");
+  EXPECT_EQ(edit_text(), "Pears#12");
+}
+
+const UnderCapsLock under_caps_lock[] = {
+    {"BoldOverTheSelection", "x", "ripe", true, "Control", "b", "*ripe*"},
+    {"BoldAtTheCursor", "x", "ripe", false, "Control", "b", "ripe**"},
+    {"ItalicAtTheCursor", "x", "ripe", false, "Control", "i", "ripe__"},
+    {"ClipboardInBold", "soft", "", false, "Control-Shift", "b", "*soft*"},
+    {"SmartPaste", "Ripe  pears.", "", false, "Control-Shift", "v", "ripe pears"},
+    {"UnicodeEntry", "x", "00e9", false, "Alt", "x", "\u00e9"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Keys, UnderCapsLockJourney, testing::ValuesIn(under_caps_lock),
+                         [](const testing::TestParamInfo<UnderCapsLock>& i) {
+                           return i.param.name;
+                         });
