@@ -175,6 +175,43 @@ TEST_F(CompletionJourney, ALetterTypedInsideAWordOfTheCardDialogStaysAlone) {
   EXPECT_EQ(edit_text(), "Smart cards#5\nSmart#9\n");
 }
 
+// A character above U+FFFF takes two of a field's positions: a completion in the card dialog still
+// goes in right after the letters typed and is offered whole, however many such characters the
+// field or the completion holds.
+TEST_F(CompletionJourney, AFieldWithAWideCharacterIsCompletedAfterTheCursor) {
+  const struct {
+    const char* name;
+    const char* typed;
+    const char* shown;
+    const char* offered;
+  } cases[] = {
+      {"after a wide character", "\U0001D538 Ba", "\U0001D538 Bananas", "nanas"},
+      {"a wide character in the completion", "Mat", "Mat\U0001D538hs", "\U0001D538hs"},
+      {"a letter typed over that completion", "Mate", "Mate", ""},
+  };
+  start();
+  click_edit_pane();
+  type("Bananas#4\nMat\U0001D538hs#3");
+  menu({"Item", "New Item..."});
+  settle(100);
+  ASSERT_TRUE(corvane::edit_dlog_open());
+  const std::string& main = corvane::main_entry;
+  for (const auto& c : cases) {
+    tk::call({main, "delete", "0", "end"});
+    focus_on(main);
+    type(c.typed);
+    EXPECT_EQ(tk::call({main, "get"}), c.shown) << c.name;
+    const bool offer = tk::call({main, "selection", "present"}) == "1";
+    EXPECT_EQ(offer ? tk::call({"selection", "get"}) : "", c.offered) << c.name;
+  }
+  press("Tab");
+  click(corvane::locator_entry);
+  type("9");
+  press("Return");
+  settle(100);
+  EXPECT_EQ(edit_text(), "Bananas#4\nMat\U0001D538hs#3\nMate#9\n");
+}
+
 // An offer that the cursor has left with End or an arrow key shows as the card's own text, and
 // the keys treat it so: BackSpace takes the character before the cursor, Tab types ">" where
 // the cursor stands, Escape offers nothing in its place; none of them reaches back to the offer.
