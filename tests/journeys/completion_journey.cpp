@@ -212,6 +212,48 @@ TEST_F(CompletionJourney, AFieldWithAWideCharacterIsCompletedAfterTheCursor) {
   EXPECT_EQ(edit_text(), "Bananas#4\nMat\U0001D538hs#3\nMate#9\n");
 }
 
+// Tab and BackSpace take an offered completion only: a field that Tab reached has all its text
+// selected by the toolkit, and the next Tab moves on from it; a selection of the user's own goes
+// with BackSpace whole.
+TEST_F(CompletionJourney, TabAndBackSpaceTreatASelectionThatIsNoOfferAsInAnyField) {
+  const struct {
+    const char* name;
+    const char* key;
+    const char* main;   // what the Main field then holds
+    bool focus_in_sub;  // where the focus then is
+  } cases[] = {
+      {"Tab moves on", "Tab", "Zebra", true},
+      {"BackSpace takes the selection", "BackSpace", "", false},
+  };
+  start();
+  click_edit_pane();
+  type("Apples#3");
+  menu({"Item", "New Item..."});
+  settle(100);
+  ASSERT_TRUE(corvane::edit_dlog_open());
+  for (const auto& c : cases) {
+    tk::call({corvane::main_entry, "delete", "0", "end"});
+    focus_on(corvane::main_entry);
+    type("Zebra");
+    press("Tab");
+    ASSERT_EQ(focus(), corvane::sub_entry) << c.name;
+    press("Shift-ISO_Left_Tab");
+    ASSERT_EQ(focus(), corvane::main_entry) << c.name;
+    ASSERT_EQ(tk::call({"selection", "get"}), "Zebra") << c.name;
+    press(c.key);
+    EXPECT_EQ(tk::call({corvane::main_entry, "get"}), c.main) << c.name;
+    EXPECT_EQ(focus(), c.focus_in_sub ? corvane::sub_entry : corvane::main_entry) << c.name;
+  }
+  // An offer still takes both keys.
+  tk::call({corvane::main_entry, "delete", "0", "end"});
+  focus_on(corvane::main_entry);
+  type("App");
+  ASSERT_EQ(tk::call({corvane::main_entry, "get"}), "Apples");
+  press("Tab");
+  EXPECT_EQ(focus(), corvane::main_entry);
+  EXPECT_EQ(tk::call({corvane::main_entry, "selection", "present"}), "0");
+}
+
 // An offer that the cursor has left with End or an arrow key shows as the card's own text, and
 // the keys treat it so: BackSpace takes the character before the cursor, Tab types ">" where
 // the cursor stands, Escape offers nothing in its place; none of them reaches back to the offer.
