@@ -57,6 +57,14 @@ class CardDialogJourney : public Journey {
     click_text(corvane::input_text, "end - 1 lines linestart");
   }
 
+  // Opens an index of these cards and Edit Item on the last of them with Ctrl+E.
+  void edit_last_card(const std::string& cards) {
+    open_cards(cards);
+    press("Control-e");
+    settle(100);
+    ASSERT_TRUE(corvane::edit_dlog_open());
+  }
+
   // Picks the preview's entry showing `text` with Ctrl+Shift+E, the pointer over it.
   void pick(const std::string& text) {
     point_at(in_preview(text));
@@ -636,10 +644,7 @@ class MarksOverAFocusSelectionJourney
 
 TEST_P(MarksOverAFocusSelectionJourney, TheMarksEncloseTheWholeLocator) {
   const MarksOverAFocusSelection& c = GetParam();
-  open_cards("Apples#3\nPears#123");
-  press("Control-e");
-  settle(100);
-  ASSERT_TRUE(corvane::edit_dlog_open());
+  edit_last_card("Apples#3\nPears#123");
   ASSERT_EQ(field(corvane::locator_str), "123");
   c.focus_locator(*this);
   ASSERT_EQ(focus(), corvane::locator_entry);
@@ -694,12 +699,9 @@ class UnderCapsLockJourney : public CardDialogJourney,
 
 TEST_P(UnderCapsLockJourney, AFieldsChordDoesItsCommandAlone) {
   const UnderCapsLock& c = GetParam();
-  open_cards("Pears#12");
   tk::call({"clipboard", "clear"});
   tk::call({"clipboard", "append", c.clipboard});
-  press("Control-e");
-  settle(100);
-  ASSERT_TRUE(corvane::edit_dlog_open());
+  edit_last_card("Pears#12");
   click(corvane::sub_entry);
   type(c.typed);
   if (c.select_all) press("Control-slash");

@@ -31,6 +31,20 @@ class CompletionJourney : public Journey {
     return gui::tag_ranges(corvane::input_text, "sel").empty() ? "" : "a selection";
   }
   std::string insert() const { return tk::call({corvane::input_text, "index", "insert"}); }
+  // Starts the program, types these cards and opens New Item from the menu.
+  void new_item_after(const std::string& cards) {
+    start();
+    click_edit_pane();
+    type(cards);
+    menu({"Item", "New Item..."});
+    settle(100);
+    ASSERT_TRUE(corvane::edit_dlog_open());
+  }
+  // Empties the New Item dialog's Main field and gives it the focus, as for a card begun anew.
+  void restart_main() {
+    tk::call({corvane::main_entry, "delete", "0", "end"});
+    focus_on(corvane::main_entry);
+  }
   // Opens an index of these cards from File > Open's key, with a history of its own, and gives
   // its path.
   fs::path open_index(const std::string& name, const std::string& cards) {
@@ -154,12 +168,7 @@ TEST_F(CompletionJourney, AGroupCardEditedInsideAWordIsSavedAsTyped) {
 }
 
 TEST_F(CompletionJourney, ALetterTypedInsideAWordOfTheCardDialogStaysAlone) {
-  start();
-  click_edit_pane();
-  type("Smart cards#5");
-  menu({"Item", "New Item..."});
-  settle(100);
-  ASSERT_TRUE(corvane::edit_dlog_open());
+  new_item_after("Smart cards#5");
   ASSERT_EQ(focus(), corvane::main_entry);
   type("Smrt");
   ASSERT_EQ(tk::call({corvane::main_entry, "get"}), "Smrt");
@@ -189,16 +198,10 @@ TEST_F(CompletionJourney, AFieldWithAWideCharacterIsCompletedAfterTheCursor) {
       {"a wide character in the completion", "Mat", "Mat\U0001D538hs", "\U0001D538hs"},
       {"a letter typed over that completion", "Mate", "Mate", ""},
   };
-  start();
-  click_edit_pane();
-  type("Bananas#4\nMat\U0001D538hs#3");
-  menu({"Item", "New Item..."});
-  settle(100);
-  ASSERT_TRUE(corvane::edit_dlog_open());
+  new_item_after("Bananas#4\nMat\U0001D538hs#3");
   const std::string& main = corvane::main_entry;
   for (const auto& c : cases) {
-    tk::call({main, "delete", "0", "end"});
-    focus_on(main);
+    restart_main();
     type(c.typed);
     EXPECT_EQ(tk::call({main, "get"}), c.shown) << c.name;
     const bool offer = tk::call({main, "selection", "present"}) == "1";
@@ -225,15 +228,9 @@ TEST_F(CompletionJourney, TabAndBackSpaceTreatASelectionThatIsNoOfferAsInAnyFiel
       {"Tab moves on", "Tab", "Zebra", true},
       {"BackSpace takes the selection", "BackSpace", "", false},
   };
-  start();
-  click_edit_pane();
-  type("Apples#3");
-  menu({"Item", "New Item..."});
-  settle(100);
-  ASSERT_TRUE(corvane::edit_dlog_open());
+  new_item_after("Apples#3");
   for (const auto& c : cases) {
-    tk::call({corvane::main_entry, "delete", "0", "end"});
-    focus_on(corvane::main_entry);
+    restart_main();
     type("Zebra");
     press("Tab");
     ASSERT_EQ(focus(), corvane::sub_entry) << c.name;
@@ -245,8 +242,7 @@ TEST_F(CompletionJourney, TabAndBackSpaceTreatASelectionThatIsNoOfferAsInAnyFiel
     EXPECT_EQ(focus(), c.focus_in_sub ? corvane::sub_entry : corvane::main_entry) << c.name;
   }
   // An offer still takes both keys.
-  tk::call({corvane::main_entry, "delete", "0", "end"});
-  focus_on(corvane::main_entry);
+  restart_main();
   type("App");
   ASSERT_EQ(tk::call({corvane::main_entry, "get"}), "Apples");
   press("Tab");
