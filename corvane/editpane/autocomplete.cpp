@@ -114,12 +114,6 @@ std::string own_piece(const std::vector<std::string>& ranges) {
   return own;
 }
 
-// Entry positions count as the toolkit counts them; the field's text is taken as code points,
-// which is the same for every character a heading normally holds.
-std::u32string entry_text(const std::string& w) {
-  return text::to_u32(tk::call({w, "get"}));
-}
-
 // The completion last offered in an entry field: its field and the range it selected.
 struct EntryOffer {
   std::string entry;
@@ -294,11 +288,14 @@ void entry_autocomplete(const KeyEvent& event, int match_no) {
   match_num = match_no;
   const std::string& w = event.widget;
   if (w.empty() || tk::call({"winfo", "exists", w}) != "1") return;
-  const std::u32string content = entry_text(w);
+  // The field counts its positions as Tcl does, a character above U+FFFF as two; the word is
+  // read in code points, and the completion put back at the field's own positions.
+  const std::string field = tk::call({w, "get"});
+  const std::u32string content = text::to_u32(field);
   const bool has_sel = tk::call({w, "selection", "present"}) == "1";
   const bool escape = event.keysym == "Escape";
-  const std::size_t c =
-      std::min<std::size_t>(std::stoul(tk::call({w, "index", "insert"})), content.size());
+  const std::size_t cursor = std::stoul(tk::call({w, "index", "insert"}));
+  const std::size_t c = text::length(field.substr(0, text::tcl_byte_offset(field, cursor)));
   std::size_t start = 0;
   for (std::size_t k = c; k > 0; --k)
     if (content[k - 1] == U' ') {
@@ -316,13 +313,13 @@ void entry_autocomplete(const KeyEvent& event, int match_no) {
   }
   const auto rest = remainder_for(word);
   if (!rest) return;
-  const std::string p = std::to_string(c);
+  const std::string p = std::to_string(cursor);
   if (has_sel && escape) {
     const std::size_t n = static_cast<std::size_t>(editpane_detail::entry_selection_length(w));
-    tk::call({w, "delete", p, std::to_string(c + n)});
+    tk::call({w, "delete", p, std::to_string(cursor + n)});
   }
   tk::call({w, "insert", p, *rest});
-  const std::string last = std::to_string(c + text::to_u32(*rest).size());
+  const std::string last = std::to_string(cursor + text::tcl_length(*rest));
   tk::call({w, "selection", "range", p, last});
   tk::call({w, "icursor", p});
   entry_offer = {w, p, last};

@@ -103,26 +103,22 @@ std::string do_emph_entry(const KeyEvent& e) {
     tk::call({w, "insert", "insert", std::string(kind->opening) + kind->closing});
     return "break";
   }
-  const long first = std::stol(tk::call({w, "index", "sel.first"}));
-  const long length = editpane_detail::entry_selection_length(w);
-  const std::u32string content = text::to_u32(tk::call({w, "get"}));
-  const std::string selected = text::from_u32(content.substr(
-      static_cast<std::size_t>(first), static_cast<std::size_t>(length)));
+  // Offsets as the field counts them, so that the text is cut where the field shows it.
+  const std::string first = tk::call({w, "index", "sel.first"});
+  const std::string last = tk::call({w, "index", "sel.last"});
+  const std::string selected = tk::call(
+      {"string", "range", tk::call({w, "get"}), first, std::to_string(std::stol(last) - 1)});
   if (has_separator(selected) ||
       (editpane_services.is_locator_entry && editpane_services.is_locator_entry(w) &&
        selected.find(',') != std::string::npos)) {
     my_beep();
     return "break";
   }
-  const long anchor = std::stol(tk::call({w, "index", "anchor"}));
-  const long cursor = std::stol(tk::call({w, "index", "insert"}));
-  long start = anchor;
-  if (cursor < anchor)
-    start = anchor - length;
-  else if (length - cursor < anchor)
-    start = cursor - length;
-  tk::call({w, "insert", std::to_string(start), kind->opening});
-  tk::call({w, "insert", std::to_string(start + length + 1), kind->closing});
+  // The marks go round the selection itself: the anchor and the cursor need not be its ends, as
+  // in the locator field, which selects all it holds when it gets the focus and leaves its
+  // cursor where it was.
+  tk::call({w, "insert", last, kind->closing});
+  tk::call({w, "insert", first, kind->opening});
   return "break";
 }
 

@@ -425,9 +425,12 @@ void handle_mouse(const opt_str&) {
   tk::call({input_text, "tag", "remove", "autocomplete", "1.0", "end"});
 }
 
+// Tab and BackSpace act on an offered completion only while it is still what the field selects:
+// the toolkit selects all of a field that Tab reaches, and the user selects text, and there Tab
+// moves on and BackSpace takes the selection, as in any field.
 std::string handle_tab_entry(const KeyEvent& e) {
   const std::string& w = e.widget;
-  if (!use_autocomplete || w.empty() || tk::call({w, "selection", "present"}) != "1") return "";
+  if (!use_autocomplete || w.empty() || !entry_offer_pending(w)) return "";
   const long cursor = std::stol(tk::call({w, "index", "insert"}));
   const long length = entry_selection_length(w);
   tk::call({w, "selection", "clear"});
@@ -438,7 +441,7 @@ std::string handle_tab_entry(const KeyEvent& e) {
 std::string handle_backspace_entry(const KeyEvent& e) {
   const std::string& w = e.widget;
   if (w.empty() || e.keysym != "BackSpace") return "";
-  if (!use_autocomplete || tk::call({w, "selection", "present"}) != "1") return "";
+  if (!use_autocomplete || !entry_offer_pending(w)) return "";
   const long cursor = std::stol(tk::call({w, "index", "insert"}));
   const long length = entry_selection_length(w);
   tk::call({w, "delete", std::to_string(cursor), std::to_string(cursor + length)});

@@ -4,7 +4,9 @@
 
 #include <cctype>
 #include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace keynames {
 namespace {
@@ -80,6 +82,35 @@ std::string canonical_chord(std::string_view sequence) {
     if (it != bits.end()) mods |= it->second;
   }
   return chord_form(mods, std::string(inner), lock);
+}
+
+std::optional<std::string> caps_lock_twin(std::string_view sequence) {
+  static const std::set<std::string_view> chord_words = {"Control", "Alt",     "Meta",
+                                                         "Mod1",    "Command", "Option"};
+  static const std::set<std::string_view> other_words = {"Shift", "Mod2", "Mod3", "Mod4", "Mod5"};
+  if (sequence.size() < 3 || sequence.front() != '<' || sequence[1] == '<' ||
+      sequence.back() != '>')
+    return std::nullopt;
+  std::string_view inner = sequence.substr(1, sequence.size() - 2);
+  std::vector<std::string_view> words;
+  for (std::size_t dash; (dash = inner.find('-')) != std::string_view::npos;
+       inner.remove_prefix(dash + 1))
+    words.push_back(inner.substr(0, dash));
+  const std::string key(inner);
+  if (!is_letter(key)) return std::nullopt;
+  if (!words.empty() && (words.back() == "Key" || words.back() == "KeyPress")) words.pop_back();
+  bool chord = false;
+  std::string twin = "<";
+  for (std::string_view w : words) {
+    if (chord_words.contains(w)) chord = true;
+    else if (!other_words.contains(w)) return std::nullopt;
+    twin += std::string(w) + "-";
+  }
+  if (!chord) return std::nullopt;
+  const unsigned char c = static_cast<unsigned char>(key[0]);
+  twin += "Lock-Key-";
+  twin += static_cast<char>(std::isupper(c) ? std::tolower(c) : std::toupper(c));
+  return twin + ">";
 }
 
 }  // namespace keynames

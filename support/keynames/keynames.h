@@ -3,6 +3,7 @@
 // released key typed something.
 #pragma once
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,5 +31,10 @@ std::string chord_form(unsigned mods, std::string key, bool lock);
 // The spelling of an event sequence ("<Control-Shift-Key-B>"); a virtual event ("<<Copy>>")
 // stays as it is.
 std::string canonical_chord(std::string_view sequence);
+// The sequence that the chord of a letter takes while Caps Lock is on, which turns the letter's
+// key symbol into its other case: "<Control-Key-b>" gives "<Control-Lock-Key-B>", and
+// "<Control-Shift-Key-B>" gives "<Control-Shift-Lock-Key-b>". None for a sequence that is no chord
+// of a letter (no Control, Alt, Meta, Mod1, Command or Option), or that names Lock already.
+std::optional<std::string> caps_lock_twin(std::string_view sequence);
 
 }  // namespace keynames

@@ -138,6 +138,28 @@ void key(const std::string& w, const std::string& keysym, const std::string& mod
   tk::update();
 }
 
+void key_under_caps_lock(const std::string& w, const std::string& letter,
+                         const std::string& modifiers) {
+  Tk_Window main = Tk_MainWindow(tk::interp());
+  if (!main) return;
+  const KeyCode code = XKeysymToKeycode(Tk_Display(main), XStringToKeysym(letter.c_str()));
+  static const std::map<std::string, unsigned> masks = {
+      {"Shift", ShiftMask}, {"Control", ControlMask}, {"Alt", Mod1Mask}};
+  unsigned state = LockMask;
+  std::size_t start = 0;
+  while (start < modifiers.size()) {
+    const std::size_t dash = modifiers.find('-', start);
+    const std::string word = modifiers.substr(start, dash == std::string::npos ? dash : dash - start);
+    state |= masks.at(word);
+    start = dash == std::string::npos ? modifiers.size() : dash + 1;
+  }
+  tk::call({"focus", "-force", w});
+  for (const char* type : {"<KeyPress>", "<KeyRelease>"})
+    generate({w, type, "-keycode", std::to_string(code), "-state", std::to_string(state), "-when",
+              "tail"});
+  tk::update();
+}
+
 void type(const std::string& w, std::string_view utf8) {
   for (std::size_t i = 0; i < utf8.size();) key(w, keysym_for(next_code_point(utf8, i)));
 }

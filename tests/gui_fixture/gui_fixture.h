@@ -41,6 +41,11 @@ std::string keysym_for(char32_t c);
 void type(const std::string& w, std::string_view utf8);
 // Presses one key by keysym name, with modifiers such as "Control" or "Shift-Alt" (empty: none).
 void key(const std::string& w, const std::string& keysym, const std::string& modifiers = "");
+// Presses the key of a letter with Caps Lock on, as X reports it: the letter's key code with the
+// Lock bit among the modifiers ("Control", "Control-Shift", "Alt"), so that the toolkit reads the
+// key symbol of the other case, as it does for the user's keyboard.
+void key_under_caps_lock(const std::string& w, const std::string& letter,
+                         const std::string& modifiers);
 
 // A click (press and release) of a mouse button at window coordinates x, y of widget w, with
 // modifiers such as "Control" held (empty: none).

@@ -57,6 +57,14 @@ class CardDialogJourney : public Journey {
     click_text(corvane::input_text, "end - 1 lines linestart");
   }
 
+  // Opens an index of these cards and Edit Item on the last of them with Ctrl+E.
+  void edit_last_card(const std::string& cards) {
+    open_cards(cards);
+    press("Control-e");
+    settle(100);
+    ASSERT_TRUE(corvane::edit_dlog_open());
+  }
+
   // Picks the preview's entry showing `text` with Ctrl+Shift+E, the pointer over it.
   void pick(const std::string& text) {
     point_at(in_preview(text));
@@ -687,5 +695,119 @@ const LastCardPick last_card_picks[] = {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, LastCardPickJourney, testing::ValuesIn(last_card_picks),
                          [](const testing::TestParamInfo<LastCardPick>& i) {
+                           return i.param.name;
+                         });
+
+// The locator field selects all it holds when it gets the focus, wherever its cursor stands:
+// the emphasis keys then enclose the whole text, as they do any selection, instead of opening
+// at the cursor and taking in the blank after the text.
+struct MarksOverAFocusSelection {
+  const char* name;
+  // Brings the focus into the locator field holding "123", its cursor between 1 and 2.
+  void (*focus_locator)(CardDialogJourney&);
+  const char* key;
+  const char* marked;
+};
+
+void PrintTo(const MarksOverAFocusSelection& c, std::ostream* os) { *os << c.name; }
+
+class MarksOverAFocusSelectionJourney
+    : public CardDialogJourney,
+      public testing::WithParamInterface<MarksOverAFocusSelection> {
+ public:
+  // A click on the character at index of an entry field, the cursor landing before it.
+  void click_char(const std::string& entry, int index) {
+    tk::update_idletasks();
+    const auto box = tk::split_list(tk::call({entry, "bbox", std::to_string(index)}));
+    ASSERT_EQ(box.size(), 4u);
+    gui::click(entry, std::stoi(box[0]) + 1, std::stoi(box[1]) + std::stoi(box[3]) / 2);
+    gui::pump();
+    settle(50);
+  }
+  using CardDialogJourney::click;
+  using CardDialogJourney::press;
+};
+
+TEST_P(MarksOverAFocusSelectionJourney, TheMarksEncloseTheWholeLocator) {
+  const MarksOverAFocusSelection& c = GetParam();
+  edit_last_card("Apples#3\nPears#123");
+  ASSERT_EQ(field(corvane::locator_str), "123");
+  c.focus_locator(*this);
+  ASSERT_EQ(focus(), corvane::locator_entry);
+  ASSERT_EQ(tk::call({corvane::locator_entry, "index", "insert"}), "1");
+  ASSERT_EQ(tk::call({corvane::locator_entry, "selection", "present"}), "1");
+  press(c.key);
+  EXPECT_EQ(field(corvane::locator_str), c.marked);
+  press("Return");
+  settle(100);
+  EXPECT_EQ(edit_text(), std::string("Apples#3\nPears#") + c.marked);
+}
+
+const MarksOverAFocusSelection marks_over_a_focus_selection[] = {
+    {"ClickedBetweenTwoDigits",
+     [](CardDialogJourney& j) {
+       static_cast<MarksOverAFocusSelectionJourney&>(j).click_char(corvane::locator_entry, 1);
+     },
+     "Control-i", "_123_"},
+    {"ReachedWithEndFromAHeading",
+     [](CardDialogJourney& j) {
+       auto& m = static_cast<MarksOverAFocusSelectionJourney&>(j);
+       m.click_char(corvane::locator_entry, 1);
+       m.click(corvane::main_entry);
+       m.press("End");
+     },
+     "Control-b", "*123*"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Focus, MarksOverAFocusSelectionJourney,
+                         testing::ValuesIn(marks_over_a_focus_selection),
+                         [](const testing::TestParamInfo<MarksOverAFocusSelection>& i) {
+                           return i.param.name;
+                         });
+
+// With Caps Lock on, a letter key gives the symbol of its other case: the fields' chords still
+// do what they do without it, and the field's own class does nothing of its own with them (Ctrl+B
+// moved the cursor back, Ctrl+Shift+V pasted plainly).
+struct UnderCapsLock {
+  const char* name;
+  const char* clipboard;
+  const char* typed;  // into the empty Sub field first
+  bool select_all;
+  const char* modifiers;
+  const char* letter;
+  const char* sub;  // what the Sub field then holds
+};
+
+void PrintTo(const UnderCapsLock& c, std::ostream* os) { *os << c.name; }
+
+class UnderCapsLockJourney : public CardDialogJourney,
+                             public testing::WithParamInterface<UnderCapsLock> {};
+
+TEST_P(UnderCapsLockJourney, AFieldsChordDoesItsCommandAlone) {
+  const UnderCapsLock& c = GetParam();
+  tk::call({"clipboard", "clear"});
+  tk::call({"clipboard", "append", c.clipboard});
+  edit_last_card("Pears#12");
+  click(corvane::sub_entry);
+  type(c.typed);
+  if (c.select_all) press("Control-slash");
+  gui::key_under_caps_lock(focus(), c.letter, c.modifiers);
+  settle(50);
+  EXPECT_EQ(field(corvane::sub_str), c.sub);
+  EXPECT_EQ(field(corvane::main_str), "Pears");
+  EXPECT_EQ(edit_text(), "Pears#12");
+}
+
+const UnderCapsLock under_caps_lock[] = {
+    {"BoldOverTheSelection", "x", "ripe", true, "Control", "b", "*ripe*"},
+    {"BoldAtTheCursor", "x", "ripe", false, "Control", "b", "ripe**"},
+    {"ItalicAtTheCursor", "x", "ripe", false, "Control", "i", "ripe__"},
+    {"ClipboardInBold", "soft", "", false, "Control-Shift", "b", "*soft*"},
+    {"SmartPaste", "Ripe  pears.", "", false, "Control-Shift", "v", "ripe pears"},
+    {"UnicodeEntry", "x", "00e9", false, "Alt", "x", "\u00e9"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Keys, UnderCapsLockJourney, testing::ValuesIn(under_caps_lock),
+                         [](const testing::TestParamInfo<UnderCapsLock>& i) {
                            return i.param.name;
                          });

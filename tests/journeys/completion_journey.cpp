@@ -31,6 +31,20 @@ class CompletionJourney : public Journey {
     return gui::tag_ranges(corvane::input_text, "sel").empty() ? "" : "a selection";
   }
   std::string insert() const { return tk::call({corvane::input_text, "index", "insert"}); }
+  // Starts the program, types these cards and opens New Item from the menu.
+  void new_item_after(const std::string& cards) {
+    start();
+    click_edit_pane();
+    type(cards);
+    menu({"Item", "New Item..."});
+    settle(100);
+    ASSERT_TRUE(corvane::edit_dlog_open());
+  }
+  // Empties the New Item dialog's Main field and gives it the focus, as for a card begun anew.
+  void restart_main() {
+    tk::call({corvane::main_entry, "delete", "0", "end"});
+    focus_on(corvane::main_entry);
+  }
   // Opens an index of these cards from File > Open's key, with a history of its own, and gives
   // its path.
   fs::path open_index(const std::string& name, const std::string& cards) {
@@ -154,12 +168,7 @@ TEST_F(CompletionJourney, AGroupCardEditedInsideAWordIsSavedAsTyped) {
 }
 
 TEST_F(CompletionJourney, ALetterTypedInsideAWordOfTheCardDialogStaysAlone) {
-  start();
-  click_edit_pane();
-  type("Smart cards#5");
-  menu({"Item", "New Item..."});
-  settle(100);
-  ASSERT_TRUE(corvane::edit_dlog_open());
+  new_item_after("Smart cards#5");
   ASSERT_EQ(focus(), corvane::main_entry);
   type("Smrt");
   ASSERT_EQ(tk::call({corvane::main_entry, "get"}), "Smrt");
@@ -173,6 +182,72 @@ TEST_F(CompletionJourney, ALetterTypedInsideAWordOfTheCardDialogStaysAlone) {
   press("Return");
   settle(100);
   EXPECT_EQ(edit_text(), "Smart cards#5\nSmart#9\n");
+}
+
+// A character above U+FFFF takes two of a field's positions: a completion in the card dialog still
+// goes in right after the letters typed and is offered whole, however many such characters the
+// field or the completion holds.
+TEST_F(CompletionJourney, AFieldWithAWideCharacterIsCompletedAfterTheCursor) {
+  const struct {
+    const char* name;
+    const char* typed;
+    const char* shown;
+    const char* offered;
+  } cases[] = {
+      {"after a wide character", "\U0001D538 Ba", "\U0001D538 Bananas", "nanas"},
+      {"a wide character in the completion", "Mat", "Mat\U0001D538hs", "\U0001D538hs"},
+      {"a letter typed over that completion", "Mate", "Mate", ""},
+  };
+  new_item_after("Bananas#4\nMat\U0001D538hs#3");
+  const std::string& main = corvane::main_entry;
+  for (const auto& c : cases) {
+    restart_main();
+    type(c.typed);
+    EXPECT_EQ(tk::call({main, "get"}), c.shown) << c.name;
+    const bool offer = tk::call({main, "selection", "present"}) == "1";
+    EXPECT_EQ(offer ? tk::call({"selection", "get"}) : "", c.offered) << c.name;
+  }
+  press("Tab");
+  click(corvane::locator_entry);
+  type("9");
+  press("Return");
+  settle(100);
+  EXPECT_EQ(edit_text(), "Bananas#4\nMat\U0001D538hs#3\nMate#9\n");
+}
+
+// Tab and BackSpace take an offered completion only: a field that Tab reached has all its text
+// selected by the toolkit, and the next Tab moves on from it; a selection of the user's own goes
+// with BackSpace whole.
+TEST_F(CompletionJourney, TabAndBackSpaceTreatASelectionThatIsNoOfferAsInAnyField) {
+  const struct {
+    const char* name;
+    const char* key;
+    const char* main;   // what the Main field then holds
+    bool focus_in_sub;  // where the focus then is
+  } cases[] = {
+      {"Tab moves on", "Tab", "Zebra", true},
+      {"BackSpace takes the selection", "BackSpace", "", false},
+  };
+  new_item_after("Apples#3");
+  for (const auto& c : cases) {
+    restart_main();
+    type("Zebra");
+    press("Tab");
+    ASSERT_EQ(focus(), corvane::sub_entry) << c.name;
+    press("Shift-ISO_Left_Tab");
+    ASSERT_EQ(focus(), corvane::main_entry) << c.name;
+    ASSERT_EQ(tk::call({"selection", "get"}), "Zebra") << c.name;
+    press(c.key);
+    EXPECT_EQ(tk::call({corvane::main_entry, "get"}), c.main) << c.name;
+    EXPECT_EQ(focus(), c.focus_in_sub ? corvane::sub_entry : corvane::main_entry) << c.name;
+  }
+  // An offer still takes both keys.
+  restart_main();
+  type("App");
+  ASSERT_EQ(tk::call({corvane::main_entry, "get"}), "Apples");
+  press("Tab");
+  EXPECT_EQ(focus(), corvane::main_entry);
+  EXPECT_EQ(tk::call({corvane::main_entry, "selection", "present"}), "0");
 }
 
 // An offer that the cursor has left with End or an arrow key shows as the card's own text, and

@@ -161,4 +161,30 @@ TEST(KeyNames, MembersAreTheKeysThatTypeACharacter) {
   }
 }
 
+// A letter chord under Caps Lock keeps its modifiers and takes the letter's other case; what is
+// no chord of a letter has no such form.
+TEST(KeyNames, ACapsLockTwinIsTheChordWithItsLetterInTheOtherCase) {
+  const struct {
+    const char* sequence;
+    const char* twin;  // "" for none
+  } cases[] = {
+      {"<Control-Key-b>", "<Control-Lock-Key-B>"},
+      {"<Control-Shift-Key-B>", "<Control-Shift-Lock-Key-b>"},
+      {"<Control-Alt-Key-V>", "<Control-Alt-Lock-Key-v>"},
+      {"<Alt-Key-x>", "<Alt-Lock-Key-X>"},
+      {"<Command-b>", "<Command-Lock-Key-B>"},
+      {"<Control-Lock-Key-B>", ""},
+      {"<Control-Key-5>", ""},
+      {"<Control-Key-F1>", ""},
+      {"<Shift-Key-B>", ""},
+      {"<Key-b>", ""},
+      {"<Any-KeyRelease>", ""},
+      {"<Double-Control-Key-b>", ""},
+      {"<<Paste>>", ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(keynames::caps_lock_twin(c.sequence).value_or(""), c.twin) << c.sequence;
+}
+
 }  // namespace
+
