@@ -8,6 +8,7 @@
 
 #include "corvane/editpane/editpane.h"
 #include "corvane/editpane/internal.h"
+#include "corvane/preview/preview.h"
 #include "corvane/settings/settings.h"
 #include "corvane/shell/shell.h"
 #include "support/tk/tk.h"
@@ -115,6 +116,7 @@ std::string step_history(const char* which) {
     // Text the history puts back comes without its colour, wherever in the pane it lies.
     do_color_syntax();
     make_dirty();
+    preview_after_step();
   } catch (const std::exception&) {
   }
   if (separate) tk::call({input_text, "edit", "separator"});

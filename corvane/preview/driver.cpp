@@ -331,19 +331,24 @@ void sort_by_locator(const opt_str&, bool suppress) {
   show_page(*tree, true);
 }
 
-void go_to_change(const opt_str&, const std::string& linestart, bool load, bool reload) {
-  if (suppress_preview) return;
+bool card_to_follow(const std::string& linestart) {
   std::string line = text::trim(line_at(linestart));
-  if (line.empty()) return;
-  if (re::match("^(>|>>)$", line)) return;
+  if (line.empty()) return false;
+  if (re::match("^(>|>>)$", line)) return false;
   if (!re::match("\\s*#", line)) {
-    if (re::split("<<|<|#|\\+|=", line).size() == 1) return;
+    if (re::split("<<|<|#|\\+|=", line).size() == 1) return false;
     static const char* omitted = "^>|>>|>[#<\\+=]";
     if (re::search(omitted, line)) {
       std::optional<std::string> full = complete_card(line, linestart);
-      if (!full || full->empty() || re::search(omitted, *full)) return;
+      if (!full || full->empty() || re::search(omitted, *full)) return false;
     }
   }
+  return true;
+}
+
+void go_to_change(const opt_str&, const std::string& linestart, bool load, bool reload) {
+  if (suppress_preview) return;
+  if (!card_to_follow(linestart)) return;
   do_preview(std::nullopt, load, suppress_preview);
   if (html_lock) {
     jump_queue.push_back(linestart);
@@ -351,6 +356,14 @@ void go_to_change(const opt_str&, const std::string& linestart, bool load, bool 
   } else {
     jump_to_preview(std::nullopt, false, linestart, true, reload);
   }
+}
+
+void preview_after_step() {
+  if (suppress_preview || !type_preview) return;
+  // The hub has followed the card at the cursor.
+  if (card_to_follow("insert")) return;
+  if (blank(pane_lines())) return;
+  do_preview(std::nullopt, true, suppress_preview);
 }
 
 }  // namespace corvane

@@ -158,6 +158,13 @@ void reload_test(const opt_str& e = std::nullopt);
 // The page-order preview.
 void sort_by_locator(const opt_str& e = std::nullopt, bool suppress = false);
 
+// Whether the line that holds linestart is a card the preview can follow: not empty, not a
+// bare ">" or ">>", holding a separator, its left-out levels filled in from the cards above.
+bool card_to_follow(const std::string& linestart);
+// After an Undo or Redo: the step may leave the cursor on a line that is no card (the undo of a
+// card typed on a new line), so that the hub follows nothing, while the index has changed all
+// the same. The preview is rendered then without a jump.
+void preview_after_step();
 // Renders after a change of the card that holds linestart and then brings its entry into view
 // (queued while the load lock is held).
 void go_to_change(const opt_str& e = std::nullopt, const std::string& linestart = "insert",

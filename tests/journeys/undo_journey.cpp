@@ -396,6 +396,28 @@ TEST_F(UndoJourney, UndoOfAJoinGivesTheCardsTheirOwnMarks) {
   }
 }
 
+// An Undo that takes a card away and leaves the cursor on the empty line below the cards gives
+// the preview no card to follow; the card must leave the preview all the same, and come back
+// with Redo.
+TEST_F(UndoJourney, ACardTakenBackByUndoLeavesThePreview) {
+  start();
+  click_edit_pane();
+  type("apple>red#3\npear>green#5");
+  settle(300);
+  type("\nzzq>xwv#9");
+  settle(300);
+  ASSERT_TRUE(journey::contains(preview_text(), "zzq")) << preview_text();
+  press("Control-z");
+  settle(300);
+  ASSERT_EQ(edit_text(), "apple>red#3\npear>green#5\n");
+  EXPECT_FALSE(journey::contains(preview_text(), "zzq")) << preview_text();
+  EXPECT_TRUE(journey::contains(preview_text(), "pear")) << preview_text();
+  press("Control-y");
+  settle(300);
+  ASSERT_EQ(edit_text(), "apple>red#3\npear>green#5\nzzq>xwv#9");
+  EXPECT_TRUE(journey::contains(preview_text(), "zzq")) << preview_text();
+}
+
 // A menu of the bar that the keyboard opened closes when the focus goes to another window, every
 // time, and leaves the mouse and the keys to the window again; going into one of its submenus
 // keeps it open.
