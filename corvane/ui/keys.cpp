@@ -363,6 +363,7 @@ void own_text_bindings(const std::set<std::string>& chords) {
     for (std::string& t : tags)
       if (t == "Text") t = own_text_class;
     tk::call({"bindtags", w, tk::make_list(tags)});
+    relay_locked_chords(w);
   }
 }
 

@@ -82,4 +82,15 @@ std::string canonical_chord(std::string_view sequence) {
   return chord_form(mods, std::string(inner), lock);
 }
 
+std::optional<KeyState> without_caps_lock(const KeyState& press) {
+  constexpr long long shift_bit = 1LL << 0, lock_bit = 1LL << 1, control_bit = 1LL << 2;
+  // Mod1, and the toolkit's own Meta and Alt bits of a generated event.
+  constexpr long long alt_bits = (1LL << 3) | (1LL << 16) | (1LL << 17);
+  if (!(press.state & lock_bit) || !(press.state & (control_bit | alt_bits))) return std::nullopt;
+  if (!is_letter(press.keysym)) return std::nullopt;
+  const unsigned char c = static_cast<unsigned char>(press.keysym[0]);
+  const char letter = static_cast<char>((press.state & shift_bit) ? std::toupper(c) : std::tolower(c));
+  return KeyState{std::string(1, letter), press.state & ~lock_bit};
+}
+
 }  // namespace keynames

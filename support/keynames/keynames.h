@@ -3,6 +3,7 @@
 // released key typed something.
 #pragma once
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,5 +31,17 @@ std::string chord_form(unsigned mods, std::string key, bool lock);
 // The spelling of an event sequence ("<Control-Shift-Key-B>"); a virtual event ("<<Copy>>")
 // stays as it is.
 std::string canonical_chord(std::string_view sequence);
+
+// A key event as the toolkit reports it: the keysym name and the X modifier state.
+struct KeyState {
+  std::string keysym;
+  long long state = 0;
+  bool operator==(const KeyState&) const = default;
+};
+// The letter chord a key press with Caps Lock on stands for, Caps Lock let go: with Control or
+// Alt held the lock only flips the letter's case, so Ctrl+S comes as "S" and would match no
+// "<Control-s>", and Ctrl+Shift+D as "d", which "<Control-d>" takes. The letter's case then
+// follows Shift alone. Nothing when the press is no letter chord or Caps Lock is off.
+std::optional<KeyState> without_caps_lock(const KeyState& press);
 
 }  // namespace keynames

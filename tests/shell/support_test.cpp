@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -159,6 +160,38 @@ TEST(KeyNames, MembersAreTheKeysThatTypeACharacter) {
     EXPECT_EQ(keynames::keynames.contains(c.keysym), c.types) << c.keysym;
     EXPECT_EQ(keynames::keynames.count(c.keysym), c.types ? 1u : 0u) << c.keysym;
   }
+}
+
+// X states: Shift 1, Lock 2, Control 4, Mod1 8; the toolkit's generated Alt is bit 17.
+TEST(KeyNames, ALetterChordUnderCapsLockStandsForItsKeyWithoutTheLock) {
+  struct Case {
+    keynames::KeyState press;
+    std::optional<keynames::KeyState> meant;
+  };
+  const std::vector<Case> cases = {
+      // Ctrl+S and Ctrl+Shift+S as X reports them with Caps Lock on.
+      {{"S", 6}, keynames::KeyState{"s", 4}},
+      {{"s", 7}, keynames::KeyState{"S", 5}},
+      // A server that keeps the capital under Shift and Caps Lock: Shift still decides.
+      {{"S", 7}, keynames::KeyState{"S", 5}},
+      {{"X", 10}, keynames::KeyState{"x", 8}},
+      {{"X", 2 | (1 << 17)}, keynames::KeyState{"x", 1 << 17}},
+      // Num Lock (Mod2) and a held button stay in the state.
+      {{"K", 6 | 16 | 256}, keynames::KeyState{"k", 4 | 16 | 256}},
+      // Not a letter chord under Caps Lock: typing, digits, function keys, no lock.
+      {{"S", 2}, std::nullopt},
+      {{"S", 3}, std::nullopt},
+      {{"1", 6}, std::nullopt},
+      {{"F7", 6}, std::nullopt},
+      {{"slash", 6}, std::nullopt},
+      {{"eacute", 6}, std::nullopt},
+      {{"s", 4}, std::nullopt},
+      {{"S", 5}, std::nullopt},
+      {{"", 6}, std::nullopt},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(keynames::without_caps_lock(c.press), c.meant)
+        << c.press.keysym << " " << c.press.state;
 }
 
 }  // namespace
