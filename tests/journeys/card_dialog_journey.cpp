@@ -202,6 +202,30 @@ TEST_F(CardDialogJourney, BoldClipboardInAFieldIsTheKeysOnlyAnswer) {
   EXPECT_EQ(edit_text(), typed) << "the card and the typing before it went as one";
 }
 
+// With Caps Lock on, X gives a chord's letter in the other case: Ctrl+B in a field moved the
+// cursor back through the field's class instead of putting in the bold marks, and Ctrl+K in the
+// preview opened nothing.
+TEST_F(CardDialogJourney, ChordsUnderCapsLockInAFieldAndInThePreviewRunTheirCommands) {
+  start();
+  click_edit_pane();
+  type("Apples>red#1");
+  ASSERT_TRUE(preview_idle());
+  menu({"Item", "New Item..."});
+  settle(100);
+  ASSERT_TRUE(corvane::edit_dlog_open());
+  type("Pears");
+  press("Control-Lock-b");
+  type("X");
+  EXPECT_EQ(field(corvane::main_str), "Pears**X");
+  press("Escape");
+  settle(100);
+  ASSERT_FALSE(corvane::edit_dlog_open());
+  click(preview_widget());
+  press("Control-Lock-k");
+  settle(100);
+  EXPECT_TRUE(corvane::edit_dlog_open());
+}
+
 TEST_F(CardDialogJourney, NewItemWithASubSubHeadingButNoSubHeadingIsRefused) {
   start();
   click_edit_pane();
