@@ -46,6 +46,16 @@ class CardDialogJourney : public Journey {
 
   std::string field(const std::string& var) const { return tk::get_var(var).value_or(""); }
 
+  // A card typed into a new index and shown in the preview, then Item > New Item...
+  void new_item_after_a_card() {
+    start();
+    click_edit_pane();
+    type("Apples>red#1");
+    ASSERT_TRUE(preview_idle());
+    menu({"Item", "New Item..."});
+    settle(100);
+  }
+
   // Opens an index of these cards from the File menu, with the cursor on the last card.
   void open_cards(const std::string& cards) {
     const std::filesystem::path file = dir / "fruit.txt";
@@ -150,12 +160,7 @@ TEST_F(CardDialogJourney, AnEditDialogRefilledByAPreviewClickLeavesTheCursorsCar
 // Ctrl+A in a field of the dialog is the field's own key: the preview behind it keeps its
 // selection as it was.
 TEST_F(CardDialogJourney, ControlAInAFieldLeavesThePreviewAlone) {
-  start();
-  click_edit_pane();
-  type("Apples>red#1");
-  ASSERT_TRUE(preview_idle());
-  menu({"Item", "New Item..."});
-  settle(100);
+  new_item_after_a_card();
   ASSERT_TRUE(corvane::edit_dlog_open());
   ASSERT_EQ(focus(), corvane::main_entry);
   type("Pears");
@@ -206,12 +211,7 @@ TEST_F(CardDialogJourney, BoldClipboardInAFieldIsTheKeysOnlyAnswer) {
 // cursor back through the field's class instead of putting in the bold marks, and Ctrl+K in the
 // preview opened nothing.
 TEST_F(CardDialogJourney, ChordsUnderCapsLockInAFieldAndInThePreviewRunTheirCommands) {
-  start();
-  click_edit_pane();
-  type("Apples>red#1");
-  ASSERT_TRUE(preview_idle());
-  menu({"Item", "New Item..."});
-  settle(100);
+  new_item_after_a_card();
   ASSERT_TRUE(corvane::edit_dlog_open());
   type("Pears");
   press("Control-Lock-b");
