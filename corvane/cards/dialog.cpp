@@ -11,7 +11,6 @@
 #include "corvane/settings/settings.h"
 #include "corvane/shell/shell.h"
 #include "support/fit/fit.h"
-#include "support/keynames/keynames.h"
 #include "support/log/log.h"
 #include "support/re/re.h"
 #include "support/text/text.h"
@@ -200,23 +199,6 @@ void build_buttons(const std::string& dlog) {
             "::corvane::card_join_entry"});
 }
 
-// Caps Lock gives a letter key the symbol of its other case, which the field's chords do not
-// name: Ctrl+B would move the cursor back through the field's own class instead of setting
-// bold, and Ctrl+Shift+V paste plainly. Each letter chord of the field answers under Caps Lock as
-// it does without it; a handler that tells its keys apart gets the key as the chord names it.
-// The class would still read the key as one of its own with fewer modifiers (Ctrl+Shift+V as
-// Ctrl+V, a paste), so the chord's command is its only answer.
-void bind_caps_lock_twins(const std::string& entry) {
-  for (const std::string& seq : tk::split_list(tk::call({"bind", entry}))) {
-    const std::optional<std::string> twin = keynames::caps_lock_twin(seq);
-    if (!twin || !tk::call({"bind", entry, *twin}).empty()) continue;
-    const std::string key = seq.substr(seq.size() - 2, 1);
-    std::string script = tk::call({"bind", entry, seq});
-    for (std::size_t at; (at = script.find("%K")) != std::string::npos;) script.replace(at, 2, key);
-    tk::call({"bind", entry, *twin, script + "\nbreak"});
-  }
-}
-
 // The typing aids of the edit pane, in the dialog's fields: autocomplete, its Escape, Tab and
 // BackSpace (only for a new card: a card being edited is retyped, never completed, and its
 // Escape, Tab and BackSpace stay the dialog's and the entry's own), the collapse key and the
@@ -243,7 +225,7 @@ void bind_field_keys(const std::string& entry, bool heading, bool new_) {
     tk::call({"bind", entry, "<" + chord + "-" + std::string(1, c) + ">",
               "::corvane::do_emph_entry" + event_words});
   if (card_services.bind_field_keys) card_services.bind_field_keys(entry, heading);
-  bind_caps_lock_twins(entry);
+  relay_locked_chords(entry);
 }
 
 // The card of the edit pane that the dialog works on: its line is marked, and its text kept,

@@ -12,6 +12,7 @@
 #include "corvane/preview/preview.h"
 #include "corvane/settings/settings.h"
 #include "corvane/shell/shell.h"
+#include "support/keynames/keynames.h"
 #include "support/text/text.h"
 #include "support/tk/tk.h"
 
@@ -211,6 +212,40 @@ void remember_key_presses(const std::string& widget) {
   std::vector<std::string> tags = tk::split_list(tk::call({"bindtags", widget}));
   if (std::find(tags.begin(), tags.end(), key_press_tag) != tags.end()) return;
   tags.insert(tags.begin(), key_press_tag);
+  tk::call({"bindtags", widget, tk::make_list(tags)});
+}
+
+namespace {
+
+constexpr const char* locked_chord_tag = "IndexLockedChord";
+
+bool relay_locked_chord(const std::string& widget, const std::string& keysym,
+                        const std::string& state) {
+  long long bits = 0;
+  try {
+    bits = std::stoll(state);
+  } catch (const std::exception&) {
+    return false;
+  }
+  const auto meant = keynames::without_caps_lock({keysym, bits});
+  if (!meant || tk::call({"winfo", "exists", widget}) != "1") return false;
+  // Handled at once, through every tag of the widget, before the locked press is ended here.
+  tk::call({"event", "generate", widget, "<KeyPress>", "-keysym", meant->keysym, "-state",
+            std::to_string(meant->state)});
+  return true;
+}
+
+}  // namespace
+
+void relay_locked_chords(const std::string& widget) {
+  tk::command("::corvane::relay_locked_chord", [](const tk::Args& a) {
+    return std::string(a.size() >= 4 && relay_locked_chord(a[1], a[2], a[3]) ? "1" : "0");
+  });
+  tk::call({"bind", locked_chord_tag, "<Lock-KeyPress>",
+            "if {[::corvane::relay_locked_chord %W %K %s]} break"});
+  std::vector<std::string> tags = tk::split_list(tk::call({"bindtags", widget}));
+  tags.erase(std::remove(tags.begin(), tags.end(), locked_chord_tag), tags.end());
+  tags.insert(tags.begin(), locked_chord_tag);
   tk::call({"bindtags", widget, tk::make_list(tags)});
 }
 

@@ -10,6 +10,7 @@
 
 #include "corvane/groups/internal.h"
 #include "corvane/shell/shell.h"
+#include "support/fit/fit.h"
 #include "support/log/log.h"
 #include "support/text/text.h"
 #include "support/tk/tk.h"
@@ -84,6 +85,7 @@ void apply_groups(bool menu, bool menu_only) {
                   id == current ? "\u2022 " + name : name, "-command",
                   tk::make_list({"::corvane::set_current_group", id})});
       }
+      fit::menu_in_columns(group_list_menu);
     }
     for (int pos : {0, 6, 7, 8, 9, 10}) set_entry_state(groups_menu, pos, true);
     if (editing_group) set_entry_state(groups_menu, 5, true);

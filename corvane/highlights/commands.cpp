@@ -7,6 +7,7 @@
 #include "corvane/highlights/highlights.h"
 #include "corvane/highlights/internal.h"
 #include "corvane/shell/shell.h"
+#include "support/fit/fit.h"
 #include "support/log/log.h"
 #include "support/re/re.h"
 #include "support/text/text.h"
@@ -191,6 +192,7 @@ void populate_highlights_menus() {
   if (colors.empty())
     tk::call({group_highlights_menu, "add", "command", "-label", "(No highlights)", "-state",
               "disabled"});
+  fit::menu_in_columns(group_highlights_menu);
 }
 
 }  // namespace corvane

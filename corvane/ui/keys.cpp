@@ -363,6 +363,7 @@ void own_text_bindings(const std::set<std::string>& chords) {
     for (std::string& t : tags)
       if (t == "Text") t = own_text_class;
     tk::call({"bindtags", w, tk::make_list(tags)});
+    relay_locked_chords(w);
   }
 }
 
@@ -388,6 +389,13 @@ void bind_table(const std::string& platform_name) {
   // The main window's own keys must not catch these first: its F8 would answer Command-F8.
   for (const std::string& seq : every_widget)
     if (tk::call({"bind", root, seq}).empty()) tk::call({"bind", root, seq, no_op});
+  // A function key held with a modifier is the edit pane's own command (Ctrl+F8 pastes a
+  // right-to-left text there); from the preview it reached the main window's F1 or F8, which
+  // match the key with any modifier, and opened the help or ran Check Undifferentiated.
+  for (const KeyBinding& b : table)
+    if (b.target == Target::input && modified_function_key(b.sequence) &&
+        tk::call({"bind", root, b.sequence}).empty())
+      tk::call({"bind", root, b.sequence, "break"});
   claimed_mac = platform_name == "darwin";
   tk::command("::corvane::claimed_key", [](const tk::Args& a) {
     if (a.size() < 3) return std::string("0");
@@ -414,14 +422,25 @@ bool is_chord(const std::string& sequence) {
   return false;
 }
 
-bool ends_event(const std::string& sequence) {
-  if (is_chord(sequence)) return true;
-  // Function keys: the main window's F1 and every widget's F10 match them with any modifier.
+bool names_function_key(const std::string& sequence) {
   const std::size_t f = sequence.rfind("F");
   if (sequence.empty() || sequence.back() != '>' || f == std::string::npos) return false;
   if (f == 0 || (sequence[f - 1] != '-' && sequence[f - 1] != '<')) return false;
   const std::string digits = sequence.substr(f + 1, sequence.size() - f - 2);
   return !digits.empty() && digits.find_first_not_of("0123456789") == std::string::npos;
+}
+
+bool modified_function_key(const std::string& sequence) {
+  if (!names_function_key(sequence)) return false;
+  const std::vector<std::string> words = text::split(sequence.substr(1, sequence.size() - 2), "-");
+  for (std::size_t i = 0; i + 1 < words.size(); ++i)
+    if (words[i] != "Key" && words[i] != "KeyPress") return true;
+  return false;
+}
+
+bool ends_event(const std::string& sequence) {
+  // Function keys: the main window's F1 and every widget's F10 match them with any modifier.
+  return is_chord(sequence) || names_function_key(sequence);
 }
 
 std::string key_script(const std::vector<std::string>& handler, const std::string& sequence,

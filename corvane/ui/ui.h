@@ -140,6 +140,10 @@ bool is_chord(const std::string& sequence);
 // its command: every chord and every function key, so that neither the text's class nor a later
 // tag's binding of a less specific pattern (the main window's F1, the menu bar's F10) runs too.
 bool ends_event(const std::string& sequence);
+// Whether a sequence names a function key ("<F8>", "<Control-Key-F7>"), and whether it is held
+// with a modifier there ("<Shift-F7>").
+bool names_function_key(const std::string& sequence);
+bool modified_function_key(const std::string& sequence);
 // The script a key table binds: the handler's words, followed by "break" where the row ends the
 // event and does not pass the key on.
 std::string key_script(const std::vector<std::string>& handler, const std::string& sequence,

@@ -268,4 +268,19 @@ Place on_screen(Place at, int width, int height, int screen_width, int screen_he
   return {within(at.x, width, screen_width), within(at.y, height, screen_height)};
 }
 
+void menu_in_columns(const std::string& menu) {
+  const std::string last = tk::call({menu, "index", "end"});
+  if (last == "none" || last.empty()) return;
+  const int count = to_int(last) + 1;
+  for (int i = 0; i < count; ++i)
+    tk::call({menu, "entryconfigure", std::to_string(i), "-columnbreak", "0"});
+  if (count < 2) return;
+  const int top = to_int(tk::call({menu, "yposition", "0"}));
+  const int entry = to_int(tk::call({menu, "yposition", "1"})) - top;
+  if (entry <= 0) return;
+  const int rows = std::max(1, (winfo("screenheight", menu) - 2 * top) / entry);
+  for (int i = rows; i < count; i += rows)
+    tk::call({menu, "entryconfigure", std::to_string(i), "-columnbreak", "1"});
+}
+
 }  // namespace fit

@@ -35,6 +35,11 @@ void hold_contents(const std::string& toplevel, Keep keep = Keep::corner);
 // Both: what every dialog and tool window runs once its widgets are made.
 void fit_window(const std::string& toplevel, Keep keep = Keep::corner);
 
+// Sets a menu's entries side by side in columns when one column would run past the bottom of the
+// screen: the toolkit does not scroll a menu, so the entries below the edge could be neither
+// seen nor reached with the mouse. The entries keep their order and their positions.
+void menu_in_columns(const std::string& menu);
+
 // Places a toplevel over the middle of another window (the main window), at its natural size.
 void centre_over(const std::string& toplevel, const std::string& over);
 

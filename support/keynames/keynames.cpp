@@ -4,9 +4,7 @@
 
 #include <cctype>
 #include <map>
-#include <set>
 #include <string>
-#include <vector>
 
 namespace keynames {
 namespace {
@@ -84,33 +82,15 @@ std::string canonical_chord(std::string_view sequence) {
   return chord_form(mods, std::string(inner), lock);
 }
 
-std::optional<std::string> caps_lock_twin(std::string_view sequence) {
-  static const std::set<std::string_view> chord_words = {"Control", "Alt",     "Meta",
-                                                         "Mod1",    "Command", "Option"};
-  static const std::set<std::string_view> other_words = {"Shift", "Mod2", "Mod3", "Mod4", "Mod5"};
-  if (sequence.size() < 3 || sequence.front() != '<' || sequence[1] == '<' ||
-      sequence.back() != '>')
-    return std::nullopt;
-  std::string_view inner = sequence.substr(1, sequence.size() - 2);
-  std::vector<std::string_view> words;
-  for (std::size_t dash; (dash = inner.find('-')) != std::string_view::npos;
-       inner.remove_prefix(dash + 1))
-    words.push_back(inner.substr(0, dash));
-  const std::string key(inner);
-  if (!is_letter(key)) return std::nullopt;
-  if (!words.empty() && (words.back() == "Key" || words.back() == "KeyPress")) words.pop_back();
-  bool chord = false;
-  std::string twin = "<";
-  for (std::string_view w : words) {
-    if (chord_words.contains(w)) chord = true;
-    else if (!other_words.contains(w)) return std::nullopt;
-    twin += std::string(w) + "-";
-  }
-  if (!chord) return std::nullopt;
-  const unsigned char c = static_cast<unsigned char>(key[0]);
-  twin += "Lock-Key-";
-  twin += static_cast<char>(std::isupper(c) ? std::tolower(c) : std::toupper(c));
-  return twin + ">";
+std::optional<KeyState> without_caps_lock(const KeyState& press) {
+  constexpr long long shift_bit = 1LL << 0, lock_bit = 1LL << 1, control_bit = 1LL << 2;
+  // Mod1, and the toolkit's own Meta and Alt bits of a generated event.
+  constexpr long long alt_bits = (1LL << 3) | (1LL << 16) | (1LL << 17);
+  if (!(press.state & lock_bit) || !(press.state & (control_bit | alt_bits))) return std::nullopt;
+  if (!is_letter(press.keysym)) return std::nullopt;
+  const unsigned char c = static_cast<unsigned char>(press.keysym[0]);
+  const char letter = static_cast<char>((press.state & shift_bit) ? std::toupper(c) : std::tolower(c));
+  return KeyState{std::string(1, letter), press.state & ~lock_bit};
 }
 
 }  // namespace keynames

@@ -31,10 +31,17 @@ std::string chord_form(unsigned mods, std::string key, bool lock);
 // The spelling of an event sequence ("<Control-Shift-Key-B>"); a virtual event ("<<Copy>>")
 // stays as it is.
 std::string canonical_chord(std::string_view sequence);
-// The sequence that the chord of a letter takes while Caps Lock is on, which turns the letter's
-// key symbol into its other case: "<Control-Key-b>" gives "<Control-Lock-Key-B>", and
-// "<Control-Shift-Key-B>" gives "<Control-Shift-Lock-Key-b>". None for a sequence that is no chord
-// of a letter (no Control, Alt, Meta, Mod1, Command or Option), or that names Lock already.
-std::optional<std::string> caps_lock_twin(std::string_view sequence);
+
+// A key event as the toolkit reports it: the keysym name and the X modifier state.
+struct KeyState {
+  std::string keysym;
+  long long state = 0;
+  bool operator==(const KeyState&) const = default;
+};
+// The letter chord a key press with Caps Lock on stands for, Caps Lock let go: with Control or
+// Alt held the lock only flips the letter's case, so Ctrl+S comes as "S" and would match no
+// "<Control-s>", and Ctrl+Shift+D as "d", which "<Control-d>" takes. The letter's case then
+// follows Shift alone. Nothing when the press is no letter chord or Caps Lock is off.
+std::optional<KeyState> without_caps_lock(const KeyState& press);
 
 }  // namespace keynames

@@ -46,6 +46,16 @@ class CardDialogJourney : public Journey {
 
   std::string field(const std::string& var) const { return tk::get_var(var).value_or(""); }
 
+  // A card typed into a new index and shown in the preview, then Item > New Item...
+  void new_item_after_a_card() {
+    start();
+    click_edit_pane();
+    type("Apples>red#1");
+    ASSERT_TRUE(preview_idle());
+    menu({"Item", "New Item..."});
+    settle(100);
+  }
+
   // Opens an index of these cards from the File menu, with the cursor on the last card.
   void open_cards(const std::string& cards) {
     const std::filesystem::path file = dir / "fruit.txt";
@@ -158,12 +168,7 @@ TEST_F(CardDialogJourney, AnEditDialogRefilledByAPreviewClickLeavesTheCursorsCar
 // Ctrl+A in a field of the dialog is the field's own key: the preview behind it keeps its
 // selection as it was.
 TEST_F(CardDialogJourney, ControlAInAFieldLeavesThePreviewAlone) {
-  start();
-  click_edit_pane();
-  type("Apples>red#1");
-  ASSERT_TRUE(preview_idle());
-  menu({"Item", "New Item..."});
-  settle(100);
+  new_item_after_a_card();
   ASSERT_TRUE(corvane::edit_dlog_open());
   ASSERT_EQ(focus(), corvane::main_entry);
   type("Pears");
@@ -208,6 +213,25 @@ TEST_F(CardDialogJourney, BoldClipboardInAFieldIsTheKeysOnlyAnswer) {
   press("Control-z");
   settle(50);
   EXPECT_EQ(edit_text(), typed) << "the card and the typing before it went as one";
+}
+
+// With Caps Lock on, X gives a chord's letter in the other case: Ctrl+B in a field moved the
+// cursor back through the field's class instead of putting in the bold marks, and Ctrl+K in the
+// preview opened nothing.
+TEST_F(CardDialogJourney, ChordsUnderCapsLockInAFieldAndInThePreviewRunTheirCommands) {
+  new_item_after_a_card();
+  ASSERT_TRUE(corvane::edit_dlog_open());
+  type("Pears");
+  press("Control-Lock-b");
+  type("X");
+  EXPECT_EQ(field(corvane::main_str), "Pears**X");
+  press("Escape");
+  settle(100);
+  ASSERT_FALSE(corvane::edit_dlog_open());
+  click(preview_widget());
+  press("Control-Lock-k");
+  settle(100);
+  EXPECT_TRUE(corvane::edit_dlog_open());
 }
 
 TEST_F(CardDialogJourney, NewItemWithASubSubHeadingButNoSubHeadingIsRefused) {

@@ -18,6 +18,7 @@
 #include "corvane/find/find.h"
 #include "corvane/shell/shell.h"
 #include "corvane/validation/validation.h"
+#include "support/htmlview/htmlview.h"
 #include "support/tk/tk.h"
 #include "tests/journeys/journey.h"
 
@@ -111,6 +112,31 @@ TEST_F(KeyAids, InvertKeyOpensNoHelp) {
   for (const std::string& w : tk::split_list(tk::call({"winfo", "children", "."})))
     if (tk::call({"winfo", "toplevel", w}) == w && tk::call({"winfo", "ismapped", w}) == "1")
       EXPECT_EQ(tk::call({"wm", "title", w}).find("Help"), std::string::npos) << w;
+}
+
+// Ctrl+F1 and Ctrl+F8 are the edit pane's Invert Name and Paste Right-to-left text. In the
+// preview they reached the main window's F1 and F8, which match any modifier: the help opened
+// and the undifferentiated locators were marked. There they do nothing; F8 still marks.
+TEST_F(KeyAids, ModifiedFunctionKeysInThePreviewRunNoMainWindowKey) {
+  start();
+  cards("apple#1, 2, 3, 4, 5, 6, 7, 8");
+  ASSERT_TRUE(preview_idle());
+  const std::string preview = htmlview::text_path(corvane::html_frame);
+  click(preview);
+  ASSERT_EQ(focus(), preview);
+  const auto marked = [&] { return !tk::call({preview, "tag", "ranges", "find"}).empty(); };
+  press("Control-F8");
+  settle(100);
+  EXPECT_FALSE(marked()) << "Ctrl+F8 ran Check Undifferentiated";
+  press("Control-F1");
+  settle(100);
+  EXPECT_FALSE(open(corvane::help_window) &&
+               tk::call({"winfo", "ismapped", *corvane::help_window}) == "1")
+      << "Ctrl+F1 opened the help";
+  focus_on(preview);
+  press("F8");
+  settle(100);
+  EXPECT_TRUE(marked()) << "F8 in the preview no longer checks";
 }
 
 // A chord's release is no typing: no modified stamp, no check of the card, no completion.

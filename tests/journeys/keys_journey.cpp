@@ -11,6 +11,7 @@
 // handling of the key belongs to it (Return types the line break).
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <set>
 #include <string>
 #include <vector>
@@ -60,9 +61,11 @@ namespace eval ::keys {
     foreach tag $tags {
       foreach seq [bind $tag] {
         foreach word [regexp -all -inline {::corvane::[A-Za-z0-9_]+} [bind $tag $seq]] {
-          # claimed_key is the class's own test of a key, and remember_key_press keeps the
-          # press for its release: no commands.
-          if {$word in {::corvane::claimed_key ::corvane::remember_key_press}} continue
+          # claimed_key is the class's own test of a key, remember_key_press keeps the press
+          # for its release, and relay_locked_chord hands a chord typed under Caps Lock on as
+          # the chord itself: no commands.
+          if {$word in {::corvane::claimed_key ::corvane::remember_key_press
+                        ::corvane::relay_locked_chord}} continue
           if {[info commands $word] ne ""} {dict set names $word 1}
         }
       }
@@ -406,10 +409,21 @@ class Keys : public Journey {
               "-keysym", keysym, "-when", "now"});
   }
 
-  void run_table(const std::vector<Row>& rows) {
+  // A key as the X server reports it with Caps Lock on: the lock held, a letter given in
+  // lower case (the toolkit then reports the capital, or with Shift the small letter).
+  static std::string with_caps_lock(const std::string& chord) {
+    const std::size_t dash = chord.rfind('-');
+    const std::string mods = dash == std::string::npos ? "" : chord.substr(0, dash + 1);
+    std::string keysym = dash == std::string::npos ? chord : chord.substr(dash + 1);
+    if (keysym.size() == 1) keysym[0] = static_cast<char>(std::tolower(keysym[0]));
+    return mods + "Lock-" + keysym;
+  }
+
+  void run_table(const std::vector<Row>& rows, bool caps_lock = false) {
     const std::set<std::string> windows = toplevels();
     for (const Row& row : rows) {
-      SCOPED_TRACE(corvane::platform + " " + row.chord);
+      const std::string sent = caps_lock ? with_caps_lock(row.chord) : row.chord;
+      SCOPED_TRACE(corvane::platform + " " + sent);
       known_card(windows);
       // A window that a command waits on is closed as the user would close it.
       later([this, windows] {
@@ -418,11 +432,11 @@ class Keys : public Journey {
       }, 200);
       const std::string before = state();
       tk::set_var("::keys::ran", "");
-      send(row.chord, true);
+      send(sent, true);
       const std::vector<Ran> pressed = ran();
       const std::string after_press = state();
       tk::set_var("::keys::ran", "");
-      send(row.chord, false);
+      send(sent, false);
       const std::vector<Ran> released = ran();
       const std::string after_release = state();
 
@@ -454,6 +468,13 @@ class Keys : public Journey {
 TEST_F(Keys, EveryLinuxKeyRunsItsOneCommand) {
   start_on("linux");
   run_table(linux_rows());
+}
+
+// Caps Lock changes a letter's case under Control and Alt too: Ctrl+S came as Ctrl+Shift+S's
+// capital and matched nothing, Ctrl+Shift+Q as Ctrl+Q and ignored the card.
+TEST_F(Keys, EveryLinuxKeyRunsItsOneCommandWithCapsLockOn) {
+  start_on("linux");
+  run_table(linux_rows(), true);
 }
 
 TEST_F(Keys, EveryWindowsKeyRunsItsOneCommand) {

@@ -60,8 +60,9 @@ TEST_F(UndoJourney, TextPutBackByUndoAndRedoIsColoured) {
   settle(50);
   ASSERT_EQ(edit_text(), "apple>red#3\npear>green#5\nplum>blue#7\nzzq>xwv#9");
   for (const char* at : {"4.3", "4.7"}) EXPECT_TRUE(coloured(at)) << at;
-  // With Caps Lock on, Ctrl+Z gives the upper-case key symbol and still undoes.
-  press("Control-Lock-Z");
+  // With Caps Lock on, Ctrl+Z gives the upper-case key symbol and still undoes. (A "Z" sent
+  // with the lock would come with Shift as well, as Ctrl+Shift+Z does under Caps Lock: Redo.)
+  press("Control-Lock-z");
   settle(50);
   EXPECT_EQ(edit_text(), "apple>red#3\npear>green#5\nplum>blue#7\n");
 }

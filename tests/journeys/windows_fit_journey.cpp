@@ -289,6 +289,43 @@ TEST_F(WindowsFit, DeleteGroupShowsALongGroupNameWhenItIsPicked) {
   check(corvane::delete_group_dlog, "group_delete_long_name");
 }
 
+// Show/Hide Group lists every group; the toolkit does not scroll a menu, so with more groups
+// than the screen has room for in one column the rest ran below its edge, out of the mouse's
+// reach and out of sight as the keyboard went down to them.
+TEST_F(WindowsFit, ShowHideGroupWithManyGroupsStaysOnTheScreen) {
+  const int count = 120;
+  std::string cards = "!lexmora\n", config;
+  for (int i = 0; i < count; ++i) {
+    const std::string n = std::to_string(i + 1);
+    cards += "Card " + n + "#" + n + "\n";
+    config += "group_name = g" + n + "^Chapter " + n + "\n";
+    config += "group_range = g" + n + " " + n + ".0 " + n + ".4\n";
+  }
+  const fs::path index = dir / "chapters.lmx";
+  write(index, cards);
+  write(dir / "chapters_configs" / "chapters.cfg", config);
+  start();
+  answer("tk_getOpenFile", index.string());
+  menu({"File", "Open..."});
+  settle(100);
+  press("Alt-g");
+  const std::string groups = focus();
+  for (int i = 0; i < 20 && tk::call({groups, "entrycget", "active", "-label"}) != "Show/Hide Group";
+       ++i)
+    press("Down");
+  press("Right");
+  settle(100);
+  const std::string list = focus();
+  ASSERT_NE(list, groups) << "the Show/Hide Group list did not open";
+  ASSERT_EQ(tk::call({list, "index", "end"}), std::to_string(count - 1));
+  EXPECT_GE(winfo("rooty", list), 0);
+  EXPECT_LE(winfo("rooty", list) + winfo("height", list), winfo("screenheight", list));
+  EXPECT_GE(winfo("rootx", list), 0);
+  EXPECT_LE(winfo("rootx", list) + winfo("width", list), winfo("screenwidth", list));
+  press("Escape");
+  press("Escape");
+}
+
 // A group name longer than the screen is wide (a Group on Selection of a long line): the choice
 // widens only as far as the screen holds, and Delete Group stays wholly on the screen with its
 // buttons, the choice cut as its menu is.

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -161,30 +162,36 @@ TEST(KeyNames, MembersAreTheKeysThatTypeACharacter) {
   }
 }
 
-// A letter chord under Caps Lock keeps its modifiers and takes the letter's other case; what is
-// no chord of a letter has no such form.
-TEST(KeyNames, ACapsLockTwinIsTheChordWithItsLetterInTheOtherCase) {
-  const struct {
-    const char* sequence;
-    const char* twin;  // "" for none
-  } cases[] = {
-      {"<Control-Key-b>", "<Control-Lock-Key-B>"},
-      {"<Control-Shift-Key-B>", "<Control-Shift-Lock-Key-b>"},
-      {"<Control-Alt-Key-V>", "<Control-Alt-Lock-Key-v>"},
-      {"<Alt-Key-x>", "<Alt-Lock-Key-X>"},
-      {"<Command-b>", "<Command-Lock-Key-B>"},
-      {"<Control-Lock-Key-B>", ""},
-      {"<Control-Key-5>", ""},
-      {"<Control-Key-F1>", ""},
-      {"<Shift-Key-B>", ""},
-      {"<Key-b>", ""},
-      {"<Any-KeyRelease>", ""},
-      {"<Double-Control-Key-b>", ""},
-      {"<<Paste>>", ""},
+// X states: Shift 1, Lock 2, Control 4, Mod1 8; the toolkit's generated Alt is bit 17.
+TEST(KeyNames, ALetterChordUnderCapsLockStandsForItsKeyWithoutTheLock) {
+  struct Case {
+    keynames::KeyState press;
+    std::optional<keynames::KeyState> meant;
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(keynames::caps_lock_twin(c.sequence).value_or(""), c.twin) << c.sequence;
+  const std::vector<Case> cases = {
+      // Ctrl+S and Ctrl+Shift+S as X reports them with Caps Lock on.
+      {{"S", 6}, keynames::KeyState{"s", 4}},
+      {{"s", 7}, keynames::KeyState{"S", 5}},
+      // A server that keeps the capital under Shift and Caps Lock: Shift still decides.
+      {{"S", 7}, keynames::KeyState{"S", 5}},
+      {{"X", 10}, keynames::KeyState{"x", 8}},
+      {{"X", 2 | (1 << 17)}, keynames::KeyState{"x", 1 << 17}},
+      // Num Lock (Mod2) and a held button stay in the state.
+      {{"K", 6 | 16 | 256}, keynames::KeyState{"k", 4 | 16 | 256}},
+      // Not a letter chord under Caps Lock: typing, digits, function keys, no lock.
+      {{"S", 2}, std::nullopt},
+      {{"S", 3}, std::nullopt},
+      {{"1", 6}, std::nullopt},
+      {{"F7", 6}, std::nullopt},
+      {{"slash", 6}, std::nullopt},
+      {{"eacute", 6}, std::nullopt},
+      {{"s", 4}, std::nullopt},
+      {{"S", 5}, std::nullopt},
+      {{"", 6}, std::nullopt},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(keynames::without_caps_lock(c.press), c.meant)
+        << c.press.keysym << " " << c.press.state;
 }
 
 }  // namespace
-

@@ -89,6 +89,26 @@ TEST(Keys, CharacterKeysGetTheirKeysymNames) {
     EXPECT_EQ(corvane::toolkit_sequence(s), s);
 }
 
+TEST(Keys, FunctionKeysAndTheirModifiersAreToldApart) {
+  const struct {
+    const char* sequence;
+    bool function_key;
+    bool modified;
+  } cases[] = {
+      {"<F8>", true, false},           {"<Key-F8>", true, false},
+      {"<KeyPress-F12>", true, false}, {"<Control-F1>", true, true},
+      {"<Control-Key-F7>", true, true}, {"<Shift-F7>", true, true},
+      {"<Command-F9>", true, true},    {"<Control-f>", false, false},
+      {"<Control-Shift-F>", false, false}, {"<Fx>", false, false},
+      {"<F>", false, false},           {"F8", false, false},
+      {"<<F8>>", false, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(corvane::names_function_key(c.sequence), c.function_key) << c.sequence;
+    EXPECT_EQ(corvane::modified_function_key(c.sequence), c.modified) << c.sequence;
+  }
+}
+
 TEST(Keys, TablesDifferByPlatform) {
   auto has = [](const std::string& platform, const std::string& seq) {
     for (const auto& b : corvane::key_bindings(platform))
