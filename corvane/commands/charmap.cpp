@@ -101,7 +101,14 @@ void copy_str(const std::string& str) {
 void insert_str(const std::string& str) {
   // A click is an edit of its own: typed on just before, the card's words would otherwise go
   // with the abbreviation at the next Undo.
+  const int first = index2line("insert");
   as_one_edit([&] { tk::call({input_text, "insert", "insert", str}); });
+  // Put in at either end of a card, the abbreviation is the card's all the same. The line-by-line
+  // views get the card's marks back when they end.
+  if (!editing_group && !editing_sorted) {
+    keep_line_marks_whole(first);
+    if (index2line("insert") != first) keep_line_marks_whole(index2line("insert"));
+  }
   make_dirty();
 }
 

@@ -69,6 +69,39 @@ class IndexMarksJourney : public Journey {
     return out;
   }
 
+  // Opens the Insert abbreviation window from the edit pane's context menu at the cursor, runs
+  // before (the cursor put elsewhere while the window stays open), then clicks the abbreviation
+  // "ff" in its list and closes the window.
+  void abbreviation_clicked(const std::function<void()>& before) {
+    const std::string window = insert_abbreviation("insert");
+    ASSERT_FALSE(window.empty());
+    const std::string row = window + ".canvas.table.a0";
+    ASSERT_EQ(tk::call({row, "cget", "-text"}), "ff");
+    before();
+    click(row);
+    settle(50);
+    click(window + ".buttons.close");
+  }
+
+  // Tools > Character Map..., a click on the cell of ch, then Ctrl+V at index of the edit pane.
+  void character_pasted(const std::string& ch, const std::string& index) {
+    menu({"Tools", "Character Map..."});
+    settle(100);
+    ASSERT_TRUE(corvane::charmap_dlog.has_value());
+    const std::string map = *corvane::charmap_dlog;
+    std::string cell;
+    const std::string block = map + ".canvas.map.latin1";
+    for (const std::string& w : tk::split_list(tk::call({"winfo", "children", block})))
+      if (tk::call({w, "cget", "-text"}) == ch) cell = w;
+    ASSERT_FALSE(cell.empty()) << ch << " not in the map";
+    click(cell);
+    settle(50);
+    click_text(corvane::input_text, index);
+    press("Control-v");
+    settle(50);
+    click(map + ".buttons.close");
+  }
+
   static bool pane_has_tag(const std::string& tag) {
     for (const std::string& t : tk::split_list(tk::call({corvane::input_text, "tag", "names"})))
       if (t == tag) return true;
@@ -230,6 +263,21 @@ TEST_F(IndexMarksJourney, TextAtEitherEndOfACardStaysInTheCardsGroup) {
          press("Alt-x");
        },
        "Apples#3\u00e9", "1.0 1.9"},
+      {"abbreviation at start",
+       [&] {
+         click_text(pane, "1.0");
+         abbreviation_clicked([] {});
+       },
+       ".ffApples#3", "1.0 1.11"},
+      // The window stays open while the cursor is put at the card's end: there the context menu
+      // offers no Insert Abbreviation, the locator being left of the cursor.
+      {"abbreviation at end",
+       [&] {
+         click_text(pane, "2.0");
+         abbreviation_clicked([&] { click_text(pane, "1.8"); });
+       },
+       "Apples#3.ff", "1.0 1.11"},
+      {"character map", [&] { character_pasted("\u00e9", "1.8"); }, "Apples#3\u00e9", "1.0 1.9"},
   };
   start();
   for (const Case& c : cases) {
@@ -237,6 +285,7 @@ TEST_F(IndexMarksJourney, TextAtEitherEndOfACardStaysInTheCardsGroup) {
     const fs::path index = dir / (c.base + ".lmx");
     write(index, "!lexmora\nApples#3\nBananas#5\nCherries#7\n");
     write(dir / (c.base + "_configs") / (c.base + ".cfg"), grp_cfg);
+    write(dir / (c.base + "_configs") / (c.base + ".abb"), "ff = fresh fruit\n");
     open_index(index);
     menu({"Groups", "Show/Hide Group", "My fruit"});
     focus_on(pane);
