@@ -81,7 +81,9 @@ using namespace clipboard_detail;
 
 namespace {
 
-// The edit-pane insertion steps: a new card line "<s>#", coloured, and the hub.
+// The edit-pane insertion steps: a new card line "<s>#", coloured, and the hub. The line is a
+// card created today, as a pasted one is: the page typed after it would mark it modified only,
+// and the day's new cards would be shown without it.
 void insert_card(const std::string& w, const std::string& s) {
   // One undo step of its own: an Undo takes the card back, not what was typed before it.
   as_one_edit([&] {
@@ -91,6 +93,7 @@ void insert_card(const std::string& w, const std::string& s) {
   });
   const int line = line_of("insert");
   do_color_syntax(line, line);
+  tag_created_modified(line, line, true);
   make_dirty();
 }
 
@@ -153,6 +156,8 @@ std::string rtl_paste(bool name) {
       goto_newline();
       tk::call({w, "insert", "insert", marked + "#"});
     });
+    const int line = line_of("insert");
+    tag_created_modified(line, line, true);
     make_dirty();
   } else if (is_entry(w)) {
     insert_in_field(w, marked);

@@ -49,6 +49,8 @@ void run_split(const SplitCommand& c) {
     tk::call({input_text, "insert", "insert", block});
   });
   do_color_syntax(first, line_of("insert") - 1);
+  // The cards are created today, as pasted ones are.
+  tag_created_modified(first, line_of("insert") - 1, true);
   if (c.preview_first) {
     go_to_change(std::nullopt, "insert -1l", true);
     make_dirty();

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,61 @@ const QuoteKey quote_keys[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, QuoteKeyJourney, testing::ValuesIn(quote_keys),
                          [](const testing::TestParamInfo<QuoteKey>& i) { return i.param.name; });
+
+// The cards a clipboard command writes are cards created today, as pasted ones are, whether or
+// not a page is typed after them: Highlight Items Created Today shows them, and the saved file
+// keeps them so.
+struct CreatedByCommand {
+  const char* name;
+  std::string copied;
+  const char* key;
+  std::string typed;  // after the key
+  std::string cards;
+  std::vector<std::string> created;  // the created lines of the configuration file
+};
+
+void PrintTo(const CreatedByCommand& c, std::ostream* os) { *os << c.name; }
+
+class CreatedByCommandJourney : public ClipboardJourney,
+                                public testing::WithParamInterface<CreatedByCommand> {};
+
+TEST_P(CreatedByCommandJourney, TheCardsWrittenAreCreatedToday) {
+  const CreatedByCommand& c = GetParam();
+  const fs::path index = dir / "names.lmx";
+  write(index, "!lexmora\nApple#1");
+  start({index.string()});
+  ASSERT_TRUE(wait_for([&] { return !edit_text().empty(); }, 3000));
+  click_edit_pane();
+  press("Control-End");
+  copied_elsewhere(c.copied);
+  press(c.key);
+  settle(100);
+  type(c.typed);
+  settle(50);
+  ASSERT_EQ(edit_text(), c.cards);
+  press("Control-s");
+  settle(100);
+  const std::string today = "created" + corvane::today_stamp() + " = ";
+  std::vector<std::string> created;
+  std::istringstream cfg(read(dir / "names_configs" / "names.cfg"));
+  for (std::string line; std::getline(cfg, line);)
+    if (line.starts_with("created")) created.push_back(line.substr(today.size()));
+  EXPECT_EQ(created, c.created);
+}
+
+const CreatedByCommand created_by_commands[] = {
+    {"InvertedName", "Otto Frank", "Control-F1", "7", "Apple#1\nFrank, Otto#7", {"2.0 2.13"}},
+    {"InvertedNameWithoutAPage", "Otto Frank", "Control-F1", "", "Apple#1\nFrank, Otto#",
+     {"2.0 2.12"}},
+    {"Italicized", "Sea Wall", "Control-Shift-I", "4", "Apple#1\n_Sea Wall_#4", {"2.0 2.12"}},
+    {"SplitAtCommas", "Smith, Jones and Brown", "Control-F4", "",
+     "Apple#1\nSmith#\nJones#\nBrown#\n", {"2.0 2.6", "3.0 3.6", "4.0 4.6"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Commands, CreatedByCommandJourney, testing::ValuesIn(created_by_commands),
+                         [](const testing::TestParamInfo<CreatedByCommand>& i) {
+                           return i.param.name;
+                         });
 
 // Text copied from a Windows program ends its lines with CR LF, from an old Mac one with CR. The
 // pane shows a CR as nothing and keeps its card on one line, while the saved file reads it back
