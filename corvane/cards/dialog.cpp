@@ -225,7 +225,6 @@ void bind_field_keys(const std::string& entry, bool heading, bool new_) {
     tk::call({"bind", entry, "<" + chord + "-" + std::string(1, c) + ">",
               "::corvane::do_emph_entry" + event_words});
   if (card_services.bind_field_keys) card_services.bind_field_keys(entry, heading);
-  relay_locked_chords(entry);
 }
 
 // The card of the edit pane that the dialog works on: its line is marked, and its text kept,

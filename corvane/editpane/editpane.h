@@ -265,9 +265,10 @@ inline constexpr const char* key_press_tag = "IndexKeyPress";
 // toolkit: a widget remembers its key presses ahead of all its other bindings, also of those that
 // end the event.
 void remember_key_presses(const std::string& widget);
-// toolkit: a letter chord pressed in the widget with Caps Lock on runs what the same chord runs
-// without it, ahead of every other binding of the widget (the remembering of presses included).
-void relay_locked_chords(const std::string& widget);
+// toolkit: a letter chord pressed with Caps Lock on runs what the same chord runs without it, in
+// every widget of the program, ahead of every other binding of the widget (the remembering of
+// presses and the toolkit's classes included).
+void relay_locked_chords_everywhere();
 
 // ---- Typing aids: key handlers (toolkit) -------------------------------------------------------
 // Handlers that give "break" return it as text; the Tcl commands end the event with it.

@@ -208,16 +208,22 @@ bool press_seen(const KeyEvent& release) {
   return release.keycode.empty() || held_keys.count(release.keycode) > 0;
 }
 
+namespace {
+
+constexpr const char* locked_chord_tag = "IndexLockedChord";
+
+}  // namespace
+
 void remember_key_presses(const std::string& widget) {
   std::vector<std::string> tags = tk::split_list(tk::call({"bindtags", widget}));
   if (std::find(tags.begin(), tags.end(), key_press_tag) != tags.end()) return;
-  tags.insert(tags.begin(), key_press_tag);
+  // A locked chord is remembered as the chord it is relayed as, not twice.
+  const bool relayed = !tags.empty() && tags.front() == locked_chord_tag;
+  tags.insert(tags.begin() + (relayed ? 1 : 0), key_press_tag);
   tk::call({"bindtags", widget, tk::make_list(tags)});
 }
 
 namespace {
-
-constexpr const char* locked_chord_tag = "IndexLockedChord";
 
 bool relay_locked_chord(const std::string& widget, const std::string& keysym,
                         const std::string& state) {
@@ -235,18 +241,36 @@ bool relay_locked_chord(const std::string& widget, const std::string& keysym,
   return true;
 }
 
-}  // namespace
-
-void relay_locked_chords(const std::string& widget) {
-  tk::command("::corvane::relay_locked_chord", [](const tk::Args& a) {
-    return std::string(a.size() >= 4 && relay_locked_chord(a[1], a[2], a[3]) ? "1" : "0");
-  });
-  tk::call({"bind", locked_chord_tag, "<Lock-KeyPress>",
-            "if {[::corvane::relay_locked_chord %W %K %s]} break"});
+void lead_with_locked_chord_relay(const std::string& widget) {
+  if (widget.empty() || tk::call({"winfo", "exists", widget}) != "1") return;
   std::vector<std::string> tags = tk::split_list(tk::call({"bindtags", widget}));
+  if (!tags.empty() && tags.front() == locked_chord_tag) return;
   tags.erase(std::remove(tags.begin(), tags.end(), locked_chord_tag), tags.end());
   tags.insert(tags.begin(), locked_chord_tag);
   tk::call({"bindtags", widget, tk::make_list(tags)});
+}
+
+}  // namespace
+
+void relay_locked_chords_everywhere() {
+  tk::command("::corvane::relay_locked_chord", [](const tk::Args& a) {
+    return std::string(a.size() >= 4 && relay_locked_chord(a[1], a[2], a[3]) ? "1" : "0");
+  });
+  tk::command("::corvane::lead_with_locked_chord_relay", [](const tk::Args& a) {
+    if (a.size() >= 2) lead_with_locked_chord_relay(a[1]);
+    return std::string();
+  });
+  tk::call({"bind", locked_chord_tag, "<Lock-KeyPress>",
+            "if {[::corvane::relay_locked_chord %W %K %s]} break"});
+  // Keys go to the widget with the focus, and every widget gets a FocusIn before its first key:
+  // the windows made later (dialogs, the scratchpad, the help) are covered without each of them
+  // having to ask. The widget's tags are taken before the event runs, so the change holds from
+  // its next event on.
+  const std::string lead = "::corvane::lead_with_locked_chord_relay %W";
+  const std::string focus_in = tk::call({"bind", "all", "<FocusIn>"});
+  if (focus_in.find(lead) == std::string::npos)
+    tk::call({"bind", "all", "<FocusIn>", "+" + lead});
+  lead_with_locked_chord_relay(tk::call({"focus"}));
 }
 
 void handle_keyrelease(const KeyEvent& release) {

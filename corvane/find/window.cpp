@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "corvane/editpane/editpane.h"
 #include "corvane/find/find.h"
 #include "corvane/settings/settings.h"
 #include "corvane/shell/shell.h"
@@ -150,10 +149,8 @@ void bind_window_keys(const std::string& dlog) {
   const std::string to_find = tk::make_list({"focus", find_entry});
   tk::call({"bind", dlog, chord, to_find});
   // In the two fields the toolkit's own Ctrl+F would first move the cursor one character on.
-  for (const std::string& field : {find_entry, replace_entry}) {
+  for (const std::string& field : {find_entry, replace_entry})
     tk::call({"bind", field, chord, to_find + "\nbreak"});
-    relay_locked_chords(field);
-  }
   // A Return pressed to close "No more results found." is released here too; it must not search
   // (and ask) again.
   tk::bind_return_release(dlog, "::corvane::find_window_action find");

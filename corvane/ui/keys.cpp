@@ -363,7 +363,6 @@ void own_text_bindings(const std::set<std::string>& chords) {
     for (std::string& t : tags)
       if (t == "Text") t = own_text_class;
     tk::call({"bindtags", w, tk::make_list(tags)});
-    relay_locked_chords(w);
   }
 }
 
@@ -408,6 +407,7 @@ void bind_table(const std::string& platform_name) {
     return std::string(claimed_forms.contains(canonical_event(a[1], state, claimed_mac)) ? "1" : "0");
   });
   own_text_bindings(claimed_chords(table, claimed_mac));
+  relay_locked_chords_everywhere();
 }
 
 }  // namespace
