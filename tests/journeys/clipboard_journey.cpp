@@ -126,7 +126,10 @@ TEST_P(QuoteKeyJourney, PageTypedAfterTheQuoteKey) {
   const std::string created = "created" + corvane::today_stamp();
   EXPECT_EQ(tk::call({corvane::input_text, "tag", "cget", created, "-background"}), "#4df4f0");
   if (c.again_from_preview) {
-    focus_on(htmlview::text_path(corvane::html_frame));
+    const std::string preview = htmlview::text_path(corvane::html_frame);
+    focus_on(preview);
+    // On a loaded machine the focus can come after the first pump; the keys are the preview's.
+    ASSERT_TRUE(wait_for([&] { return focus() == preview; }, 3000));
     press("Control-Shift-Q");
     press("Control-Shift-Q");
     focus_on(corvane::input_text);

@@ -223,9 +223,6 @@ std::string Journey::focus() const { return gui::focus(); }
 void Journey::focus_on(const std::string& widget) {
   tk::call({"focus", "-force", widget});
   gui::pump();
-  // On a loaded machine the server's focus event can come after the first pump, and a key sent
-  // before it would go to the widget that had the focus.
-  wait_for([&] { return focus() == widget; }, 2000);
 }
 
 void Journey::click_text(const std::string& text_widget, const std::string& index, int button,
