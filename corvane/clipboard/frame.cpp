@@ -200,8 +200,7 @@ void smart_paste(const opt_str&) {
   const int first = index2line("insert");
   as_one_edit([&] { tk::call({input_text, "insert", "insert", smarten_up(*txt)}); });
   // Put in at either end of a card, the text is the card's all the same.
-  keep_line_marks_whole(first);
-  if (index2line("insert") != first) keep_line_marks_whole(index2line("insert"));
+  keep_line_marks_whole(first, index2line("insert"));
   tk::call({input_text, "mark", "set", "insert", "insert lineend"});
   tk::call({"focus", input_text});
   make_dirty();

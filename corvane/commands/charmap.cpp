@@ -106,8 +106,7 @@ void insert_str(const std::string& str) {
   // Put in at either end of a card, the abbreviation is the card's all the same. The line-by-line
   // views get the card's marks back when they end.
   if (!editing_group && !editing_sorted) {
-    keep_line_marks_whole(first);
-    if (index2line("insert") != first) keep_line_marks_whole(index2line("insert"));
+    keep_line_marks_whole(first, index2line("insert"));
   }
   make_dirty();
 }

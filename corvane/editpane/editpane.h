@@ -409,6 +409,8 @@ bool kept_by_undo(std::string_view tag);
 // toolkit: a line that holds a card's groups or today's date marks on part of its text (text was
 // put in at one of its ends) gets them over the whole line.
 void keep_line_marks_whole(int line);
+// The same for the first and the last line of text put in, which may be one line.
+void keep_line_marks_whole(int first, int last);
 // rewrite_line for many lines at once (line, text; distinct lines, in any order), the block they
 // span read once: a whole-index renumbering asks the toolkit a few questions, not a few per line.
 void rewrite_lines(std::vector<std::pair<int, std::string>> changes);

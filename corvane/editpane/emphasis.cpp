@@ -88,8 +88,7 @@ std::string do_emph(const std::optional<KeyEvent>& e, const opt_str& type) {
       }
     });
     // A mark put at either end of the card is part of the card.
-    keep_line_marks_whole(first);
-    if (last != first) keep_line_marks_whole(last);
+    keep_line_marks_whole(first, last);
   }
   make_dirty();
   return "break";

@@ -155,8 +155,7 @@ void stamp_line_left_behind(const KeyEvent& e, const PressPlace& press, const st
 void keep_typed_lines_whole(const KeyEvent& e, const PressPlace& press) {
   if (!char_typed(e) || editing_group || editing_sorted) return;
   const int line = index2line("insert");
-  keep_line_marks_whole(line);
-  if (press.at && index2line(*press.at) != line) keep_line_marks_whole(index2line(*press.at));
+  keep_line_marks_whole(line, press.at ? index2line(*press.at) : line);
 }
 
 // Key presses are told apart by their number: the commands that one press runs, one after another

@@ -79,6 +79,11 @@ bool kept_by_undo(std::string_view tag) {
   return groups.find(std::string(tag)) != nullptr;
 }
 
+void keep_line_marks_whole(int first, int last) {
+  keep_line_marks_whole(first);
+  if (last != first) keep_line_marks_whole(last);
+}
+
 void keep_line_marks_whole(int line) {
   const std::string start = std::to_string(line) + ".0";
   const std::string end = tk::call({input_text, "index", start + " lineend"});
