@@ -45,9 +45,7 @@ void insert_pasted(const std::string& txt) {
   });
   if (color_syntax) do_color_syntax(first, first + n);
   tag_created_modified(first, first + n, true);
-  if (!editing_group && !editing_sorted) {
-    keep_line_marks_whole(first, first + n);
-  }
+  keep_line_marks_whole(first, first + n);
   if (type_preview || n > 1) do_preview(std::nullopt, true, suppress_preview);
   make_dirty();
 }

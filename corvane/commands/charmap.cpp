@@ -103,11 +103,8 @@ void insert_str(const std::string& str) {
   // with the abbreviation at the next Undo.
   const int first = index2line("insert");
   as_one_edit([&] { tk::call({input_text, "insert", "insert", str}); });
-  // Put in at either end of a card, the abbreviation is the card's all the same. The line-by-line
-  // views get the card's marks back when they end.
-  if (!editing_group && !editing_sorted) {
-    keep_line_marks_whole(first, index2line("insert"));
-  }
+  // Put in at either end of a card, the abbreviation is the card's all the same.
+  keep_line_marks_whole(first, index2line("insert"));
   make_dirty();
 }
 

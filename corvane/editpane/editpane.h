@@ -407,7 +407,8 @@ bool is_numbered_name(std::string_view id, std::string_view prefix);
 // is stored with (its groups, highlights and date marks), not the marks laid again from the text.
 bool kept_by_undo(std::string_view tag);
 // toolkit: a line that holds a card's groups or today's date marks on part of its text (text was
-// put in at one of its ends) gets them over the whole line.
+// put in at one of its ends) gets them over the whole line. In the group and sorted views, whose
+// groups are laid again from their records when the view ends, today's marks only.
 void keep_line_marks_whole(int line);
 // The same for the first and the last line of text put in, which may be one line.
 void keep_line_marks_whole(int first, int last);

@@ -150,10 +150,9 @@ void stamp_line_left_behind(const KeyEvent& e, const PressPlace& press, const st
   join_automatic_group(modified, at);
 }
 
-// The cards a key typed into keep their groups and today's marks whole. The line-by-line views
-// hold copies of the cards, which those marks are laid on again when the view ends.
+// The cards a key typed into keep their groups and today's marks whole.
 void keep_typed_lines_whole(const KeyEvent& e, const PressPlace& press) {
-  if (!char_typed(e) || editing_group || editing_sorted) return;
+  if (!char_typed(e)) return;
   const int line = index2line("insert");
   keep_line_marks_whole(line, press.at ? index2line(*press.at) : line);
 }

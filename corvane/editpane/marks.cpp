@@ -92,12 +92,17 @@ void keep_line_marks_whole(int line) {
   // toolkit gives it the tags of neither: the marks that stand for the whole card (its groups,
   // today's created and modified marks) are laid over the line again, so the new text is part
   // of the card they mark. Typed at one end, the other end still carries them.
+  // The line-by-line views (a group edited alone, the sorted view) hold copies of the cards
+  // without their groups and lay the stored groups again when they end: a group tag there is
+  // none of the index's. Today's marks made there are the view's own, shown by Highlight Items
+  // Created/Modified Today as anywhere.
+  const bool groups_here = !editing_group && !editing_sorted;
   const std::string day = today_stamp();
   std::vector<std::string> whole;
   for (const std::string& at : {start, end + " -1c"})
     for (const std::string& tag : tk::split_list(tk::call({input_text, "tag", "names", at}))) {
-      const bool card_mark =
-          tag == "created" + day || tag == "modified" + day || groups.find(tag) != nullptr;
+      const bool card_mark = tag == "created" + day || tag == "modified" + day ||
+                             (groups_here && groups.find(tag) != nullptr);
       if (card_mark && std::find(whole.begin(), whole.end(), tag) == whole.end())
         whole.push_back(tag);
     }

@@ -212,11 +212,12 @@ void revert(const opt_str&) {
   reapply_highlights();
   apply_groups(false);
   apply_date_tags();
-  // The groups went back on at the places recorded when the edit began: a card made longer
-  // there is in its groups up to its old length only.
-  for (int line : merged.modified) keep_line_marks_whole(line);
   do_color_syntax();
   editing_group = false;
+  // The groups went back on at the places recorded when the edit began: a card made longer
+  // there is in its groups up to its old length only. The pane is the index's again, so its
+  // group tags are laid whole.
+  for (int line : merged.modified) keep_line_marks_whole(line);
   unlock_commands();
   // The merged index has unsaved changes: the title's mark and Save follow the pane again.
   make_dirty(std::nullopt, false, false, false, false);

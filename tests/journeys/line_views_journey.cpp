@@ -42,7 +42,8 @@ struct Case {
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
-class LineViewsJourney : public Journey, public testing::WithParamInterface<Case> {
+// The zoo index opened, and each view entered and left from the menus.
+class LineViews : public Journey {
  protected:
   void start_on(const std::string& platform) {
     start_as(platform);
@@ -74,7 +75,9 @@ class LineViewsJourney : public Journey, public testing::WithParamInterface<Case
     tk::call({"clipboard", "clear"});
     tk::call({"clipboard", "append", text});
   }
+};
 
+class LineViewsJourney : public LineViews, public testing::WithParamInterface<Case> {
  public:
   // The first line selected with its line break, the cursor moved into the second by a
   // Ctrl+click (which keeps the selection), then Insert.
@@ -176,5 +179,71 @@ TEST_F(LineViewsJourney, InsertKeyPastesTheSelectionAsAPaste) {
   EXPECT_NE(window_title().find('*'), std::string::npos) << window_title();
   EXPECT_NE(menu_state({"File", "Save"}), "disabled");
 }
+
+// Text put in at the start of a card that was changed in a view is in the view's mark of the
+// cards changed today, which Highlight Items Modified Today shows there, whether it was typed,
+// pasted or clicked in from the Insert Abbreviation window.
+enum class Put { typed, pasted, abbreviation };
+
+struct StartCase {
+  std::string name;
+  View view;
+  Put put;
+};
+
+void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
+
+class ViewMarksJourney : public LineViews, public testing::WithParamInterface<StartCase> {
+ protected:
+  void put_at_start(Put put) {
+    const std::string& pane = corvane::input_text;
+    click_text(pane, "1.0");
+    if (put == Put::typed) {
+      type("big ");
+    } else if (put == Put::pasted) {
+      copy("big ");
+      press("Control-v");
+    } else {
+      const std::string window = insert_abbreviation("insert");
+      ASSERT_FALSE(window.empty());
+      click(window + ".canvas.table.a0");
+      settle(50);
+      click(window + ".buttons.close");
+      focus_on(pane);
+    }
+    settle(50);
+  }
+};
+
+TEST_P(ViewMarksJourney, TextPutInAtTheStartOfAChangedCardIsMarkedWithIt) {
+  const StartCase& c = GetParam();
+  write(dir / "zoo_configs" / "zoo.abb", "bg = big\n");
+  start_on("linux");
+  enter(c.view);
+  const std::string& pane = corvane::input_text;
+  click_text(pane, "1.0 lineend");
+  type(", 4");
+  const std::string modified = "modified" + corvane::today_stamp();
+  ASSERT_EQ(tk::call({pane, "tag", "ranges", modified}),
+            "1.0 " + tk::call({pane, "index", "1.0 lineend"}));
+  put_at_start(c.put);
+  const std::string card = tk::call({pane, "get", "1.0", "1.0 lineend"});
+  ASSERT_TRUE(card.find(", 4") != std::string::npos && card.rfind("bg") != 0) << card;
+  EXPECT_EQ(tk::call({pane, "tag", "ranges", modified}),
+            "1.0 " + tk::call({pane, "index", "1.0 lineend"}))
+      << card;
+}
+
+const StartCase start_cases[] = {
+    {"TypedInTheSortedView", View::sorted, Put::typed},
+    {"TypedInAGroup", View::group, Put::typed},
+    {"PastedInTheSortedView", View::sorted, Put::pasted},
+    {"PastedInAGroup", View::group, Put::pasted},
+    {"AbbreviationInTheSortedView", View::sorted, Put::abbreviation},
+    {"AbbreviationInAGroup", View::group, Put::abbreviation},
+};
+
+INSTANTIATE_TEST_SUITE_P(Starts, ViewMarksJourney, testing::ValuesIn(start_cases),
+                         [](const testing::TestParamInfo<StartCase>& i) { return i.param.name; });
 
 }  // namespace
