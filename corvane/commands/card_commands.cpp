@@ -70,6 +70,44 @@ int add_line_after_current(const std::string& text) {
   return line + 1;
 }
 
+using Runs = std::vector<std::pair<int, int>>;
+
+int column_of(const std::string& index) { return std::stoi(index.substr(index.find('.') + 1)); }
+
+// The highlights on a line, as runs of its columns, by highlight. A highlight is laid on words
+// the indexer chose, so where those words move it moves with them.
+std::vector<std::pair<std::string, Runs>> highlight_runs(int line) {
+  std::vector<std::pair<std::string, Runs>> out;
+  const int line_end = column_of(tk::call({input_text, "index", std::to_string(line) + ".end"}));
+  for (const std::string& tag : tk::split_list(tk::call({input_text, "tag", "names"}))) {
+    if (!is_numbered_name(tag, "highlight")) continue;
+    const std::vector<std::string> ranges =
+        tk::split_list(tk::call({input_text, "tag", "ranges", tag}));
+    Runs runs;
+    for (std::size_t k = 0; k + 1 < ranges.size(); k += 2) {
+      const int first = index2line(ranges[k]), last = index2line(ranges[k + 1]);
+      if (last < line || first > line) continue;
+      const int from = first < line ? 0 : column_of(ranges[k]);
+      const int to = last > line ? line_end : column_of(ranges[k + 1]);
+      if (from < to) runs.push_back({from, to});
+    }
+    if (!runs.empty()) out.push_back({tag, std::move(runs)});
+  }
+  return out;
+}
+
+void move_highlights_with_headings(int line, const FlipResult& flip,
+                                   const std::vector<std::pair<std::string, Runs>>& before) {
+  const std::string at = std::to_string(line) + ".";
+  const int from = flip.swap_at, to = flip.swap_at + flip.first_len + 1 + flip.second_len;
+  for (const auto& [tag, runs] : before) {
+    tk::call({input_text, "tag", "remove", tag, at + std::to_string(from),
+              at + std::to_string(to)});
+    for (const auto& [a, b] : flipped_runs(runs, flip))
+      tk::call({input_text, "tag", "add", tag, at + std::to_string(a), at + std::to_string(b)});
+  }
+}
+
 }  // namespace
 
 void duplicate_card(const opt_str&) {
@@ -105,8 +143,14 @@ void flip(const opt_str&) {
   }
   const int n = index2line("insert linestart");
   const std::string at = std::to_string(n);
+  const auto highlights_before = highlight_runs(n);
   // In place, so that the card keeps its groups, highlights and date marks; one undo step.
-  as_one_edit([&] { rewrite_line(n, *r.line); });
+  as_one_edit([&] {
+    rewrite_line_across(n, *r.line, r.swap_at, r.swap_at + r.first_len + 1 + r.second_len);
+  });
+  // The rewrite lends the exchanged words every mark that stood on either: a highlight on one
+  // heading would cover both.
+  move_highlights_with_headings(n, r, highlights_before);
   do_color_syntax(n, n);
   tag_created_modified(n, n, false);
   make_dirty();

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace corvane {
@@ -23,8 +24,19 @@ using opt_str = std::optional<std::string>;
 struct FlipResult {
   opt_str line;     // the flipped line
   opt_str refusal;  // "Cannot flip headings for this item." or "Cannot flip the current heading."
+  // The two headings that changed places, in Tk columns of the old line: the first starts at
+  // swap_at, the ">" follows it, then the second; in the new line the second comes first.
+  int swap_at = 0;
+  int first_len = 0;
+  int second_len = 0;
 };
 FlipResult flip_line(const std::string& line, int x_pos);
+
+// Where runs of columns (start, end) of a flipped line stand once its two headings have changed
+// places: a column inside one heading goes with that heading's words, the ">" between them stays
+// between them, and columns outside the pair stay put. The runs given back are sorted and merged.
+std::vector<std::pair<int, int>> flipped_runs(const std::vector<std::pair<int, int>>& runs,
+                                              const FlipResult& flip);
 
 // The second posting of flip_parens (names false) or flip_names_parens (names true); no value
 // when the line has no parenthesised qualifier of that form, or nested parentheses.

@@ -40,10 +40,38 @@ FlipResult flip_line(const std::string& line, int x_pos) {
   const std::string subsub = m.group(3);
   const int main_end = columns(main);
   const int sub_end = main_end + 1 + columns(sub);
+  const int at = columns(hashes);
   if (x_pos <= main_end || (x_pos <= sub_end && !has_subsub))
-    return {hashes + sub + ">" + main + (has_subsub ? ">" + subsub : "") + rest, std::nullopt};
-  if (has_subsub) return {hashes + main + ">" + subsub + ">" + sub + rest, std::nullopt};
+    return {hashes + sub + ">" + main + (has_subsub ? ">" + subsub : "") + rest, std::nullopt, at,
+            main_end, columns(sub)};
+  if (has_subsub)
+    return {hashes + main + ">" + subsub + ">" + sub + rest, std::nullopt, at + main_end + 1,
+            columns(sub), columns(subsub)};
   return {std::nullopt, std::string("Cannot flip the current heading.")};
+}
+
+std::vector<std::pair<int, int>> flipped_runs(const std::vector<std::pair<int, int>>& runs,
+                                              const FlipResult& flip) {
+  const int first_from = flip.swap_at;
+  const int arrow = first_from + flip.first_len;
+  const int second_end = arrow + 1 + flip.second_len;
+  auto moved = [&](int col) {
+    if (col < first_from || col >= second_end) return col;
+    if (col < arrow) return col + flip.second_len + 1;
+    if (col == arrow) return first_from + flip.second_len;
+    return col - flip.first_len - 1;
+  };
+  std::vector<int> cols;
+  for (const auto& [from, to] : runs)
+    for (int col = from; col < to; ++col) cols.push_back(moved(col));
+  std::sort(cols.begin(), cols.end());
+  cols.erase(std::unique(cols.begin(), cols.end()), cols.end());
+  std::vector<std::pair<int, int>> out;
+  for (int col : cols) {
+    if (!out.empty() && out.back().second == col) ++out.back().second;
+    else out.push_back({col, col + 1});
+  }
+  return out;
 }
 
 opt_str flip_parens_line(const std::string& line, bool names) {

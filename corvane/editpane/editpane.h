@@ -398,6 +398,10 @@ void collapse_all(const opt_str& e = std::nullopt);
 // replace (the selection, separator colouring and checking marks are not carried). Nothing
 // happens when the text is the same.
 void rewrite_line(int line, const std::string& text);
+// rewrite_line with the columns from..to of the old line replaced whatever they hold, so that
+// characters moved within them (two headings changing places) are new characters, which take the
+// marks their owner lays on them, and an undo puts the old ones back with their own.
+void rewrite_line_across(int line, const std::string& text, int from, int to);
 // The marks of the text as it stands, which their owners lay again and a rewrite never spreads:
 // the selection, the separator colouring and the misspellings.
 bool is_text_mark(const std::string& tag);

@@ -5,6 +5,7 @@
 #include <array>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -134,16 +135,28 @@ int tcl_columns(const std::u32string& s) {
 
 int edit_depth = 0;
 
-// Rewrites one line whose text is old_text, given the tags of each of its characters.
+// The characters of s that fill its first cols Tk columns.
+std::size_t chars_in_columns(const std::u32string& s, int cols) {
+  std::size_t k = 0;
+  for (int col = 0; k < s.size() && col < cols; ++k) col += s[k] > 0xFFFF ? 2 : 1;
+  return k;
+}
+
+// Rewrites one line whose text is old_text, given the tags of each of its characters; at most
+// max_prefix characters at its start and max_suffix at its end are left in place.
 void rewrite_known_line(int line, const std::string& old_text, const std::string& new_text,
-                        const TagSet& start_tags, const std::vector<Toggle>& toggles) {
+                        const TagSet& start_tags, const std::vector<Toggle>& toggles,
+                        std::size_t max_prefix = std::u32string::npos,
+                        std::size_t max_suffix = std::u32string::npos) {
   if (old_text == new_text) return;
   const std::string at = std::to_string(line);
   const std::u32string o = text::to_u32(old_text), n = text::to_u32(new_text);
   std::size_t p = 0;
-  while (p < o.size() && p < n.size() && o[p] == n[p]) ++p;
+  while (p < max_prefix && p < o.size() && p < n.size() && o[p] == n[p]) ++p;
   std::size_t s = 0;
-  while (s < o.size() - p && s < n.size() - p && o[o.size() - 1 - s] == n[n.size() - 1 - s]) ++s;
+  while (s < max_suffix && s < o.size() - p && s < n.size() - p &&
+         o[o.size() - 1 - s] == n[n.size() - 1 - s])
+    ++s;
   const int from = tcl_columns(o.substr(0, p));
   const int old_mid = tcl_columns(o.substr(p, o.size() - p - s));
   const std::string new_mid = text::from_u32(n.substr(p, n.size() - p - s));
@@ -172,13 +185,32 @@ bool is_text_mark(const std::string& tag) {
   return std::find(text_marks.begin(), text_marks.end(), tag) != text_marks.end();
 }
 
-void rewrite_line(int line, const std::string& new_text) {
+namespace {
+
+// rewrite_line that leaves in place at most the columns before keep_before and at most those
+// from keep_after on; without a value, all that is the same there stays.
+void rewrite_line_keeping(int line, const std::string& new_text, std::optional<int> keep_before,
+                          std::optional<int> keep_after) {
   const std::string at = std::to_string(line);
   const std::string old_text = tk::call({input_text, "get", at + ".0", at + ".end"});
   if (old_text == new_text) return;
   std::vector<Toggle> toggles;
   for (LineToggle& t : dumped_toggles(at + ".0", at + ".end")) toggles.push_back(std::move(t.toggle));
-  rewrite_known_line(line, old_text, new_text, tags_at(at + ".0"), toggles);
+  const std::u32string o = text::to_u32(old_text);
+  const std::size_t max_prefix = keep_before ? chars_in_columns(o, *keep_before) : o.size();
+  const std::size_t max_suffix = keep_after ? o.size() - chars_in_columns(o, *keep_after) : o.size();
+  rewrite_known_line(line, old_text, new_text, tags_at(at + ".0"), toggles, max_prefix,
+                     max_suffix);
+}
+
+}  // namespace
+
+void rewrite_line(int line, const std::string& new_text) {
+  rewrite_line_keeping(line, new_text, std::nullopt, std::nullopt);
+}
+
+void rewrite_line_across(int line, const std::string& new_text, int from, int to) {
+  rewrite_line_keeping(line, new_text, from, to);
 }
 
 void rewrite_lines(std::vector<std::pair<int, std::string>> changes) {

@@ -49,6 +49,37 @@ TEST(FlipLine, ByCursorColumn) {
   }
 }
 
+// Marks on the words of one heading go with those words; the ">" stays between the two.
+TEST(FlipLine, RunsOfColumnsGoWithTheirHeading) {
+  using Runs = std::vector<std::pair<int, int>>;
+  struct Case {
+    const char* line;
+    int x;
+    Runs runs;
+    Runs out;
+  };
+  const Case cases[] = {
+      {"apples>red#12", 0, {{7, 10}}, {{0, 3}}},
+      {"apples>red#12", 8, {{0, 6}}, {{4, 10}}},
+      {"apples>red#12", 0, {{0, 10}}, {{0, 10}}},
+      {"apples>red#12", 0, {{0, 13}}, {{0, 13}}},
+      {"apples>red#12", 0, {{10, 13}}, {{10, 13}}},
+      {"apples>red#12", 0, {{5, 8}}, {{0, 1}, {3, 4}, {9, 10}}},
+      {"apples>red#12", 0, {{0, 2}, {8, 10}}, {{1, 3}, {4, 6}}},
+      {"fish>salmon>smoked#3", 2, {{0, 4}}, {{7, 11}}},
+      {"fish>salmon>smoked#3", 2, {{12, 18}}, {{12, 18}}},
+      {"fish>salmon>smoked#3", 7, {{12, 18}}, {{5, 11}}},
+      {"fish>salmon>smoked#3", 7, {{0, 4}, {5, 11}}, {{0, 4}, {12, 18}}},
+      {"#fish>salmon#12", 1, {{1, 5}}, {{8, 12}}},
+      {"#fish>salmon#12", 1, {{0, 1}}, {{0, 1}}},
+  };
+  for (const Case& c : cases) {
+    const FlipResult r = flip_line(c.line, c.x);
+    ASSERT_TRUE(r.line) << c.line;
+    EXPECT_EQ(flipped_runs(c.runs, r), c.out) << c.line << " at " << c.x;
+  }
+}
+
 TEST(FlipParens, Twins) {
   struct Case {
     const char* line;

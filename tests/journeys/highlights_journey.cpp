@@ -251,4 +251,53 @@ TEST_F(Journey, GroupOnHighlightsOffersOnlyTheHighlightsColours) {
   EXPECT_EQ(swatches, std::vector<std::string>{"#00ff00"});
 }
 
+// Flip Headings takes a highlight on one heading along with its words: it covers the same
+// words afterwards, not both headings, in the pane and in the saved configuration; Undo puts
+// both back.
+TEST_F(Journey, FlipHeadingsMovesAHighlightWithItsHeading) {
+  struct Case {
+    std::string card;
+    std::string cursor;
+    std::string highlight;  // "from to" on line 1 before the flip
+    std::string flipped;
+    std::string moved;      // "from to" after it
+  };
+  const Case cases[] = {
+      {"apples>red#12", "1.0", "1.7 1.10", "red>apples#12", "1.0 1.3"},
+      {"apples>red#12", "1.8", "1.0 1.6", "red>apples#12", "1.4 1.10"},
+      {"apples>red#12", "1.0", "1.0 1.13", "red>apples#12", "1.0 1.13"},
+      {"fish>salmon>smoked#3", "1.7", "1.12 1.18", "fish>smoked>salmon#3", "1.5 1.11"},
+  };
+  start();
+  const std::string pane = corvane::input_text;
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string name = "flip" + std::to_string(n++);
+    const fs::path index = dir / (name + ".lmx");
+    const fs::path cfg_file = dir / (name + "_configs") / (name + ".cfg");
+    write(index, "!lexmora\n" + c.card + "\n");
+    write(cfg_file, "highlight0 = " + c.highlight + " #ffff00\n");
+    answer("tk_getOpenFile", index.string());
+    press("Control-o");
+    settle(50);
+    ASSERT_EQ(tk::call({pane, "tag", "ranges", "highlight0"}), c.highlight) << c.card;
+    click_text(pane, c.cursor);
+    press("Control-1");
+    settle(50);
+    ASSERT_EQ(edit_text(), c.flipped);
+    EXPECT_EQ(tk::call({pane, "tag", "ranges", "highlight0"}), c.moved)
+        << c.card << " with " << c.highlight;
+    press("Control-s");
+    settle(50);
+    const std::string cfg = read(cfg_file);
+    EXPECT_NE(cfg.find("highlight0 = " + c.moved + " #ffff00"), std::string::npos) << cfg;
+    press("Control-z");
+    settle(50);
+    ASSERT_EQ(edit_text(), c.card);
+    EXPECT_EQ(tk::call({pane, "tag", "ranges", "highlight0"}), c.highlight) << "after Undo";
+    press("Control-s");
+    settle(50);
+  }
+}
+
 }  // namespace
