@@ -97,6 +97,18 @@ bool cursor_line_empty() {
 // character the press typed, whatever is typed after it before the key comes up.
 std::string press_mark(const std::string& keycode) { return "keypress" + keycode; }
 
+void unset_press_mark(const std::string& keycode) {
+  if (!input_text.empty()) tk::try_call({input_text, "mark", "unset", press_mark(keycode)});
+}
+
+// Whether two widgets lie in one window; a widget destroyed since lies in none.
+bool same_window(const std::string& a, const std::string& b) {
+  if (a == b) return true;
+  const opt_str top_a = tk::try_call({"winfo", "toplevel", a});
+  const opt_str top_b = tk::try_call({"winfo", "toplevel", b});
+  return top_a && top_b && *top_a == *top_b;
+}
+
 // What the press of a key released in the edit pane did there: where it typed (before the
 // character it put in), and the start of the line it went down on when that line was empty.
 struct PressPlace {
@@ -172,6 +184,8 @@ void remember_key_press(const KeyEvent& press) {
   held_keys[press.keycode] = press;
   if (input_text.empty() || press.widget != input_text) {
     lines_begun.erase(press.keycode);
+    // A press of this key in the pane that came up in another window is over.
+    unset_press_mark(press.keycode);
     return;
   }
   if (cursor_line_empty())
@@ -203,7 +217,17 @@ KeyEvent as_pressed(const KeyEvent& release) {
 }
 
 bool press_seen(const KeyEvent& release) {
-  return release.keycode.empty() || held_keys.count(release.keycode) > 0;
+  if (release.keycode.empty()) return true;
+  const auto it = held_keys.find(release.keycode);
+  if (it == held_keys.end()) return false;
+  if (same_window(it->second.widget, release.widget)) return true;
+  // Pressed in one window and let go in another: the last letter typed in the card dialog comes
+  // up in the pane when Escape has closed the dialog meanwhile, and Ctrl+K comes up in the
+  // dialog it opened. The key typed nothing where it came up, and its press is over.
+  held_keys.erase(it);
+  lines_begun.erase(release.keycode);
+  unset_press_mark(release.keycode);
+  return false;
 }
 
 namespace {

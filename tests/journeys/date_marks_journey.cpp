@@ -267,4 +267,35 @@ TEST_F(DateMarksJourney, AKeyRolledIntoReturnMarksTheCardItTyped) {
   }
 }
 
+// A key pressed in one window and let go in another typed nothing where it came up: the last
+// letter typed in the card dialog, still down when Escape closed the dialog, marks no card of
+// the pane as changed, and Ctrl+K, let go in the dialog it opened, leaves nothing behind that a
+// later release takes for its press.
+TEST_F(DateMarksJourney, AKeyLetGoInAnotherWindowMarksNoCard) {
+  start();
+  open_index(write_index("keys", "Apples#3\nBananas#5\n", ""));
+  const std::string& pane = corvane::input_text;
+  click_text(pane, "2.0");
+  press("Control-k");
+  settle(100);
+  const std::string field = focus();
+  ASSERT_NE(field, pane) << "Ctrl+K opened no card dialog";
+  type("Fig");
+  tk::call({"event", "generate", field, "<KeyPress>", "-keysym", "s", "-when", "tail"});
+  tk::update();
+  press("Escape");
+  settle(100);
+  ASSERT_EQ(focus(), pane);
+  tk::call({"event", "generate", pane, "<KeyRelease>", "-keysym", "s", "-when", "tail"});
+  tk::update();
+  settle(50);
+  EXPECT_EQ(tk::call({pane, "tag", "ranges", "modified" + corvane::today_stamp()}), "");
+  EXPECT_EQ(edit_text(), "Apples#3\nBananas#5");
+  for (const std::string& mark : tk::split_list(tk::call({pane, "mark", "names"})))
+    EXPECT_FALSE(mark.starts_with("keypress")) << mark << " left in the pane";
+  press("Control-s");
+  settle(50);
+  EXPECT_EQ(date_mark_lines("keys"), Strings{});
+}
+
 }  // namespace
