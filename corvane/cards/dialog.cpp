@@ -261,7 +261,8 @@ std::string card_dialog(const opt_str& main, const opt_str& sub, const opt_str& 
   // copy, nor a card of every copy looked for as one locator.
   const bool picked_in_page_order = from_preview && preview_style == "page";
   if (edit_dlog_open()) {
-    tk::call({"focus", *edit_dlog});
+    // The window itself takes no keys: what was typed next would be lost. The field left has them.
+    tk::focus_where_left(*edit_dlog);
     if (platform == "linux") {
       tk::bring_forward(*edit_dlog);
     }

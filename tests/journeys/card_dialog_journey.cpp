@@ -165,6 +165,31 @@ TEST_F(CardDialogJourney, AnEditDialogRefilledByAPreviewClickLeavesTheCursorsCar
   EXPECT_EQ(edit_text(), "Apples#3, 10\nBananas#5\nCherries#7");
 }
 
+// Ctrl+E or Ctrl+K from the edit pane while the dialog is open brings the dialog back with the
+// focus in the field left, so that what is typed next goes into it.
+TEST_F(CardDialogJourney, TheOpenDialogCalledBackTakesKeysInTheFieldLeft) {
+  open_cards("Apples#3\nBananas>ripe#5\n");
+  for (const char* key : {"Control-e", "Control-k"}) {
+    SCOPED_TRACE(key);
+    press("Control-e");
+    settle(100);
+    ASSERT_TRUE(corvane::edit_dlog_open());
+    click(corvane::sub_entry);
+    ASSERT_EQ(focus(), corvane::sub_entry);
+    focus_on(corvane::input_text);
+    press(key);
+    settle(100);
+    EXPECT_EQ(focus(), corvane::sub_entry);
+    type("9");
+    EXPECT_EQ(field(corvane::sub_str), "ripe9");
+    press("BackSpace");
+    press("Escape");
+    settle(100);
+    ASSERT_FALSE(corvane::edit_dlog_open());
+    focus_on(corvane::input_text);
+  }
+}
+
 // Ctrl+A in a field of the dialog is the field's own key: the preview behind it keeps its
 // selection as it was.
 TEST_F(CardDialogJourney, ControlAInAFieldLeavesThePreviewAlone) {
