@@ -32,7 +32,8 @@ std::vector<std::string> tag_ranges(const std::string& tag);
 void unmark_line_break(const std::string& index);
 // Today's date-mark tag lowered below every other tag while it is hidden.
 void lower_if_hidden(const std::string& tag);
-// The line at index joins the automatic group of a date-mark tag when that group exists.
+// The line at index joins the automatic group of a date-mark tag when that group exists; in the
+// sorted view it waits for the revert.
 void join_automatic_group(const std::string& tag, const std::string& index);
 // Whether an entry field's selection is still the completion offered in it, rather than a
 // selection of the user's or of the field's own (a field entered selects what it holds).

@@ -167,6 +167,9 @@ void lower_if_hidden(const std::string& tag) {
 }
 
 void join_automatic_group(const std::string& tag, const std::string& index) {
+  // A line of the sorted view is not at its card's place in the index, where the group's record
+  // would lay it again: the view's marks join their groups once their lines are back.
+  if (editing_sorted) return;
   const std::string id = tag + "_xyzzy";
   if (groups.find(id) && editpane_services.add_to_group)
     editpane_services.add_to_group(id, index, true, false);

@@ -134,6 +134,10 @@ void sort_edit_pane(const opt_str&) {
 }
 
 void revert_edit_pane(const opt_str&, bool env_only) {
+  // The lines that edits in the view marked today, where they stand once the view has ended:
+  // they join the automatic groups of their marks then.
+  std::vector<DateTagRecord> marked_in_view;
+  if (env_only) marked_in_view = todays_date_marks();
   if (!env_only) {
     const std::optional<RevertedView> back =
         revert_lines(view_lines(), entries_map, saved_len, sorted_lines_now(),
@@ -158,14 +162,21 @@ void revert_edit_pane(const opt_str&, bool env_only) {
     tk::call({input_text, "edit", "reset"});
     if (back->text == pane_before.text && !pane_before.modified)
       tk::call({input_text, "edit", "modified", "0"});
-    for (int line : back->added) tag_created_modified(line, line, true);
+    for (int line : back->added) {
+      tag_created_modified(line, line, true);
+      const std::string start = std::to_string(line) + ".0";
+      marked_in_view.push_back({"created" + today_stamp(), start, start});
+    }
     // The revert leaves out the empty lines of the pane before sorting; the stored marks move
     // up with their lines.
     shift_stored_marks(sorted_empty_lines);
     for (const DateTagRecord& d : view_marks) {
       const std::optional<std::string> from = placed_index(d.index1, back->placed);
       const std::optional<std::string> to = placed_index(d.index2, back->placed);
-      if (from && to) date_tags.push_back({d.name, *from, *to});
+      if (from && to) {
+        date_tags.push_back({d.name, *from, *to});
+        marked_in_view.push_back({d.name, *from, *to});
+      }
     }
     apply_highlights();
     apply_groups();
@@ -178,6 +189,12 @@ void revert_edit_pane(const opt_str&, bool env_only) {
   do_color_syntax();
   do_preview(std::nullopt, true, suppress_preview);
   editing_sorted = false;
+  for (const DateTagRecord& d : marked_in_view) {
+    const std::string line =
+        tk::call({input_text, "get", d.index1 + " linestart", d.index1 + " lineend"});
+    if (!line.empty() && !has_tag(d.index1 + " linestart", d.name + "_xyzzy"))
+      join_automatic_group(d.name, d.index1);
+  }
   if (saved_autosave) autosave_int = *saved_autosave;
   // Automatic backups were stopped for the view; they go on with the restored interval.
   if (editpane_services.start_autosave) editpane_services.start_autosave();

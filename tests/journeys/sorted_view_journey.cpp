@@ -422,4 +422,62 @@ TEST_F(SortedViewJourney, ValidatingInTheViewLeavesTheGroupOfMarkedCardsOnItsCar
   EXPECT_EQ(group_lines("invalid_xyzzy"), (std::vector<int>{2}));
 }
 
+// A card corrected or added in the view joins the automatic group of the cards changed or made
+// today on its own line once the view has ended, whether the view is reverted or the index is
+// saved in sorted form; the card the corrected one stood in place of in the view stays out.
+TEST_F(SortedViewJourney, ACardChangedInTheViewJoinsTheGroupOfTodaysChangesAsItself) {
+  const std::string day = corvane::today_stamp();
+  struct Case {
+    std::string name;
+    bool saved_sorted;
+    std::string text;                    // the pane once the view has ended
+    std::vector<int> modified, created;  // the lines of the two automatic groups then
+  };
+  const Case cases[] = {
+      {"reverted.lmx", false, "Pears#4, 1\nApples#2\nCherries#9, 5\nFigs#8\nDates#6",
+       {1, 3, 4, 5}, {4, 5}},
+      // The marks and groups of the index before the sort go with its text, as the sorted form's
+      // question says.
+      {"sorted.lmx", true, "Apples#2\nCherries#9, 5\nFigs#8\nPears#4, 1\nDates#6", {2, 5}, {5}},
+  };
+  start();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    open_file_of("!lexmora\nPears#4\nApples#2\nCherries#9\n", "", c.name);
+    click_text(corvane::input_text, "1.end");
+    type(", 1");
+    press("Control-Shift-R");
+    menu({"Groups", "Group on Marks"});
+    ASSERT_EQ(group_lines("modified" + day + "_xyzzy"), (std::vector<int>{1}));
+    press("Control-Shift-R");
+    click_text(corvane::input_text, "3.end");
+    press("Return");
+    type("Figs#8");
+    press("Control-Shift-Q");
+    menu({"Groups", "Group on Marks"});
+    ASSERT_EQ(group_lines("created" + day + "_xyzzy"), (std::vector<int>{4}));
+    press("Control-Shift-Q");
+    press("Control-s");
+    settle(50);
+    menu({"View", "Sort Edit Pane"});
+    ASSERT_EQ(edit_text(), "Apples#2\nCherries#9\nFigs#8\nPears#4, 1\n");
+    click_text(corvane::input_text, "2.end");
+    type(", 5");
+    click_text(corvane::input_text, "5.0");
+    type("Dates#6");
+    if (c.saved_sorted) {
+      answer("tk_messageBox", "yes");
+      press("Control-s");
+      settle(50);
+    } else {
+      menu({"View", "Revert Edit Pane"});
+    }
+    ASSERT_EQ(edit_text(), c.text);
+    EXPECT_EQ(group_lines("modified" + day + "_xyzzy"), c.modified);
+    EXPECT_EQ(group_lines("created" + day + "_xyzzy"), c.created);
+    press("Control-s");
+    settle(50);
+  }
+}
+
 }  // namespace
