@@ -135,6 +135,14 @@ std::string read_template(const std::string& path) {
   return text::replace_all(text::replace_all(raw, "\r\n", "\n"), "\r", "\n");
 }
 
+std::string read_bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
 void write_text(const std::string& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (!out) throw std::runtime_error("cannot write " + path);
@@ -235,8 +243,14 @@ void package_book(const std::string& base) {
   fs::current_path(appdata);
   const std::string archive = appdata + "/" + base + ".zip";
   pack_folder(temp, archive);
-  keep_permissions(book, archive);
-  move_replacing(archive, book);
+  if (xp::has_other_links(book)) {
+    if (std::optional<std::string> error = xp::overwrite_in_place(book, read_bytes(archive)))
+      throw std::runtime_error("cannot write the book over " + book + ": " + *error);
+    fs::remove(archive);
+  } else {
+    keep_permissions(book, archive);
+    move_replacing(archive, book);
+  }
   fs::remove_all(temp);
 }
 

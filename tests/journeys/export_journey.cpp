@@ -639,6 +639,33 @@ TEST_F(ExportJourney, LinkedExportFilesAreWrittenWhereTheyLead) {
     EXPECT_EQ(e.path().string().find(".tmp"), std::string::npos) << e.path();
 }
 
+// Export files the indexer has hard-linked into a shared folder (one for the typesetter): exported
+// again, each name still shares its file and both hold the new index, the book among them.
+TEST_F(ExportJourney, HardLinkedExportFilesStayShared) {
+  const fs::path shared = dir / "shared", out = dir / "out";
+  fs::create_directories(shared);
+  fs::create_directories(out);
+  const std::vector<std::string> names = {"book.txt", "book.html", "book.rtf", "book.epub",
+                                          "book.mbk"};
+  for (const std::string& name : names) {
+    write(out / name, "old\n");
+    fs::create_hard_link(out / name, shared / name);
+  }
+  export_index("Apples#3\nBananas#5\n", "",
+               {"export_text", "export_html", "export_rtf", "export_epub", "export_mbk"});
+  for (const std::string& name : names) {
+    EXPECT_EQ(fs::hard_link_count(out / name), 2u) << name;
+    EXPECT_TRUE(fs::equivalent(out / name, shared / name)) << name;
+    EXPECT_NE(read(shared / name), "old\n") << name;
+  }
+  EXPECT_TRUE(journey::contains(read(shared / "book.txt"), "Bananas, 5")) << read(shared / "book.txt");
+  auto [status, faults] = checkers::epub_faults(shared / "book.epub");
+  EXPECT_EQ(status, 0) << faults;
+  for (const fs::path& folder : {shared, out})
+    for (const auto& e : fs::directory_iterator(folder))
+      EXPECT_EQ(e.path().string().find(".tmp"), std::string::npos) << e.path();
+}
+
 // An index saved under a name one writer gives its file, exported into the index's own folder:
 // that writer leaves the index as it was on disk and says so where its file's line would stand;
 // every other format is written beside it. Through a link to the folder the path differs, and
