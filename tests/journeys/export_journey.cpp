@@ -583,6 +583,48 @@ TEST_F(ExportJourney, ACrossReferenceToAMissingHeadingIsPlainTextInTheBook) {
       << read(out / "book.html");
 }
 
+// Locators and heading links that name files of a web site, not of the book: the book writes
+// their words without a link that leads out of it, and the checker passes it; addresses with a
+// scheme of their own and the HTML page keep their links.
+class BookLinksJourney : public ExportJourney {
+ protected:
+  // The book's index document of these cards under this locator style, checked as a book.
+  std::string book_index(const std::string& cards, const std::string& style) {
+    const fs::path out =
+        export_index(cards, "locator_style = " + style + "\n", {"export_html", "export_epub"});
+    const fs::path book = out / "book.epub";
+    EXPECT_TRUE(fs::exists(book)) << testing::PrintToString(messages());
+    auto [status, faults] = checkers::epub_faults(book);
+    EXPECT_EQ(status, 0) << faults;
+    EXPECT_EQ(faults, "");
+    auto [unzipped, index] =
+        checkers::run("unzip -p " + checkers::q(book) + " OPS/epub_index.xhtml");
+    EXPECT_EQ(unzipped, 0) << index;
+    return index;
+  }
+};
+
+TEST_F(BookLinksJourney, WebLocatorsWithoutASchemeArePlainTextInTheBook) {
+  const std::string index = book_index(
+      "Apples#page.html#part\nBananas#ch3.xhtml\nCherries#https://example.org/c\n", "url");
+  EXPECT_TRUE(journey::contains(index, ">Apples</span>, page.html#part</li>")) << index;
+  EXPECT_TRUE(journey::contains(index, ">Bananas</span>, ch3.xhtml</li>")) << index;
+  EXPECT_TRUE(journey::contains(
+      index, "<a href=\"https://example.org/c\">https://example.org/c</a>")) << index;
+  const std::string page = read(dir / "out" / "book.html");
+  EXPECT_TRUE(journey::contains(page, "<a href=\"page.html#part\">page.html#part</a>")) << page;
+}
+
+TEST_F(BookLinksJourney, HeadingLinksToPagesOfASiteArePlainTextInTheBook) {
+  const std::string index =
+      book_index("Introduction#intro.html\nMethods#mailto:m@example.org\n", "heading");
+  EXPECT_EQ(index.find("intro.html"), std::string::npos) << index;
+  EXPECT_TRUE(journey::contains(index, ">Introduction</span></li>")) << index;
+  EXPECT_TRUE(journey::contains(index, "<a href=\"mailto:m@example.org\">Methods</a>")) << index;
+  const std::string page = read(dir / "out" / "book.html");
+  EXPECT_TRUE(journey::contains(page, "<a href=\"intro.html\">Introduction</a>")) << page;
+}
+
 // Emphasis codes typed across each other and a link code typed half, in headings and in a
 // cross-reference: the page and the book still parse, the book passes the reference checker, and
 // the words read as the preview shows them.
