@@ -69,6 +69,15 @@ bool also_runs_on_after_subentries(const Entry& e) {
          !(num_levels == 3 && xp::is_main(e));
 }
 
+// The locators with range_sep_text for the hyphen of each range. A range opens its locator, so
+// only a hyphen right after a locator's first page is one: a hyphen in a note ("12 fig-3",
+// "12-15 passim-ish") is the indexer's text, and under the separator "to" it read "fig to 3".
+std::string range_hyphens(const std::string& locators) {
+  static const re::Regex& range = re::compiled("(^|,\\s*)([0-9]+|[ivxlcdm]+)-");
+  return re::sub(range, [](const re::Match& m) { return m.group(1) + m.group(2) + range_sep_text; },
+                 locators);
+}
+
 }  // namespace
 
 namespace xp {
@@ -139,7 +148,7 @@ std::string do_pages_text(const Entry& entry) {
   if (has(entry.pages)) {
     if (locators_are_links()) return xp::spaced_commas(*entry.pages);
     std::string out = text_decorate(elide(xp::spaced_commas(*entry.pages)));
-    if (xp::hyphens_are_ranges()) out = text::replace_all(out, "-", range_sep_text);
+    if (xp::hyphens_are_ranges()) out = range_hyphens(out);
     return out;
   }
   std::string out = text_decorate(do_see_text(entry));

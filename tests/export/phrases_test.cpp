@@ -38,6 +38,12 @@ TEST_F(Phrases, PlainLocators) {
       {"to", [] { range_sep = "to"; }, E("a").pages("12-15"), do_pages_text, "12 to 15"},
       {"hyphen", [] { range_sep = "hyphen"; }, E("a").pages("12-15"), do_pages_text, "12-15"},
       {"every comma gains a blank", {}, E("a").pages("12, 15"), do_pages_text, "12,  15"},
+      // Only the hyphen after a locator's first page joins a range; a note keeps its own.
+      {"note hyphen kept", {}, E("a").pages("12 fig-3,15\u201317 passim-ish,ix-xi,19-20n"),
+       do_pages_text, "12 fig-3, 15\u201317 passim-ish, ix\u2013xi, 19\u201320n"},
+      {"note hyphen kept under to", [] { range_sep = "to"; },
+       E("a").pages("12 fig-3,15 to 17 passim-ish,30-31"), do_pages_text,
+       "12 fig-3, 15 to 17 passim-ish, 30 to 31"},
       {"elided",
        [] { locator_style = "multi"; multi_sep = "."; },
        E("a").pages("3.12\u20133.15,4.2"), do_pages_text, "3.12\u201315, 4.2"},

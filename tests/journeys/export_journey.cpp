@@ -652,6 +652,18 @@ TEST_F(ExportJourney, CrossedEmphasisStillGivesAWellFormedPageAndBook) {
     EXPECT_TRUE(journey::contains(preview, words)) << words << " in " << preview;
 }
 
+// A note after a range with a hyphen of its own: the plain text joins the range with the range
+// separator and leaves the note as typed, as the preview shows it.
+TEST_F(ExportJourney, ANoteKeepsItsHyphenInThePlainText) {
+  const fs::path out =
+      export_index("Tea#15-17 passim-ish, 20-22\n", "range_sep = to\n", {"export_text"});
+  const std::string text = read(out / "book.txt");
+  EXPECT_EQ(text, "Tea, 15 to 17 passim-ish, 20 to 22\n") << text;
+  ASSERT_TRUE(preview_idle());
+  EXPECT_TRUE(journey::contains(preview_text(), "Tea, 15 to 17 passim-ish, 20 to 22"))
+      << preview_text();
+}
+
 // Export files that the indexer has linked into the book's own folder, and one she has let her
 // group write: exported again, the links still lead there and the linked files hold the new
 // index; the file keeps its permissions.
