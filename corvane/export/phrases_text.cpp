@@ -15,6 +15,20 @@ std::string spaced_commas(const std::string& pages) { return text::replace_all(p
 
 bool hyphens_are_ranges() { return locator_style != "multi" && !corvane::locators_are_links(); }
 
+std::string with_range_separators(const std::string& locators,
+                                  const std::function<std::string(const std::string&)>& render,
+                                  const std::string& sep) {
+  if (!hyphens_are_ranges()) return render(locators);
+  // The range's hyphen is held by a private-use character while the text is rendered, so that
+  // no renderer takes the separator's own characters for mark-up or code.
+  static const std::string held = "\uE000";
+  static const re::Regex& range =
+      re::compiled("(^|,\\s*)([_\\*%]*(?:[0-9][0-9.]*|[ivxlcdm]+)[_\\*%]*)-");
+  const std::string marked =
+      re::sub(range, [](const re::Match& m) { return m.group(1) + m.group(2) + held; }, locators);
+  return text::replace_all(render(marked), render(held), sep);
+}
+
 bool starts_letter_group(const std::string& key, bool allow_quote) {
   return bool(re::match(re::compiled(allow_quote ? "[\"']?[A-Za-z]" : "[A-Za-z]"), key));
 }
@@ -67,15 +81,6 @@ bool also_follows_leader(const Entry& e) {
 bool also_runs_on_after_subentries(const Entry& e) {
   return style == "runin" && also_pos == "end" && xp::has_subentries(e) &&
          !(num_levels == 3 && xp::is_main(e));
-}
-
-// The locators with range_sep_text for the hyphen of each range. A range opens its locator, so
-// only a hyphen right after a locator's first page is one: a hyphen in a note ("12 fig-3",
-// "12-15 passim-ish") is the indexer's text, and under the separator "to" it read "fig to 3".
-std::string range_hyphens(const std::string& locators) {
-  static const re::Regex& range = re::compiled("(^|,\\s*)([0-9]+|[ivxlcdm]+)-");
-  return re::sub(range, [](const re::Match& m) { return m.group(1) + m.group(2) + range_sep_text; },
-                 locators);
 }
 
 }  // namespace
@@ -147,9 +152,9 @@ std::string do_alsounder_text(const Entry& entry) {
 std::string do_pages_text(const Entry& entry) {
   if (has(entry.pages)) {
     if (locators_are_links()) return xp::spaced_commas(*entry.pages);
-    std::string out = text_decorate(elide(xp::spaced_commas(*entry.pages)));
-    if (xp::hyphens_are_ranges()) out = range_hyphens(out);
-    return out;
+    return xp::with_range_separators(
+        elide(xp::spaced_commas(*entry.pages)),
+        [](const std::string& s) { return text_decorate(std::string_view(s)); }, range_sep_text);
   }
   std::string out = text_decorate(do_see_text(entry));
   if (has(entry.under)) {

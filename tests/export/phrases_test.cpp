@@ -121,7 +121,11 @@ TEST_F(Phrases, RtfLocators) {
       {"defaults", {}, E("a").pages("12,15-18,xii"), do_pages_rtf, "12, 15\\endash 18, xii"},
       {"to", [] { range_sep = "to"; }, E("a").pages("12-15"), do_pages_rtf, "12 to 15"},
       {"hyphen", [] { range_sep = "hyphen"; }, E("a").pages("12-15"), do_pages_rtf, "12-15"},
-      {"escape sign kept", {}, E("a").pages("\uFF01-2"), do_pages_rtf, "\\u-255?\\endash 2"},
+      {"escape sign kept", {}, E("a").pages("12-15\uFF01"), do_pages_rtf, "12\\endash 15\\u-255?"},
+      // Only the hyphen after a locator's first page joins a range; a note keeps its own.
+      {"note hyphen kept", [] { range_sep = "to"; },
+       E("a").pages("\uFF01-2,15 to 17 passim-ish,30-31"), do_pages_rtf,
+       "\\u-255?-2, 15 to 17 passim-ish, 30 to 31"},
       {"section hyphen kept",
        [] { locator_style = "multi"; multi_sep = "-"; input_sep = "other"; input_other = ":"; },
        E("a").pages("2-5\u20133-1,3-12"), do_pages_rtf, "2-5\\u8211?3-1, 3-12"},

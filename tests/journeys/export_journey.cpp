@@ -652,13 +652,19 @@ TEST_F(ExportJourney, CrossedEmphasisStillGivesAWellFormedPageAndBook) {
     EXPECT_TRUE(journey::contains(preview, words)) << words << " in " << preview;
 }
 
-// A note after a range with a hyphen of its own: the plain text joins the range with the range
+// A note after a range with a hyphen of its own: every file joins the range with the range
 // separator and leaves the note as typed, as the preview shows it.
-TEST_F(ExportJourney, ANoteKeepsItsHyphenInThePlainText) {
+TEST_F(ExportJourney, ANoteKeepsItsHyphenInEveryFile) {
   const fs::path out =
-      export_index("Tea#15-17 passim-ish, 20-22\n", "range_sep = to\n", {"export_text"});
-  const std::string text = read(out / "book.txt");
-  EXPECT_EQ(text, "Tea, 15 to 17 passim-ish, 20 to 22\n") << text;
+      export_index("Tea#15-17 passim-ish, 20-22\n", "range_sep = to\n",
+                   {"export_text", "export_rtf", "export_quark", "export_ind", "export_idxmgr"});
+  EXPECT_EQ(read(out / "book.txt"), "Tea, 15 to 17 passim-ish, 20 to 22\n");
+  for (const char* file : {"book.txt", "book.rtf", "book.xtg", "book_indesign.txt",
+                           "book_idxmgr.txt"}) {
+    const std::string written = read(out / file);
+    EXPECT_TRUE(journey::contains(written, "15 to 17 passim-ish")) << file << ": " << written;
+    EXPECT_TRUE(journey::contains(written, "20 to 22")) << file << ": " << written;
+  }
   ASSERT_TRUE(preview_idle());
   EXPECT_TRUE(journey::contains(preview_text(), "Tea, 15 to 17 passim-ish, 20 to 22"))
       << preview_text();
