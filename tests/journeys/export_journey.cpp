@@ -562,36 +562,13 @@ TEST_F(ExportJourney, HeadingLinkTargetsStandApartFromTheirHeadingsInThePlainFil
       << rtf;
 }
 
-// A cross-reference to a heading the index does not hold: the book writes its words without a
-// link into nowhere, and the reference checker passes it; the HTML page keeps the link.
-TEST_F(ExportJourney, ACrossReferenceToAMissingHeadingIsPlainTextInTheBook) {
-  const fs::path out = export_index("Grapes = Vines\nPears#3\nPears + Grapes\n", "",
-                                    {"export_html", "export_epub"});
-  const fs::path book = out / "book.epub";
-  ASSERT_TRUE(fs::exists(book)) << testing::PrintToString(messages());
-  auto [status, faults] = checkers::epub_faults(book);
-  EXPECT_EQ(status, 0) << faults;
-  EXPECT_EQ(faults, "");
-  auto [unzipped, index] =
-      checkers::run("unzip -p " + checkers::q(book) + " OPS/epub_index.xhtml");
-  ASSERT_EQ(unzipped, 0) << index;
-  EXPECT_TRUE(journey::contains(index, "<i>see</i> Vines)")) << index;
-  EXPECT_FALSE(journey::contains(index, "index-Vines")) << index;
-  // The reference to a heading that is there keeps its link.
-  EXPECT_TRUE(journey::contains(index, "<a href=\"#index-Grapes\">Grapes</a>")) << index;
-  EXPECT_TRUE(journey::contains(read(out / "book.html"), "<a href=\"#index-Vines\">Vines</a>"))
-      << read(out / "book.html");
-}
-
-// Locators and heading links that name files of a web site, not of the book: the book writes
-// their words without a link that leads out of it, and the checker passes it; addresses with a
-// scheme of their own and the HTML page keep their links.
+// Links of the book that would lead nowhere in it.
 class BookLinksJourney : public ExportJourney {
  protected:
-  // The book's index document of these cards under this locator style, checked as a book.
-  std::string book_index(const std::string& cards, const std::string& style) {
-    const fs::path out =
-        export_index(cards, "locator_style = " + style + "\n", {"export_html", "export_epub"});
+  // The book's index document of these cards and settings, checked as a book; the HTML page is
+  // written beside it.
+  std::string book_index(const std::string& cards, const std::string& settings) {
+    const fs::path out = export_index(cards, settings, {"export_html", "export_epub"});
     const fs::path book = out / "book.epub";
     EXPECT_TRUE(fs::exists(book)) << testing::PrintToString(messages());
     auto [status, faults] = checkers::epub_faults(book);
@@ -604,9 +581,25 @@ class BookLinksJourney : public ExportJourney {
   }
 };
 
+// A cross-reference to a heading the index does not hold: the book writes its words without a
+// link into nowhere, and the reference checker passes it; the HTML page keeps the link.
+TEST_F(BookLinksJourney, ACrossReferenceToAMissingHeadingIsPlainTextInTheBook) {
+  const std::string index = book_index("Grapes = Vines\nPears#3\nPears + Grapes\n", "");
+  EXPECT_TRUE(journey::contains(index, "<i>see</i> Vines)")) << index;
+  EXPECT_FALSE(journey::contains(index, "index-Vines")) << index;
+  // The reference to a heading that is there keeps its link.
+  EXPECT_TRUE(journey::contains(index, "<a href=\"#index-Grapes\">Grapes</a>")) << index;
+  const std::string page = read(dir / "out" / "book.html");
+  EXPECT_TRUE(journey::contains(page, "<a href=\"#index-Vines\">Vines</a>")) << page;
+}
+
+// Locators and heading links that name files of a web site, not of the book: the book writes
+// their words without a link that leads out of it, and the checker passes it; addresses with a
+// scheme of their own and the HTML page keep their links.
 TEST_F(BookLinksJourney, WebLocatorsWithoutASchemeArePlainTextInTheBook) {
   const std::string index = book_index(
-      "Apples#page.html#part\nBananas#ch3.xhtml\nCherries#https://example.org/c\n", "url");
+      "Apples#page.html#part\nBananas#ch3.xhtml\nCherries#https://example.org/c\n",
+      "locator_style = url\n");
   EXPECT_TRUE(journey::contains(index, ">Apples</span>, page.html#part</li>")) << index;
   EXPECT_TRUE(journey::contains(index, ">Bananas</span>, ch3.xhtml</li>")) << index;
   EXPECT_TRUE(journey::contains(
@@ -617,7 +610,8 @@ TEST_F(BookLinksJourney, WebLocatorsWithoutASchemeArePlainTextInTheBook) {
 
 TEST_F(BookLinksJourney, HeadingLinksToPagesOfASiteArePlainTextInTheBook) {
   const std::string index =
-      book_index("Introduction#intro.html\nMethods#mailto:m@example.org\n", "heading");
+      book_index("Introduction#intro.html\nMethods#mailto:m@example.org\n",
+                 "locator_style = heading\n");
   EXPECT_EQ(index.find("intro.html"), std::string::npos) << index;
   EXPECT_TRUE(journey::contains(index, ">Introduction</span></li>")) << index;
   EXPECT_TRUE(journey::contains(index, "<a href=\"mailto:m@example.org\">Methods</a>")) << index;
