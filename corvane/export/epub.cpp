@@ -94,29 +94,39 @@ std::string xml_escape(std::string_view s) {
   return out;
 }
 
-// The body with every link into it whose anchor it lacks written as the link's text alone: a
-// reading system may refuse a book whose links lead nowhere (a cross-reference to a heading the
-// index does not hold, link code typed into a heading). The HTML page keeps its links as
-// written.
+// Whether a link of the book leads somewhere: to an anchor the body holds, or to an address with
+// a scheme of its own ("http:", "mailto:"). A relative address ("page.html#part", a heading-link
+// or web locator typed without its scheme) names a file the book does not carry.
+bool leads_somewhere(std::string_view href, const std::unordered_set<std::string>& ids) {
+  if (!href.empty() && href.front() == '#') return ids.contains(std::string(href.substr(1)));
+  static const re::Regex& scheme = re::compiled("^[A-Za-z][A-Za-z0-9+.\\-]*:");
+  return static_cast<bool>(re::match(scheme, std::string(href)));
+}
+
+// The body with every link that leads nowhere written as the link's text alone: a reading
+// system may refuse a book whose links lead nowhere (a cross-reference to a heading the index
+// does not hold, link code typed into a heading, a locator that names a file outside the book).
+// The HTML page keeps its links as written.
 std::string without_dead_links(const std::string& body) {
   std::unordered_set<std::string> ids;
   for (const re::Match& m : re::finditer(re::compiled(" id=\"([^\"]*)\""), body))
     ids.insert(m.group(1));
-  static constexpr std::string_view open = "<a href=\"#", close = "</a>";
+  static constexpr std::string_view open = "<a href=\"", close = "</a>";
   std::string out;
   std::size_t at = 0;
   for (std::size_t link; (link = body.find(open, at)) != std::string::npos;) {
-    const std::size_t id_end = body.find("\">", link + open.size());
-    const std::size_t text_end = id_end == std::string::npos ? id_end : body.find(close, id_end);
+    const std::size_t href_end = body.find("\">", link + open.size());
+    const std::size_t text_end = href_end == std::string::npos ? href_end : body.find(close, href_end);
     if (text_end == std::string::npos) break;
-    const std::string id = body.substr(link + open.size(), id_end - link - open.size());
+    const std::string_view href =
+        std::string_view(body).substr(link + open.size(), href_end - link - open.size());
     // A link code left open holds the next link: it stays as written.
-    const bool whole = body.find("<a ", id_end) > text_end;
-    if (!whole || ids.contains(id)) {
+    const bool whole = body.find("<a ", href_end) > text_end;
+    if (!whole || leads_somewhere(href, ids)) {
       out.append(body, at, text_end + close.size() - at);
     } else {
       out.append(body, at, link - at);
-      out.append(body, id_end + 2, text_end - id_end - 2);
+      out.append(body, href_end + 2, text_end - href_end - 2);
     }
     at = text_end + close.size();
   }
@@ -133,6 +143,14 @@ std::string read_template(const std::string& path) {
   const std::string raw = ss.str();
   if (!text::is_valid_utf8(raw)) throw std::runtime_error("the template " + path + " is not UTF-8");
   return text::replace_all(text::replace_all(raw, "\r\n", "\n"), "\r", "\n");
+}
+
+std::string read_bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
 }
 
 void write_text(const std::string& path, const std::string& text) {
@@ -235,8 +253,14 @@ void package_book(const std::string& base) {
   fs::current_path(appdata);
   const std::string archive = appdata + "/" + base + ".zip";
   pack_folder(temp, archive);
-  keep_permissions(book, archive);
-  move_replacing(archive, book);
+  if (xp::has_other_links(book)) {
+    if (std::optional<std::string> error = xp::overwrite_in_place(book, read_bytes(archive)))
+      throw std::runtime_error("cannot write the book over " + book + ": " + *error);
+    fs::remove(archive);
+  } else {
+    keep_permissions(book, archive);
+    move_replacing(archive, book);
+  }
   fs::remove_all(temp);
 }
 

@@ -58,6 +58,12 @@ bool write_export_file(const char* writer, const std::string& path,
                        const std::function<std::string()>& content, std::string_view open_log);
 // The same for text made beforehand, logged as "<writer>: error opening file: <reason>".
 bool write_export_file(const char* writer, const std::string& path, const std::string& text);
+// Whether the file at path is one of several hard links to its data. Such a file is written in
+// place once its new text is complete: a rename would leave the other names with the old export.
+bool has_other_links(const std::string& path);
+// Writes data over the file at path in place, keeping its inode; the system's error text when
+// that fails (the file may then hold part of data).
+std::optional<std::string> overwrite_in_place(const std::string& path, std::string_view data);
 }  // namespace xp
 
 // The text with every character that XML 1.0 cannot carry left out (the C0 controls but tab,

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "corvane/export/export.h"
@@ -78,6 +79,13 @@ bool write_export_file(const char* writer, const std::string& asked,
     throw std::runtime_error(std::string(writer) + ": error writing file " + asked + ": " +
                              std::strerror(written ? errno : write_errno));
   }
+  if (has_other_links(path)) {
+    std::remove(temp.c_str());
+    if (std::optional<std::string> error = overwrite_in_place(path, data))
+      throw std::runtime_error(std::string(writer) + ": error writing file " + asked + ": " +
+                               *error);
+    return true;
+  }
   keep_permissions(path, temp);
   std::error_code ec;
   fs::rename(temp, path, ec);
@@ -87,6 +95,20 @@ bool write_export_file(const char* writer, const std::string& asked,
     return false;
   }
   return true;
+}
+
+bool has_other_links(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink > 1;
+}
+
+std::optional<std::string> overwrite_in_place(const std::string& path, std::string_view data) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return std::string(std::strerror(errno));
+  const bool written = std::fwrite(data.data(), 1, data.size(), f) == data.size();
+  const int write_errno = errno;
+  if (std::fclose(f) != 0 || !written) return std::string(std::strerror(written ? errno : write_errno));
+  return std::nullopt;
 }
 
 bool write_export_file(const char* writer, const std::string& path, const std::string& text) {

@@ -64,9 +64,8 @@ std::string do_page_idxmgr(std::string_view page) {
 std::string do_pages_idxmgr(const Entry& entry) {
   std::string out;
   if (has(entry.pages)) {
-    const std::string pages = xp::hyphens_are_ranges()
-                                  ? text::replace_all(*entry.pages, "-", range_sep_text)
-                                  : *entry.pages;
+    const std::string pages = xp::with_range_separators(
+        *entry.pages, [](const std::string& s) { return s; }, range_sep_text);
     // Section-page locators are joined with ", ": the blank would stand inside the element and
     // hide the locator's own mark-up from the format test.
     for (const std::string& piece : text::split(pages, ",")) {

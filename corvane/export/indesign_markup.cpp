@@ -91,9 +91,9 @@ std::string ind_decorate(const std::optional<std::string>& str) {
 std::string do_pages_ind(const Entry& entry) {
   if (has(entry.pages)) {
     if (locators_are_links()) return ind_literal(xp::spaced_commas(*entry.pages));
-    const std::string rendered = ind_decorate(elide(xp::spaced_commas(*entry.pages)));
-    if (!xp::hyphens_are_ranges()) return rendered;
-    return text::replace_all(rendered, "-", ind_encode(range_sep_text));
+    return xp::with_range_separators(
+        elide(xp::spaced_commas(*entry.pages)),
+        [](const std::string& s) { return ind_decorate(s); }, ind_encode(range_sep_text));
   }
   std::string out = ind_decorate(do_see_xtg(entry));
   if (has(entry.under)) {

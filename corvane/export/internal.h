@@ -71,6 +71,13 @@ std::string printed_targets(const std::string& targets);
 // its hyphens are its own. Nor in section-page locators ("3-12"), which carry the range
 // separator already and whose hyphens may part section and page.
 bool hyphens_are_ranges();
+// The locator text of an entry rendered by render, with sep in place of the hyphen of each
+// range. A range opens its locator, so only a hyphen right after a locator's first page is one:
+// a hyphen in a note ("12 fig-3", "12-15 passim-ish") is the indexer's text, and under the
+// separator "to" it read "fig to 3". Where hyphens are no ranges, the text is only rendered.
+std::string with_range_separators(const std::string& locators,
+                                  const std::function<std::string(const std::string&)>& render,
+                                  const std::string& sep);
 
 // One substitution of a mark-up table; each step works on the result of the one before.
 struct Step {

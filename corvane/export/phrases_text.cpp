@@ -15,6 +15,20 @@ std::string spaced_commas(const std::string& pages) { return text::replace_all(p
 
 bool hyphens_are_ranges() { return locator_style != "multi" && !corvane::locators_are_links(); }
 
+std::string with_range_separators(const std::string& locators,
+                                  const std::function<std::string(const std::string&)>& render,
+                                  const std::string& sep) {
+  if (!hyphens_are_ranges()) return render(locators);
+  // The range's hyphen is held by a private-use character while the text is rendered, so that
+  // no renderer takes the separator's own characters for mark-up or code.
+  static const std::string held = "\uE000";
+  static const re::Regex& range =
+      re::compiled("(^|,\\s*)([_\\*%]*(?:[0-9][0-9.]*|[ivxlcdm]+)[_\\*%]*)-");
+  const std::string marked =
+      re::sub(range, [](const re::Match& m) { return m.group(1) + m.group(2) + held; }, locators);
+  return text::replace_all(render(marked), render(held), sep);
+}
+
 bool starts_letter_group(const std::string& key, bool allow_quote) {
   return bool(re::match(re::compiled(allow_quote ? "[\"']?[A-Za-z]" : "[A-Za-z]"), key));
 }
@@ -138,9 +152,9 @@ std::string do_alsounder_text(const Entry& entry) {
 std::string do_pages_text(const Entry& entry) {
   if (has(entry.pages)) {
     if (locators_are_links()) return xp::spaced_commas(*entry.pages);
-    std::string out = text_decorate(elide(xp::spaced_commas(*entry.pages)));
-    if (xp::hyphens_are_ranges()) out = text::replace_all(out, "-", range_sep_text);
-    return out;
+    return xp::with_range_separators(
+        elide(xp::spaced_commas(*entry.pages)),
+        [](const std::string& s) { return text_decorate(std::string_view(s)); }, range_sep_text);
   }
   std::string out = text_decorate(do_see_text(entry));
   if (has(entry.under)) {

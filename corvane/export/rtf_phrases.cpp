@@ -14,38 +14,6 @@ namespace {
 // The RTF text of range_sep_rtf: it is a replacement template, in which "\\" writes one.
 std::string rtf_range_sep() { return text::replace_all(range_sep_rtf, "\\\\", "\\"); }
 
-// Replaces the hyphens of rendered RTF text, but not those inside control words ("\u-255?").
-std::string replace_range_hyphens(const std::string& rtf, const std::string& sep) {
-  std::string out;
-  out.reserve(rtf.size());
-  std::size_t i = 0;
-  while (i < rtf.size()) {
-    const char c = rtf[i];
-    if (c == '\\' && i + 1 < rtf.size()) {
-      std::size_t j = i + 1;
-      const auto letter = [&](std::size_t k) {
-        return k < rtf.size() && ((rtf[k] >= 'a' && rtf[k] <= 'z') || (rtf[k] >= 'A' && rtf[k] <= 'Z'));
-      };
-      if (letter(j)) {
-        while (letter(j)) ++j;
-        if (j < rtf.size() && rtf[j] == '-') ++j;
-        while (j < rtf.size() && rtf[j] >= '0' && rtf[j] <= '9') ++j;
-      } else {
-        ++j;  // a control symbol: "\\", "\{", "\}", "\~"
-      }
-      out.append(rtf, i, j - i);
-      i = j;
-      continue;
-    }
-    if (c == '-')
-      out += sep;
-    else
-      out.push_back(c);
-    ++i;
-  }
-  return out;
-}
-
 // The punctuation comes from the settings and may be any character, so it is encoded too.
 std::string phrase(const std::string& start, bool italic, const std::string& tag,
                    const std::string& target, const std::string& end) {
@@ -109,11 +77,11 @@ std::string do_pages_rtf(const Entry& entry) {
   if (has(entry.pages)) {
     if (locator_style == "url") return do_rtf_link(entry);
     if (locator_style == "heading") return style == "indented" ? "" : do_rtf_link(entry);
-    const std::string rendered = rtf_decorate(elide(xp::spaced_commas(*entry.pages)));
     // Section-page locators hold the range separator already, and may hold hyphens of their
     // own ("3-12"), as the plain text does.
-    if (locator_style == "multi") return rendered;
-    return replace_range_hyphens(rendered, rtf_range_sep());
+    return xp::with_range_separators(
+        elide(xp::spaced_commas(*entry.pages)),
+        [](const std::string& s) { return rtf_decorate(s); }, rtf_range_sep());
   }
   std::string out = do_see_rtf(entry);
   if (has(entry.under)) {

@@ -55,9 +55,9 @@ std::string do_alsounder_xtg(const Entry& entry) {
 std::string do_pages_xtg(const Entry& entry) {
   if (has(entry.pages)) {
     if (locators_are_links()) return xtg_literal(xp::spaced_commas(*entry.pages));
-    const std::string rendered = xtg_decorate(elide(xp::spaced_commas(*entry.pages)));
-    if (!xp::hyphens_are_ranges()) return rendered;
-    return text::replace_all(rendered, "-", xtg_encode(range_sep_text));
+    return xp::with_range_separators(
+        elide(xp::spaced_commas(*entry.pages)),
+        [](const std::string& s) { return xtg_decorate(s); }, xtg_encode(range_sep_text));
   }
   std::string out = xtg_decorate(do_see_xtg(entry));
   if (has(entry.under)) {

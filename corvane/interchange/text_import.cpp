@@ -12,19 +12,25 @@ namespace corvane {
 
 namespace {
 
-// A heading ends where its locators begin: a page, or a roman page or range of pages as the
-// locator pattern below reads them (the plain-text export writes "Preface, iv–ix, xii", or
-// "iv to ix" under the range separator "to"), or a reference phrase.
+// A heading ends where its locators begin: a page, a roman page, a range of roman pages as the
+// plain-text export writes them ("Preface, iv–ix, xii", or "iv to ix" under the range
+// separator "to"), or a reference phrase. A range needs two real numerals: a heading such as
+// "Lights, dim to mid" or "Lights, dim-mid" is made of roman letters, and read as a range it
+// lost its words to a locator that the card check then refused.
+#define ROMAN "(?=[ivxlcdm])m{0,3}(?:cm|cd|d?c{0,3})(?:xc|xl|l?x{0,3})(?:ix|iv|v?i{0,3})"
+#define ROMAN_RANGE ROMAN "(?:[-\u2013]| to )" ROMAN
 constexpr const char* heading_pat =
-    "\\t*(.*?)(,\\s+[0-9]|,\\s+[ivxlcdm][ivxlcdm]*(([-\u2013]| to )[ivxlcdm]+)?(,|$)|"
+    "\\t*(.*?)(,\\s+[0-9]|,\\s+[ivxlcdm][ivxlcdm]*(,|$)|,\\s+" ROMAN_RANGE "(?:,|$)|"
     "(\\s\\(|\\.\\s|,\\s|:\\s|;\\s)[Ss]ee|$)";
 constexpr const char* subsub_heading_pat =
-    "\\t*(.*?)(,\\s+[0-9]|,\\s+[ivxlcdm][ivxlcdm]*(([-\u2013]| to )[ivxlcdm]+)?(,|$)|"
+    "\\t*(.*?)(,\\s+[0-9]|,\\s+[ivxlcdm][ivxlcdm]*(,|$)|,\\s+" ROMAN_RANGE "(?:,|$)|"
     "(\\s\\(|\\.\\s|,\\s|;\\s|:\\s)[Ss]ee|$)";
 constexpr const char* paren_ref_pat = "(\\(|\\.\\s|,\\s|:\\s|;\\s)[Ss]ee";
 constexpr const char* locator_pat =
-    "(.*?),\\s((([0-9]+([-\u2013][0-9]+)?([^\\.,\\(]+)?|[ivxlcdm]+(([-\u2013]| to )[ivxlcdm]+)?)(, "
+    "(.*?),\\s((([0-9]+([-\u2013][0-9]+)?([^\\.,\\(]+)?|" ROMAN_RANGE "|[ivxlcdm]+)(, "
     "|\\.|\\(|$))+)";
+#undef ROMAN_RANGE
+#undef ROMAN
 
 // The tabs that begin each level's lines: a main heading's and a sub-heading's lines begin with
 // exactly so many and then something else, a sub-sub-heading's with at least so many.

@@ -163,8 +163,8 @@ TEST_F(Tagged, QuarkLocatorsAndPhrases) {
 }
 
 // Hyphens that are no range stay as typed: a section-page locator with "-" between section and
-// page holds the range separator already, and a web address or a heading-link target holds no
-// range at all.
+// page holds the range separator already, a web address or a heading-link target holds no range
+// at all, and a note's hyphen is its own.
 TEST_F(Tagged, LocatorsKeepTheirOwnHyphens) {
   struct HyphenCase {
     const char* name;
@@ -183,6 +183,10 @@ TEST_F(Tagged, LocatorsKeepTheirOwnHyphens) {
        "part-1.html, part-2.html", "part-1.html, part-2.html",
        "<idx>part-1.html</idx> <idx>part-2.html</idx> "},
       {"page range", {}, "3-5", "3<\\#8211>5", "3<0x2013>5", "<idx>3\u20135</idx> "},
+      // A range opens its locator: a hyphen in the note after it is the indexer's text.
+      {"note after a range", [] { range_sep = "to"; }, "15 to 17 passim-ish,*30-31*",
+       "15 to 17 passim-ish, <B>30 to 31<B>", "15 to 17 passim-ish, <cTypeface:Bold>30 to 31<cTypeface:>",
+       "<idx>15 to 17 passim-ish</idx> <idx format='b'>30 to 31</idx> "},
   };
   for (const HyphenCase& c : cases) {
     reset();

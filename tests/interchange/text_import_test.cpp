@@ -50,6 +50,13 @@ TEST(TextImport, Cases) {
       // A range opens its locator; a "to" between numbers or roman letters in a note is text.
       {"to between pages of a note", "Tea, 12 ratio 1 to 3, 40 cold to dim, 50 to vi\n",
        "Tea#12 ratio 1 to 3,40 cold to dim,50 to vi\n"},
+      // Roman letters that make no numeral are words of the heading, not a range.
+      {"heading of roman letters with to", "Lights, dim to mid, 70\n\tdim to mid, 5\n",
+       "Lights, dim to mid#70\nLights, dim to mid>dim to mid#5\n"},
+      {"heading of roman letters with a hyphen", "Lights, dim-mid, 70\n\t\tmid\u2013dim, 9\n",
+       "Lights, dim-mid#70\nLights, dim-mid#9\n"},
+      {"roman range beside a word", "Lights, dim to mid, iv to vi\nShades, mix-vi, 4\n",
+       "Lights, dim to mid#iv-vi\nShades#mix-vi,4\n"},
       {"to range with a note", "Tea, 12 to 15 ratio 1 to 3, xi to xii\n",
        "Tea#12-15 ratio 1 to 3,xi-xii\n"},
   };

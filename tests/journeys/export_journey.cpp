@@ -562,25 +562,61 @@ TEST_F(ExportJourney, HeadingLinkTargetsStandApartFromTheirHeadingsInThePlainFil
       << rtf;
 }
 
+// Links of the book that would lead nowhere in it.
+class BookLinksJourney : public ExportJourney {
+ protected:
+  // The book's index document of these cards and settings, checked as a book; the HTML page is
+  // written beside it.
+  std::string book_index(const std::string& cards, const std::string& settings) {
+    const fs::path out = export_index(cards, settings, {"export_html", "export_epub"});
+    const fs::path book = out / "book.epub";
+    EXPECT_TRUE(fs::exists(book)) << testing::PrintToString(messages());
+    auto [status, faults] = checkers::epub_faults(book);
+    EXPECT_EQ(status, 0) << faults;
+    EXPECT_EQ(faults, "");
+    auto [unzipped, index] =
+        checkers::run("unzip -p " + checkers::q(book) + " OPS/epub_index.xhtml");
+    EXPECT_EQ(unzipped, 0) << index;
+    return index;
+  }
+};
+
 // A cross-reference to a heading the index does not hold: the book writes its words without a
 // link into nowhere, and the reference checker passes it; the HTML page keeps the link.
-TEST_F(ExportJourney, ACrossReferenceToAMissingHeadingIsPlainTextInTheBook) {
-  const fs::path out = export_index("Grapes = Vines\nPears#3\nPears + Grapes\n", "",
-                                    {"export_html", "export_epub"});
-  const fs::path book = out / "book.epub";
-  ASSERT_TRUE(fs::exists(book)) << testing::PrintToString(messages());
-  auto [status, faults] = checkers::epub_faults(book);
-  EXPECT_EQ(status, 0) << faults;
-  EXPECT_EQ(faults, "");
-  auto [unzipped, index] =
-      checkers::run("unzip -p " + checkers::q(book) + " OPS/epub_index.xhtml");
-  ASSERT_EQ(unzipped, 0) << index;
+TEST_F(BookLinksJourney, ACrossReferenceToAMissingHeadingIsPlainTextInTheBook) {
+  const std::string index = book_index("Grapes = Vines\nPears#3\nPears + Grapes\n", "");
   EXPECT_TRUE(journey::contains(index, "<i>see</i> Vines)")) << index;
   EXPECT_FALSE(journey::contains(index, "index-Vines")) << index;
   // The reference to a heading that is there keeps its link.
   EXPECT_TRUE(journey::contains(index, "<a href=\"#index-Grapes\">Grapes</a>")) << index;
-  EXPECT_TRUE(journey::contains(read(out / "book.html"), "<a href=\"#index-Vines\">Vines</a>"))
-      << read(out / "book.html");
+  const std::string page = read(dir / "out" / "book.html");
+  EXPECT_TRUE(journey::contains(page, "<a href=\"#index-Vines\">Vines</a>")) << page;
+}
+
+// Locators and heading links that name files of a web site, not of the book: the book writes
+// their words without a link that leads out of it, and the checker passes it; addresses with a
+// scheme of their own and the HTML page keep their links.
+TEST_F(BookLinksJourney, WebLocatorsWithoutASchemeArePlainTextInTheBook) {
+  const std::string index = book_index(
+      "Apples#page.html#part\nBananas#ch3.xhtml\nCherries#https://example.org/c\n",
+      "locator_style = url\n");
+  EXPECT_TRUE(journey::contains(index, ">Apples</span>, page.html#part</li>")) << index;
+  EXPECT_TRUE(journey::contains(index, ">Bananas</span>, ch3.xhtml</li>")) << index;
+  EXPECT_TRUE(journey::contains(
+      index, "<a href=\"https://example.org/c\">https://example.org/c</a>")) << index;
+  const std::string page = read(dir / "out" / "book.html");
+  EXPECT_TRUE(journey::contains(page, "<a href=\"page.html#part\">page.html#part</a>")) << page;
+}
+
+TEST_F(BookLinksJourney, HeadingLinksToPagesOfASiteArePlainTextInTheBook) {
+  const std::string index =
+      book_index("Introduction#intro.html\nMethods#mailto:m@example.org\n",
+                 "locator_style = heading\n");
+  EXPECT_EQ(index.find("intro.html"), std::string::npos) << index;
+  EXPECT_TRUE(journey::contains(index, ">Introduction</span></li>")) << index;
+  EXPECT_TRUE(journey::contains(index, "<a href=\"mailto:m@example.org\">Methods</a>")) << index;
+  const std::string page = read(dir / "out" / "book.html");
+  EXPECT_TRUE(journey::contains(page, "<a href=\"intro.html\">Introduction</a>")) << page;
 }
 
 // Emphasis codes typed across each other and a link code typed half, in headings and in a
@@ -610,6 +646,24 @@ TEST_F(ExportJourney, CrossedEmphasisStillGivesAWellFormedPageAndBook) {
     EXPECT_TRUE(journey::contains(preview, words)) << words << " in " << preview;
 }
 
+// A note after a range with a hyphen of its own: every file joins the range with the range
+// separator and leaves the note as typed, as the preview shows it.
+TEST_F(ExportJourney, ANoteKeepsItsHyphenInEveryFile) {
+  const fs::path out =
+      export_index("Tea#15-17 passim-ish, 20-22\n", "range_sep = to\n",
+                   {"export_text", "export_rtf", "export_quark", "export_ind", "export_idxmgr"});
+  EXPECT_EQ(read(out / "book.txt"), "Tea, 15 to 17 passim-ish, 20 to 22\n");
+  for (const char* file : {"book.txt", "book.rtf", "book.xtg", "book_indesign.txt",
+                           "book_idxmgr.txt"}) {
+    const std::string written = read(out / file);
+    EXPECT_TRUE(journey::contains(written, "15 to 17 passim-ish")) << file << ": " << written;
+    EXPECT_TRUE(journey::contains(written, "20 to 22")) << file << ": " << written;
+  }
+  ASSERT_TRUE(preview_idle());
+  EXPECT_TRUE(journey::contains(preview_text(), "Tea, 15 to 17 passim-ish, 20 to 22"))
+      << preview_text();
+}
+
 // Export files that the indexer has linked into the book's own folder, and one she has let her
 // group write: exported again, the links still lead there and the linked files hold the new
 // index; the file keeps its permissions.
@@ -637,6 +691,33 @@ TEST_F(ExportJourney, LinkedExportFilesAreWrittenWhereTheyLead) {
   EXPECT_EQ(fs::status(out / "book.rtf").permissions() & fs::perms::mask, shared);
   for (const auto& e : fs::directory_iterator(site))
     EXPECT_EQ(e.path().string().find(".tmp"), std::string::npos) << e.path();
+}
+
+// Export files the indexer has hard-linked into a shared folder (one for the typesetter): exported
+// again, each name still shares its file and both hold the new index, the book among them.
+TEST_F(ExportJourney, HardLinkedExportFilesStayShared) {
+  const fs::path shared = dir / "shared", out = dir / "out";
+  fs::create_directories(shared);
+  fs::create_directories(out);
+  const std::vector<std::string> names = {"book.txt", "book.html", "book.rtf", "book.epub",
+                                          "book.mbk"};
+  for (const std::string& name : names) {
+    write(out / name, "old\n");
+    fs::create_hard_link(out / name, shared / name);
+  }
+  export_index("Apples#3\nBananas#5\n", "",
+               {"export_text", "export_html", "export_rtf", "export_epub", "export_mbk"});
+  for (const std::string& name : names) {
+    EXPECT_EQ(fs::hard_link_count(out / name), 2u) << name;
+    EXPECT_TRUE(fs::equivalent(out / name, shared / name)) << name;
+    EXPECT_NE(read(shared / name), "old\n") << name;
+  }
+  EXPECT_TRUE(journey::contains(read(shared / "book.txt"), "Bananas, 5")) << read(shared / "book.txt");
+  auto [status, faults] = checkers::epub_faults(shared / "book.epub");
+  EXPECT_EQ(status, 0) << faults;
+  for (const fs::path& folder : {shared, out})
+    for (const auto& e : fs::directory_iterator(folder))
+      EXPECT_EQ(e.path().string().find(".tmp"), std::string::npos) << e.path();
 }
 
 // An index saved under a name one writer gives its file, exported into the index's own folder:

@@ -327,6 +327,23 @@ TEST_F(CindexImport, APlainTextFileOfOursGivesRomanRangesBack) {
   EXPECT_EQ(edit_text(), "Apples#5\nPreface#iv-ix,xii\nPreface>notes#ii-iv,3\n");
 }
 
+// Headings made of roman letters ("dim to mid", "dim-mid") are no page range: imported from our
+// plain-text file, under either range separator, they keep their words and their pages.
+TEST_F(CindexImport, HeadingsOfRomanLettersComeBackWhole) {
+  export_book("Lights, dim to mid#70\nLights, dim-mid#71\nPreface#iv-ix, 3\nApples#5\n",
+              "range_sep = to\nexport_text = yes\nexport_html = no\nexport_rtf = no\n");
+  const fs::path text = dir / "book.txt";
+  ASSERT_TRUE(contains(read(text), "Lights, dim to mid, 70")) << read(text);
+  ASSERT_TRUE(contains(read(text), "Preface, iv to ix, 3")) << read(text);
+  answer("tk_getOpenFile", text.string());
+  menu({"File", "Import..."});
+  ASSERT_TRUE(wait_for([this] { return contains(edit_text(), "Apples"); })) << edit_text();
+  EXPECT_EQ(edit_text(),
+            "Apples#5\nLights, dim-mid#71\nLights, dim to mid#70\nPreface#iv-ix,3\n");
+  ASSERT_TRUE(preview_idle());
+  EXPECT_TRUE(contains(preview_text(), "Lights, dim to mid, 70")) << preview_text();
+}
+
 // Under the section-and-page style the Cindex XML and plain-text exports shorten a range within
 // one section ("3.12 to 15"); imported again, every range names its section and no card leaves
 // the preview.
