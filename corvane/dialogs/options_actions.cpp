@@ -157,6 +157,10 @@ void reset_options() {
       tk::set_var(options_var(key), flag ? (*v == "yes" ? "1" : "0") : *v);
     }
   }
+  // The traces on the Other marks draw the examples while the italics boxes further down the
+  // list still hold the abandoned choice; drawn again now, they show what the page shows.
+  refresh_see_sample();
+  refresh_also_sample();
 }
 
 void show_options_help(int n) {

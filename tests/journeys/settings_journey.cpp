@@ -1,0 +1,96 @@
+// Journeys of the Settings window: what its pages show after the indexer has changed them and
+// pressed one of its buttons.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "corvane/dialogs/dialogs.h"
+#include "corvane/shell/shell.h"
+#include "tests/journeys/journey.h"
+
+namespace {
+
+using journey::Journey;
+
+class SettingsJourney : public Journey {
+ protected:
+  // Configuration > Settings... from the keyboard, then the References page by its tab.
+  void open_references() {
+    menu({"Configuration", "Settings..."});
+    settle(100);
+    ASSERT_TRUE(open(corvane::options_dlog));
+    click_tab(*corvane::options_dlog + ".tabs", 2);
+  }
+
+  static std::string widget(const std::string& name) { return corvane::options_widget(name); }
+
+  // The example line of a group as the user reads it.
+  static std::string example(const std::string& sample) {
+    return tk::call({widget(sample), "get", "1.0", "end-1c"});
+  }
+
+  // Whether the reference word of a group's example is drawn in italics: the word and its blank
+  // wear the tag whose font the example sets.
+  static bool word_in_italics(const std::string& sample, const std::string& word) {
+    const std::string w = widget(sample);
+    const std::string line = example(sample);
+    const std::size_t at = line.find(word + " ");
+    if (at == std::string::npos) return false;
+    const std::string index = "1." + std::to_string(at);
+    const std::string tags = tk::call({w, "tag", "names", index});
+    if (tags.find("tagtag") == std::string::npos) return false;
+    const std::string font = tk::call({w, "tag", "cget", "tagtag", "-font"});
+    return font.find("italic") != std::string::npos;
+  }
+
+  // With italics saved on or off for both groups, the indexer flips both boxes, picks other
+  // punctuation and capitals, then presses Reset.
+  void reset_after_changes(bool italic) {
+    const std::string flag = italic ? "yes" : "no";
+    default_cfg += "see_italic = " + flag + "\nalso_italic = " + flag + "\n";
+    start();
+    open_references();
+    click(widget("see_italic_checkbox"));
+    click(widget("also_italic_checkbox"));
+    click(widget("see_other_radio"));
+    click(widget("see_other_entry"));
+    type(";");
+    click(widget("also_upper_radio"));
+    settle(50);
+    ASSERT_EQ(example("see_sample_text"), "bruins; see bears");
+    ASSERT_EQ(example("also_sample_text"), "bruins, 25 (See also bears)");
+    ASSERT_EQ(word_in_italics("see_sample_text", "see"), !italic);
+    ASSERT_EQ(word_in_italics("also_sample_text", "See also"), !italic);
+
+    push(widget("reset_btn"));
+    settle(50);
+    ASSERT_TRUE(open(corvane::options_dlog)) << "Reset leaves the window open";
+    EXPECT_EQ(ticked("see_italic_checkbox"), italic);
+    EXPECT_EQ(ticked("also_italic_checkbox"), italic);
+    EXPECT_EQ(example("see_sample_text"), "bruins (see bears)");
+    EXPECT_EQ(example("also_sample_text"), "bruins, 25 (see also bears)");
+    EXPECT_EQ(word_in_italics("see_sample_text", "see"), italic);
+    EXPECT_EQ(word_in_italics("also_sample_text", "see also"), italic);
+
+    press("Escape");
+    settle(50);
+    EXPECT_FALSE(open(corvane::options_dlog)) << "Escape closes the window";
+  }
+
+  static bool ticked(const std::string& check) {
+    const std::string var = tk::call({widget(check), "cget", "-variable"});
+    return tk::get_var(var).value_or("0") == "1";
+  }
+};
+
+// Reset puts every choice of the References page back, and the two examples show the style
+// that the page then shows, italics included, whichever way the boxes were changed.
+TEST_F(SettingsJourney, ResetDrawsTheExamplesWithTheItalicsItPutsBack) {
+  reset_after_changes(true);
+}
+
+TEST_F(SettingsJourney, ResetDrawsTheExamplesWithoutTheItalicsSavedOff) {
+  reset_after_changes(false);
+}
+
+}  // namespace
