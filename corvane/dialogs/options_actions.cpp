@@ -101,6 +101,10 @@ void refresh_also_sample() {
   refresh_sample(path_of("also_sample_text"), "bruins, 25", "also", "See also", "see also");
 }
 
+void raise_if_open(const std::string& dialog) {
+  if (tk::call({"winfo", "exists", dialog}) == "1") tk::call({"raise", dialog});
+}
+
 }  // namespace options_detail
 
 RefPunct ref_sample_punct(const std::string& punct, bool also) {
@@ -181,7 +185,7 @@ void get_bak_folder(const std::string& dialog, const std::optional<std::string>&
     if (!re::search(re::compiled("/\\s*$"), chosen)) chosen += "/";
     tk::set_var(options_var("bak_folder"), chosen);
   }
-  tk::call({"raise", dialog});
+  raise_if_open(dialog);
 }
 
 }  // namespace corvane

@@ -77,6 +77,22 @@ class SettingsJourney : public Journey {
     EXPECT_FALSE(open(corvane::options_dlog)) << "Escape closes the window";
   }
 
+  // While the next box or chooser of this command waits, the user closes the Settings window
+  // with the window manager's close box; the box is then answered as the journey queued.
+  void close_settings_while(const std::string& command) {
+    tk::set_var("::journey_window", *corvane::options_dlog);
+    tk::call({"rename", command, "::journey_waiting"});
+    tk::call({"proc", command, "args",
+              "set close [wm protocol $::journey_window WM_DELETE_WINDOW]\n"
+              "if {$close eq {}} {destroy $::journey_window} else {uplevel #0 $close}\n"
+              "update\n"
+              "return [::journey_waiting {*}$args]"});
+  }
+  void stop_closing(const std::string& command) {
+    tk::call({"rename", command, ""});
+    tk::call({"rename", "::journey_waiting", command});
+  }
+
   static bool ticked(const std::string& check) {
     const std::string var = tk::call({widget(check), "cget", "-variable"});
     return tk::get_var(var).value_or("0") == "1";
@@ -91,6 +107,40 @@ TEST_F(SettingsJourney, ResetDrawsTheExamplesWithTheItalicsItPutsBack) {
 
 TEST_F(SettingsJourney, ResetDrawsTheExamplesWithoutTheItalicsSavedOff) {
   reset_after_changes(false);
+}
+
+// The Settings window closed from the window manager while its warning about a refused value,
+// or its folder chooser, waits: the box is answered, nothing is saved, and nothing fails.
+TEST_F(SettingsJourney, ClosedWhileItsBoxWaitsNothingFails) {
+  start();
+  menu({"Configuration", "Settings..."});
+  settle(100);
+  ASSERT_TRUE(open(corvane::options_dlog));
+  click(widget("max_page_entry"));
+  press("End");
+  type("x");
+  close_settings_while("tk_messageBox");
+  press("Return");  // Save
+  settle(100);
+  stop_closing("tk_messageBox");
+  EXPECT_FALSE(open(corvane::options_dlog));
+  ASSERT_FALSE(messages().empty());
+  EXPECT_TRUE(journey::contains(messages().back(), "Maximum page number")) << messages().back();
+  EXPECT_EQ(corvane::max_page, "99999");
+
+  menu({"Configuration", "Settings..."});
+  settle(100);
+  ASSERT_TRUE(open(corvane::options_dlog));
+  click_tab(*corvane::options_dlog + ".tabs", 5);  // Misc
+  close_settings_while("tk_chooseDirectory");
+  push(widget("bak_btn"));
+  settle(100);
+  stop_closing("tk_chooseDirectory");
+  EXPECT_FALSE(open(corvane::options_dlog));
+
+  const std::string log = log_text();
+  EXPECT_FALSE(journey::contains(log, "CRITICAL")) << log;
+  EXPECT_FALSE(journey::contains(log, "bad window path")) << log;
 }
 
 }  // namespace
