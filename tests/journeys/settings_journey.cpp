@@ -2,10 +2,12 @@
 // pressed one of its buttons.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "corvane/dialogs/dialogs.h"
 #include "corvane/shell/shell.h"
+#include "tests/gui_fixture/gui_fixture.h"
 #include "tests/journeys/journey.h"
 
 namespace {
@@ -141,6 +143,52 @@ TEST_F(SettingsJourney, ClosedWhileItsBoxWaitsNothingFails) {
   const std::string log = log_text();
   EXPECT_FALSE(journey::contains(log, "CRITICAL")) << log;
   EXPECT_FALSE(journey::contains(log, "bad window path")) << log;
+}
+
+// A Settings or Styles window minimised with its title bar comes back when it is asked for
+// again, with what had been typed into it. Minimising is the window manager's.
+TEST_F(SettingsJourney, AMinimisedWindowComesBackWhenAskedForAgain) {
+  gui::WindowManager wm;
+  if (!wm.running()) GTEST_SKIP() << "openbox is not installed";
+  struct Case {
+    const char* entry;                      // the menu entry under Configuration
+    const std::optional<std::string>* dlog; // its window
+    std::string field;                      // a field of its first page
+    bool by_name;                           // the field named as the Settings window names it
+  };
+  start();
+  const Case cases[] = {
+      {"Settings...", &corvane::options_dlog, "max_page_entry", true},
+      {"Styles...", &corvane::styles_dlog,
+       ".styles_dlog.tabs.preview_tab.preview_frame.font_frame.choose_size", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    menu({"Configuration", c.entry});
+    settle(100);
+    ASSERT_TRUE(open(*c.dlog));
+    const std::string window = **c.dlog;
+    const std::string field = c.by_name ? widget(c.field) : c.field;
+    ASSERT_EQ(tk::call({"winfo", "exists", field}), "1");
+    focus_on(field);
+    press("End");
+    type("7");
+    const std::string typed = tk::call({field, "get"});
+    tk::call({"wm", "iconify", window});  // the title bar's minimise button
+    gui::WindowManager::settle();
+    settle(100);
+    ASSERT_EQ(tk::call({"wm", "state", window}), "iconic");
+    menu({"Configuration", c.entry});
+    gui::WindowManager::settle();
+    settle(100);
+    EXPECT_EQ(**c.dlog, window) << "the same window, not a new one";
+    EXPECT_EQ(tk::call({"wm", "state", window}), "normal");
+    EXPECT_EQ(tk::call({"winfo", "ismapped", window}), "1");
+    EXPECT_EQ(tk::call({field, "get"}), typed);
+    press("Escape");
+    settle(50);
+    EXPECT_FALSE(open(*c.dlog));
+  }
 }
 
 }  // namespace
