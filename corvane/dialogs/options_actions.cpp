@@ -101,6 +101,10 @@ void refresh_also_sample() {
   refresh_sample(path_of("also_sample_text"), "bruins, 25", "also", "See also", "see also");
 }
 
+void raise_if_open(const std::string& dialog) {
+  if (tk::call({"winfo", "exists", dialog}) == "1") tk::call({"raise", dialog});
+}
+
 }  // namespace options_detail
 
 RefPunct ref_sample_punct(const std::string& punct, bool also) {
@@ -157,6 +161,10 @@ void reset_options() {
       tk::set_var(options_var(key), flag ? (*v == "yes" ? "1" : "0") : *v);
     }
   }
+  // The traces on the Other marks draw the examples while the italics boxes further down the
+  // list still hold the abandoned choice; drawn again now, they show what the page shows.
+  refresh_see_sample();
+  refresh_also_sample();
 }
 
 void show_options_help(int n) {
@@ -177,7 +185,7 @@ void get_bak_folder(const std::string& dialog, const std::optional<std::string>&
     if (!re::search(re::compiled("/\\s*$"), chosen)) chosen += "/";
     tk::set_var(options_var("bak_folder"), chosen);
   }
-  tk::call({"raise", dialog});
+  raise_if_open(dialog);
 }
 
 }  // namespace corvane

@@ -54,5 +54,9 @@ void fw_rule();
 void refresh_see_sample();
 void refresh_also_sample();
 
+// Brings the settings window back to the front once a box or chooser it opened has closed; the
+// window manager's close box works while that box waits, and a closed window has nothing to raise.
+void raise_if_open(const std::string& dialog);
+
 
 }  // namespace corvane::options_detail

@@ -242,12 +242,12 @@ void save_options(const std::string& dialog) {
   if (auto warning = options_check(read_var("max_undiff"), read_var("autosave_int"),
                                    read_var("max_page"), read_var("bak_folder"))) {
     message_box("warning", *warning);
-    tk::call({"raise", dialog});
+    options_detail::raise_if_open(dialog);
     return;
   }
   if (auto warning = options_value_problem(dialog_lines())) {
     message_box("warning", *warning);
-    tk::call({"raise", dialog});
+    options_detail::raise_if_open(dialog);
     return;
   }
 

@@ -203,7 +203,13 @@ bool styles_open() {
 }
 
 void choose_into(const std::string& key) {
-  const std::string colour = tk::call({"tk_chooseColor", "-title", "Choose Color"});
+  // Started at its own default the chooser showed white for black text, and OK pressed to keep
+  // the colour made the text white. A text the toolkit cannot read leaves the default.
+  tk::Args chooser{"tk_chooseColor", "-title", "Choose Color"};
+  const std::string current = tk::get_var(var(key)).value_or("");
+  if (!current.empty() && is_known_colour(current))
+    chooser.insert(chooser.end(), {"-initialcolor", current});
+  const std::string colour = tk::call(chooser);
   // The window manager can close the Styles window while the chooser waits for its answer.
   if (!styles_open()) return;
   if (!colour.empty()) tk::set_var(var(key), colour);
@@ -240,7 +246,7 @@ std::vector<std::string> font_choices(std::vector<std::string> raw_fonts) {
 
 void styles_dialog(const std::optional<std::string>&) {
   if (styles_open()) {
-    tk::bring_forward(*styles_dlog);
+    tk::bring_back(*styles_dlog);
     tk::focus_where_left(*styles_dlog);
     return;
   }

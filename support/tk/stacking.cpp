@@ -17,6 +17,11 @@ void bring_forward(const std::string& window) {
   call({"raise", window});
 }
 
+void bring_back(const std::string& window) {
+  if (call({"wm", "state", window}) == "iconic") call({"wm", "deiconify", window});
+  bring_forward(window);
+}
+
 void focus_where_left(const std::string& window) {
   const std::string left = call({"focus", "-lastfor", window});
   // The field left may have been disabled or hidden since (Find's Replace field while the

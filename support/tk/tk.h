@@ -81,6 +81,9 @@ void keep_return_from_button(const std::string& window, const std::string& butto
 
 // Brings a window above the others, whatever the window manager takes for a request to restack.
 void bring_forward(const std::string& window);
+// bring_forward for a window asked for again: one that the user minimised with its title bar
+// comes back first, as restacking alone leaves it minimised and the request would show nothing.
+void bring_back(const std::string& window);
 // Gives a window that is open already the keyboard focus where the user left it inside it (the
 // field being typed in), or, when nothing in it has had the focus yet or that field no longer
 // takes keys, its first field that does: the window itself takes no keys, so what the user

@@ -285,4 +285,31 @@ TEST_F(StylesJourney, StylesClosedWhileItsColourChooserIsOpen) {
   EXPECT_EQ(tk::call({corvane::input_text, "tag", "cget", "syntax", "-foreground"}), separators);
 }
 
+// A colour row's Select... opens the chooser at the colour that the row shows, so that OK at
+// once keeps it; a text in the row that is no colour leaves the chooser at its own start.
+TEST_F(StylesJourney, TheColourChooserStartsAtTheRowsColour) {
+  start_with_cards();
+  open_styles(1);
+  if (HasFatalFailure()) return;
+  struct Case {
+    const char* typed;  // what the text colour row holds when Select... is pushed
+    const char* start;  // the chooser's starting colour, "" for its own default
+  };
+  const Case cases[] = {{"#000000", "#000000"}, {"navy", "navy"}, {"nocolour", ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    retype(fgd_field, c.typed);
+    const std::size_t shown = boxes().size();
+    answer("tk_chooseColor", "");  // the user looks and cancels
+    push(input_page + ".input_color_frame.input_fgd_color_btn");
+    settle(50);
+    const std::vector<journey::Box> seen = boxes();
+    ASSERT_EQ(seen.size(), shown + 1);
+    EXPECT_EQ(seen.back().command, "tk_chooseColor");
+    EXPECT_EQ(seen.back().option("-initialcolor"), c.start);
+    EXPECT_EQ(field(fgd_field), c.typed) << "a cancelled chooser leaves the row";
+  }
+  close_styles();
+}
+
 }  // namespace
