@@ -194,6 +194,12 @@ void set_tool_state(const std::string& tool, bool on, const std::string& command
 void lend_help_to(const std::string& dialog);
 void take_help_back_from(const std::string& dialog);
 
+// The rows of a palette built as a plain toplevel (everywhere but Windows) are labels, which the
+// toolkit leaves out of the keyboard: with this a row takes the focus by Tab, shows it with a
+// solid border as a picker row does, and runs its command (bind words) on Return or Space, as a
+// click on it does.
+void palette_row_keys(const std::string& row, const std::vector<std::string>& command);
+
 // Services. The keyboard controller exists on Windows and macOS only.
 inline std::optional<desktop::Keyboard> keyboard;
 
