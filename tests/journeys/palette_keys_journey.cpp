@@ -1,5 +1,6 @@
-// The floating palettes from the keyboard: Tab reaches their rows, the row that has the focus
-// shows it, and Return or Space on a row does what a click on it does.
+// Tool windows from the keyboard: Tab reaches the rows of the floating palettes, the row that has
+// the focus shows it, and Return or Space on a row does what a click on it does; a scroll bar
+// that Tab stops on shows that it has the focus.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -107,6 +108,46 @@ TEST_F(PaletteKeys, AddToGroupTakesTheCardWithReturn) {
       tk::split_list(tk::call({corvane::input_text, "tag", "names", "2.2"}));
   EXPECT_NE(std::find(tags.begin(), tags.end(), "g1"), tags.end()) << "Bananas is not in Fruit";
   EXPECT_TRUE(messages().empty()) << messages().front();
+}
+
+// Each window whose view scrolls only by its scroll bar, opened as the user opens it.
+struct ScrollingWindow {
+  std::string name;
+  std::vector<std::string> menu;  // the menu path, or {} for F1
+  const std::optional<std::string>* handle;
+};
+
+TEST_F(PaletteKeys, AScrollBarThatTabStopsOnShowsTheFocus) {
+  const std::vector<ScrollingWindow> windows = {
+      {"Error Report", {"Tools", "Error Report"}, &corvane::error_dlog},
+      {"Character Map", {"Tools", "Character Map..."}, &corvane::charmap_dlog},
+      {"Function Words", {"Configuration", "Function Words..."}, &corvane::fw_dlog},
+      {"Scratchpad", {"View", "Scratchpad..."}, &corvane::scratchpad},
+      {"Help", {}, &corvane::help_window},
+  };
+  const fs::path index = write_fruit_index();
+  start();
+  answer("tk_getOpenFile", index.string());
+  press("Control-o");
+  settle(50);
+  for (const ScrollingWindow& w : windows) {
+    SCOPED_TRACE(w.name);
+    focus_on(corvane::input_text);
+    if (w.menu.empty()) press("F1");
+    else menu(w.menu);
+    take_focus(*w.handle);
+    std::string bar;
+    // The scratchpad's text takes Tab as a character; Control-Tab leaves it.
+    for (int i = 0; i < 12 && bar.empty(); ++i) {
+      press(tk::call({"winfo", "class", focus()}) == "Text" ? "Control-Tab" : "Tab");
+      if (tk::call({"winfo", "class", focus()}) == "Scrollbar") bar = focus();
+    }
+    ASSERT_FALSE(bar.empty()) << "Tab never stops on the scroll bar";
+    EXPECT_GE(std::stoi(tk::call({bar, "cget", "-highlightthickness"})), 1)
+        << "the focus on " << bar << " shows nowhere";
+    press("Escape");
+    settle(50);
+  }
 }
 
 }  // namespace

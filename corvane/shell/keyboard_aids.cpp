@@ -1,4 +1,5 @@
-// Keyboard use of the palettes that are plain toplevels of labels.
+// Keyboard use of what the toolkit leaves without it: palette rows made of labels, and scroll
+// bars that Tab stops on without showing it.
 #include <string>
 #include <vector>
 
@@ -15,6 +16,10 @@ void palette_row_keys(const std::string& row, const std::vector<std::string>& co
   tk::call({"bind", row, "<FocusOut>", tk::bind_script({row, "configure", "-relief", "flat"})});
   for (const char* key : {"<KeyPress-Return>", "<KeyPress-space>"})
     tk::call({"bind", row, key, tk::bind_script(command)});
+}
+
+void show_scroll_focus(const std::string& scrollbar) {
+  tk::call({scrollbar, "configure", "-highlightthickness", "1"});
 }
 
 }  // namespace corvane
