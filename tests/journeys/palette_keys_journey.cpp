@@ -27,6 +27,14 @@ class PaletteKeys : public Journey {
       focus_on(*palette);
   }
 
+  // Starts the program and opens the index with Ctrl+O.
+  void start_on(const fs::path& index) {
+    start();
+    answer("tk_getOpenFile", index.string());
+    press("Control-o");
+    settle(50);
+  }
+
   static std::string relief(const std::string& row) {
     return tk::call({row, "cget", "-relief"});
   }
@@ -67,10 +75,7 @@ TEST_F(PaletteKeys, TabMovesTheMarkFromRowToRowAndSpaceFindsAHighlight) {
   const fs::path index = write_fruit_index();
   write(dir / "fruit_configs" / "fruit.cfg",
         "highlight0 = 1.0 1.6 #00ff00\nhighlight1 = 3.0 3.8 #ffff00\n");
-  start();
-  answer("tk_getOpenFile", index.string());
-  press("Control-o");
-  settle(50);
+  start_on(index);
   click_text(corvane::input_text, "2.1");
   menu({"Tools", "Find Highlights"});
   take_focus(corvane::find_highlights_popup);
@@ -93,10 +98,7 @@ TEST_F(PaletteKeys, TabMovesTheMarkFromRowToRowAndSpaceFindsAHighlight) {
 
 TEST_F(PaletteKeys, AddToGroupTakesTheCardWithReturn) {
   const fs::path index = write_fruit_index();
-  start();
-  answer("tk_getOpenFile", index.string());
-  press("Control-o");
-  settle(50);
+  start_on(index);
   click_text(corvane::input_text, "2.2");
   menu({"Groups", "Add Item to Group"});
   take_focus(corvane::groups_popup);
@@ -126,10 +128,7 @@ TEST_F(PaletteKeys, AScrollBarThatTabStopsOnShowsTheFocus) {
       {"Help", {}, &corvane::help_window},
   };
   const fs::path index = write_fruit_index();
-  start();
-  answer("tk_getOpenFile", index.string());
-  press("Control-o");
-  settle(50);
+  start_on(index);
   for (const ScrollingWindow& w : windows) {
     SCOPED_TRACE(w.name);
     focus_on(corvane::input_text);
