@@ -55,6 +55,7 @@ void build_scroll_area(const std::string& window, const std::string& inner,
   frame.insert(frame.end(), inner_options.begin(), inner_options.end());
   tk::call(frame);
   tk::call({"scrollbar", vsb, "-orient", "vertical", "-command", canvas + " yview"});
+  show_scroll_focus(vsb);
   tk::call({canvas, "configure", "-yscrollcommand", vsb + " set"});
   tk::call({"pack", vsb, "-side", "right", "-fill", "y"});
   tk::call({"pack", canvas, "-side", "top", "-fill", "both", "-expand", "1"});

@@ -144,6 +144,7 @@ void build_window(const std::optional<std::string>& id, bool hide, bool force) {
   build_find_bar(w);
   help_frame = htmlview::create(w + ".help_frame", 0, 560);
   tk::call({"grid", "propagate", help_frame, "0"});
+  show_scroll_focus(help_frame + ".sb");
   tk::call({"grid", help_frame, "-row", "1", "-column", "0", "-sticky", "nsew"});
   bind_keys(w);
 

@@ -65,6 +65,7 @@ void do_scratchpad(const std::optional<std::string>&) {
   tk::call({"text", pad_text, "-wrap", "word", "-undo", "1", "-width", "60", "-height", "20",
             "-yscrollcommand", pad + ".frame.scroll set"});
   tk::call({"scrollbar", pad + ".frame.scroll", "-command", pad_text + " yview"});
+  show_scroll_focus(pad + ".frame.scroll");
   tk::call({"pack", pad + ".frame.scroll", "-side", "right", "-fill", "y"});
   tk::call({"pack", pad_text, "-side", "left", "-fill", "both", "-expand", "1"});
   tk::call({"pack", pad + ".frame", "-fill", "both", "-expand", "1"});

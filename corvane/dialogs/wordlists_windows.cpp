@@ -133,6 +133,7 @@ void show_list(const ListWindow& w) {
   tk::call({"frame", table, "-pady", "10", "-padx", "5"});
   tk::call({"scrollbar", scroll, "-orient", "vertical", "-command",
             tk::make_list({"::corvane::wordlist_scroll", table})});
+  show_scroll_focus(scroll);
   tk::call({"pack", scroll, "-side", "right", "-fill", "y"});
   tk::call({"pack", area, "-side", "top", "-fill", "both", "-expand", "1"});
   tk::call({"pack", table, "-side", "top", "-anchor", "nw", "-padx", "4", "-pady", "4"});

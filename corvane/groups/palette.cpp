@@ -77,6 +77,7 @@ void do_groups_popup(const opt_str&, bool silent) {
     tk::call({"grid", label, "-row", std::to_string(row), "-column", "0", "-pady", "2"});
     tk::call({"bind", label, "<ButtonRelease-1>", tk::bind_script({"::corvane::groups_row", id})});
     tk::call({"bind", label, "<Button-1>", tk::make_list({"focus", path})});
+    palette_row_keys(label, {"::corvane::groups_row", id});
     ++row;
   }
   if (!windows) {

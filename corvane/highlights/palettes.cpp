@@ -78,6 +78,7 @@ void add_label_row(const std::string& palette, const std::string& frame, int row
   tk::call({"grid", lab, "-row", std::to_string(row), "-column", "0", "-pady", "2"});
   tk::call({"bind", lab, "<ButtonRelease-1>", tk::bind_script(action)});
   tk::call({"bind", lab, "<Button-1>", tk::bind_script({"focus", palette})});
+  palette_row_keys(lab, action);
 }
 
 void bind_window(const std::string& palette, const std::string& move_command) {

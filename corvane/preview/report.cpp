@@ -53,6 +53,7 @@ void show_feedback() {
   tk::call({"frame", feedback_frame, "-pady", "10"});
   const std::string vbar = feedback_frame + ".vbar";
   tk::call({"scrollbar", vbar, "-orient", "vertical"});
+  show_scroll_focus(vbar);
   tk::call({"pack", vbar, "-side", "right", "-fill", "y"});
   const std::string text = feedback_frame + ".error_text";
   // Messages wrap between words, never inside one.

@@ -194,6 +194,17 @@ void set_tool_state(const std::string& tool, bool on, const std::string& command
 void lend_help_to(const std::string& dialog);
 void take_help_back_from(const std::string& dialog);
 
+// The rows of a palette built as a plain toplevel (everywhere but Windows) are labels, which the
+// toolkit leaves out of the keyboard: with this a row takes the focus by Tab, shows it with a
+// solid border as a picker row does, and runs its command (bind words) on Return or Space, as a
+// click on it does.
+void palette_row_keys(const std::string& row, const std::vector<std::string>& command);
+// Tab stops on a scroll bar, and there the arrow and page keys scroll its view: for a view that
+// takes no focus itself (a read-only report, a canvas, a table of fields, the help) it is the
+// keyboard's way to scroll. The toolkit's scroll bar draws no focus ring by default, so the
+// focus would seem lost there; this gives it one.
+void show_scroll_focus(const std::string& scrollbar);
+
 // Services. The keyboard controller exists on Windows and macOS only.
 inline std::optional<desktop::Keyboard> keyboard;
 
