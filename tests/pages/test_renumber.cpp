@@ -72,6 +72,27 @@ const Case cases[] = {
     {&single, "10", 3, "4, 12, 20", "4,15,23"},
     {&single, "10", 3, "12–15", "15-18"},  // an en dash separates a range too
     {&single, "10", 3, "12-xv", "12-xv"},  // ends of two kinds stay as typed
+    // Mark-up with text inside or behind it keeps that text, and the range whose closing marker
+    // stands before its end moves as the one wrapped range the index reads.
+    {&single, "10", 3, "_12_n", "_15_n"},
+    {&single, "10", -3, "_12_n", "_9_n"},
+    {&single, "10", 3, "_12_ n", "_15_ n"},
+    {&single, "10", 3, "%12%n", "%15%n"},
+    {&single, "10", 3, "_*12*_n", "_*15*_n"},
+    {&single, "10", 3, "_12n_", "_15n_"},
+    {&single, "10", 3, "_12 passim_", "_15 passim_"},
+    {&single, "10", 3, "_12-15_n", "_15-18_n"},
+    {&single, "10", -3, "_12-15_ passim", "_9-12_ passim"},
+    {&single, "10", 3, "_5-20_n", "_5-9_,_13-23_n"},
+    {&single, "10", -3, "_9-10_n", "_7_n"},
+    {&single, "10", 3, "_12_-15", "_15-18_"},
+    {&single, "10", -3, "_12_–15", "_9-12_"},
+    {&single, "10", 3, "_12_-_15_", "_15-18_"},
+    {&single, "10", 3, "_12_15", "_12_15"},  // text from a digit on is no annotation
+    {&single, "x", 3, "_xii_n", "_xv_n"},
+    {&single, "x", -2, "_xiin_", "_xn_"},
+    {&single, "x", 3, "_viii-xii_ passim", "_viii-ix_,_xiii-xv_ passim"},
+    {&single, "x", 3, "_12_n", "_12_n"},
     {&single_short, "100", 2, "123-8", "125-30"},
     {&single_short, "125", 1, "123-8", "123-4,126-9"},
     {&single_short, "50", 2, "97-9", "99-101"},
@@ -258,6 +279,18 @@ TEST_F(Renumber, UnsureRangesAreReported) {
   use(letters);
   const RenumberResult r = renumber_lines({"a#B5", "b#B5-C6"}, "C1", 2);
   EXPECT_EQ(r.unsure, std::vector<int>{2});
+}
+
+// Pages the rewrite cannot work on as typed stay so, and their cards are named to be looked at,
+// but only where the run moves pages of their kind.
+TEST_F(Renumber, PagesThatCannotBeReadAsTypedAreReported) {
+  use(single);
+  const std::vector<std::string> lines = {"a#_12_15", "b#_15-12_n", "c#_12_n", "d#_xii_15"};
+  const RenumberResult inserted = renumber_lines(lines, "10", 3);
+  EXPECT_EQ(inserted.unsure, (std::vector<int>{1, 2}));
+  ASSERT_EQ(inserted.changes.size(), 1u);
+  EXPECT_EQ(*inserted.changes[0].text, "c#_15_n");
+  EXPECT_EQ(renumber_lines(lines, "v", 2).unsure, std::vector<int>{4});
 }
 
 TEST_F(Renumber, BadSectionsChangeNothing) {
