@@ -173,6 +173,9 @@ Locator take_apart(const std::string& page, bool was_compressed) {
       loc.endpage = number_or_text(get_page(second));
     }
   }
+  // A page of more digits than the index reads as a number is kept as typed.
+  auto too_long = [](const Point& p) { return !p.is_num && is_int(p.text); };
+  if (too_long(loc.startpage) || (loc.endpage && too_long(*loc.endpage))) loc.unreadable = true;
   const std::string& a = loc.annot;
   if (a == "_" || a == "*" || a == "%") {
     loc.pre_annot = loc.post_annot = a;

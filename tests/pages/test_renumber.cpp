@@ -93,6 +93,11 @@ const Case cases[] = {
     {&single, "x", -2, "_xiin_", "_xn_"},
     {&single, "x", 3, "_viii-xii_ passim", "_viii-ix_,_xiii-xv_ passim"},
     {&single, "x", 3, "_12_n", "_12_n"},
+    // Pages of up to eighteen digits are numbers; longer ones stay as typed.
+    {&single, "10", 3, "1234567890123456", "1234567890123459"},
+    {&single, "10", -3, "999999999999999999", "999999999999999996"},
+    {&single, "10", 3, "000999999999999999999", "1000000000000000002"},
+    {&single, "10", 3, "1234567890123456789, 12", "1234567890123456789,15"},
     {&single_short, "100", 2, "123-8", "125-30"},
     {&single_short, "125", 1, "123-8", "123-4,126-9"},
     {&single_short, "50", 2, "97-9", "99-101"},
@@ -285,12 +290,14 @@ TEST_F(Renumber, UnsureRangesAreReported) {
 // but only where the run moves pages of their kind.
 TEST_F(Renumber, PagesThatCannotBeReadAsTypedAreReported) {
   use(single);
-  const std::vector<std::string> lines = {"a#_12_15", "b#_15-12_n", "c#_12_n", "d#_xii_15"};
+  const std::vector<std::string> lines = {"a#_12_15", "b#1234567890123456789, 12", "c#_15-12_n",
+                                          "d#_12_n", "e#_xii_15"};
   const RenumberResult inserted = renumber_lines(lines, "10", 3);
-  EXPECT_EQ(inserted.unsure, (std::vector<int>{1, 2}));
-  ASSERT_EQ(inserted.changes.size(), 1u);
-  EXPECT_EQ(*inserted.changes[0].text, "c#_15_n");
-  EXPECT_EQ(renumber_lines(lines, "v", 2).unsure, std::vector<int>{4});
+  EXPECT_EQ(inserted.unsure, (std::vector<int>{1, 2, 3}));
+  ASSERT_EQ(inserted.changes.size(), 2u);
+  EXPECT_EQ(*inserted.changes[0].text, "b#1234567890123456789,15");
+  EXPECT_EQ(*inserted.changes[1].text, "d#_15_n");
+  EXPECT_EQ(renumber_lines(lines, "v", 2).unsure, std::vector<int>{5});
 }
 
 TEST_F(Renumber, BadSectionsChangeNothing) {
