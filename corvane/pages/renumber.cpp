@@ -135,15 +135,17 @@ Locator take_apart(const std::string& page, bool was_compressed) {
       loc.joiner = "-";
     }
   }
+  // Plain and roman pages (and, in the multi style, front matter in roman numerals) are read with
+  // an en dash typed between the pages as the hyphen: as text behind a roman page it would have
+  // been kept as its annotation ("v–ix" became "vii-xi–ix").
+  const std::string read = matched_multi ? page : re::sub(re::compiled("–"), "-", page);
   if (!matched_multi) {
     if (std::optional<Locator> w = take_apart_wrapped(page, was_compressed)) return *w;
-    // Plain and roman pages (and, in the multi style, front matter in roman numerals). An en
-    // dash typed between the pages is a range separator as well as the hyphen.
-    prange = re::split(re::compiled("[-–]"), page);
+    prange = re::split(re::compiled("-"), read);
   }
   const std::string& first = prange[0];
   const std::string second = prange.size() > 1 ? prange[1] : "";
-  const bool passim = is_passim(page) && prange.size() > 1;
+  const bool passim = is_passim(read) && prange.size() > 1;
   const bool passim_m = multi && matched_multi && is_passim_m(page);
   if (passim) {
     loc.startpage = number_or_text(get_page(first));
@@ -156,12 +158,12 @@ Locator take_apart(const std::string& page, bool was_compressed) {
     loc.startpage = number_or_text(first);
   } else if (matched_multi) {
     loc.startpage = as_text(first);
-  } else if (is_annot(page) || is_annot_single(page)) {
+  } else if (is_annot(read) || is_annot_single(read)) {
     loc.startpage = number_or_text(get_page(first));
     loc.annot = get_annot(prange.size() == 1 ? first : second);
-  } else if (is_annot_rom(page)) {
+  } else if (is_annot_rom(read)) {
     loc.startpage = as_text(get_page(first));
-    loc.annot = get_annot(page);
+    loc.annot = get_annot(read);
   } else {
     loc.startpage = as_text(first);
   }
@@ -256,8 +258,14 @@ std::optional<CardResult> renumber_card(const Run& run, const std::string& line)
         new_pages += page;
         break;
       case Outcome::write:
+        // A range that did not move comes back with a hyphen where an en dash was typed: it is
+        // kept as typed.
+        if (o.text == page || o.text == re::sub(re::compiled("–"), "-", page)) {
+          new_pages += page;
+          break;
+        }
         new_pages += o.text;
-        if (o.text != page) result.changed = true;
+        result.changed = true;
         break;
       case Outcome::drop:
         if (!new_pages.empty() && new_pages.back() == ',') new_pages.pop_back();

@@ -71,6 +71,11 @@ const Case cases[] = {
     {&single, "10", 3, "xii", "xii"},
     {&single, "10", 3, "4, 12, 20", "4,15,23"},
     {&single, "10", 3, "12–15", "15-18"},  // an en dash separates a range too
+    {&single, "20", -3, "12–15", "12–15"},  // and a range that does not move keeps it
+    {&single, "v", 2, "v–ix", "vii-xi"},
+    {&single, "v", 2, "v–ixn", "vii-xin"},
+    {&single, "v", 2, "_v–ix_", "_vii-xi_"},
+    {&single, "x", -2, "ii–iv", "ii–iv"},
     {&single, "10", 3, "12-xv", "12-xv"},  // ends of two kinds stay as typed
     // Mark-up with text inside or behind it keeps that text, and the range whose closing marker
     // stands before its end moves as the one wrapped range the index reads.
