@@ -303,6 +303,12 @@ TEST_F(Renumber, PagesThatCannotBeReadAsTypedAreReported) {
   EXPECT_EQ(*inserted.changes[0].text, "b#1234567890123456789,15");
   EXPECT_EQ(*inserted.changes[1].text, "d#_15_n");
   EXPECT_EQ(renumber_lines(lines, "v", 2).unsure, std::vector<int>{5});
+  use(letters);
+  const RenumberResult sections =
+      renumber_lines({"f#B1234567890123456789, B12", "g#B5-B1234567890123456789"}, "B10", 2);
+  EXPECT_EQ(sections.unsure, (std::vector<int>{1, 2}));
+  ASSERT_EQ(sections.changes.size(), 1u);
+  EXPECT_EQ(*sections.changes[0].text, "f#B1234567890123456789,B14");
 }
 
 TEST_F(Renumber, BadSectionsChangeNothing) {
