@@ -215,6 +215,22 @@ TEST_F(RenumberJourney, MarkedUpLocatorsKeepTheirAnnotations) {
   EXPECT_TRUE(journey::contains(messages().back(), "these lines: 3.")) << messages().back();
 }
 
+// Deleted pages that only take cards out still change the index: the title shows it and Ctrl+S
+// writes the file without them.
+TEST_F(RenumberJourney, ARunThatOnlyTakesCardsOutCanBeSaved) {
+  open_book("Apples#12\nBananas#18\nCherries#5\nDates#17-19\n", "");
+  if (HasFatalFailure()) return;
+  ASSERT_FALSE(journey::contains(window_title(), "*")) << window_title();
+  click_edit_pane();
+
+  delete_pages("3", "20");
+  EXPECT_EQ(edit_text(), "Apples#12\nCherries#5");
+  EXPECT_TRUE(journey::contains(window_title(), "*")) << window_title();
+  press("Control-s");
+  EXPECT_TRUE(wait_for([&] { return read(dir / "book.lmx") == "!lexmora\nApples#12\nCherries#5\n"; }))
+      << read(dir / "book.lmx");
+}
+
 TEST_F(RenumberJourney, FlipHeadingsKeepsTheGroupAndIsOneUndoStep) {
   start();
   click_edit_pane();
