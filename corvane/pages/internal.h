@@ -22,6 +22,9 @@ struct Locator {
   std::optional<Point> endpage;
   std::string annot, pre_annot, post_annot;
   std::string joiner;  // between the ends of a range as it was read, and as it is rewritten
+  // Pages of the insertion point's kind that cannot be worked on as read; the locator is kept
+  // as typed and its card named among those to look at.
+  bool unreadable = false;
 };
 
 // The insertion point and the page count of one run.

@@ -12,7 +12,11 @@ namespace pages_detail {
 long long roman_value(const std::string& rom) { return rom.empty() ? 0 : rom2dec(rom); }
 
 std::optional<long long> page_number(const std::string& digits) {
-  if (digits.empty() || digits.size() > 15 || !is_int(digits)) return std::nullopt;
+  if (digits.empty() || !is_int(digits)) return std::nullopt;
+  // Up to eighteen digits after any leading zeros, as the index reads a page as a number; a page
+  // count of nine digits added to such a page still fits.
+  const std::size_t first = digits.find_first_not_of('0');
+  if (first != std::string::npos && digits.size() - first > 18) return std::nullopt;
   return std::stoll(digits);
 }
 

@@ -1,5 +1,6 @@
 // The rewrite's driver: every card with page locators taken apart locator by locator, each
 // locator handed to its rules, and the card rebuilt when one of them moved.
+#include <cctype>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,6 +47,67 @@ Point number_or_text(const std::string& t) {
 }
 Point as_text(const std::string& t) { return {false, 0, t}; }
 
+// The marker that closes one that opens a locator: a bold-italic pair closes in mirror order.
+std::string closing_marker(const std::string& open) {
+  if (open == "_*") return "*_";
+  if (open == "*_") return "_*";
+  return open;
+}
+
+// A page or range wrapped in mark-up with text inside or behind the closing marker ("_12_n",
+// "_12-15_ passim", "_12n_"), or with the closing marker before the range's end ("_12_-15"),
+// which the index reads as the wrapped range. Taken apart by the general rules, such a locator
+// lost its annotation or came back as another page ("_12_-15" became "15-185"). Here the opening
+// marker goes in front of the new pages and the closing marker with the text behind it after
+// them, so a rewritten locator reads as typed. No value for every other locator.
+std::optional<Locator> take_apart_wrapped(const std::string& page, bool was_compressed) {
+  // Opening marker (1), first page (2), range end (3), text inside (4), closing marker (5), text
+  // behind (6).
+  static const re::Regex inside(R"(^(_\*|\*_|_|\*|%)([0-9]+|[ivxlcdm]+))"
+                                R"((?:\s*[-\x{2013}]\s*([0-9]+|[ivxlcdm]+))?)"
+                                R"(([^_*%]*?)(_\*|\*_|_|\*|%)([^_*%]*)$)");
+  // Opening marker (1), first page (2), closing marker (3), range end (4) in markers of its own
+  // or none, text behind (5).
+  static const re::Regex split(R"(^(_\*|\*_|_|\*|%)([0-9]+|[ivxlcdm]+)(_\*|\*_|_|\*|%))"
+                               R"(\s*[-\x{2013}]\s*(?:_\*|\*_|_|\*|%)?([0-9]+|[ivxlcdm]+))"
+                               R"((?:_\*|\*_|_|\*|%)?([^_*%]*)$)");
+  std::string open, first, end, close, text, note;
+  if (re::Match b = re::match(split, page)) {
+    open = b.group(1), first = b.group(2), close = b.group(3), end = b.group(4);
+    text = b.group(5);
+    note = close + text;
+  } else if (re::Match m = re::match(inside, page)) {
+    // Wrapped with nothing inside or behind, the general rules read it whole.
+    if (m.group(4).empty() == m.group(6).empty()) return std::nullopt;
+    open = m.group(1), first = m.group(2), end = m.group(3), close = m.group(5);
+    text = m.group(4).empty() ? m.group(6) : m.group(4);
+    note = m.group(4).empty() ? close + text : text + close;
+  } else {
+    return std::nullopt;
+  }
+  if (close != closing_marker(open)) return std::nullopt;
+  const bool digits = is_int(first);
+  auto same_kind = [&](const std::string& t) { return digits ? is_int(t) : is_rom(t); };
+  if (!same_kind(first) || (!end.empty() && !same_kind(end))) return std::nullopt;
+  Locator loc;
+  // Text that begins with a digit or a range separator ("_12_15", "_12_n-15" aside) is no
+  // annotation, and a range must ascend: which pages are meant is not known.
+  const long long a = digits ? page_number(first).value_or(0) : roman_value(first);
+  const long long z = end.empty() ? a : digits ? page_number(end).value_or(0) : roman_value(end);
+  loc.unreadable = (!text.empty() && (std::isdigit(static_cast<unsigned char>(text[0])) ||
+                                      text[0] == '-' || text.rfind("–", 0) == 0)) ||
+                   (!end.empty() && a >= z);
+  loc.page = page;
+  loc.was_compressed = was_compressed;
+  loc.joiner = input_range_sep;
+  loc.startpage = digits ? number_or_text(first) : as_text(first);
+  if (!end.empty()) loc.endpage = digits ? number_or_text(end) : as_text(end);
+  loc.pre_annot = open;
+  loc.post_annot = close;
+  loc.annot = note;
+  return loc;
+}
+
 // Takes one locator apart: its first and last page, its annotation and formatting markers.
 Locator take_apart(const std::string& page, bool was_compressed) {
   Locator loc;
@@ -73,14 +135,17 @@ Locator take_apart(const std::string& page, bool was_compressed) {
       loc.joiner = "-";
     }
   }
+  // Plain and roman pages (and, in the multi style, front matter in roman numerals) are read with
+  // an en dash typed between the pages as the hyphen: as text behind a roman page it would have
+  // been kept as its annotation ("v–ix" became "vii-xi–ix").
+  const std::string read = matched_multi ? page : re::sub(re::compiled("–"), "-", page);
   if (!matched_multi) {
-    // Plain and roman pages (and, in the multi style, front matter in roman numerals). An en
-    // dash typed between the pages is a range separator as well as the hyphen.
-    prange = re::split(re::compiled("[-–]"), page);
+    if (std::optional<Locator> w = take_apart_wrapped(page, was_compressed)) return *w;
+    prange = re::split(re::compiled("-"), read);
   }
   const std::string& first = prange[0];
   const std::string second = prange.size() > 1 ? prange[1] : "";
-  const bool passim = is_passim(page) && prange.size() > 1;
+  const bool passim = is_passim(read) && prange.size() > 1;
   const bool passim_m = multi && matched_multi && is_passim_m(page);
   if (passim) {
     loc.startpage = number_or_text(get_page(first));
@@ -93,12 +158,12 @@ Locator take_apart(const std::string& page, bool was_compressed) {
     loc.startpage = number_or_text(first);
   } else if (matched_multi) {
     loc.startpage = as_text(first);
-  } else if (is_annot(page) || is_annot_single(page)) {
+  } else if (is_annot(read) || is_annot_single(read)) {
     loc.startpage = number_or_text(get_page(first));
     loc.annot = get_annot(prange.size() == 1 ? first : second);
-  } else if (is_annot_rom(page)) {
+  } else if (is_annot_rom(read)) {
     loc.startpage = as_text(get_page(first));
-    loc.annot = get_annot(page);
+    loc.annot = get_annot(read);
   } else {
     loc.startpage = as_text(first);
   }
@@ -110,6 +175,9 @@ Locator take_apart(const std::string& page, bool was_compressed) {
       loc.endpage = number_or_text(get_page(second));
     }
   }
+  // A page of more digits than the index reads as a number is kept as typed.
+  auto too_long = [](const Point& p) { return !p.is_num && is_int(p.text); };
+  if (too_long(loc.startpage) || (loc.endpage && too_long(*loc.endpage))) loc.unreadable = true;
   const std::string& a = loc.annot;
   if (a == "_" || a == "*" || a == "%") {
     loc.pre_annot = loc.post_annot = a;
@@ -123,6 +191,16 @@ Locator take_apart(const std::string& page, bool was_compressed) {
 Outcome renumber_locator(const Run& run, const Locator& loc) {
   // An empty place between two commas is no locator.
   if (loc.page.empty()) return keep_it();
+  if (loc.unreadable) {
+    // Named among the cards to look at only where the insertion point's kind of page is met.
+    const Point& p = loc.startpage;
+    const bool plain = run.start_num && (p.is_num || is_int(p.text));
+    const bool roman = !run.start_num && is_rom(run.start_text) && !p.is_num && !p.text.empty() &&
+                       is_rom(p.text);
+    Outcome o = keep_it();
+    o.unsure = plain || roman;
+    return o;
+  }
   if (std::optional<Outcome> o = plain_or_roman(run, loc)) return *o;
   return section_pages(run, loc);
 }
@@ -180,8 +258,14 @@ std::optional<CardResult> renumber_card(const Run& run, const std::string& line)
         new_pages += page;
         break;
       case Outcome::write:
+        // A range that did not move comes back with a hyphen where an en dash was typed: it is
+        // kept as typed.
+        if (o.text == page || o.text == re::sub(re::compiled("–"), "-", page)) {
+          new_pages += page;
+          break;
+        }
         new_pages += o.text;
-        if (o.text != page) result.changed = true;
+        result.changed = true;
         break;
       case Outcome::drop:
         if (!new_pages.empty() && new_pages.back() == ',') new_pages.pop_back();

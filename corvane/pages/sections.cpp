@@ -174,13 +174,20 @@ Outcome section_pages(const Run& run, const Locator& loc) {
   const std::optional<SecPage> S = run_point(run);
   if (!S || !is_section_page(loc.startpage)) return keep_it();
   Parts p{*S, {}, std::nullopt, loc.joiner, multi_sep};
+  // A section-page locator that does not parse has a page of more digits than the index reads
+  // as a number: it is kept as typed, and its card named to be looked at.
+  auto too_long = [] {
+    Outcome o = keep_it();
+    o.unsure = true;
+    return o;
+  };
   const std::optional<SecPage> A = parse(loc.startpage.text);
-  if (!A) return keep_it();
+  if (!A) return too_long();
   p.A = *A;
   if (loc.endpage) {
     if (loc.endpage->is_num) return keep_it();
     p.E = parse(loc.endpage->text);
-    if (!p.E) return keep_it();
+    if (!p.E) return too_long();
   }
   return run.num_pages > 0 ? insert_rows(p, loc, run.num_pages)
                            : delete_rows(p, loc, -static_cast<long long>(run.num_pages));

@@ -41,7 +41,6 @@ std::vector<int> lines_after_removals(std::vector<int> lines,
 
 std::vector<int> do_update_pages(const std::string& start, int num_pages) {
   const RenumberResult result = renumber_lines(pane_lines(), start, num_pages);
-  bool rewritten = false;
   // One undo step for the whole run, and each card rewritten in place so that it keeps its
   // groups, highlights and date marks. Without a deleted line no line moves: the colouring and
   // the date mark are laid once per run of neighbouring changed lines instead of once per line.
@@ -56,7 +55,6 @@ std::vector<int> do_update_pages(const std::string& start, int num_pages) {
         changed.push_back(c.line);
       }
       rewrite_lines(std::move(lines));
-      rewritten = !changed.empty();
       return;
     }
     // From the bottom up, so that every line number still names the line it was worked out for.
@@ -72,7 +70,6 @@ std::vector<int> do_update_pages(const std::string& start, int num_pages) {
         continue;
       }
       rewrite_line(it->line, *it->text);
-      rewritten = true;
       do_color_syntax(it->line, it->line);
       tag_created_modified(it->line, it->line, false);
     }
@@ -88,7 +85,9 @@ std::vector<int> do_update_pages(const std::string& start, int num_pages) {
   // The change usually refreshes the preview and brings the cursor's entry into view by itself;
   // a second render of the same text would cost as much again at every card.
   const unsigned long before = preview_requests();
-  if (rewritten) make_dirty();
+  // A run that only took emptied cards out changed the index all the same: without this the
+  // title kept no mark of it and Save stayed disabled, so Ctrl+S left the file as it was.
+  if (!result.changes.empty()) make_dirty();
   if (preview_requests() == before) do_preview(std::nullopt, true, suppress_preview);
   return lines_after_removals(result.unsure, result.changes);
 }

@@ -186,6 +186,51 @@ TEST_F(RenumberJourney, ACardWithAnUnreadableLocatorKeepsWhatWasTyped) {
   EXPECT_TRUE(journey::contains(messages().back(), "these lines: 1.")) << messages().back();
 }
 
+// Pages in mark-up with an annotation keep it, and a range whose closing marker stands before
+// its end moves as one range, in the pane, the preview and the saved index.
+TEST_F(RenumberJourney, MarkedUpLocatorsKeepTheirAnnotations) {
+  open_book("Apples#_12_n, _14-16_ passim\nBananas#_12_-15, 3\n", "");
+  if (HasFatalFailure()) return;
+  click_edit_pane();
+
+  insert_pages("3", "10");
+  const std::string renumbered = "Apples#_15_n,_17-19_ passim\nBananas#_15-18_,3";
+  EXPECT_EQ(edit_text(), renumbered);
+  EXPECT_TRUE(messages().empty()) << messages().back();
+  EXPECT_TRUE(wait_for([&] { return journey::contains(preview_text(), "15n, 17–19 passim"); }))
+      << preview_text();
+  EXPECT_TRUE(journey::contains(preview_text(), "Bananas, 3, 15–18")) << preview_text();
+  press("Control-s");
+  EXPECT_TRUE(wait_for([&] { return read(dir / "book.lmx") == "!lexmora\n" + renumbered + "\n"; }))
+      << read(dir / "book.lmx");
+
+  // Text from a digit on behind the marker is no annotation: that locator stays as typed and
+  // its card is named.
+  click_edit_pane();
+  press("Control-End");
+  type("\nCherries#_12_15, 20");
+  delete_pages("2", "10");
+  EXPECT_EQ(edit_text(), "Apples#_13_n,_15-17_ passim\nBananas#_13-16_,3\nCherries#_12_15,18");
+  ASSERT_FALSE(messages().empty());
+  EXPECT_TRUE(journey::contains(messages().back(), "these lines: 3.")) << messages().back();
+}
+
+// Deleted pages that only take cards out still change the index: the title shows it and Ctrl+S
+// writes the file without them.
+TEST_F(RenumberJourney, ARunThatOnlyTakesCardsOutCanBeSaved) {
+  open_book("Apples#12\nBananas#18\nCherries#5\nDates#17-19\n", "");
+  if (HasFatalFailure()) return;
+  ASSERT_FALSE(journey::contains(window_title(), "*")) << window_title();
+  click_edit_pane();
+
+  delete_pages("3", "20");
+  EXPECT_EQ(edit_text(), "Apples#12\nCherries#5");
+  EXPECT_TRUE(journey::contains(window_title(), "*")) << window_title();
+  press("Control-s");
+  EXPECT_TRUE(wait_for([&] { return read(dir / "book.lmx") == "!lexmora\nApples#12\nCherries#5\n"; }))
+      << read(dir / "book.lmx");
+}
+
 TEST_F(RenumberJourney, FlipHeadingsKeepsTheGroupAndIsOneUndoStep) {
   start();
   click_edit_pane();

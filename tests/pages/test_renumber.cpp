@@ -71,7 +71,38 @@ const Case cases[] = {
     {&single, "10", 3, "xii", "xii"},
     {&single, "10", 3, "4, 12, 20", "4,15,23"},
     {&single, "10", 3, "12–15", "15-18"},  // an en dash separates a range too
+    {&single, "20", -3, "12–15", "12–15"},  // and a range that does not move keeps it
+    {&single, "v", 2, "v–ix", "vii-xi"},
+    {&single, "v", 2, "v–ixn", "vii-xin"},
+    {&single, "v", 2, "_v–ix_", "_vii-xi_"},
+    {&single, "x", -2, "ii–iv", "ii–iv"},
     {&single, "10", 3, "12-xv", "12-xv"},  // ends of two kinds stay as typed
+    // Mark-up with text inside or behind it keeps that text, and the range whose closing marker
+    // stands before its end moves as the one wrapped range the index reads.
+    {&single, "10", 3, "_12_n", "_15_n"},
+    {&single, "10", -3, "_12_n", "_9_n"},
+    {&single, "10", 3, "_12_ n", "_15_ n"},
+    {&single, "10", 3, "%12%n", "%15%n"},
+    {&single, "10", 3, "_*12*_n", "_*15*_n"},
+    {&single, "10", 3, "_12n_", "_15n_"},
+    {&single, "10", 3, "_12 passim_", "_15 passim_"},
+    {&single, "10", 3, "_12-15_n", "_15-18_n"},
+    {&single, "10", -3, "_12-15_ passim", "_9-12_ passim"},
+    {&single, "10", 3, "_5-20_n", "_5-9_,_13-23_n"},
+    {&single, "10", -3, "_9-10_n", "_7_n"},
+    {&single, "10", 3, "_12_-15", "_15-18_"},
+    {&single, "10", -3, "_12_–15", "_9-12_"},
+    {&single, "10", 3, "_12_-_15_", "_15-18_"},
+    {&single, "10", 3, "_12_15", "_12_15"},  // text from a digit on is no annotation
+    {&single, "x", 3, "_xii_n", "_xv_n"},
+    {&single, "x", -2, "_xiin_", "_xn_"},
+    {&single, "x", 3, "_viii-xii_ passim", "_viii-ix_,_xiii-xv_ passim"},
+    {&single, "x", 3, "_12_n", "_12_n"},
+    // Pages of up to eighteen digits are numbers; longer ones stay as typed.
+    {&single, "10", 3, "1234567890123456", "1234567890123459"},
+    {&single, "10", -3, "999999999999999999", "999999999999999996"},
+    {&single, "10", 3, "000999999999999999999", "1000000000000000002"},
+    {&single, "10", 3, "1234567890123456789, 12", "1234567890123456789,15"},
     {&single_short, "100", 2, "123-8", "125-30"},
     {&single_short, "125", 1, "123-8", "123-4,126-9"},
     {&single_short, "50", 2, "97-9", "99-101"},
@@ -258,6 +289,26 @@ TEST_F(Renumber, UnsureRangesAreReported) {
   use(letters);
   const RenumberResult r = renumber_lines({"a#B5", "b#B5-C6"}, "C1", 2);
   EXPECT_EQ(r.unsure, std::vector<int>{2});
+}
+
+// Pages the rewrite cannot work on as typed stay so, and their cards are named to be looked at,
+// but only where the run moves pages of their kind.
+TEST_F(Renumber, PagesThatCannotBeReadAsTypedAreReported) {
+  use(single);
+  const std::vector<std::string> lines = {"a#_12_15", "b#1234567890123456789, 12", "c#_15-12_n",
+                                          "d#_12_n", "e#_xii_15"};
+  const RenumberResult inserted = renumber_lines(lines, "10", 3);
+  EXPECT_EQ(inserted.unsure, (std::vector<int>{1, 2, 3}));
+  ASSERT_EQ(inserted.changes.size(), 2u);
+  EXPECT_EQ(*inserted.changes[0].text, "b#1234567890123456789,15");
+  EXPECT_EQ(*inserted.changes[1].text, "d#_15_n");
+  EXPECT_EQ(renumber_lines(lines, "v", 2).unsure, std::vector<int>{5});
+  use(letters);
+  const RenumberResult sections =
+      renumber_lines({"f#B1234567890123456789, B12", "g#B5-B1234567890123456789"}, "B10", 2);
+  EXPECT_EQ(sections.unsure, (std::vector<int>{1, 2}));
+  ASSERT_EQ(sections.changes.size(), 1u);
+  EXPECT_EQ(*sections.changes[0].text, "f#B1234567890123456789,B14");
 }
 
 TEST_F(Renumber, BadSectionsChangeNothing) {
