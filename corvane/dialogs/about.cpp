@@ -10,7 +10,7 @@ namespace corvane {
 
 void do_about(const std::optional<std::string>&) {
   if (about && tk::call({"winfo", "exists", *about}) == "1") {
-    tk::call({"raise", *about});
+    tk::raise_again(*about);
     tk::call({"focus", *about});
     return;
   }

@@ -118,7 +118,7 @@ void raise_existing() {
     tk::call({"wm", "transient", *help_window, root});
     // Being the main window's transient keeps the help above the main window only: shown again
     // from the Help of a dialog, it would come up beneath that dialog, unread.
-    tk::call({"raise", *help_window});
+    tk::raise_again(*help_window);
   } else if (platform == "win32" || platform == "darwin") {
     tk::call({"wm", "attributes", *help_window, "-topmost", "1"});
     tk::call({"wm", "attributes", *help_window, "-topmost", "0"});

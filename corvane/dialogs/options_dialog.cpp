@@ -175,7 +175,7 @@ std::string options_widget(const std::string& name) { return path_of(name); }
 
 void do_options() {
   if (window_exists(options_dlog)) {
-    tk::bring_back(*options_dlog);
+    tk::bring_forward(*options_dlog);
     tk::focus_where_left(*options_dlog);
     return;
   }

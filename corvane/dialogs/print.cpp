@@ -185,7 +185,7 @@ bool do_print(const std::string& printer, const std::string& orientation,
 
 void print_dialog(const std::optional<std::string>&, const std::string& target) {
   if (window_open()) {
-    tk::call({"raise", *print_dlog});
+    tk::raise_again(*print_dlog);
     tk::call({"focus", *print_dlog});
     return;
   }

@@ -47,7 +47,7 @@ std::string scratchpad_path(const std::string& index_path) {
 
 void do_scratchpad(const std::optional<std::string>&) {
   if (pad_open()) {
-    tk::call({"raise", *scratchpad});
+    tk::raise_again(*scratchpad);
     tk::call({"focus", pad_text});
     return;
   }

@@ -246,7 +246,7 @@ std::vector<std::string> font_choices(std::vector<std::string> raw_fonts) {
 
 void styles_dialog(const std::optional<std::string>&) {
   if (styles_open()) {
-    tk::bring_back(*styles_dlog);
+    tk::bring_forward(*styles_dlog);
     tk::focus_where_left(*styles_dlog);
     return;
   }

@@ -73,7 +73,7 @@ bool close_scratchpad(const std::string& title, const std::string& message) {
   }
   // The main window stays open to typing while the scratchpad is reviewed.
   const std::string before = pane_text();
-  tk::call({"raise", *scratchpad});
+  tk::raise_again(*scratchpad);
   tk::call({"tkwait", "window", *scratchpad});
   return pane_text() == before || ask_save_changes();
 }

@@ -172,7 +172,7 @@ void exit(const opt_str&) {
     if (ask("yesno", "Exit",
             "The scratchpad is open. Do you want to review/save the contents before exiting?") ==
         "yes") {
-      tk::call({"raise", *scratchpad});
+      tk::raise_again(*scratchpad);
       tk::call({"tkwait", "window", *scratchpad});
     } else if (scratchpad_open()) {
       tk::call({"destroy", *scratchpad});

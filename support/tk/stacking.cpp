@@ -11,18 +11,27 @@
 
 namespace tk {
 
+namespace {
+void show_if_minimised(const std::string& window) {
+  if (call({"wm", "state", window}) == "iconic") call({"wm", "deiconify", window});
+}
+}  // namespace
+
 void bring_forward(const std::string& window) {
+  show_if_minimised(window);
   call({"wm", "attributes", window, "-topmost", "1"});
   call({"wm", "attributes", window, "-topmost", "0"});
   call({"raise", window});
 }
 
-void bring_back(const std::string& window) {
-  if (call({"wm", "state", window}) == "iconic") call({"wm", "deiconify", window});
-  bring_forward(window);
+void raise_again(const std::string& window) {
+  show_if_minimised(window);
+  call({"raise", window});
 }
 
 void focus_where_left(const std::string& window) {
+  // A minimised window takes no keys and shows nothing of the request.
+  show_if_minimised(window);
   const std::string left = call({"focus", "-lastfor", window});
   // The field left may have been disabled or hidden since (Find's Replace field while the
   // preview is searched), or have gone, which leaves the window itself: neither takes keys, and

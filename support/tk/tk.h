@@ -80,10 +80,11 @@ void bind_return_release(const std::string& window, const std::string& script);
 void keep_return_from_button(const std::string& window, const std::string& button);
 
 // Brings a window above the others, whatever the window manager takes for a request to restack.
+// One that the user minimised with its title bar comes back first, as restacking alone leaves it
+// minimised and a window asked for again would show nothing.
 void bring_forward(const std::string& window);
-// bring_forward for a window asked for again: one that the user minimised with its title bar
-// comes back first, as restacking alone leaves it minimised and the request would show nothing.
-void bring_back(const std::string& window);
+// Raises a window asked for again, bringing it back first when the user minimised it.
+void raise_again(const std::string& window);
 // Gives a window that is open already the keyboard focus where the user left it inside it (the
 // field being typed in), or, when nothing in it has had the focus yet or that field no longer
 // takes keys, its first field that does: the window itself takes no keys, so what the user

@@ -120,6 +120,54 @@ TEST_F(DialogKeysJourney, AWindowAskedForAgainTakesTheTypingWhereItWasLeft) {
   }
 }
 
+// A window minimised from its title bar and asked for again by its menu entry or key comes back
+// as it was left: raising or focusing it alone leaves it minimised, and the request shows
+// nothing. The Exit question that offers to review the scratchpad would wait on a window the
+// user cannot see.
+TEST_F(DialogKeysJourney, AMinimisedWindowAskedForAgainComesBack) {
+  gui::WindowManager wm;
+  if (!wm.running()) GTEST_SKIP() << "openbox is not installed";
+  start({write_fruit_index().string()});
+  struct Case {
+    std::vector<std::string> menu;  // empty: Ctrl+F
+    const corvane::Handle* handle;
+  };
+  const std::vector<Case> cases = {
+      {{}, &corvane::find_dlog},
+      {{"Groups", "New Group..."}, &corvane::new_group_dlog},
+      {{"Tools", "Insert/Delete Pages..."}, &corvane::insert_delete_dlog},
+      {{"Tools", "Character Map..."}, &corvane::charmap_dlog},
+      {{"View", "Scratchpad..."}, &corvane::scratchpad},
+      {{"Help", "About"}, &corvane::about},
+      {{"Help", "Help File"}, &corvane::help_window},
+  };
+  const auto ask = [this](const Case& c) {
+    click_edit_pane();
+    if (c.menu.empty())
+      press("Control-f");
+    else
+      menu(c.menu);
+    gui::WindowManager::settle();
+    return wait_for([&] { return open(*c.handle); });
+  };
+  for (const Case& c : cases) {
+    const std::string where = c.menu.empty() ? "Find" : c.menu.back();
+    ASSERT_TRUE(ask(c)) << where;
+    const std::string window = **c.handle;
+    tk::call({"wm", "iconify", window});  // the title bar's minimise button
+    gui::WindowManager::settle();
+    settle(100);
+    ASSERT_EQ(tk::call({"wm", "state", window}), "iconic") << where;
+    ASSERT_TRUE(ask(c)) << where;
+    settle(100);
+    EXPECT_EQ(**c.handle, window) << where << ": the same window, not a new one";
+    EXPECT_EQ(tk::call({"wm", "state", window}), "normal") << where;
+    EXPECT_EQ(tk::call({"winfo", "ismapped", window}), "1") << where;
+    tk::call({"destroy", window});
+    settle(50);
+  }
+}
+
 // The field left may no longer take keys when the window is asked for again: Find's Replace
 // field is disabled once the preview is the pane searched. The typing then goes to the first
 // field that takes it, not into the disabled one, where it would be lost.
