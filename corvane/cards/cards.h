@@ -65,9 +65,9 @@ opt_str check_card_levels(const std::string& main, const std::string& sub,
 // the toolkit side replays them on the pane with its tags kept on untouched lines.
 
 struct LineEdit {
-  enum Kind { replace, insert, remove, append } kind;
-  int line = 0;      // replace, insert (before this line), remove; append: the line it lands on
-  std::string text;      // replace, insert, append
+  enum Kind { replace, remove, append } kind;
+  int line = 0;      // replace, remove; append: the line it lands on
+  std::string text;      // replace, append
   bool color = true;     // colour the written line's separators
   bool date_mark = true; // mark the written line as modified today
   bool newline = false;  // append: a line break follows the card

@@ -207,16 +207,19 @@ LineEdits replace_all_lines(std::vector<std::string>& lines, const std::string& 
     // headings, also where a blank or an ignored line stands between them.
     const std::string next = line < static_cast<int>(lines.size()) ? lines[line] : "";
     const bool parent = first || carries_over(next) || has_readers(lines, line);
-    remove_line(lines, line);
-    out.edits.push_back({LineEdit::remove, line, "", false, false});
     out.found = true;
-    if (parent) {
-      lines.insert(lines.begin() + (line - 1), card);
-      out.edits.push_back({LineEdit::insert, line, card, true, true});
-      if (first) out.first_line = line;
-      first = false;
-      ++line;
+    if (!parent) {
+      remove_line(lines, line);
+      out.edits.push_back({LineEdit::remove, line, "", false, false});
+      continue;
     }
+    // The copy rewritten keeps its line, and with it what the line is a member of: its groups,
+    // its highlights and today's marks, as a card edited on its own line keeps them.
+    lines[line - 1] = card;
+    out.edits.push_back({LineEdit::replace, line, card, true, true});
+    if (first) out.first_line = line;
+    first = false;
+    ++line;
   }
   if (out.found) return out;
   // No copy: the card goes on a line of its own after the last one.

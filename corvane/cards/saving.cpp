@@ -79,14 +79,6 @@ void replay(const LineEdits& edits, bool dirty_each) {
       case LineEdit::replace:
         replace_line_keeping_marks(at, e.text);
         break;
-      case LineEdit::insert:
-        // The pane's last line has no line break of its own: taking it away took the break
-        // before it, and a line put in its place comes after that of the line above.
-        if (e.line > corvane::index2line("end - 1c"))
-          tk::call({input_text, "insert", "end - 1c", "\n" + e.text});
-        else
-          tk::call({input_text, "insert", at, e.text + "\n"});
-        break;
       case LineEdit::remove:
         tk::call({input_text, "delete", at, at + " lineend + 1c"});
         break;

@@ -48,9 +48,14 @@ void run_split(const SplitCommand& c) {
     first = line_of("insert");
     tk::call({input_text, "insert", "insert", block});
   });
-  do_color_syntax(first, line_of("insert") - 1);
-  // The cards are created today, as pasted ones are.
-  tag_created_modified(first, line_of("insert") - 1, true);
+  // The cards are created today, as pasted ones are. A list of separators alone writes no card:
+  // its last line would be the one above the first, 0 on the pane's first line, which stands for
+  // the end of the pane, and every card below would be coloured again and marked new today.
+  const int last = line_of("insert") - 1;
+  if (last >= first) {
+    do_color_syntax(first, last);
+    tag_created_modified(first, last, true);
+  }
   if (c.preview_first) {
     go_to_change(std::nullopt, "insert -1l", true);
     make_dirty();

@@ -707,14 +707,17 @@ const RunInPick runin_picks[] = {
 INSTANTIATE_TEST_SUITE_P(Levels, RunInPickJourney, testing::ValuesIn(runin_picks),
                          [](const testing::TestParamInfo<RunInPick>& i) { return i.param.name; });
 
-// The last card of the pane, picked in the preview and saved: its new line takes the place of
-// the old one, after the card above it and not run on to its end.
+// A card picked in the preview and saved: its new line takes the place of the old one, the last
+// card's after the card above it and not run on to its end, and keeps what the line belongs to,
+// its group and the highlight over its heading, however many copies give way to it.
 struct LastCardPick {
   const char* name;
   std::string cards;
   std::string picked;
   std::string retyped;
   std::string saved;
+  std::string marks = "";  // group and highlight lines of the configuration file
+  std::vector<std::string> group = {}, highlight = {};
 };
 
 void PrintTo(const LastCardPick& c, std::ostream* os) { *os << c.name; }
@@ -722,8 +725,10 @@ void PrintTo(const LastCardPick& c, std::ostream* os) { *os << c.name; }
 class LastCardPickJourney : public CardDialogJourney,
                             public testing::WithParamInterface<LastCardPick> {};
 
-TEST_P(LastCardPickJourney, ThePickedLastCardStaysOnALineOfItsOwn) {
+TEST_P(LastCardPickJourney, ThePickedCardKeepsItsLineAndItsMarks) {
   const LastCardPick& c = GetParam();
+  if (!c.marks.empty())
+    write(dir / "fruit_configs" / "fruit.cfg", "group_name = g1^Fruit\n" + c.marks);
   open_cards(c.cards);
   pick(c.picked);
   ASSERT_TRUE(corvane::edit_dlog_open());
@@ -732,6 +737,8 @@ TEST_P(LastCardPickJourney, ThePickedLastCardStaysOnALineOfItsOwn) {
   settle(100);
   EXPECT_EQ(edit_text(), c.saved);
   EXPECT_TRUE(messages().empty());
+  EXPECT_EQ(gui::tag_ranges(corvane::input_text, "g1"), c.group);
+  EXPECT_EQ(gui::tag_ranges(corvane::input_text, "highlight0"), c.highlight);
 }
 
 const LastCardPick last_card_picks[] = {
@@ -740,6 +747,18 @@ const LastCardPick last_card_picks[] = {
      "Bananas#5,9,12\nApples#3"},
     {"SeeReference", "Apples#3\nBananas=Plantains", "Bananas", "Plantain",
      "Apples#3\nBananas=Plantain"},
+    {"FirstLineInAGroup", "Apples#3\nBananas#5\nCherries#7", "Apples", "4",
+     "Apples#4\nBananas#5\nCherries#7", "group_range = g1 1.0 1.8\nhighlight0 = 1.0 1.6 #00ff00\n",
+     {"1.0", "1.8"}, {"1.0", "1.6"}},
+    {"MiddleLineInAGroup", "Apples#3\nBananas#5\nCherries#7", "Bananas", "6",
+     "Apples#3\nBananas#6\nCherries#7", "group_range = g1 2.0 2.9\nhighlight0 = 2.0 2.7 #00ff00\n",
+     {"2.0", "2.9"}, {"2.0", "2.7"}},
+    {"LastLineInAGroup", "Apples#3\nBananas#5\nCherries#7", "Cherries", "8",
+     "Apples#3\nBananas#5\nCherries#8",
+     "group_range = g1 3.0 3.10\nhighlight0 = 3.0 3.8 #00ff00\n", {"3.0", "3.10"}, {"3.0", "3.8"}},
+    {"TwoCopiesInAGroup", "Bananas#5\nApples#3\nBananas#9", "Bananas", "5,9,12",
+     "Bananas#5,9,12\nApples#3", "group_range = g1 1.0 1.9\nhighlight0 = 1.0 1.7 #00ff00\n",
+     {"1.0", "1.14"}, {"1.0", "1.7"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Kinds, LastCardPickJourney, testing::ValuesIn(last_card_picks),

@@ -163,6 +163,8 @@ struct CreatedByCommand {
   std::string typed;  // after the key
   std::string cards;
   std::vector<std::string> created;  // the created lines of the configuration file
+  std::string index = "!lexmora\nApple#1";
+  const char* place = "Control-End";  // where the cursor goes before the key
 };
 
 void PrintTo(const CreatedByCommand& c, std::ostream* os) { *os << c.name; }
@@ -173,11 +175,11 @@ class CreatedByCommandJourney : public ClipboardJourney,
 TEST_P(CreatedByCommandJourney, TheCardsWrittenAreCreatedToday) {
   const CreatedByCommand& c = GetParam();
   const fs::path index = dir / "names.lmx";
-  write(index, "!lexmora\nApple#1");
+  write(index, c.index);
   start({index.string()});
   ASSERT_TRUE(wait_for([&] { return !edit_text().empty(); }, 3000));
   click_edit_pane();
-  press("Control-End");
+  press(c.place);
   copied_elsewhere(c.copied);
   press(c.key);
   settle(100);
@@ -201,6 +203,10 @@ const CreatedByCommand created_by_commands[] = {
     {"Italicized", "Sea Wall", "Control-Shift-I", "4", "Apple#1\n_Sea Wall_#4", {"2.0 2.12"}},
     {"SplitAtCommas", "Smith, Jones and Brown", "Control-F4", "",
      "Apple#1\nSmith#\nJones#\nBrown#\n", {"2.0 2.6", "3.0 3.6", "4.0 4.6"}},
+    // Nothing to split, on an empty first line: no card is written, and the cards below are as
+    // old as they were; only the one typed there afterwards is new.
+    {"SplitOfSeparatorsOnlyOnAnEmptyFirstLine", " , ", "Control-F4", "Fig#4",
+     "Fig#4\nApple#1\nPear#2", {"1.0 1.5"}, "!lexmora\n\nApple#1\nPear#2", "Control-Home"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Commands, CreatedByCommandJourney, testing::ValuesIn(created_by_commands),
