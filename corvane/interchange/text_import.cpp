@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "corvane/export/export.h"
 #include "corvane/interchange/interchange.h"
 #include "support/re/re.h"
 #include "support/text/text.h"
@@ -71,6 +72,45 @@ std::string to_ranges(const std::string& list) {
   return text::join(locators, ", ");
 }
 
+// Under the heading separators "tab" and "leader" the plain-text export puts a tab or a run of
+// dots between a heading and its locators or its parenthesised reference, where the rules
+// below look for a comma or a blank: left so, the locators read as part of the heading and
+// the line's card is lost. A tab after a heading's text is that separator. Dots are taken for
+// a leader only on a line that the leader filled to its column, so that a heading's own dots
+// ("1...10, 5") stay its text; the blank the export writes where a heading leaves no room for
+// dots cannot be told from a blank of the heading and stays.
+struct HeadingSeparator {
+  bool leader;
+  const char* pattern;
+  const char* replacement;
+};
+constexpr HeadingSeparator heading_separators[] = {
+    {false, "^(\\t*[^\\t]*?[^\\t\\s])\\t(?=[0-9]|[ivxlcdm]+([-\u2013,]| to |$))", "\\1, "},
+    {false, "^(\\t*[^\\t]*?[^\\t\\s])\\t ?(?=\\([Ss]ee)", "\\1 "},
+    {true, "^(\\t*[^\\t]*?[^\\t\\s.])\\.{2,}(?=[0-9]|[ivxlcdm]+([-\u2013,]| to |$))", "\\1, "},
+    {true, "^(\\t*[^\\t]*?[^\\t\\s.])\\.{2,} ?(?=\\([Ss]ee)", "\\1 "},
+};
+
+// The columns of a line as the leader counts them: four for each tab of its indent.
+std::size_t leader_width(const std::string& line, std::size_t indent_tabs) {
+  const std::size_t end = line.size() - (!line.empty() && line.back() == '\n' ? 1 : 0);
+  return 4 * indent_tabs + text::length(std::string_view(line).substr(indent_tabs, end - indent_tabs));
+}
+
+std::string comma_separated(const std::string& line) {
+  const std::size_t text = line.find_first_not_of('\t');
+  if (text == std::string::npos) return line;
+  const bool tab = line.find('\t', text) != std::string::npos;
+  const bool leader = line.find("..", text) != std::string::npos &&
+                      leader_width(line, text) == leader_column;
+  for (const HeadingSeparator& sep : heading_separators) {
+    if (!(sep.leader ? leader : tab)) continue;
+    const re::Regex& pattern = re::compiled(sep.pattern);
+    if (re::match(pattern, line)) return re::sub(pattern, sep.replacement, line, 1);
+  }
+  return line;
+}
+
 // The heading text of a level line. The pattern always matches; a line so long that the match
 // gives up (the engine's limits) counts as an empty heading.
 std::string heading_text(const re::Regex& pattern, const std::string& line) {
@@ -110,7 +150,8 @@ std::optional<std::string> import_text(const Lines& entries) {
   std::string cur_main, cur_sub;
   Levels lv;
   std::vector<std::string> cards;
-  for (const std::string& line : entries) {
+  for (const std::string& entry : entries) {
+    const std::string line = comma_separated(entry);
     const bool subsub_line = at_least_tabs(line, pat.subsub);
     const bool sub_line = !subsub_line && tabs_then_text(line, pat.sub);
     if (subsub_line) {

@@ -56,5 +56,36 @@ TEST(TextImport, Cases) {
   for (const Case& c : cases) EXPECT_EQ(import_text(lines_of(c.text)), c.cards) << c.what;
 }
 
+// The heading separators "tab" and "leader" of the plain-text export stand where the comma
+// stands under "comma"; a leader's dots fill the line to its column.
+TEST(TextImport, TabAndLeaderSeparators) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::optional<std::string> cards;
+  };
+  const std::vector<Case> cases = {
+      {"tab", "Fruit\t3\n\tcooking\t20\n\t\tdark\t9\nRoman\tiv\u2013vi, xii\n",
+       "Fruit#3\nFruit>cooking#20\nFruit>cooking>dark#9\nRoman#iv-vi,xii\n"},
+      {"tab after a see also placed after the heading",
+       "Apples (see also Fruit)\t12, 15\u201317\n", "Apples+Fruit\nApples#12,15-17\n"},
+      {"tab after a heading's own full stop", "Smith & Co.\t12\n", "Smith & Co.#12\n"},
+      {"leader",
+       "Apples.................................12, 15\u201317\n"
+       "\tcooking...................................20\n"
+       "\t\tdark...................................9\n"
+       "Roman.................................iv\u2013vi, xii\n",
+       "Apples#12,15-17\nApples>cooking#20\nApples>cooking>dark#9\nRoman#iv-vi,xii\n"},
+      {"leader before references",
+       "Bananas............................. (see Fruit)\n"
+       "Plums.....................(see also under Fruit)\n",
+       "Bananas=Fruit\nPlums<<Fruit\n"},
+      // Dots on a line the leader did not fill belong to the heading.
+      {"a heading's own dots", "Counting 1...10, 5\n", "Counting 1...10#5\n"},
+      {"dots short of the leader's column", "Fruit......3\n", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(import_text(lines_of(c.text)), c.cards) << c.what;
+}
+
 }  // namespace
 }  // namespace corvane::testing

@@ -372,6 +372,45 @@ TEST_F(CindexImport, ToRangesOfAPlainTextFileOfOursComeBack) {
   EXPECT_TRUE(contains(shown, "notes, iv to vi")) << shown;
 }
 
+// Under the heading separators "tab" and "leader" the plain-text export writes a tab or a dot
+// leader between a heading and its locators; imported again, every card comes back with its
+// pages, levels and references, and the preview shows them all.
+TEST_F(CindexImport, PlainTextOfOursUnderTabAndLeaderSeparatorsComesBack) {
+  const std::string cards =
+      "Apples#12, 15-17\nApples>red>dark#9\nApples+Fruit\nBananas=Fruit\nFruit#3\n"
+      "Plums<<Fruit\nRoman#iv-vi, xii\n";
+  const std::string back =
+      "Apples#12,15-17\nApples>red>dark#9\nApples+Fruit\nBananas=Fruit\nFruit#3\n"
+      "Plums<<Fruit\nRoman#iv-vi,xii\n";
+  export_book(cards, "heading_sep = tab\nexport_text = yes\nexport_html = no\nexport_rtf = no\n");
+  ASSERT_TRUE(contains(read(dir / "book.txt"), "Fruit\t3\n")) << read(dir / "book.txt");
+  answer("tk_getOpenFile", (dir / "book.txt").string());
+  menu({"File", "Import..."});
+  ASSERT_TRUE(wait_for([this] { return contains(edit_text(), "Roman"); })) << edit_text();
+  EXPECT_EQ(edit_text(), back);
+
+  // The leader lines: the cfg of the imported index's folder no longer counts (it is untitled).
+  write(dir / "book_configs" / "book.cfg",
+        "heading_sep = leader\nexport_text = yes\nexport_html = no\nexport_rtf = no\n");
+  answer("tk_messageBox", "no");
+  answer("tk_getOpenFile", (dir / "book.lmx").string());
+  press("Control-o");
+  settle(50);
+  answer("tk_chooseDirectory", dir.string());
+  press("Control-r");
+  settle(100);
+  ASSERT_TRUE(contains(read(dir / "book.txt"), "Fruit..........................................3\n"))
+      << read(dir / "book.txt");
+  answer("tk_getOpenFile", (dir / "book.txt").string());
+  menu({"File", "Import..."});
+  ASSERT_TRUE(wait_for([this] { return contains(edit_text(), "Roman"); })) << edit_text();
+  EXPECT_EQ(edit_text(), back);
+  ASSERT_TRUE(preview_idle());
+  const std::string shown = preview_text();
+  for (const char* line : {"Apples, 12, 15\u201317", "dark, 9", "Fruit, 3", "Roman, iv\u2013vi, xii"})
+    EXPECT_TRUE(contains(shown, line)) << shown;
+}
+
 // A heading with see also and see also under references, or see and see under ones, has one
 // line for each kind in the SKY Index and tab-separated files: the summary says what was left
 // out, and the Error Report names it.
