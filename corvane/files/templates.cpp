@@ -112,6 +112,13 @@ void save_as_template(const opt_str&) {
 
 void apply_template(const opt_str&) {
   const std::string title = "Apply Template";
+  // A group edit lends the pane to the group's cards and takes the index's file away for its
+  // length: the Save As below would refuse under its own name, and the template can wait.
+  if (editing_group) {
+    inform(title, "Please merge the group back with Groups > Revert to Index before applying a "
+                  "template.");
+    return;
+  }
   if (!has_index_file()) {
     save_as();
     // A template needs an index file to belong to.

@@ -136,6 +136,24 @@ TEST_F(GroupEditJourney, ExitDuringAGroupEditAsksAndNo) {
   EXPECT_EQ(edit_text(), "Apples#3\nCherries#7");
 }
 
+// Apply Template during a group edit says what to do first, under its own name: it offers no
+// Save As of the group's cards and no template chooser, and the group edit goes on.
+TEST_F(GroupEditJourney, ApplyTemplateDuringAGroupEditAsksForTheMergeFirst) {
+  edit_fruit_group();
+  const std::size_t before = boxes().size();
+  menu({"Configuration", "Apply Template..."});
+  ASSERT_EQ(boxes().size(), before + 1);
+  const journey::Box box = boxes().back();
+  EXPECT_EQ(box.command, "tk_messageBox");
+  EXPECT_EQ(box.option("-title"), "Apply Template");
+  EXPECT_NE(box.option("-message").find("Revert to Index before applying a template"),
+            std::string::npos)
+      << box.option("-message");
+  EXPECT_EQ(edit_text(), "Apples#3\nCherries#7");
+  menu({"Groups", "Revert to Index"});
+  EXPECT_EQ(edit_text(), "Apples#3\nBananas#5\nCherries#7");
+}
+
 // While a group is edited only its cards stand in the pane, and what the commands do there goes
 // back into the index in place: a Find All with "Add to group" makes no other group current,
 // Ctrl+4 (whose menu entry is off) takes no line out, a card that a renumbering empties comes
