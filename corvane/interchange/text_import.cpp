@@ -111,6 +111,30 @@ std::string comma_separated(const std::string& line) {
   return line;
 }
 
+// With "Use spaces for tab" the plain-text export writes four blanks for each of its tabs, the
+// indent of every level and the tab heading separator alike. A file without a tab character
+// whose lines are indented by four blanks is read as written so: its indents and its
+// separator of four blanks before a page or a reference become the tabs they stand for.
+bool blanks_for_tabs(const Lines& entries) {
+  bool indented = false;
+  for (const std::string& line : entries) {
+    if (line.find('\t') != std::string::npos) return false;
+    const std::size_t blanks = line.find_first_not_of(' ');
+    indented = indented || (blanks != std::string::npos && blanks > 0 && blanks % 4 == 0 &&
+                            line[blanks] != '\n');
+  }
+  return indented;
+}
+
+std::string blanks_as_tabs(const std::string& line) {
+  static const re::Regex& separator = re::compiled(
+      "^(\\t*[^\\t]*?[^\\t\\s]) {4}(?=[0-9]|[ivxlcdm]+([-\u2013,]| to |$)|\\([Ss]ee)");
+  const std::size_t blanks = line.find_first_not_of(' ');
+  if (blanks == std::string::npos || blanks % 4 != 0) return line;
+  std::string tabbed = std::string(blanks / 4, '\t') + line.substr(blanks);
+  return re::match(separator, tabbed) ? re::sub(separator, "\\1\t", tabbed, 1) : tabbed;
+}
+
 // The heading text of a level line. The pattern always matches; a line so long that the match
 // gives up (the engine's limits) counts as an empty heading.
 std::string heading_text(const re::Regex& pattern, const std::string& line) {
@@ -146,12 +170,17 @@ std::optional<std::string> import_text(const Lines& entries) {
   static const re::Regex& see = re::compiled("(see.*)", re::icase);
   static const re::Regex& locator = re::compiled(locator_pat);
   static const re::Regex& list_end = re::compiled("\\s*(,|\\(|\\.)\\s*$");
-  const LevelTabs& pat = text::starts_with(entries[0], "\t") ? first_line_mode : plain_mode;
+  const bool blank_tabs = blanks_for_tabs(entries);
+  auto as_written = [blank_tabs](const std::string& line) {
+    return comma_separated(blank_tabs ? blanks_as_tabs(line) : line);
+  };
+  const LevelTabs& pat =
+      text::starts_with(as_written(entries[0]), "\t") ? first_line_mode : plain_mode;
   std::string cur_main, cur_sub;
   Levels lv;
   std::vector<std::string> cards;
   for (const std::string& entry : entries) {
-    const std::string line = comma_separated(entry);
+    const std::string line = as_written(entry);
     const bool subsub_line = at_least_tabs(line, pat.subsub);
     const bool sub_line = !subsub_line && tabs_then_text(line, pat.sub);
     if (subsub_line) {

@@ -56,9 +56,10 @@ TEST(TextImport, Cases) {
   for (const Case& c : cases) EXPECT_EQ(import_text(lines_of(c.text)), c.cards) << c.what;
 }
 
-// The heading separators "tab" and "leader" of the plain-text export stand where the comma
-// stands under "comma"; a leader's dots fill the line to its column.
-TEST(TextImport, TabAndLeaderSeparators) {
+// The heading separators "tab" and "leader" of the plain-text export, and its four blanks for a
+// tab, stand where the comma and the tab stand under the defaults; a leader fills its line to
+// its column.
+TEST(TextImport, SeparatorsAndIndentsOfThePlainTextExport) {
   struct Case {
     const char* what;
     std::string text;
@@ -83,6 +84,19 @@ TEST(TextImport, TabAndLeaderSeparators) {
       // Dots on a line the leader did not fill belong to the heading.
       {"a heading's own dots", "Counting 1...10, 5\n", "Counting 1...10#5\n"},
       {"dots short of the leader's column", "Fruit......3\n", std::nullopt},
+      // "Use spaces for tab": four blanks for each tab, in the indent and as the separator.
+      {"blanks for tabs",
+       "Apples, 12\n    red, 5\n        dark, 9\n    (see also Fruit)\nFruit    3\n"
+       "    cooking    20\n",
+       "Apples#12\nApples>red#5\nApples>red>dark#9\nApples+Fruit\nFruit#3\nFruit>cooking#20\n"},
+      {"blanks for tabs under the leader",
+       "Apples.................................12, 15\u201317\n"
+       "    cooking...................................20\n",
+       "Apples#12,15-17\nApples>cooking#20\n"},
+      // A file that holds a tab, or indents by other than four blanks, keeps its blanks.
+      {"blanks beside tabs", "Apples, 12\n\tred, 5\n    dark, 9\n",
+       "Apples#12\nApples>red#5\n    dark#9\n"},
+      {"two-blank indents", "Apples, 12\n  red, 5\n", "Apples#12\n  red#5\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(import_text(lines_of(c.text)), c.cards) << c.what;
 }

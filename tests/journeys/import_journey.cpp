@@ -411,6 +411,21 @@ TEST_F(CindexImport, PlainTextOfOursUnderTabAndLeaderSeparatorsComesBack) {
     EXPECT_TRUE(contains(shown, line)) << shown;
 }
 
+// With "Use spaces for tab" the plain-text export writes four blanks for each tab, in the
+// indents and as the tab heading separator; imported again, the cards keep their levels.
+TEST_F(CindexImport, PlainTextOfOursWithSpacesForTabKeepsItsLevels) {
+  export_book("Apples#12, 15-17\nApples>red>dark#9\nApples+Fruit\nFruit#3\n",
+              "heading_sep = tab\nspaces_for_tab = yes\nexport_text = yes\nexport_html = no\n"
+              "export_rtf = no\n");
+  const std::string written = read(dir / "book.txt");
+  ASSERT_TRUE(contains(written, "        dark    9\n")) << written;
+  ASSERT_FALSE(contains(written, "\t")) << written;
+  answer("tk_getOpenFile", (dir / "book.txt").string());
+  menu({"File", "Import..."});
+  ASSERT_TRUE(wait_for([this] { return contains(edit_text(), "Fruit#3"); })) << edit_text();
+  EXPECT_EQ(edit_text(), "Apples#12,15-17\nApples>red>dark#9\nApples+Fruit\nFruit#3\n");
+}
+
 // A heading with see also and see also under references, or see and see under ones, has one
 // line for each kind in the SKY Index and tab-separated files: the summary says what was left
 // out, and the Error Report names it.
