@@ -17,11 +17,13 @@ class CindexImport : public Journey {
   // The index book.lmx of these cards and settings, opened with Ctrl+O and exported into dir
   // with Ctrl+R.
   void export_book(const std::string& cards, const std::string& settings) {
-    const fs::path book = dir / "book.lmx";
-    write(book, "!lexmora\n" + cards);
+    write(dir / "book.lmx", "!lexmora\n" + cards);
     write(dir / "book_configs" / "book.cfg", settings);
     start();
-    answer("tk_getOpenFile", book.string());
+    open_and_export_book();
+  }
+  void open_and_export_book() {
+    answer("tk_getOpenFile", (dir / "book.lmx").string());
     press("Control-o");
     settle(50);
     answer("tk_chooseDirectory", dir.string());
@@ -389,16 +391,11 @@ TEST_F(CindexImport, PlainTextOfOursUnderTabAndLeaderSeparatorsComesBack) {
   ASSERT_TRUE(wait_for([this] { return contains(edit_text(), "Roman"); })) << edit_text();
   EXPECT_EQ(edit_text(), back);
 
-  // The leader lines: the cfg of the imported index's folder no longer counts (it is untitled).
+  // The same index exported again under the leader; the imported cards are not kept.
   write(dir / "book_configs" / "book.cfg",
         "heading_sep = leader\nexport_text = yes\nexport_html = no\nexport_rtf = no\n");
   answer("tk_messageBox", "no");
-  answer("tk_getOpenFile", (dir / "book.lmx").string());
-  press("Control-o");
-  settle(50);
-  answer("tk_chooseDirectory", dir.string());
-  press("Control-r");
-  settle(100);
+  open_and_export_book();
   ASSERT_TRUE(contains(read(dir / "book.txt"), "Fruit..........................................3\n"))
       << read(dir / "book.txt");
   answer("tk_getOpenFile", (dir / "book.txt").string());
