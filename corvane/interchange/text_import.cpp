@@ -180,6 +180,9 @@ std::optional<std::string> import_text(const Lines& entries) {
   Levels lv;
   std::vector<std::string> cards;
   for (const std::string& entry : entries) {
+    // A blank line holds no heading: taken for an empty main heading, it cut every sub-heading
+    // of a double-spaced file off its main heading, and the cards were left without one.
+    if (text::trim(entry).empty()) continue;
     const std::string line = as_written(entry);
     const bool subsub_line = at_least_tabs(line, pat.subsub);
     const bool sub_line = !subsub_line && tabs_then_text(line, pat.sub);

@@ -33,7 +33,10 @@ TEST(TextImport, Cases) {
       {"roman range then a page", "Preface, iv-vi, 3\n", "Preface#iv-vi,3\n"},
       {"annotations", "Apples, 12n, 15 passim.\n", "Apples#12n,15 passim\n"},
       {"sub-sub without sub", "Apples\n\t\tdark, 9\n", "Apples#9\n"},
-      {"blank line is an empty main", "Apples\n\n\tpears, 14\n", ">pears#14\n"},
+      // The export's double spacing puts a blank line after every heading.
+      {"blank line keeps the headings", "Apples\n\n\tpears, 14\n\n\t\tred, 2\n \t\n\t\tgreen, 3\n",
+       "Apples>pears#14\nApples>pears>red#2\nApples>pears>green#3\n"},
+      {"blank line in first-line mode", "\tApples, 1\n\t\n\t\tred, 2\n", "Apples#1\nApples>red#2\n"},
       {"first-line mode", "\tApples, 1\n\t\tred, 2\nBare line, 3\n",
        "Apples#1\nApples>red#2\nApples>red#3\n"},
       {"first line a parenthesised reference", "\t\t(see also Fruit)\n", "+Fruit\n"},

@@ -423,6 +423,19 @@ TEST_F(CindexImport, PlainTextOfOursWithSpacesForTabKeepsItsLevels) {
   EXPECT_EQ(edit_text(), "Apples#12,15-17\nApples>red>dark#9\nApples+Fruit\nFruit#3\n");
 }
 
+// With double spacing the plain-text export puts a blank line after every heading; imported
+// again, each sub-heading keeps its main heading.
+TEST_F(CindexImport, DoubleSpacedPlainTextOfOursKeepsItsMainHeadings) {
+  export_book("Apples#12\nApples>red#5\nApples>red>dark#9\nApples+Fruit\nFruit#3\n",
+              "double_space = yes\nexport_text = yes\nexport_html = no\nexport_rtf = no\n");
+  const std::string written = read(dir / "book.txt");
+  ASSERT_TRUE(contains(written, "Apples, 12\n\n\tred, 5\n\n")) << written;
+  answer("tk_getOpenFile", (dir / "book.txt").string());
+  menu({"File", "Import..."});
+  ASSERT_TRUE(wait_for([this] { return contains(edit_text(), "Fruit#3"); })) << edit_text();
+  EXPECT_EQ(edit_text(), "Apples#12\nApples>red#5\nApples>red>dark#9\nApples+Fruit\nFruit#3\n");
+}
+
 // A heading with see also and see also under references, or see and see under ones, has one
 // line for each kind in the SKY Index and tab-separated files: the summary says what was left
 // out, and the Error Report names it.
