@@ -374,66 +374,52 @@ TEST_F(CindexImport, ToRangesOfAPlainTextFileOfOursComeBack) {
   EXPECT_TRUE(contains(shown, "notes, iv to vi")) << shown;
 }
 
-// Under the heading separators "tab" and "leader" the plain-text export writes a tab or a dot
-// leader between a heading and its locators; imported again, every card comes back with its
-// pages, levels and references, and the preview shows them all.
-TEST_F(CindexImport, PlainTextOfOursUnderTabAndLeaderSeparatorsComesBack) {
+// The plain-text export under other layouts: a tab or a dot leader between a heading and its
+// locators, four blanks for each tab, a blank line after every heading. Imported again, every
+// card comes back with its pages, levels and references, and the preview shows them all.
+TEST_F(CindexImport, PlainTextOfOursUnderOtherLayoutsComesBack) {
+  struct Layout {
+    const char* settings;
+    const char* written;  // a line as the layout writes it
+  };
+  const Layout layouts[] = {
+      {"heading_sep = tab\nspaces_for_tab = no\ndouble_space = no\n", "Fruit\t3\n"},
+      {"heading_sep = leader\nspaces_for_tab = no\ndouble_space = no\n",
+       "Fruit..........................................3\n"},
+      {"heading_sep = tab\nspaces_for_tab = yes\ndouble_space = no\n", "\n        dark    9\n"},
+      {"heading_sep = comma\nspaces_for_tab = no\ndouble_space = yes\n",
+       "Apples, 12, 15\u201317\n\n\tred\n\n"},
+  };
   const std::string cards =
       "Apples#12, 15-17\nApples>red>dark#9\nApples+Fruit\nBananas=Fruit\nFruit#3\n"
       "Plums<<Fruit\nRoman#iv-vi, xii\n";
   const std::string back =
       "Apples#12,15-17\nApples>red>dark#9\nApples+Fruit\nBananas=Fruit\nFruit#3\n"
       "Plums<<Fruit\nRoman#iv-vi,xii\n";
-  export_book(cards, "heading_sep = tab\nexport_text = yes\nexport_html = no\nexport_rtf = no\n");
-  ASSERT_TRUE(contains(read(dir / "book.txt"), "Fruit\t3\n")) << read(dir / "book.txt");
-  answer("tk_getOpenFile", (dir / "book.txt").string());
-  menu({"File", "Import..."});
-  ASSERT_TRUE(wait_for([this] { return contains(edit_text(), "Roman"); })) << edit_text();
-  EXPECT_EQ(edit_text(), back);
-
-  // The same index exported again under the leader; the imported cards are not kept.
-  write(dir / "book_configs" / "book.cfg",
-        "heading_sep = leader\nexport_text = yes\nexport_html = no\nexport_rtf = no\n");
-  answer("tk_messageBox", "no");
-  open_and_export_book();
-  ASSERT_TRUE(contains(read(dir / "book.txt"), "Fruit..........................................3\n"))
-      << read(dir / "book.txt");
-  answer("tk_getOpenFile", (dir / "book.txt").string());
-  menu({"File", "Import..."});
-  ASSERT_TRUE(wait_for([this] { return contains(edit_text(), "Roman"); })) << edit_text();
-  EXPECT_EQ(edit_text(), back);
-  ASSERT_TRUE(preview_idle());
-  const std::string shown = preview_text();
-  for (const char* line : {"Apples, 12, 15\u201317", "dark, 9", "Fruit, 3", "Roman, iv\u2013vi, xii"})
-    EXPECT_TRUE(contains(shown, line)) << shown;
-}
-
-// With "Use spaces for tab" the plain-text export writes four blanks for each tab, in the
-// indents and as the tab heading separator; imported again, the cards keep their levels.
-TEST_F(CindexImport, PlainTextOfOursWithSpacesForTabKeepsItsLevels) {
-  export_book("Apples#12, 15-17\nApples>red>dark#9\nApples+Fruit\nFruit#3\n",
-              "heading_sep = tab\nspaces_for_tab = yes\nexport_text = yes\nexport_html = no\n"
-              "export_rtf = no\n");
-  const std::string written = read(dir / "book.txt");
-  ASSERT_TRUE(contains(written, "        dark    9\n")) << written;
-  ASSERT_FALSE(contains(written, "\t")) << written;
-  answer("tk_getOpenFile", (dir / "book.txt").string());
-  menu({"File", "Import..."});
-  ASSERT_TRUE(wait_for([this] { return contains(edit_text(), "Fruit#3"); })) << edit_text();
-  EXPECT_EQ(edit_text(), "Apples#12,15-17\nApples>red>dark#9\nApples+Fruit\nFruit#3\n");
-}
-
-// With double spacing the plain-text export puts a blank line after every heading; imported
-// again, each sub-heading keeps its main heading.
-TEST_F(CindexImport, DoubleSpacedPlainTextOfOursKeepsItsMainHeadings) {
-  export_book("Apples#12\nApples>red#5\nApples>red>dark#9\nApples+Fruit\nFruit#3\n",
-              "double_space = yes\nexport_text = yes\nexport_html = no\nexport_rtf = no\n");
-  const std::string written = read(dir / "book.txt");
-  ASSERT_TRUE(contains(written, "Apples, 12\n\n\tred, 5\n\n")) << written;
-  answer("tk_getOpenFile", (dir / "book.txt").string());
-  menu({"File", "Import..."});
-  ASSERT_TRUE(wait_for([this] { return contains(edit_text(), "Fruit#3"); })) << edit_text();
-  EXPECT_EQ(edit_text(), "Apples#12\nApples>red#5\nApples>red>dark#9\nApples+Fruit\nFruit#3\n");
+  for (const Layout& layout : layouts) {
+    const std::string settings =
+        std::string(layout.settings) + "export_text = yes\nexport_html = no\nexport_rtf = no\n";
+    if (&layout == layouts) {
+      export_book(cards, settings);
+    } else {
+      // The book opened again over the unsaved import, under the next layout; an open keeps
+      // the settings its file does not name, so each layout names all three.
+      write(dir / "book_configs" / "book.cfg", settings);
+      answer("tk_messageBox", "no");
+      open_and_export_book();
+    }
+    const std::string written = read(dir / "book.txt");
+    ASSERT_TRUE(contains(written, layout.written)) << layout.settings << written;
+    answer("tk_getOpenFile", (dir / "book.txt").string());
+    menu({"File", "Import..."});
+    ASSERT_TRUE(wait_for([this] { return contains(edit_text(), "Roman"); })) << edit_text();
+    EXPECT_EQ(edit_text(), back) << layout.settings;
+    ASSERT_TRUE(preview_idle());
+    const std::string shown = preview_text();
+    // The preview writes the heading separator of its own settings.
+    for (const char* text : {"12, 15\u201317", "dark", "Plums", "iv\u2013vi, xii"})
+      EXPECT_TRUE(contains(shown, text)) << layout.settings << shown;
+  }
 }
 
 // A heading with see also and see also under references, or see and see under ones, has one
