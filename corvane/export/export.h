@@ -105,6 +105,9 @@ std::optional<std::string> get_tab_or_space(std::string_view format,
                                             std::string_view style = "indented");
 std::string get_leader(const Entry& entry, std::string_view format,
                        std::string_view style = "indented");
+// The plain-text leader's dots fill a heading's line to this column, counted in code points
+// with four for each level's indent.
+inline constexpr std::size_t leader_column = 48;
 
 // ---- Layouts ----------------------------------------------------------------------------------
 

@@ -27,8 +27,6 @@ constexpr TabUnit tab_units[] = {
     {"rtf", "\\tab ", "\\tab "},
 };
 
-constexpr int leader_column = 48;
-
 // The formats that write an indented heading as the link to its heading-link target.
 constexpr std::string_view linked_heading_formats[] = {"html", "htmlpreview", "rtf"};
 
@@ -105,7 +103,7 @@ std::string get_leader(const Entry& entry, std::string_view format, std::string_
   const std::size_t used = indent + heading_len + page_len + ref_len;
   // A heading that reaches the column has no room for dots, but it must not run into its first
   // locator.
-  if (used >= std::size_t(leader_column)) return " ";
+  if (used >= leader_column) return " ";
   return std::string(leader_column - used, '.');
 }
 

@@ -45,6 +45,15 @@ opt_str no_text_of_kind(const std::string& path, const std::string& kind) {
   return std::nullopt;
 }
 
+// A group edit lends the pane to the group's cards and takes the index's file away for its
+// length: without it there is no configuration to store or replace, and the template can wait
+// for the merge back.
+bool refused_during_group_edit(const std::string& title, const std::string& doing) {
+  if (!editing_group) return false;
+  inform(title, "Please merge the group back with Groups > Revert to Index before " + doing + ".");
+  return true;
+}
+
 }  // namespace
 
 opt_str files_detail::unusable_template(const std::string& chosen) {
@@ -66,6 +75,7 @@ opt_str files_detail::unusable_template(const std::string& chosen) {
 
 void save_as_template(const opt_str&) {
   const std::string title = "Save as Template";
+  if (refused_during_group_edit(title, "saving a template")) return;
   // Without an index file there is no configuration to store.
   if (!has_index_file()) {
     warn(title, "Lexmora was unable to read the configuration file for this index.");
@@ -112,6 +122,7 @@ void save_as_template(const opt_str&) {
 
 void apply_template(const opt_str&) {
   const std::string title = "Apply Template";
+  if (refused_during_group_edit(title, "applying a template")) return;
   if (!has_index_file()) {
     save_as();
     // A template needs an index file to belong to.

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "corvane/export/export.h"
 #include "corvane/interchange/interchange.h"
 #include "support/re/re.h"
 #include "support/text/text.h"
@@ -77,6 +78,69 @@ std::string to_ranges(const std::string& list) {
   return text::join(locators, ", ");
 }
 
+// Under the heading separators "tab" and "leader" the plain-text export puts a tab or a run of
+// dots between a heading and its locators or its parenthesised reference, where the rules
+// below look for a comma or a blank: left so, the locators read as part of the heading and
+// the line's card is lost. A tab after a heading's text is that separator. Dots are taken for
+// a leader only on a line that the leader filled to its column, so that a heading's own dots
+// ("1...10, 5") stay its text; the blank the export writes where a heading leaves no room for
+// dots cannot be told from a blank of the heading and stays.
+struct HeadingSeparator {
+  bool leader;
+  const char* pattern;
+  const char* replacement;
+};
+constexpr HeadingSeparator heading_separators[] = {
+    {false, "^(\\t*[^\\t]*?[^\\t\\s])\\t(?=[0-9]|[ivxlcdm]+([-\u2013,]| to |$))", "\\1, "},
+    {false, "^(\\t*[^\\t]*?[^\\t\\s])\\t ?(?=\\([Ss]ee)", "\\1 "},
+    {true, "^(\\t*[^\\t]*?[^\\t\\s.])\\.{2,}(?=[0-9]|[ivxlcdm]+([-\u2013,]| to |$))", "\\1, "},
+    {true, "^(\\t*[^\\t]*?[^\\t\\s.])\\.{2,} ?(?=\\([Ss]ee)", "\\1 "},
+};
+
+// The columns of a line as the leader counts them: four for each tab of its indent.
+std::size_t leader_width(const std::string& line, std::size_t indent_tabs) {
+  const std::size_t end = line.size() - (!line.empty() && line.back() == '\n' ? 1 : 0);
+  return 4 * indent_tabs + text::length(std::string_view(line).substr(indent_tabs, end - indent_tabs));
+}
+
+std::string comma_separated(const std::string& line) {
+  const std::size_t text = line.find_first_not_of('\t');
+  if (text == std::string::npos) return line;
+  const bool tab = line.find('\t', text) != std::string::npos;
+  const bool leader = line.find("..", text) != std::string::npos &&
+                      leader_width(line, text) == leader_column;
+  for (const HeadingSeparator& sep : heading_separators) {
+    if (!(sep.leader ? leader : tab)) continue;
+    const re::Regex& pattern = re::compiled(sep.pattern);
+    if (re::match(pattern, line)) return re::sub(pattern, sep.replacement, line, 1);
+  }
+  return line;
+}
+
+// With "Use spaces for tab" the plain-text export writes four blanks for each of its tabs, the
+// indent of every level and the tab heading separator alike. A file without a tab character
+// whose lines are indented by four blanks is read as written so: its indents and its
+// separator of four blanks before a page or a reference become the tabs they stand for.
+bool blanks_for_tabs(const Lines& entries) {
+  bool indented = false;
+  for (const std::string& line : entries) {
+    if (line.find('\t') != std::string::npos) return false;
+    const std::size_t blanks = line.find_first_not_of(' ');
+    indented = indented || (blanks != std::string::npos && blanks > 0 && blanks % 4 == 0 &&
+                            line[blanks] != '\n');
+  }
+  return indented;
+}
+
+std::string blanks_as_tabs(const std::string& line) {
+  static const re::Regex& separator = re::compiled(
+      "^(\\t*[^\\t]*?[^\\t\\s]) {4}(?=[0-9]|[ivxlcdm]+([-\u2013,]| to |$)|\\([Ss]ee)");
+  const std::size_t blanks = line.find_first_not_of(' ');
+  if (blanks == std::string::npos || blanks % 4 != 0) return line;
+  std::string tabbed = std::string(blanks / 4, '\t') + line.substr(blanks);
+  return re::match(separator, tabbed) ? re::sub(separator, "\\1\t", tabbed, 1) : tabbed;
+}
+
 // The heading text of a level line. The pattern always matches; a line so long that the match
 // gives up (the engine's limits) counts as an empty heading.
 std::string heading_text(const re::Regex& pattern, const std::string& line) {
@@ -112,11 +176,20 @@ std::optional<std::string> import_text(const Lines& entries) {
   static const re::Regex& see = re::compiled("(see.*)", re::icase);
   static const re::Regex& locator = re::compiled(locator_pat);
   static const re::Regex& list_end = re::compiled("\\s*(,|\\(|\\.)\\s*$");
-  const LevelTabs& pat = text::starts_with(entries[0], "\t") ? first_line_mode : plain_mode;
+  const bool blank_tabs = blanks_for_tabs(entries);
+  auto as_written = [blank_tabs](const std::string& line) {
+    return comma_separated(blank_tabs ? blanks_as_tabs(line) : line);
+  };
+  const LevelTabs& pat =
+      text::starts_with(as_written(entries[0]), "\t") ? first_line_mode : plain_mode;
   std::string cur_main, cur_sub;
   Levels lv;
   std::vector<std::string> cards;
-  for (const std::string& line : entries) {
+  for (const std::string& entry : entries) {
+    // A blank line holds no heading: taken for an empty main heading, it cut every sub-heading
+    // of a double-spaced file off its main heading, and the cards were left without one.
+    if (text::trim(entry).empty()) continue;
+    const std::string line = as_written(entry);
     const bool subsub_line = at_least_tabs(line, pat.subsub);
     const bool sub_line = !subsub_line && tabs_then_text(line, pat.sub);
     if (subsub_line) {

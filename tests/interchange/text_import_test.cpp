@@ -33,7 +33,10 @@ TEST(TextImport, Cases) {
       {"roman range then a page", "Preface, iv-vi, 3\n", "Preface#iv-vi,3\n"},
       {"annotations", "Apples, 12n, 15 passim.\n", "Apples#12n,15 passim\n"},
       {"sub-sub without sub", "Apples\n\t\tdark, 9\n", "Apples#9\n"},
-      {"blank line is an empty main", "Apples\n\n\tpears, 14\n", ">pears#14\n"},
+      // The export's double spacing puts a blank line after every heading.
+      {"blank line keeps the headings", "Apples\n\n\tpears, 14\n\n\t\tred, 2\n \t\n\t\tgreen, 3\n",
+       "Apples>pears#14\nApples>pears>red#2\nApples>pears>green#3\n"},
+      {"blank line in first-line mode", "\tApples, 1\n\t\n\t\tred, 2\n", "Apples#1\nApples>red#2\n"},
       {"first-line mode", "\tApples, 1\n\t\tred, 2\nBare line, 3\n",
        "Apples#1\nApples>red#2\nApples>red#3\n"},
       {"first line a parenthesised reference", "\t\t(see also Fruit)\n", "+Fruit\n"},
@@ -59,6 +62,51 @@ TEST(TextImport, Cases) {
        "Lights, dim to mid#iv-vi\nShades#mix-vi,4\n"},
       {"to range with a note", "Tea, 12 to 15 ratio 1 to 3, xi to xii\n",
        "Tea#12-15 ratio 1 to 3,xi-xii\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(import_text(lines_of(c.text)), c.cards) << c.what;
+}
+
+// The heading separators "tab" and "leader" of the plain-text export, and its four blanks for a
+// tab, stand where the comma and the tab stand under the defaults; a leader fills its line to
+// its column.
+TEST(TextImport, SeparatorsAndIndentsOfThePlainTextExport) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::optional<std::string> cards;
+  };
+  const std::vector<Case> cases = {
+      {"tab", "Fruit\t3\n\tcooking\t20\n\t\tdark\t9\nRoman\tiv\u2013vi, xii\n",
+       "Fruit#3\nFruit>cooking#20\nFruit>cooking>dark#9\nRoman#iv-vi,xii\n"},
+      {"tab after a see also placed after the heading",
+       "Apples (see also Fruit)\t12, 15\u201317\n", "Apples+Fruit\nApples#12,15-17\n"},
+      {"tab after a heading's own full stop", "Smith & Co.\t12\n", "Smith & Co.#12\n"},
+      {"leader",
+       "Apples.................................12, 15\u201317\n"
+       "\tcooking...................................20\n"
+       "\t\tdark...................................9\n"
+       "Roman.................................iv\u2013vi, xii\n",
+       "Apples#12,15-17\nApples>cooking#20\nApples>cooking>dark#9\nRoman#iv-vi,xii\n"},
+      {"leader before references",
+       "Bananas............................. (see Fruit)\n"
+       "Plums.....................(see also under Fruit)\n",
+       "Bananas=Fruit\nPlums<<Fruit\n"},
+      // Dots on a line the leader did not fill belong to the heading.
+      {"a heading's own dots", "Counting 1...10, 5\n", "Counting 1...10#5\n"},
+      {"dots short of the leader's column", "Fruit......3\n", std::nullopt},
+      // "Use spaces for tab": four blanks for each tab, in the indent and as the separator.
+      {"blanks for tabs",
+       "Apples, 12\n    red, 5\n        dark, 9\n    (see also Fruit)\nFruit    3\n"
+       "    cooking    20\n",
+       "Apples#12\nApples>red#5\nApples>red>dark#9\nApples+Fruit\nFruit#3\nFruit>cooking#20\n"},
+      {"blanks for tabs under the leader",
+       "Apples.................................12, 15\u201317\n"
+       "    cooking...................................20\n",
+       "Apples#12,15-17\nApples>cooking#20\n"},
+      // A file that holds a tab, or indents by other than four blanks, keeps its blanks.
+      {"blanks beside tabs", "Apples, 12\n\tred, 5\n    dark, 9\n",
+       "Apples#12\nApples>red#5\n    dark#9\n"},
+      {"two-blank indents", "Apples, 12\n  red, 5\n", "Apples#12\n  red#5\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(import_text(lines_of(c.text)), c.cards) << c.what;
 }

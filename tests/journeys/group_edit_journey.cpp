@@ -136,6 +136,33 @@ TEST_F(GroupEditJourney, ExitDuringAGroupEditAsksAndNo) {
   EXPECT_EQ(edit_text(), "Apples#3\nCherries#7");
 }
 
+// The template commands during a group edit say what to do first, under their own names: no
+// Save As of the group's cards, no chooser, and the group edit goes on.
+TEST_F(GroupEditJourney, TemplateCommandsDuringAGroupEditAskForTheMergeFirst) {
+  struct Command {
+    const char* entry;
+    const char* title;
+    const char* says;
+  };
+  const Command commands[] = {
+      {"Save As Template...", "Save as Template", "Revert to Index before saving a template."},
+      {"Apply Template...", "Apply Template", "Revert to Index before applying a template."},
+  };
+  edit_fruit_group();
+  for (const Command& c : commands) {
+    const std::size_t before = boxes().size();
+    menu({"Configuration", c.entry});
+    ASSERT_EQ(boxes().size(), before + 1) << c.entry;
+    const journey::Box box = boxes().back();
+    EXPECT_EQ(box.command, "tk_messageBox") << c.entry;
+    EXPECT_EQ(box.option("-title"), c.title);
+    EXPECT_NE(box.option("-message").find(c.says), std::string::npos) << box.option("-message");
+    EXPECT_EQ(edit_text(), "Apples#3\nCherries#7") << c.entry;
+  }
+  menu({"Groups", "Revert to Index"});
+  EXPECT_EQ(edit_text(), "Apples#3\nBananas#5\nCherries#7");
+}
+
 // While a group is edited only its cards stand in the pane, and what the commands do there goes
 // back into the index in place: a Find All with "Add to group" makes no other group current,
 // Ctrl+4 (whose menu entry is off) takes no line out, a card that a renumbering empties comes

@@ -17,11 +17,13 @@ class CindexImport : public Journey {
   // The index book.lmx of these cards and settings, opened with Ctrl+O and exported into dir
   // with Ctrl+R.
   void export_book(const std::string& cards, const std::string& settings) {
-    const fs::path book = dir / "book.lmx";
-    write(book, "!lexmora\n" + cards);
+    write(dir / "book.lmx", "!lexmora\n" + cards);
     write(dir / "book_configs" / "book.cfg", settings);
     start();
-    answer("tk_getOpenFile", book.string());
+    open_and_export_book();
+  }
+  void open_and_export_book() {
+    answer("tk_getOpenFile", (dir / "book.lmx").string());
     press("Control-o");
     settle(50);
     answer("tk_chooseDirectory", dir.string());
@@ -387,6 +389,54 @@ TEST_F(CindexImport, ToRangesOfAPlainTextFileOfOursComeBack) {
   EXPECT_TRUE(contains(shown, "Lemons, 300 to 305, 310")) << shown;
   EXPECT_TRUE(contains(shown, "juice, 3 to 5")) << shown;
   EXPECT_TRUE(contains(shown, "notes, iv to vi")) << shown;
+}
+
+// The plain-text export under other layouts: a tab or a dot leader between a heading and its
+// locators, four blanks for each tab, a blank line after every heading. Imported again, every
+// card comes back with its pages, levels and references, and the preview shows them all.
+TEST_F(CindexImport, PlainTextOfOursUnderOtherLayoutsComesBack) {
+  struct Layout {
+    const char* settings;
+    const char* written;  // a line as the layout writes it
+  };
+  const Layout layouts[] = {
+      {"heading_sep = tab\nspaces_for_tab = no\ndouble_space = no\n", "Fruit\t3\n"},
+      {"heading_sep = leader\nspaces_for_tab = no\ndouble_space = no\n",
+       "Fruit..........................................3\n"},
+      {"heading_sep = tab\nspaces_for_tab = yes\ndouble_space = no\n", "\n        dark    9\n"},
+      {"heading_sep = comma\nspaces_for_tab = no\ndouble_space = yes\n",
+       "Apples, 12, 15\u201317\n\n\tred\n\n"},
+  };
+  const std::string cards =
+      "Apples#12, 15-17\nApples>red>dark#9\nApples+Fruit\nBananas=Fruit\nFruit#3\n"
+      "Plums<<Fruit\nRoman#iv-vi, xii\n";
+  const std::string back =
+      "Apples#12,15-17\nApples>red>dark#9\nApples+Fruit\nBananas=Fruit\nFruit#3\n"
+      "Plums<<Fruit\nRoman#iv-vi,xii\n";
+  for (const Layout& layout : layouts) {
+    const std::string settings =
+        std::string(layout.settings) + "export_text = yes\nexport_html = no\nexport_rtf = no\n";
+    if (&layout == layouts) {
+      export_book(cards, settings);
+    } else {
+      // The book opened again over the unsaved import, under the next layout; an open keeps
+      // the settings its file does not name, so each layout names all three.
+      write(dir / "book_configs" / "book.cfg", settings);
+      answer("tk_messageBox", "no");
+      open_and_export_book();
+    }
+    const std::string written = read(dir / "book.txt");
+    ASSERT_TRUE(contains(written, layout.written)) << layout.settings << written;
+    answer("tk_getOpenFile", (dir / "book.txt").string());
+    menu({"File", "Import..."});
+    ASSERT_TRUE(wait_for([this] { return contains(edit_text(), "Roman"); })) << edit_text();
+    EXPECT_EQ(edit_text(), back) << layout.settings;
+    ASSERT_TRUE(preview_idle());
+    const std::string shown = preview_text();
+    // The preview writes the heading separator of its own settings.
+    for (const char* text : {"12, 15\u201317", "dark", "Plums", "iv\u2013vi, xii"})
+      EXPECT_TRUE(contains(shown, text)) << layout.settings << shown;
+  }
 }
 
 // A heading with see also and see also under references, or see and see under ones, has one
