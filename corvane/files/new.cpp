@@ -15,6 +15,9 @@ using namespace files_detail;
 
 namespace {
 
+const char* const card_question =
+    "The item being edited has changes that are not saved in the edit pane. If you close this "
+    "index now, they will be lost. Close it anyway?";
 const char* const scratchpad_question =
     "The scratchpad is open. Do you want to review/save the contents before opening a new file?";
 
@@ -57,8 +60,7 @@ void finish_new_index(bool whole) {
 
 void new_file(const opt_str&) {
   if (!ask_save_changes()) return;
-  if (file_services.close_wordlists && !file_services.close_wordlists()) return;
-  if (file_services.close_settings) file_services.close_settings();
+  if (!close_index_windows("New", card_question)) return;
   if (!close_scratchpad("New", scratchpad_question)) return;
   clear_pane();
   show_blank_preview();
@@ -87,8 +89,7 @@ void new_from_template(const opt_str&) {
   if (chosen.empty()) return;
   const std::string new_path = new_index_path(chosen);
   if (!confirm_replace("New", chosen, new_path)) return;
-  if (file_services.close_wordlists && !file_services.close_wordlists()) return;
-  if (file_services.close_settings) file_services.close_settings();
+  if (!close_index_windows("New", card_question)) return;
   if (opt_str err = write_file_atomic(new_path, input_file_text(""))) {
     lg::error("save: Could not save file " + new_path + " " + *err);
     warn("Save As", *err + "\nUnable to save file ... please try saving to a different folder.");

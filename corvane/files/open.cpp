@@ -187,9 +187,11 @@ std::string open_file(const opt_str&, const opt_str& filepath_in, bool from_back
     file_problems.put("index", note + "\n");
   }
 
-  // The word-list windows edit the lists of the index being left.
-  if (file_services.close_wordlists && !file_services.close_wordlists()) return brk;
-  if (file_services.close_settings) file_services.close_settings();
+  // The card dialog, the word-list windows and Settings work on the index being left.
+  if (!close_index_windows("Open",
+                           "The item being edited has changes that are not saved in the edit "
+                           "pane. If you open another file now, they will be lost. Open anyway?"))
+    return brk;
   make_room_for_cards(std::size_t(std::count(pane->begin(), pane->end(), '\n')));
   clear_pane();
   tk::call({input_text, "insert", "1.0", *pane});
