@@ -31,6 +31,7 @@ void show_blank_preview() {
 void reset_groups() {
   // A new index has no file of its own whose reading could have gone wrong.
   file_problems.erase("index");
+  file_problems.erase("cfg");
   forget_index_marks();
   apply_index_groups();
 }

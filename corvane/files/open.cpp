@@ -180,6 +180,7 @@ std::string open_file(const opt_str&, const opt_str& filepath_in, bool from_back
   // The Latin-1 reading keeps the text, but a save would write it back changed: the user hears
   // of it before anything is saved, and the Error Report keeps it.
   file_problems.erase("index");
+  file_problems.erase("cfg");
   if (read.latin1_line) {
     const std::string note = latin1_fallback_message(filepath, read);
     lg::warning("open_file: " + note);
