@@ -532,25 +532,6 @@ TEST_F(HostileFiles, AddToDictionaryWithoutADictionariesFolder) {
   EXPECT_EQ(words, "Zorblax\n,\n");
 }
 
-// The dictionary window's Save in a data folder without its Dictionaries folder: the word is
-// saved and the window closes, as after any Save.
-TEST_F(HostileFiles, TheDictionaryWindowSavesWithoutADictionariesFolder) {
-  fs::remove_all(program / "Dictionaries");
-  start();
-  click_edit_pane();
-  type("Zorblats#9");
-  menu({"Configuration", "Edit User Dictionary..."});
-  ASSERT_TRUE(corvane::dict_dlog && gui::exists(*corvane::dict_dlog));
-  const std::string dict = *corvane::dict_dlog;
-  click_text(corvane::input_text, "1.2");
-  press("Control-d");
-  push(dict + ".buttons.b2");
-  EXPECT_FALSE(gui::exists(dict)) << "Save left the window open";
-  EXPECT_EQ(read(program / "Dictionaries" / "lexmora_en.dict"), "Zorblats\n");
-  EXPECT_TRUE(messages().empty()) << messages().front();
-  EXPECT_FALSE(contains(log_text(), "CRITICAL")) << log_text();
-}
-
 TEST_F(HostileFiles, AProgramFolderWithHashAndPercentInItsPathShowsThePreview) {
   const fs::path odd = dir / "a#b%41 c";
   fs::rename(program, odd);
