@@ -155,6 +155,9 @@ void propagate_changes(const CardItem& diffs, int card_line = 0);
 // ---- Closing and line operations (toolkit) ----------------------------------------------------
 
 void close_edit(const opt_str& e = std::nullopt);
+// Whether the open dialog holds what no Save has written yet: fields changed from the card it
+// edits, or the headings of a new card. Closed, it holds nothing.
+bool card_dialog_unsaved();
 // Ctrl+5 (Command+5) in a field: the sub-heading fields emptied; the dialog's Save writes it.
 void collapse_one_entry(const opt_str& e = std::nullopt);
 // e: the widget that got the focus.

@@ -247,6 +247,19 @@ void refill(const CardItem& card) {
 
 }  // namespace
 
+bool card_dialog_unsaved() {
+  if (!edit_dlog_open()) return false;
+  const auto field = [](const std::string& var) { return tk::get_var(var).value_or(""); };
+  // A saved new card leaves its type and locator for the next one; only headings make a card.
+  if (edit_window_new)
+    return !text::trim(field(main_str) + field(sub_str) + field(subsub_str)).empty();
+  const CardItem& c = current_item;
+  return field(main_str) != c.main.value_or("") || field(sub_str) != c.sub.value_or("") ||
+         field(subsub_str) != c.subsub.value_or("") ||
+         field(locator_str) != c.locator.value_or("") ||
+         field(temp_locator_type) != (present(c.type) ? *c.type : "pages");
+}
+
 bool edit_dlog_open() {
   return edit_dlog && tk::call({"winfo", "exists", *edit_dlog}) == "1" &&
          tk::call({"winfo", "toplevel", *edit_dlog}) == *edit_dlog;

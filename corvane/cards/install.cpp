@@ -4,6 +4,7 @@
 #include "corvane/cards/cards.h"
 #include "corvane/cards/internal.h"
 #include "corvane/editpane/editpane.h"
+#include "corvane/files/files.h"
 #include "corvane/pipeline/pipeline.h"
 #include "corvane/preview/preview.h"
 #include "corvane/shell/shell.h"
@@ -22,6 +23,8 @@ void install_card_services() {
   editpane_services.refresh_card_dialog = [] {
     if (edit_dlog_open() && !edit_new) edit_card(std::nullopt, std::nullopt, true);
   };
+  file_services.card_dialog_unsaved = [] { return card_dialog_unsaved(); };
+  file_services.close_card_dialog = [] { close_edit(); };
   editpane_services.is_locator_entry = [](const std::string& w) { return w == locator_entry; };
 
   tk::command("::corvane::new_card", [](const tk::Args& a) {

@@ -3,6 +3,7 @@
 // and the arrow keys move over the list, so a list of ten thousand words opens as fast as one of
 // ten.
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -509,10 +510,22 @@ bool save_entries(const std::string& widget, const std::string& fname, const std
                   "move the file, then open the list again."});
     return false;
   }
+  // The data folder of a fresh or trimmed installation may lack the dictionaries' folder, which
+  // opening an index and Exit make when they write the words back.
+  if (type == "dict") {
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(fname).parent_path(), ec);
+  }
   // The file first: a list that cannot be written changes nothing, and the window stays open
-  // with its rows.
-  if (opt_str err = write_file_atomic(fname, platform_line_ends(data)))
-    throw std::runtime_error("save_entries: Could not write " + fname + ": " + *err);
+  // with its rows, saying why, so that the user does not close it believing them saved.
+  if (opt_str err = write_file_atomic(fname, platform_line_ends(data))) {
+    lg::error("save_entries: Could not write " + fname + ": " + *err);
+    tk::call({"tk_messageBox", "-parent", dialog, "-icon", "warning", "-type", "ok", "-title",
+              "Save", "-message",
+              "The list could not be saved:\n" + *err +
+                  "\nIts entries are still shown here, unsaved."});
+    return false;
+  }
   if (type == "abbrev") abbrev_map = std::move(map);
   else if (type == "realpha") realpha_map = std::move(map);
   else if (type == "fw") fw_map = std::move(map);

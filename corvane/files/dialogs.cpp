@@ -78,6 +78,18 @@ bool close_scratchpad(const std::string& title, const std::string& message) {
   return pane_text() == before || ask_save_changes();
 }
 
+bool card_dialog_unsaved() {
+  return file_services.card_dialog_unsaved && file_services.card_dialog_unsaved();
+}
+
+bool close_index_windows(const std::string& title, const std::string& card_question) {
+  if (card_dialog_unsaved() && ask("yesno", title, card_question) != "yes") return false;
+  if (file_services.close_wordlists && !file_services.close_wordlists()) return false;
+  if (file_services.close_settings) file_services.close_settings();
+  if (file_services.close_card_dialog) file_services.close_card_dialog();
+  return true;
+}
+
 void remove_untitled_backup() {
   std::string bak = backup_folder_path(bak_folder) + "__untitled.bak";
   std::error_code ec;

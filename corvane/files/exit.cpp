@@ -110,6 +110,7 @@ bool exit_running = false;
 // What the user has agreed to lose so far, so that the questions are asked again only about
 // something new.
 struct ExitConsent {
+  bool card = false;
   bool group = false;
   bool sorted = false;
   std::optional<std::string> discarded;  // the pane's text when the user chose not to save
@@ -119,6 +120,13 @@ std::string pane_text() { return tk::call({input_text, "get", "1.0", "end-1c"});
 
 // The questions about the index; false when the user keeps the program running.
 bool may_close_index(ExitConsent& consent) {
+  if (card_dialog_unsaved() && !consent.card) {
+    if (ask("yesno", "Exit",
+            "The item being edited has changes that are not saved in the edit pane. If you exit "
+            "now, they will be lost. Exit anyway?") != "yes")
+      return false;
+    consent.card = true;
+  }
   if (editing_group && !consent.group) {
     if (ask("yesno", "Exit",
             "You are currently editing a group. If you exit now, any changes to the group and "

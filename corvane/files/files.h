@@ -183,6 +183,10 @@ struct FileServices {
   // Closes the Settings dialog, whose values are those of the index about to be left: saved
   // later, they would go into the next index's configuration.
   std::function<void()> close_settings;
+  // Whether the card dialog holds what its Save has not written, and its closing: the dialog
+  // works on a card of the index about to be left, whose line the next index does not have.
+  std::function<bool()> card_dialog_unsaved;
+  std::function<void()> close_card_dialog;
 };
 inline FileServices file_services;
 

@@ -34,6 +34,13 @@ void set_title(const opt_str& path);
 // while the scratchpad is reviewed are asked about as the changes before them were.
 bool close_scratchpad(const std::string& title, const std::string& message);
 
+// Whether the card dialog holds a card that its Save has not written.
+bool card_dialog_unsaved();
+// Closes the windows that work on the index about to be left (the card dialog, the word lists,
+// Settings), asking first about what they hold unsaved. The card dialog's question names what
+// the command is about to do; false when the user keeps the index.
+bool close_index_windows(const std::string& title, const std::string& card_question);
+
 // Why a file chosen as a template cannot give an index its settings (a sentence that names it),
 // or none: its bytes or those of its .lmxt twin are no text the settings reader takes.
 opt_str unusable_template(const std::string& chosen);

@@ -15,6 +15,9 @@ using namespace files_detail;
 
 namespace {
 
+const char* const card_question =
+    "The item being edited has changes that are not saved in the edit pane. If you close this "
+    "index now, they will be lost. Close it anyway?";
 const char* const scratchpad_question =
     "The scratchpad is open. Do you want to review/save the contents before opening a new file?";
 
@@ -28,6 +31,7 @@ void show_blank_preview() {
 void reset_groups() {
   // A new index has no file of its own whose reading could have gone wrong.
   file_problems.erase("index");
+  file_problems.erase("cfg");
   forget_index_marks();
   apply_index_groups();
 }
@@ -57,8 +61,7 @@ void finish_new_index(bool whole) {
 
 void new_file(const opt_str&) {
   if (!ask_save_changes()) return;
-  if (file_services.close_wordlists && !file_services.close_wordlists()) return;
-  if (file_services.close_settings) file_services.close_settings();
+  if (!close_index_windows("New", card_question)) return;
   if (!close_scratchpad("New", scratchpad_question)) return;
   clear_pane();
   show_blank_preview();
@@ -87,8 +90,7 @@ void new_from_template(const opt_str&) {
   if (chosen.empty()) return;
   const std::string new_path = new_index_path(chosen);
   if (!confirm_replace("New", chosen, new_path)) return;
-  if (file_services.close_wordlists && !file_services.close_wordlists()) return;
-  if (file_services.close_settings) file_services.close_settings();
+  if (!close_index_windows("New", card_question)) return;
   if (opt_str err = write_file_atomic(new_path, input_file_text(""))) {
     lg::error("save: Could not save file " + new_path + " " + *err);
     warn("Save As", *err + "\nUnable to save file ... please try saving to a different folder.");

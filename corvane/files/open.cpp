@@ -180,6 +180,7 @@ std::string open_file(const opt_str&, const opt_str& filepath_in, bool from_back
   // The Latin-1 reading keeps the text, but a save would write it back changed: the user hears
   // of it before anything is saved, and the Error Report keeps it.
   file_problems.erase("index");
+  file_problems.erase("cfg");
   if (read.latin1_line) {
     const std::string note = latin1_fallback_message(filepath, read);
     lg::warning("open_file: " + note);
@@ -187,9 +188,11 @@ std::string open_file(const opt_str&, const opt_str& filepath_in, bool from_back
     file_problems.put("index", note + "\n");
   }
 
-  // The word-list windows edit the lists of the index being left.
-  if (file_services.close_wordlists && !file_services.close_wordlists()) return brk;
-  if (file_services.close_settings) file_services.close_settings();
+  // The card dialog, the word-list windows and Settings work on the index being left.
+  if (!close_index_windows("Open",
+                           "The item being edited has changes that are not saved in the edit "
+                           "pane. If you open another file now, they will be lost. Open anyway?"))
+    return brk;
   make_room_for_cards(std::size_t(std::count(pane->begin(), pane->end(), '\n')));
   clear_pane();
   tk::call({input_text, "insert", "1.0", *pane});

@@ -23,9 +23,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The file's lines, or no value after logging why they could not be read. The file is read as
-// UTF-8 and, after a decoding failure, once more in the platform's own encoding, which is UTF-8
-// on Linux and macOS and a single-byte code page on Windows.
+// The file's lines, or no value after logging why they could not be read. A file that is not
+// UTF-8 is read as the configuration reader read it, and written back as UTF-8.
 std::optional<std::vector<std::string>> read_config_lines(const std::string& path) {
   std::string why;
   const std::optional<std::string> read = read_regular_file(path, &why);
@@ -35,14 +34,8 @@ std::optional<std::vector<std::string>> read_config_lines(const std::string& pat
   }
   const std::string& bytes = *read;
   if (text::is_valid_utf8(bytes)) return settings_io::lines_with_ends(bytes);
-  lg::error("save_groups: Could not open config file: " + path +
-            " 'utf-8' codec can't decode the file");
-  if (platform != "win32") {
-    lg::error("save_groups: Could not open config file: " + path +
-              " 'utf-8' codec can't decode the file");
-    return std::nullopt;
-  }
-  return settings_io::lines_with_ends(text::latin1_to_utf8(bytes));
+  lg::warning("save_groups: config file not UTF-8, read as Windows-1252: " + path);
+  return settings_io::lines_with_ends(settings_io::non_utf8_config_text(bytes));
 }
 
 }  // namespace

@@ -43,10 +43,11 @@ void save_highlights() {
   std::error_code ec;
   if (fs::is_regular_file(path, ec)) {
     std::string bytes, err;
-    bool ok = read_bytes(path, bytes, err);
+    const bool ok = read_bytes(path, bytes, err);
     if (ok && !text::is_valid_utf8(bytes)) {
-      ok = false;
-      err = "'utf-8' codec can't decode the file";
+      // Read as the configuration reader read it, and written back as UTF-8.
+      lg::warning("save_highlights: config file not UTF-8, read as Windows-1252: " + path);
+      bytes = settings_io::non_utf8_config_text(bytes);
     }
     if (!ok) {
       // Rewriting without the lines that could not be read would lose the index's settings

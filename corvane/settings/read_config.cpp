@@ -141,7 +141,7 @@ void read_line(const std::string& line, ConfigOrigin origin) {
 }
 
 // The file's text, or absent after the failure has been logged and reported.
-std::optional<std::string> read_text(const std::string& filename) {
+std::optional<std::string> read_text(const std::string& filename, ConfigOrigin origin) {
   std::string first_error;
   std::optional<std::string> bytes = settings_io::read_bytes(filename, &first_error);
   std::optional<std::string> text;
@@ -158,6 +158,18 @@ std::optional<std::string> read_text(const std::string& filename) {
     lg::error("read_config: Could not open file as UTF-8: " + filename + " " + second_error);
     // Where UTF-8 is the default encoding both tries fail alike: the user hears of it once.
     if (second_error != first_error) problems += "Problem: " + second_error + "\n";
+    // An index's own file holds its groups, highlights and date marks, which its saves write
+    // back: refused, they would be lost at every save.
+    if (origin == ConfigOrigin::index) {
+      lg::warning("read_config: read as Windows-1252, to be saved as UTF-8: " + filename);
+      const std::string note = "The configuration file " + filename +
+                               " is not valid UTF-8 text. It was read as Windows-1252 and is "
+                               "saved as UTF-8.\n";
+      messages += note;
+      // The Error Report keeps it for as long as the index stays open.
+      file_problems.put("cfg", note);
+      return settings_io::non_utf8_config_text(*bytes);
+    }
   }
   messages += "Could not read the configuration file " + filename + "\n" + problems;
   return std::nullopt;
@@ -165,8 +177,14 @@ std::optional<std::string> read_text(const std::string& filename) {
 
 }  // namespace
 
+std::string settings_io::non_utf8_config_text(std::string_view bytes) {
+  std::string unused;
+  if (std::optional<std::string> text = decode_cp1252(bytes, &unused)) return *text;
+  return text::latin1_to_utf8(bytes);
+}
+
 void read_config(const std::string& filename, ConfigOrigin origin) {
-  std::optional<std::string> content = read_text(filename);
+  std::optional<std::string> content = read_text(filename, origin);
   if (!content) return;
   highlights.clear();
   for (const auto& line : text::split_lines(*content)) read_line(line, origin);

@@ -350,10 +350,10 @@ std::optional<std::string> index_base_name();
 // alphabetical preview and every export reset it. final_messages: one result line per writer.
 inline std::string messages;
 inline std::string final_messages;
-// Problems found while the open index's own files were read (bad word-list lines, an index
-// that was not UTF-8), keyed by the reader that found them ("n2a", "abb", "fws", "index"); each
-// read replaces its own. Every reset of messages starts from them, so that the Error Report keeps
-// them for as long as the files stay as they were read.
+// Problems found while the open index's own files were read (bad word-list lines, an index or
+// configuration file that was not UTF-8), keyed by the reader that found them ("n2a", "abb",
+// "fws", "index", "cfg"); each read replaces its own. Every reset of messages starts from them,
+// so that the Error Report keeps them for as long as the files stay as they were read.
 inline TextMap file_problems;
 // The texts of file_problems, in the order the readers first reported.
 std::string file_problem_text();
@@ -423,6 +423,11 @@ namespace settings_io {
 // Lines of text, each with its line end turned into "\n" (LF, CR LF and CR all end a line); the
 // last line has no "\n" when the text does not end in a line break.
 std::vector<std::string> lines_with_ends(std::string_view text);
+// The text of an index's configuration file that is not UTF-8 (edited by hand, or brought from
+// another system): Windows-1252, the encoding of the editors that leave such files, or
+// ISO-8859-1 where that encoding leaves a byte undefined. Every byte gives a character, so the
+// file's reader and its writers, which write it back as UTF-8, keep every line of it.
+std::string non_utf8_config_text(std::string_view bytes);
 }  // namespace settings_io
 
 }  // namespace corvane

@@ -267,16 +267,21 @@ TEST_F(Highlights, SaveWithoutIndexOrFolderChangesNothing) {
   lg::capture(false);
 }
 
-TEST_F(Highlights, SaveLeavesAnUnreadableConfigurationAlone) {
+// A configuration file that is not UTF-8 keeps its other lines, read as the configuration
+// reader reads them, and takes the highlights as any other: it is UTF-8 from then on.
+TEST_F(Highlights, SaveKeepsTheLinesOfAConfigurationThatIsNotUtf8) {
   const fs::path folder = dir / "idx_configs";
   fs::create_directories(folder);
-  const std::string bad = "alpha = \xff\xfe\nhighlight0 = 1.0 1.2 red\n";
-  std::ofstream(folder / "idx.cfg", std::ios::binary) << bad;
+  std::ofstream(folder / "idx.cfg", std::ios::binary)
+      << "alpha = \xff\xfe\nhighlight0 = 1.0 1.2 red\n";
   cur_path = (dir / "idx.lmx").string();
   lay({{"highlight0", "1.0", "1.4", "blue"}});
   save_highlights();
   cur_path.reset();
-  EXPECT_EQ(read(folder / "idx.cfg"), bad);
+  const std::string saved = read(folder / "idx.cfg");
+  EXPECT_TRUE(saved.starts_with("alpha = \u00ff\u00fe\n")) << saved;
+  EXPECT_NE(saved.find("highlight0 = 1.0 1.4 blue\n"), std::string::npos) << saved;
+  EXPECT_EQ(saved.find("red"), std::string::npos) << saved;
 }
 
 TEST_F(Highlights, AddHighlightsTheSelection) {

@@ -12,6 +12,7 @@
 #include "corvane/settings/settings.h"
 #include "corvane/shell/shell.h"
 #include "support/htmlview/htmlview.h"
+#include "support/text/text.h"
 #include "tests/journeys/journey.h"
 
 namespace {
@@ -421,6 +422,34 @@ TEST_F(HostileFiles, ASettingsFileThatIsNotUtf8IsReportedOnce) {
   const std::size_t first = report.find(problem);
   ASSERT_NE(first, std::string::npos) << report;
   EXPECT_EQ(report.find(problem, first + 1), std::string::npos) << report;
+}
+
+// A received index whose configuration file a Windows editor wrote in its own encoding: the
+// index opens with its settings and groups, and a save writes the day's card marks and the groups
+// back into the file, which keeps its other lines and is UTF-8 from then on.
+TEST_F(HostileFiles, AnIndexSettingsFileThatIsNotUtf8KeepsWhatASaveWrites) {
+  start();
+  const fs::path index =
+      received_index("book", "Apples#3\nBananas#5",
+                     "# Caf\xe9 \x93notes\x94\nstyle = runin\ngroup_name = g1^Fruit\n"
+                     "group_range = g1 1.0 1.8\n");
+  const fs::path cfg = dir / "received" / "book_configs" / "book.cfg";
+  open_index(index);
+  EXPECT_EQ(corvane::style, "runin") << "the index's own settings are in force";
+  EXPECT_EQ(menu_state({"Groups", "Show/Hide Group", "Fruit"}), "normal");
+  EXPECT_TRUE(contains(error_report(), "is not valid UTF-8 text. It was read as Windows-1252"));
+
+  click_text(corvane::input_text, "2.end");
+  type("\nCherries#7");
+  focus_on(corvane::input_text);
+  press("Control-s");
+  settle(100);
+  const std::string saved = read(cfg);
+  EXPECT_TRUE(text::is_valid_utf8(saved)) << saved;
+  EXPECT_TRUE(saved.starts_with("# Caf\u00e9 \u201cnotes\u201d\nstyle = runin\n")) << saved;
+  EXPECT_TRUE(contains(saved, "group_name = g1^Fruit\n")) << saved;
+  EXPECT_TRUE(contains(saved, "group_range = g1 1.0 1.8\n")) << saved;
+  EXPECT_TRUE(contains(saved, "\ncreated")) << "the new card's mark is saved: " << saved;
 }
 
 TEST_F(HostileFiles, WordListErrorsStayInTheErrorReport) {

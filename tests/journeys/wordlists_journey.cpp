@@ -290,23 +290,34 @@ TEST_F(WordlistsJourney, AfterAnImportTheDefaultListsGetNoneOfTheFormerIndexsEnt
 }
 
 // A word put into the user dictionary with Ctrl+D while the dictionary's window is open joins
-// the window's rows, and the window's Save keeps it.
+// the window's rows, and the window's Save keeps it; also in a data folder that has lost its
+// Dictionaries folder, which the Save makes again.
 TEST_F(WordlistsJourney, AWordAddedWhileTheDictionaryIsOpenIsSavedWithIt) {
+  struct Case {
+    const char* at;
+    const char* word;
+    bool folder_there;
+  };
+  const Case cases[] = {{"1.2", "Zorblats", true}, {"2.2", "Quuxes", false}};
   start();
   click_edit_pane();
-  type("Zorblats#9");
-  menu({"Configuration", "Edit User Dictionary..."});
-  ASSERT_TRUE(corvane::dict_dlog && gui::exists(*corvane::dict_dlog));
-  const std::string dict = *corvane::dict_dlog;
-  click_text(corvane::input_text, "1.2");
-  press("Control-d");
-  push(dict + ".buttons.b2");
-  ASSERT_FALSE(gui::exists(dict)) << "Save left the window open";
-  std::string saved;
-  for (const auto& f : fs::directory_iterator(program / "Dictionaries"))
-    if (f.path().filename().string().starts_with("lexmora_")) saved += read(f.path());
-  EXPECT_NE(saved.find("Zorblats\n"), std::string::npos) << saved;
+  type("Zorblats#9\nQuuxes#3");
+  for (const Case& c : cases) {
+    if (!c.folder_there) fs::remove_all(program / "Dictionaries");
+    menu({"Configuration", "Edit User Dictionary..."});
+    ASSERT_TRUE(corvane::dict_dlog && gui::exists(*corvane::dict_dlog)) << c.word;
+    const std::string dict = *corvane::dict_dlog;
+    click_text(corvane::input_text, c.at);
+    press("Control-d");
+    push(dict + ".buttons.b2");
+    ASSERT_FALSE(gui::exists(dict)) << c.word << ": Save left the window open";
+    std::string saved;
+    for (const auto& f : fs::directory_iterator(program / "Dictionaries"))
+      if (f.path().filename().string().starts_with("lexmora_")) saved += read(f.path());
+    EXPECT_NE(saved.find(std::string(c.word) + "\n"), std::string::npos) << saved;
+  }
   EXPECT_TRUE(messages().empty()) << messages().front();
+  EXPECT_EQ(log_text().find("CRITICAL"), std::string::npos) << log_text();
 }
 
 // The Function Words window over the default list, one word a row.

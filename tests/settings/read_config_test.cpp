@@ -176,6 +176,36 @@ TEST_F(SettingsTest, Latin1FileIsRefusedWithItsProblemOnce) {
   EXPECT_TRUE(lines[1].starts_with("ERROR read_config: Could not open file as UTF-8: "));
 }
 
+// An index's own file holds its groups, highlights and date marks, which its saves write back:
+// one that is not UTF-8 is read all the same, each byte a character, and the Error Report says
+// how.
+TEST_F(SettingsTest, AnIndexFileThatIsNotUtf8IsReadAsWindows1252) {
+  struct Case {
+    std::string name_bytes, name;
+  };
+  const Case cases[] = {
+      {"Caf\xE9 \x93Sans\x94", "Caf\u00e9 \u201cSans\u201d"},
+      // A byte that Windows-1252 leaves undefined: every byte is ISO-8859-1 then.
+      {"Caf\xE9 x\x81y", "Caf\u00e9 x\u0081y"},
+  };
+  for (const Case& c : cases) {
+    messages.clear();
+    date_tags.clear();
+    groups = {};
+    style = "indented";
+    write_file(dir / "book.cfg", "# notes\nstyle = runin\ngroup_name = g1^" + c.name_bytes +
+                                     "\ncreated20250308 = 1.0 1.8\n");
+    read_config(path("book.cfg"), ConfigOrigin::index);
+    EXPECT_EQ(style, "runin");
+    ASSERT_TRUE(groups.find("g1"));
+    EXPECT_EQ(*groups.find("g1"), c.name);
+    EXPECT_EQ(date_tags, (std::vector<DateTagRecord>{{"created20250308", "1.0", "1.8"}}));
+    EXPECT_EQ(messages, "The configuration file " + path("book.cfg") +
+                            " is not valid UTF-8 text. It was read as Windows-1252 and is saved "
+                            "as UTF-8.\n");
+  }
+}
+
 TEST_F(SettingsTest, WindowsReadsItsOwnEncodingFirst) {
   platform = "win32";
   write_file(dir / "cp1252.cfg", "preview_font = Caf\xE9 \x93Sans\x94\n");

@@ -167,8 +167,11 @@ TEST_F(Wordlists, SaveThatCannotWriteKeepsListAndWindow) {
   cur_path = (dir / "nowhere" / "idx.lmx").string();
   show_abbrevs();
   const std::string fname = (dir / "nowhere" / "idx_configs" / "idx.abb").string();
-  EXPECT_THROW(save_entries(table(abbrevs_dlog), fname, "delete_abbr_value", "abbrev", *abbrevs_dlog),
-               std::runtime_error);
+  const gui::DialogRecord& boxes = gui::answer_dialog("tk_messageBox", "ok");
+  EXPECT_FALSE(
+      save_entries(table(abbrevs_dlog), fname, "delete_abbr_value", "abbrev", *abbrevs_dlog));
+  // The user hears of it, and keeps the window with its rows.
+  ASSERT_EQ(boxes.calls.size(), 1u);
   EXPECT_TRUE(gui::exists(*abbrevs_dlog));
   EXPECT_EQ(abbrev_map->size(), 2u);
 }
