@@ -97,3 +97,9 @@ void remove_untitled_backup() {
 }
 
 }  // namespace corvane::files_detail
+
+namespace corvane {
+bool leave_index_windows(const std::string& title, const std::string& card_question) {
+  return files_detail::close_index_windows(title, card_question);
+}
+}  // namespace corvane

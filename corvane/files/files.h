@@ -126,6 +126,10 @@ std::vector<std::string> template_lines(const std::vector<std::string>& cfg_line
 // answer was No, there was nothing to save, or the save really happened; false after Cancel, a
 // cancelled Save As or a failed write.
 bool ask_save_changes();
+// Before the pane takes another index's cards: asks, under title, whether to drop an unsaved edit
+// of the card dialog, and closes the windows that work on the index being left (the card dialog,
+// the word-list windows, Settings). False when the user keeps the index.
+bool leave_index_windows(const std::string& title, const std::string& card_question);
 // Whether another running copy shows this index in its main window's title (Windows only; the
 // desktop stand-in finds none elsewhere).
 bool file_check(const std::string& file);

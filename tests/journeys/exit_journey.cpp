@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "corvane/cards/cards.h"
@@ -231,19 +232,24 @@ const std::string close_question =
 const std::string open_question =
     "The item being edited has changes that are not saved in the edit pane. If you open another "
     "file now, they will be lost. Open anyway?";
+const std::string import_question =
+    "The item being edited has changes that are not saved in the edit pane. If you import a file "
+    "now, they will be lost. Import anyway?";
 const std::string exit_question =
     "The item being edited has changes that are not saved in the edit pane. If you exit now, "
     "they will be lost. Exit anyway?";
 
 class LeavingCardJourney : public Journey {
  protected:
-  fs::path book, other;
+  fs::path book, other, plain;
 
   void start_on_book() {
     book = dir / "book.lmx";
     other = dir / "other.lmx";
+    plain = dir / "other.txt";
     write(book, "!lexmora\nApples#3\nBananas#5\n");
     write(other, "!lexmora\nDates#8\n");
+    write(plain, "Dates, 8\n");
     start({book.string()});
     ASSERT_TRUE(wait_for([] { return corvane::cur_path.has_value(); }));
   }
@@ -264,17 +270,19 @@ class LeavingCardJourney : public Journey {
   }
 };
 
-// Close File and Open with Edit Item holding a changed heading, and with New Item holding a
-// typed one: "no" keeps the index and the dialog as they were, "yes" leaves the index and closes
-// the dialog. A dialog holding nothing unsaved closes without a question.
+// Close File, Open and Import with Edit Item holding a changed heading, and with New Item
+// holding a typed one: "no" keeps the index and the dialog as they were, "yes" leaves the index
+// and closes the dialog. A dialog holding nothing unsaved closes without a question.
 TEST_F(LeavingCardJourney, CloseFileAndOpenAskBeforeDroppingTheItemBeingEdited) {
   struct Case {
     const char* dialog_key;  // Ctrl+E edits the card at the cursor, Ctrl+K makes a new one
     bool type_heading;
-    const char* key;
+    const char* key;  // "Import": File > Import...
     bool opens;
     const std::string* question;  // nullptr: nothing to ask
   };
+  // The import leaves the index untitled and changed, so that the next case would be asked to
+  // save it: the imports come last.
   const Case cases[] = {
       {"Control-e", true, "Control-w", false, &close_question},
       {"Control-e", true, "Control-o", true, &open_question},
@@ -283,6 +291,13 @@ TEST_F(LeavingCardJourney, CloseFileAndOpenAskBeforeDroppingTheItemBeingEdited) 
       {"Control-e", false, "Control-w", false, nullptr},
       {"Control-e", false, "Control-o", true, nullptr},
       {"Control-k", false, "Control-o", true, nullptr},
+      {"Control-k", true, "Import", true, &import_question},
+  };
+  const auto leave = [this](const Case& c) {
+    if (std::string_view(c.key) == "Import")
+      menu({"File", "Import..."});
+    else
+      press(c.key);
   };
   start_on_book();
   for (const Case& c : cases) {
@@ -302,9 +317,10 @@ TEST_F(LeavingCardJourney, CloseFileAndOpenAskBeforeDroppingTheItemBeingEdited) 
 
     if (c.question) {
       const std::size_t before = messages().size();
-      if (c.opens) answer("tk_getOpenFile", other.string());
+      const bool imports = std::string_view(c.key) == "Import";
+      if (c.opens) answer("tk_getOpenFile", (imports ? plain : other).string());
       answer("tk_messageBox", "no");
-      press(c.key);
+      leave(c);
       settle(100);
       EXPECT_EQ(asked_since(before), std::vector<std::string>{*c.question}) << what;
       EXPECT_EQ(corvane::cur_path.value_or(""), book.string()) << what << ": the index stays";
@@ -315,16 +331,19 @@ TEST_F(LeavingCardJourney, CloseFileAndOpenAskBeforeDroppingTheItemBeingEdited) 
     }
 
     const std::size_t before = messages().size();
-    if (c.opens) answer("tk_getOpenFile", other.string());
+    const bool imports = std::string_view(c.key) == "Import";
+    if (c.opens) answer("tk_getOpenFile", (imports ? plain : other).string());
     if (c.question) answer("tk_messageBox", "yes");
-    press(c.key);
+    leave(c);
     settle(100);
-    EXPECT_EQ(asked_since(before),
-              c.question ? std::vector<std::string>{*c.question} : std::vector<std::string>{})
+    // The import's validation tells its result after the question.
+    std::vector<std::string> asked = asked_since(before);
+    if (imports && asked.size() > 1) asked.resize(1);
+    EXPECT_EQ(asked, c.question ? std::vector<std::string>{*c.question} : std::vector<std::string>{})
         << what;
     EXPECT_FALSE(corvane::edit_dlog_open()) << what << ": the dialog went with its index";
-    EXPECT_EQ(corvane::cur_path.value_or(""), c.opens ? other.string() : "") << what;
-    EXPECT_EQ(edit_text(), c.opens ? "Dates#8" : "") << what;
+    EXPECT_EQ(corvane::cur_path.value_or(""), c.opens && !imports ? other.string() : "") << what;
+    EXPECT_EQ(edit_text(), c.opens ? (imports ? "Dates#8\n" : "Dates#8") : "") << what;
   }
   EXPECT_EQ(read(book), "!lexmora\nApples#3\nBananas#5\n") << "nothing saved unasked";
 }
