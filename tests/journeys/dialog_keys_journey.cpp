@@ -29,6 +29,17 @@ class DialogKeysJourney : public Journey {
     return reached;
   }
 
+  // Asks for a window from the edit pane by its menu entry (Ctrl+F for an empty path), as the
+  // user does; whether it is open then.
+  bool ask_for(const std::vector<std::string>& menu_path, const corvane::Handle& handle) {
+    click_edit_pane();
+    if (menu_path.empty())
+      press("Control-f");
+    else
+      menu(menu_path);
+    return wait_for([&] { return open(handle); });
+  }
+
   // Space on the option menu that has the focus, then Down and Return: the entry below the
   // one shown is picked, as the arrow keys pick it.
   void pick_next_with_keys(const std::string& option_menu) {
@@ -94,14 +105,7 @@ TEST_F(DialogKeysJourney, AWindowAskedForAgainTakesTheTypingWhereItWasLeft) {
        ".tabs.preview_tab.preview_frame.font_frame.choose_size"},
       {{"Configuration", "Abbreviations..."}, &corvane::abbrevs_dlog, ".list.table.k1"},
   };
-  const auto ask = [this](const Case& c) {
-    click_edit_pane();
-    if (c.menu.empty())
-      press("Control-f");
-    else
-      menu(c.menu);
-    return wait_for([&] { return open(*c.handle); });
-  };
+  const auto ask = [this](const Case& c) { return ask_for(c.menu, *c.handle); };
   for (const Case& c : cases) {
     const std::string where = c.menu.empty() ? "Find" : c.menu.back();
     ASSERT_TRUE(ask(c)) << where;
@@ -142,13 +146,9 @@ TEST_F(DialogKeysJourney, AMinimisedWindowAskedForAgainComesBack) {
       {{"Help", "Help File"}, &corvane::help_window},
   };
   const auto ask = [this](const Case& c) {
-    click_edit_pane();
-    if (c.menu.empty())
-      press("Control-f");
-    else
-      menu(c.menu);
+    const bool shown = ask_for(c.menu, *c.handle);
     gui::WindowManager::settle();
-    return wait_for([&] { return open(*c.handle); });
+    return shown;
   };
   for (const Case& c : cases) {
     const std::string where = c.menu.empty() ? "Find" : c.menu.back();
