@@ -29,7 +29,9 @@ void do_groups_popup(const opt_str&, bool silent) {
       inform("Add to Group", "There are no groups. Click Groups > New Group to create a group.");
     return;
   }
-  if (window_open(groups_popup)) return;
+  // Asked for again, the palette comes back as it was left: a minimised one stays out of sight
+  // otherwise, and the menu entry seems to do nothing.
+  if (window_open(groups_popup)) return tk::raise_again(*groups_popup);
 
   const bool windows = platform == "win32";
   std::string path;

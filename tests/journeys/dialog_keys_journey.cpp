@@ -139,6 +139,7 @@ TEST_F(DialogKeysJourney, AMinimisedWindowAskedForAgainComesBack) {
   const std::vector<Case> cases = {
       {{}, &corvane::find_dlog},
       {{"Groups", "New Group..."}, &corvane::new_group_dlog},
+      {{"Groups", "Add Item to Group"}, &corvane::groups_popup},
       {{"Tools", "Insert/Delete Pages..."}, &corvane::insert_delete_dlog},
       {{"Tools", "Character Map..."}, &corvane::charmap_dlog},
       {{"View", "Scratchpad..."}, &corvane::scratchpad},
