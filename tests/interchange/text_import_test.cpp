@@ -91,6 +91,20 @@ TEST(TextImport, SeparatorsAndIndentsOfThePlainTextExport) {
        "Bananas............................. (see Fruit)\n"
        "Plums.....................(see also under Fruit)\n",
        "Bananas=Fruit\nPlums<<Fruit\n"},
+      // Under the "other" and blank see punctuation the leader stands for the mark.
+      {"leader before bare references",
+       "Bananas................................see Fruit\n"
+       "Pears............................See under Fruit\n"
+       "Plums.......................see also under Fruit\n"
+       "Apples............................see also Fruit\n"
+       "\tred\n\t\tdark...................................9\n",
+       "Bananas=Fruit\nPears<Fruit\nPlums<<Fruit\nApples+Fruit\nApples>red>dark#9\n"},
+      // A see-also set apart without a mark, one level under its heading.
+      {"bare see also lines",
+       "Apples\n\tred\n\t\tdark, 9\n\tsee also Fruit\nZebras, 100\n\tstripes, 101\n"
+       "\t\tSee also Lines\n\twide, 102\n",
+       "Apples>red>dark#9\nApples+Fruit\nZebras#100\nZebras>stripes#101\nZebras>stripes+Lines\n"
+       "Zebras>wide#102\n"},
       // Dots on a line the leader did not fill belong to the heading.
       {"a heading's own dots", "Counting 1...10, 5\n", "Counting 1...10#5\n"},
       {"dots short of the leader's column", "Fruit......3\n", std::nullopt},
