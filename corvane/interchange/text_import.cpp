@@ -151,6 +151,18 @@ std::string heading_text(const re::Regex& pattern, const std::string& line) {
   return m ? m.group(1) : std::string();
 }
 
+// Placed after the heading, a see-also phrase has the heading's locators behind it, and its
+// target ran on into them ("Zebras. see also Horses, 100\u2013105" referred to a heading
+// "Horses, 100\u2013105"); they are the line's page card, and no part of the target.
+std::string without_locators(const std::string& target, const std::string& line) {
+  static const re::Regex& locator = re::compiled(locator_pat);
+  re::Match l = re::search(locator, line);
+  if (!l) return target;
+  const std::string list = ", " + text::trim(l.group(2));
+  if (target.size() <= list.size() || !text::ends_with(target, list)) return target;
+  return target.substr(0, target.size() - list.size());
+}
+
 struct Levels {
   std::optional<std::string> main, sub, subsub;
 };
@@ -226,6 +238,7 @@ std::optional<std::string> import_text(const Lines& entries) {
         }
         break;
       }
+      if (sep == "+" || sep == "<<") target = without_locators(target, line);
       if (subsub_line && also_line)
         lv.subsub.reset();
       else if (sub_line && also_line)

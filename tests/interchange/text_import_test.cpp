@@ -105,6 +105,12 @@ TEST(TextImport, SeparatorsAndIndentsOfThePlainTextExport) {
        "\t\tSee also Lines\n\twide, 102\n",
        "Apples>red>dark#9\nApples+Fruit\nZebras#100\nZebras>stripes#101\nZebras>stripes+Lines\n"
        "Zebras>wide#102\n"},
+      // A see-also placed after the heading, before the heading's pages.
+      {"see also before the pages",
+       "Zebras. see also Horses, 100\u2013105\n\tstripes. See also under Lines, wide, 101, 3\n"
+       "\twild. see also Horses, 12 to 15\n",
+       "Zebras+Horses\nZebras#100-105\nZebras>stripes<<Lines, wide\nZebras>stripes#101,3\n"
+       "Zebras>wild+Horses\nZebras>wild#12-15\n"},
       // Dots on a line the leader did not fill belong to the heading.
       {"a heading's own dots", "Counting 1...10, 5\n", "Counting 1...10#5\n"},
       {"dots short of the leader's column", "Fruit......3\n", std::nullopt},

@@ -427,6 +427,9 @@ TEST_F(CindexImport, PlainTextOfOursUnderOtherLayoutsComesBack) {
        "Apples, 12, 15\u201317\n\tred\n\t\tdark, 9\n\tsee also Fruit\n"},
       {"heading_sep = leader\nspaces_for_tab = no\ndouble_space = no\nalso_pos = afterheading\n",
        "Plums (see also under Fruit)\n"},
+      {"heading_sep = comma\nspaces_for_tab = no\ndouble_space = no\nalso_pos = afterheading\n"
+       "also_punct = other\nalso_other = .\n",
+       "Apples. see also Fruit, 12, 15\u201317\n"},
   };
   const std::string cards =
       "Apples#12, 15-17\nApples>red>dark#9\nApples+Fruit\nBananas=Fruit\nFruit#3\n"
