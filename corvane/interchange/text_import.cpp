@@ -193,8 +193,13 @@ std::optional<std::string> import_text(const Lines& entries) {
   auto as_written = [blank_tabs](const std::string& line) {
     return comma_separated(blank_tabs ? blanks_as_tabs(line) : line);
   };
+  // The indent of the first heading sets the mode; blank lines before it hold no heading, and
+  // deciding by one of them read a file indented throughout as sub-headings of an empty main
+  // heading.
+  auto first = entries.begin();
+  while (first + 1 != entries.end() && text::trim(*first).empty()) ++first;
   const LevelTabs& pat =
-      text::starts_with(as_written(entries[0]), "\t") ? first_line_mode : plain_mode;
+      text::starts_with(as_written(*first), "\t") ? first_line_mode : plain_mode;
   std::string cur_main, cur_sub;
   Levels lv;
   std::vector<std::string> cards;

@@ -340,6 +340,20 @@ TEST_F(CindexImport, APlainTextFileOfOursGivesRomanRangesBack) {
   EXPECT_EQ(edit_text(), "Apples#5\nPreface#iv-ix,xii\nPreface>notes#ii-iv,3\n");
 }
 
+// A plain-text index that another program wrote with every level one tab in, after a blank
+// first line: the headings keep their levels.
+TEST_F(CindexImport, AnIndentedTextFileAfterABlankLineKeepsItsLevels) {
+  start();
+  const fs::path text = dir / "typed.txt";
+  write(text, "\n\tApples, 12, 15\u201317\n\t\tred, 5\n\tBananas, 3\n");
+  answer("tk_getOpenFile", text.string());
+  menu({"File", "Import..."});
+  ASSERT_TRUE(wait_for([this] { return contains(edit_text(), "Bananas"); })) << edit_text();
+  EXPECT_EQ(edit_text(), "Apples#12,15-17\nApples>red#5\nBananas#3\n");
+  ASSERT_TRUE(preview_idle());
+  EXPECT_TRUE(contains(preview_text(), "red, 5")) << preview_text();
+}
+
 // Headings made of roman letters ("dim to mid", "dim-mid") are no page range: imported from our
 // plain-text file, under either range separator, they keep their words and their pages.
 TEST_F(CindexImport, HeadingsOfRomanLettersComeBackWhole) {
