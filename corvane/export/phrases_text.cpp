@@ -96,7 +96,11 @@ std::string see_start() {
 }
 
 std::string also_spacer(const Entry& e) {
-  if (heading_sep == "leader" && style == "indented" && !has(e.pages)) return "";
+  // The leader's dots stand right before a phrase of a line without locators; placed after the
+  // heading, the phrase comes before any leader and needs its blank, or it read
+  // "Apples(see also Fruit)".
+  if (heading_sep == "leader" && style == "indented" && !has(e.pages) && also_pos != "afterheading")
+    return "";
   if (style == "runin" || also_on_own_line_elsewhere(e)) return " ";
   return "";
 }

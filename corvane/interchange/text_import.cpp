@@ -84,7 +84,9 @@ std::string to_ranges(const std::string& list) {
 // the line's card is lost. A tab after a heading's text is that separator. Dots are taken for
 // a leader only on a line that the leader filled to its column, so that a heading's own dots
 // ("1...10, 5") stay its text; the blank the export writes where a heading leaves no room for
-// dots cannot be told from a blank of the heading and stays.
+// dots cannot be told from a blank of the heading and stays. Under the "other" and blank see
+// punctuation the leader takes the place of the mark, and a see phrase follows the dots
+// directly: read as a full stop, it is a reference as after any other mark.
 struct HeadingSeparator {
   bool leader;
   const char* pattern;
@@ -95,6 +97,7 @@ constexpr HeadingSeparator heading_separators[] = {
     {false, "^(\\t*[^\\t]*?[^\\t\\s])\\t ?(?=\\([Ss]ee)", "\\1 "},
     {true, "^(\\t*[^\\t]*?[^\\t\\s.])\\.{2,}(?=[0-9]|[ivxlcdm]+([-\u2013,]| to |$))", "\\1, "},
     {true, "^(\\t*[^\\t]*?[^\\t\\s.])\\.{2,} ?(?=\\([Ss]ee)", "\\1 "},
+    {true, "^(\\t*[^\\t]*?[^\\t\\s.])\\.{2,}(?=[Ss]ee )", "\\1. "},
 };
 
 // The columns of a line as the leader counts them: four for each tab of its indent.
@@ -148,8 +151,16 @@ std::string heading_text(const re::Regex& pattern, const std::string& line) {
   return m ? m.group(1) : std::string();
 }
 
-bool matches(const char* pattern, const std::string& s, unsigned flags = re::none) {
-  return static_cast<bool>(re::match(re::compiled(pattern, flags), s));
+// Placed after the heading, a see-also phrase has the heading's locators behind it, and its
+// target ran on into them ("Zebras. see also Horses, 100\u2013105" referred to a heading
+// "Horses, 100\u2013105"); they are the line's page card, and no part of the target.
+std::string without_locators(const std::string& target, const std::string& line) {
+  static const re::Regex& locator = re::compiled(locator_pat);
+  re::Match l = re::search(locator, line);
+  if (!l) return target;
+  const std::string list = ", " + text::trim(l.group(2));
+  if (target.size() <= list.size() || !text::ends_with(target, list)) return target;
+  return target.substr(0, target.size() - list.size());
 }
 
 struct Levels {
@@ -176,12 +187,19 @@ std::optional<std::string> import_text(const Lines& entries) {
   static const re::Regex& see = re::compiled("(see.*)", re::icase);
   static const re::Regex& locator = re::compiled(locator_pat);
   static const re::Regex& list_end = re::compiled("\\s*(,|\\(|\\.)\\s*$");
+  static const re::Regex& also_line_start =
+      re::compiled("\\t*(?:\\(see also|see also )", re::icase);
   const bool blank_tabs = blanks_for_tabs(entries);
   auto as_written = [blank_tabs](const std::string& line) {
     return comma_separated(blank_tabs ? blanks_as_tabs(line) : line);
   };
+  // The indent of the first heading sets the mode; blank lines before it hold no heading, and
+  // deciding by one of them read a file indented throughout as sub-headings of an empty main
+  // heading.
+  auto first = entries.begin();
+  while (first + 1 != entries.end() && text::trim(*first).empty()) ++first;
   const LevelTabs& pat =
-      text::starts_with(as_written(entries[0]), "\t") ? first_line_mode : plain_mode;
+      text::starts_with(as_written(*first), "\t") ? first_line_mode : plain_mode;
   std::string cur_main, cur_sub;
   Levels lv;
   std::vector<std::string> cards;
@@ -192,12 +210,17 @@ std::optional<std::string> import_text(const Lines& entries) {
     const std::string line = as_written(entry);
     const bool subsub_line = at_least_tabs(line, pat.subsub);
     const bool sub_line = !subsub_line && tabs_then_text(line, pat.sub);
+    // Set apart under its heading, a see-also phrase stands one level deeper. With brackets it
+    // reads as a reference in place of a heading text; under the "other" and blank see-also
+    // punctuation the export writes it without a mark ("\tsee also Fruit"), and taken for a
+    // sub-heading it became a heading of its own and a card under it.
+    const bool also_line = static_cast<bool>(re::match(also_line_start, line));
     if (subsub_line) {
       const std::string h = heading_text(subsub_heading, line);
-      if (!re::search(paren_ref, h)) lv = {cur_main, cur_sub, h};
+      if (!also_line && !re::search(paren_ref, h)) lv = {cur_main, cur_sub, h};
     } else if (sub_line) {
       const std::string h = heading_text(heading, line);
-      if (!re::search(paren_ref, h)) {
+      if (!also_line && !re::search(paren_ref, h)) {
         lv = {cur_main, h, std::nullopt};
         cur_sub = h;
       }
@@ -220,9 +243,10 @@ std::optional<std::string> import_text(const Lines& entries) {
         }
         break;
       }
-      if (subsub_line && matches("\\t*\\(see also", line, re::icase))
+      if (sep == "+" || sep == "<<") target = without_locators(target, line);
+      if (subsub_line && also_line)
         lv.subsub.reset();
-      else if (sub_line && matches("\\t*\\(see also", line, re::icase))
+      else if (sub_line && also_line)
         lv.sub.reset();
       if (!target.empty()) cards.push_back(card(lv, sep, target));
     }

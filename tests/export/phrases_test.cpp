@@ -110,6 +110,13 @@ TEST_F(Phrases, PlainSeeAlso) {
        do_reference_text, "(see also Pears)"},
       {"leader with locators", [] { heading_sep = "leader"; }, E("a").pages("3").also("Pears"),
        do_reference_text, " (see also Pears)"},
+      // After the heading no leader stands before the phrase.
+      {"leader no locators after the heading",
+       [] { heading_sep = "leader"; also_pos = "afterheading"; }, E("a").also("Pears"),
+       do_reference_text, " (see also Pears)"},
+      {"leader see also under after the heading",
+       [] { heading_sep = "leader"; also_pos = "afterheading"; }, E("a").alsounder("Trees"),
+       do_reference_text, " (see also under Trees)"},
       {"alsounder alone", {}, E("a").alsounder("Trees"), do_reference_text,
        " (see also under Trees)"},
       {"nothing", {}, E("a").pages("3"), do_reference_text, ""},

@@ -37,6 +37,10 @@ TEST(TextImport, Cases) {
       {"blank line keeps the headings", "Apples\n\n\tpears, 14\n\n\t\tred, 2\n \t\n\t\tgreen, 3\n",
        "Apples>pears#14\nApples>pears>red#2\nApples>pears>green#3\n"},
       {"blank line in first-line mode", "\tApples, 1\n\t\n\t\tred, 2\n", "Apples#1\nApples>red#2\n"},
+      {"blank lines before the first heading", "\n \t\n\tApples, 1\n\t\tred, 2\n",
+       "Apples#1\nApples>red#2\n"},
+      {"blank lines before a first heading at the margin", "\n\nApples, 1\n\tred, 2\n",
+       "Apples#1\nApples>red#2\n"},
       {"first-line mode", "\tApples, 1\n\t\tred, 2\nBare line, 3\n",
        "Apples#1\nApples>red#2\nApples>red#3\n"},
       {"first line a parenthesised reference", "\t\t(see also Fruit)\n", "+Fruit\n"},
@@ -91,6 +95,26 @@ TEST(TextImport, SeparatorsAndIndentsOfThePlainTextExport) {
        "Bananas............................. (see Fruit)\n"
        "Plums.....................(see also under Fruit)\n",
        "Bananas=Fruit\nPlums<<Fruit\n"},
+      // Under the "other" and blank see punctuation the leader stands for the mark.
+      {"leader before bare references",
+       "Bananas................................see Fruit\n"
+       "Pears............................See under Fruit\n"
+       "Plums.......................see also under Fruit\n"
+       "Apples............................see also Fruit\n"
+       "\tred\n\t\tdark...................................9\n",
+       "Bananas=Fruit\nPears<Fruit\nPlums<<Fruit\nApples+Fruit\nApples>red>dark#9\n"},
+      // A see-also set apart without a mark, one level under its heading.
+      {"bare see also lines",
+       "Apples\n\tred\n\t\tdark, 9\n\tsee also Fruit\nZebras, 100\n\tstripes, 101\n"
+       "\t\tSee also Lines\n\twide, 102\n",
+       "Apples>red>dark#9\nApples+Fruit\nZebras#100\nZebras>stripes#101\nZebras>stripes+Lines\n"
+       "Zebras>wide#102\n"},
+      // A see-also placed after the heading, before the heading's pages.
+      {"see also before the pages",
+       "Zebras. see also Horses, 100\u2013105\n\tstripes. See also under Lines, wide, 101, 3\n"
+       "\twild. see also Horses, 12 to 15\n",
+       "Zebras+Horses\nZebras#100-105\nZebras>stripes<<Lines, wide\nZebras>stripes#101,3\n"
+       "Zebras>wild+Horses\nZebras>wild#12-15\n"},
       // Dots on a line the leader did not fill belong to the heading.
       {"a heading's own dots", "Counting 1...10, 5\n", "Counting 1...10#5\n"},
       {"dots short of the leader's column", "Fruit......3\n", std::nullopt},

@@ -3,6 +3,9 @@
 // And the import of an MBK file that Lexmora wrote, and of files as Windows programs save them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
+
 #include "corvane/shell/shell.h"
 #include "tests/journeys/journey.h"
 
@@ -36,6 +39,14 @@ class CindexImport : public Journey {
     return dir / "book.mbk";
   }
 };
+
+std::vector<std::string> sorted_lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
 
 std::string record(const std::string& heading, const std::string& locator) {
   return "<record><field>" + heading + "</field><field class=\"locator\">" + locator +
@@ -329,6 +340,20 @@ TEST_F(CindexImport, APlainTextFileOfOursGivesRomanRangesBack) {
   EXPECT_EQ(edit_text(), "Apples#5\nPreface#iv-ix,xii\nPreface>notes#ii-iv,3\n");
 }
 
+// A plain-text index that another program wrote with every level one tab in, after a blank
+// first line: the headings keep their levels.
+TEST_F(CindexImport, AnIndentedTextFileAfterABlankLineKeepsItsLevels) {
+  start();
+  const fs::path text = dir / "typed.txt";
+  write(text, "\n\tApples, 12, 15\u201317\n\t\tred, 5\n\tBananas, 3\n");
+  answer("tk_getOpenFile", text.string());
+  menu({"File", "Import..."});
+  ASSERT_TRUE(wait_for([this] { return contains(edit_text(), "Bananas"); })) << edit_text();
+  EXPECT_EQ(edit_text(), "Apples#12,15-17\nApples>red#5\nBananas#3\n");
+  ASSERT_TRUE(preview_idle());
+  EXPECT_TRUE(contains(preview_text(), "red, 5")) << preview_text();
+}
+
 // Headings made of roman letters ("dim to mid", "dim-mid") are no page range: imported from our
 // plain-text file, under either range separator, they keep their words and their pages.
 TEST_F(CindexImport, HeadingsOfRomanLettersComeBackWhole) {
@@ -406,6 +431,19 @@ TEST_F(CindexImport, PlainTextOfOursUnderOtherLayoutsComesBack) {
       {"heading_sep = tab\nspaces_for_tab = yes\ndouble_space = no\n", "\n        dark    9\n"},
       {"heading_sep = comma\nspaces_for_tab = no\ndouble_space = yes\n",
        "Apples, 12, 15\u201317\n\n\tred\n\n"},
+      // The leader stands for the Other mark of the see phrases, and a see-also set apart has
+      // no mark.
+      {"heading_sep = leader\nspaces_for_tab = no\ndouble_space = no\nsee_punct = other\n"
+       "see_other = .\nalso_punct = other\nalso_other = .\n",
+       "Bananas................................see Fruit\n"},
+      {"heading_sep = comma\nspaces_for_tab = no\ndouble_space = no\nsee_punct = other\n"
+       "see_other = .\nalso_punct = other\nalso_other = .\n",
+       "Apples, 12, 15\u201317\n\tred\n\t\tdark, 9\n\tsee also Fruit\n"},
+      {"heading_sep = leader\nspaces_for_tab = no\ndouble_space = no\nalso_pos = afterheading\n",
+       "Plums (see also under Fruit)\n"},
+      {"heading_sep = comma\nspaces_for_tab = no\ndouble_space = no\nalso_pos = afterheading\n"
+       "also_punct = other\nalso_other = .\n",
+       "Apples. see also Fruit, 12, 15\u201317\n"},
   };
   const std::string cards =
       "Apples#12, 15-17\nApples>red>dark#9\nApples+Fruit\nBananas=Fruit\nFruit#3\n"
@@ -414,13 +452,19 @@ TEST_F(CindexImport, PlainTextOfOursUnderOtherLayoutsComesBack) {
       "Apples#12,15-17\nApples>red>dark#9\nApples+Fruit\nBananas=Fruit\nFruit#3\n"
       "Plums<<Fruit\nRoman#iv-vi,xii\n";
   for (const Layout& layout : layouts) {
-    const std::string settings =
+    std::string settings =
         std::string(layout.settings) + "export_text = yes\nexport_html = no\nexport_rtf = no\n";
+    // The settings a layout leaves out are named at their defaults.
+    for (const char* fallback : {"see_punct = parens", "see_other = ", "also_punct = parens",
+                                 "also_other = ", "also_pos = end"}) {
+      const std::string key = std::string(fallback).substr(0, std::string(fallback).find(' '));
+      if (!contains(layout.settings, key + " =")) settings += std::string(fallback) + "\n";
+    }
     if (&layout == layouts) {
       export_book(cards, settings);
     } else {
       // The book opened again over the unsaved import, under the next layout; an open keeps
-      // the settings its file does not name, so each layout names all three.
+      // the settings its file does not name, so each layout names them all.
       write(dir / "book_configs" / "book.cfg", settings);
       answer("tk_messageBox", "no");
       open_and_export_book();
@@ -430,7 +474,8 @@ TEST_F(CindexImport, PlainTextOfOursUnderOtherLayoutsComesBack) {
     answer("tk_getOpenFile", (dir / "book.txt").string());
     menu({"File", "Import..."});
     ASSERT_TRUE(wait_for([this] { return contains(edit_text(), "Roman"); })) << edit_text();
-    EXPECT_EQ(edit_text(), back) << layout.settings;
+    // A see-also placed after the heading comes before the heading's pages.
+    EXPECT_EQ(sorted_lines(edit_text()), sorted_lines(back)) << layout.settings;
     ASSERT_TRUE(preview_idle());
     const std::string shown = preview_text();
     // The preview writes the heading separator of its own settings.
