@@ -90,12 +90,14 @@ void new_from_template(const opt_str&) {
   if (chosen.empty()) return;
   const std::string new_path = new_index_path(chosen);
   if (!confirm_replace("New", chosen, new_path)) return;
-  if (!close_index_windows("New", card_question)) return;
+  // A new index that cannot be written leaves the open one, and the card being edited in it.
+  if (!close_index_windows("New", card_question, true)) return;
   if (opt_str err = write_file_atomic(new_path, input_file_text(""))) {
     lg::error("save: Could not save file " + new_path + " " + *err);
     warn("Save As", *err + "\nUnable to save file ... please try saving to a different folder.");
     return;
   }
+  close_card_dialog();
   cur_path = new_path;
   set_title(new_path);
   copy_configs(tpl, new_path, false, true);
