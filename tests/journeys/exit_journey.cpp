@@ -407,4 +407,65 @@ TEST_F(LeavingCardJourney, ExitEndsAfterTheItemIsGivenUp) {
   }
 }
 
+// An import whose file is refused, or a new index from a template that cannot be written,
+// leaves the index open: the card dialog stays with what was typed in it, and its Save writes the
+// card into the pane. The import asks about the dialog only once it has cards to put in place of
+// the index; the new index asks before it writes, and leaves the dialog open when writing fails.
+TEST_F(LeavingCardJourney, AFailedImportOrNewIndexKeepsTheItemBeingEdited) {
+  struct Case {
+    const char* name;
+    bool type_heading;
+    const char* file;     // the file chosen to import, or the template
+    const char* content;
+    bool from_template;
+    const std::string* question;  // asked before the failure, answered "yes"
+  };
+  const Case cases[] = {
+      {"unknown type, unchanged", false, "list.csv", "Dates, 8\n", false, nullptr},
+      {"unknown type, changed", true, "list.csv", "Dates, 8\n", false, nullptr},
+      {"no records, changed", true, "list.ixml", "<root/>\n", false, nullptr},
+      {"template, unwritable index", true, "plain.lmxt", "style = indented\n", true,
+       &close_question},
+  };
+  start_on_book();
+  for (const Case& c : cases) {
+    write(dir / c.file, c.content);
+    click_text(corvane::input_text, "1.0");
+    press("Control-e");
+    ASSERT_TRUE(wait_for([] { return corvane::edit_dlog_open(); })) << c.name;
+    if (c.type_heading) type("Red ");
+    const std::string typed = field(corvane::main_str);
+    back_to_pane();
+
+    const std::size_t before = messages().size();
+    answer("tk_getOpenFile", (dir / c.file).string());
+    if (c.question) answer("tk_messageBox", "yes");
+    if (c.from_template) {
+      // A folder that is a file: the new index cannot be written there.
+      answer("tk_getSaveFile", (dir / "other.txt" / "fresh.lmx").string());
+      menu({"File", "New From Template..."});
+    } else {
+      menu({"File", "Import..."});
+    }
+    settle(100);
+    const std::vector<std::string> asked = asked_since(before);
+    ASSERT_EQ(asked.size(), c.question ? 2u : 1u) << c.name;
+    if (c.question) EXPECT_EQ(asked.front(), *c.question) << c.name;
+    EXPECT_NE(asked.back(), import_question) << c.name << ": the failure is told";
+    EXPECT_EQ(corvane::cur_path.value_or(""), book.string()) << c.name << ": the index stays";
+    ASSERT_TRUE(corvane::edit_dlog_open()) << c.name << ": the dialog stays";
+    EXPECT_EQ(field(corvane::main_str), typed) << c.name << ": with what was typed";
+    push(*corvane::edit_dlog + ".control_buttons_frame.save_btn");
+    settle(100);
+    EXPECT_EQ(edit_text(), typed + "#3\nBananas#5") << c.name;
+    // Back to the card as it was, for the next case.
+    focus_on(corvane::input_text);
+    press("Control-z");
+    settle(50);
+    ASSERT_EQ(edit_text(), "Apples#3\nBananas#5") << c.name;
+    press("Control-s");
+    settle(50);
+  }
+}
+
 }  // namespace
