@@ -452,6 +452,37 @@ TEST_F(HostileFiles, AnIndexSettingsFileThatIsNotUtf8KeepsWhatASaveWrites) {
   EXPECT_TRUE(contains(saved, "\ncreated")) << "the new card's mark is saved: " << saved;
 }
 
+// The same received index, its settings saved from the Settings window before any save of the
+// index: the file is written from the reading the index opened with, keeping its other lines
+// and groups, and the settings chosen take effect.
+TEST_F(HostileFiles, SettingsSavedIntoAnIndexSettingsFileThatIsNotUtf8) {
+  fs::create_directories(program / "Backups");  // Save asks for an existing backup folder
+  start();
+  const fs::path index =
+      received_index("book", "Apples#3\nBananas#5",
+                     "# Caf\xe9 \x93notes\x94\nstyle = runin\ngroup_name = g1^Fruit\n"
+                     "group_range = g1 1.0 1.8\n");
+  const fs::path cfg = dir / "received" / "book_configs" / "book.cfg";
+  open_index(index);
+  ASSERT_EQ(corvane::style, "runin");
+
+  menu({"Configuration", "Settings..."});
+  settle(100);
+  ASSERT_TRUE(corvane::options_dlog.has_value());
+  const std::size_t before = messages().size();
+  press("Return");  // Save
+  settle(100);
+  EXPECT_EQ(messages().size(), before) << messages().back();
+  EXPECT_FALSE(corvane::options_dlog && gui::exists(*corvane::options_dlog))
+      << "Save closes the settings";
+  const std::string saved = read(cfg);
+  EXPECT_TRUE(text::is_valid_utf8(saved)) << saved;
+  EXPECT_TRUE(saved.starts_with("# Caf\u00e9 \u201cnotes\u201d\n")) << saved;
+  EXPECT_TRUE(contains(saved, "\nstyle = runin\n")) << saved;
+  EXPECT_TRUE(contains(saved, "group_name = g1^Fruit\n")) << saved;
+  EXPECT_TRUE(contains(saved, "group_range = g1 1.0 1.8\n")) << saved;
+}
+
 TEST_F(HostileFiles, WordListErrorsStayInTheErrorReport) {
   start();
   const fs::path index = received_index("book", "Apples#3\nBananas#5", "realpha = yes\n");
