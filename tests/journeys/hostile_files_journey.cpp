@@ -483,6 +483,45 @@ TEST_F(HostileFiles, SettingsSavedIntoAnIndexSettingsFileThatIsNotUtf8) {
   EXPECT_TRUE(contains(saved, "group_range = g1 1.0 1.8\n")) << saved;
 }
 
+// The same received index, before any save: Save As Template makes a template of the file's
+// settings, and Apply Template keeps its groups under the template's settings.
+TEST_F(HostileFiles, TemplatesOfAnIndexSettingsFileThatIsNotUtf8) {
+  start();
+  for (const bool applies : {false, true}) {
+    const char* what = applies ? "Apply Template" : "Save As Template";
+    const std::string name = applies ? "applied" : "kept";
+    const fs::path index =
+        received_index(name, "Apples#3\nBananas#5",
+                       "# Caf\xe9 \x93notes\x94\nstyle = runin\ngroup_name = g1^Fruit\n"
+                       "group_range = g1 1.0 1.8\n");
+    const fs::path cfg = dir / "received" / (name + "_configs") / (name + ".cfg");
+    const fs::path tpl = dir / (applies ? "given.lmxt" : "made.lmxt");
+    if (applies) write(tpl, "style = indented\n");
+    open_index(index);
+    const std::size_t before = messages().size();
+    if (applies) {
+      answer("tk_getOpenFile", tpl.string());
+      menu({"Configuration", "Apply Template..."});
+    } else {
+      answer("tk_getSaveFile", tpl.string());
+      menu({"Configuration", "Save As Template..."});
+    }
+    settle(100);
+    EXPECT_EQ(messages().size(), before) << what << ": " << messages().back();
+    if (applies) {
+      EXPECT_EQ(corvane::style, "indented") << what;
+      const std::string saved = read(cfg);
+      EXPECT_TRUE(text::is_valid_utf8(saved)) << what << ": " << saved;
+      EXPECT_TRUE(contains(saved, "group_name = g1^Fruit\n")) << what << ": " << saved;
+      EXPECT_EQ(menu_state({"Groups", "Show/Hide Group", "Fruit"}), "normal") << what;
+    } else {
+      const std::string made = read(tpl);
+      EXPECT_TRUE(text::is_valid_utf8(made)) << what << ": " << made;
+      EXPECT_TRUE(contains(made, "style = runin\n")) << what << ": " << made;
+    }
+  }
+}
+
 TEST_F(HostileFiles, WordListErrorsStayInTheErrorReport) {
   start();
   const fs::path index = received_index("book", "Apples#3\nBananas#5", "realpha = yes\n");
