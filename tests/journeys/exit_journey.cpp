@@ -407,24 +407,29 @@ TEST_F(LeavingCardJourney, ExitEndsAfterTheItemIsGivenUp) {
   }
 }
 
-// An import whose file is refused, or a new index from a template that cannot be written,
-// leaves the index open: the card dialog stays with what was typed in it, and its Save writes the
-// card into the pane. The import asks about the dialog only once it has cards to put in place of
-// the index; the new index asks before it writes, and leaves the dialog open when writing fails.
-TEST_F(LeavingCardJourney, AFailedImportOrNewIndexKeepsTheItemBeingEdited) {
+// An open or an import whose file is refused, or a new index from a template that cannot be
+// written, leaves the index open: the card dialog stays with what was typed in it, and its Save
+// writes the card into the pane. Open and Import ask about the dialog only once they have cards
+// to put in place of the index; the new index asks before it writes, and leaves the dialog open
+// when writing fails.
+TEST_F(LeavingCardJourney, AFailedOpenImportOrNewIndexKeepsTheItemBeingEdited) {
   struct Case {
     const char* name;
     bool type_heading;
-    const char* file;     // the file chosen to import, or the template
+    std::vector<std::string> command;
+    const char* file;  // the file chosen to open or import, or the template
     const char* content;
-    bool from_template;
     const std::string* question;  // asked before the failure, answered "yes"
   };
+  const std::vector<std::string> open = {"File", "Open..."};
+  const std::vector<std::string> import = {"File", "Import..."};
+  const std::vector<std::string> from_template = {"File", "New From Template..."};
   const Case cases[] = {
-      {"unknown type, unchanged", false, "list.csv", "Dates, 8\n", false, nullptr},
-      {"unknown type, changed", true, "list.csv", "Dates, 8\n", false, nullptr},
-      {"no records, changed", true, "list.ixml", "<root/>\n", false, nullptr},
-      {"template, unwritable index", true, "plain.lmxt", "style = indented\n", true,
+      {"open, no index, changed", true, open, "notes.txt", "Dates, 8\n", nullptr},
+      {"import, unknown type, unchanged", false, import, "list.csv", "Dates, 8\n", nullptr},
+      {"import, unknown type, changed", true, import, "list.csv", "Dates, 8\n", nullptr},
+      {"import, no records, changed", true, import, "list.ixml", "<root/>\n", nullptr},
+      {"template, unwritable index", true, from_template, "plain.lmxt", "style = indented\n",
        &close_question},
   };
   start_on_book();
@@ -440,18 +445,16 @@ TEST_F(LeavingCardJourney, AFailedImportOrNewIndexKeepsTheItemBeingEdited) {
     const std::size_t before = messages().size();
     answer("tk_getOpenFile", (dir / c.file).string());
     if (c.question) answer("tk_messageBox", "yes");
-    if (c.from_template) {
-      // A folder that is a file: the new index cannot be written there.
+    // A folder that is a file: the new index cannot be written there.
+    if (c.command == from_template)
       answer("tk_getSaveFile", (dir / "other.txt" / "fresh.lmx").string());
-      menu({"File", "New From Template..."});
-    } else {
-      menu({"File", "Import..."});
-    }
+    menu(c.command);
     settle(100);
     const std::vector<std::string> asked = asked_since(before);
     ASSERT_EQ(asked.size(), c.question ? 2u : 1u) << c.name;
     if (c.question) EXPECT_EQ(asked.front(), *c.question) << c.name;
     EXPECT_NE(asked.back(), import_question) << c.name << ": the failure is told";
+    EXPECT_NE(asked.back(), open_question) << c.name << ": the failure is told";
     EXPECT_EQ(corvane::cur_path.value_or(""), book.string()) << c.name << ": the index stays";
     ASSERT_TRUE(corvane::edit_dlog_open()) << c.name << ": the dialog stays";
     EXPECT_EQ(field(corvane::main_str), typed) << c.name << ": with what was typed";
