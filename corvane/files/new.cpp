@@ -61,8 +61,10 @@ void finish_new_index(bool whole) {
 
 void new_file(const opt_str&) {
   if (!ask_save_changes()) return;
-  if (!close_index_windows("New", card_question)) return;
+  // The scratchpad's review may end with the index kept, and the main window takes cards while
+  // it lasts: the windows of the index are let go only after it.
   if (!close_scratchpad("New", scratchpad_question)) return;
+  if (!close_index_windows("New", card_question)) return;
   clear_pane();
   show_blank_preview();
   cur_path.reset();

@@ -348,6 +348,45 @@ TEST_F(LeavingCardJourney, CloseFileAndOpenAskBeforeDroppingTheItemBeingEdited) 
   EXPECT_EQ(read(book), "!lexmora\nApples#3\nBananas#5\n") << "nothing saved unasked";
 }
 
+// Close File with the scratchpad open and Edit Item holding a changed heading: the scratchpad is
+// reviewed, a card typed meanwhile is kept by Cancel at the save question, and so is the dialog,
+// whose Save then writes its card; nothing is asked about the dialog before the index is left.
+TEST_F(LeavingCardJourney, CloseFileKeptAfterTheScratchpadKeepsTheItemBeingEdited) {
+  start_on_book();
+  click_text(corvane::input_text, "1.0");
+  press("Control-e");
+  ASSERT_TRUE(wait_for([] { return corvane::edit_dlog_open(); }));
+  type("Red ");
+  const std::string typed = field(corvane::main_str);
+  back_to_pane();
+  menu({"View", "Scratchpad..."});
+  ASSERT_TRUE(wait_for([&] { return gui::exists(pad); }));
+  const std::size_t before = messages().size();
+  answer("tk_messageBox", "yes");     // review the scratchpad first
+  answer("tk_messageBox", "cancel");  // then: save the card typed meanwhile? Cancel
+  later([&] {
+    back_to_pane();
+    press("Control-End");
+    type("\nCherries#7");
+    push(pad + ".buttons.close");
+  }, 300);
+  back_to_pane();
+  press("Control-w");
+  settle(50);
+  EXPECT_EQ(asked_since(before),
+            (std::vector<std::string>{
+                "The scratchpad is open. Do you want to review/save the contents before opening "
+                "a new file?",
+                save_question}));
+  EXPECT_EQ(corvane::cur_path.value_or(""), book.string());
+  EXPECT_EQ(edit_text(), "Apples#3\nBananas#5\nCherries#7");
+  ASSERT_TRUE(corvane::edit_dlog_open()) << "the dialog stays with the index";
+  EXPECT_EQ(field(corvane::main_str), typed);
+  push(*corvane::edit_dlog + ".control_buttons_frame.save_btn");
+  settle(100);
+  EXPECT_EQ(edit_text(), typed + "#3\nBananas#5\nCherries#7");
+}
+
 // Exit with Edit Item holding a changed heading: "no" keeps the program and the dialog, whose
 // Save then writes the card into the pane.
 TEST_F(LeavingCardJourney, ExitAsksBeforeDroppingTheItemBeingEdited) {
