@@ -51,8 +51,10 @@ std::string read_var(const std::string& key) {
 }
 
 // The file's lines as read_config would read them; none (with *error) when it cannot be read.
-// A missing file has no lines.
-std::optional<std::vector<std::string>> read_lines(const std::string& path, std::string* error) {
+// A missing file has no lines. An index's own file that is not UTF-8 was read as Windows-1252,
+// and is written back from that reading, as its group and highlight saves write it.
+std::optional<std::vector<std::string>> read_lines(const std::string& path, std::string* error,
+                                                   bool index_file = false) {
   std::error_code ec;
   if (!fs::exists(path, ec)) return std::vector<std::string>{};
   std::string why;
@@ -62,6 +64,10 @@ std::optional<std::vector<std::string>> read_lines(const std::string& path, std:
     return std::nullopt;
   }
   const std::string& bytes = *read;
+  if (index_file && !text::is_valid_utf8(bytes)) {
+    lg::warning("save_options: config file not UTF-8, read as Windows-1252: " + path);
+    return text::split_lines(settings_io::non_utf8_config_text(bytes));
+  }
   // Windows' own encoding takes every byte; elsewhere the reader takes UTF-8 only, and writing
   // back lines it could not read would garble them.
   if (platform != "win32" && !text::is_valid_utf8(bytes)) {
@@ -268,7 +274,7 @@ void save_options(const std::string& dialog) {
   }
 
   std::string error;
-  auto old_lines = read_lines(target, &error);
+  auto old_lines = read_lines(target, &error, cur_path.has_value());
   if (!old_lines) return open_failure(target, error);
   // The new text is made from the variables alone, so a file that cannot be written leaves
   // every setting as it was.

@@ -82,12 +82,17 @@ bool card_dialog_unsaved() {
   return file_services.card_dialog_unsaved && file_services.card_dialog_unsaved();
 }
 
-bool close_index_windows(const std::string& title, const std::string& card_question) {
+bool close_index_windows(const std::string& title, const std::string& card_question,
+                         bool card_dialog_later) {
   if (card_dialog_unsaved() && ask("yesno", title, card_question) != "yes") return false;
   if (file_services.close_wordlists && !file_services.close_wordlists()) return false;
   if (file_services.close_settings) file_services.close_settings();
-  if (file_services.close_card_dialog) file_services.close_card_dialog();
+  if (!card_dialog_later) close_card_dialog();
   return true;
+}
+
+void close_card_dialog() {
+  if (file_services.close_card_dialog) file_services.close_card_dialog();
 }
 
 void remove_untitled_backup() {

@@ -61,8 +61,10 @@ void finish_new_index(bool whole) {
 
 void new_file(const opt_str&) {
   if (!ask_save_changes()) return;
-  if (!close_index_windows("New", card_question)) return;
+  // The scratchpad's review may end with the index kept, and the main window takes cards while
+  // it lasts: the windows of the index are let go only after it.
   if (!close_scratchpad("New", scratchpad_question)) return;
+  if (!close_index_windows("New", card_question)) return;
   clear_pane();
   show_blank_preview();
   cur_path.reset();
@@ -90,12 +92,14 @@ void new_from_template(const opt_str&) {
   if (chosen.empty()) return;
   const std::string new_path = new_index_path(chosen);
   if (!confirm_replace("New", chosen, new_path)) return;
-  if (!close_index_windows("New", card_question)) return;
+  // A new index that cannot be written leaves the open one, and the card being edited in it.
+  if (!close_index_windows("New", card_question, true)) return;
   if (opt_str err = write_file_atomic(new_path, input_file_text(""))) {
     lg::error("save: Could not save file " + new_path + " " + *err);
     warn("Save As", *err + "\nUnable to save file ... please try saving to a different folder.");
     return;
   }
+  close_card_dialog();
   cur_path = new_path;
   set_title(new_path);
   copy_configs(tpl, new_path, false, true);

@@ -98,10 +98,10 @@ void save_as_template(const opt_str&) {
   if (bytes && !text::is_ascii(*bytes)) {
     lg::error("save_as_template: Could not open file as ASCII: " + cfg +
               " 'ascii' codec can't decode the file");
+    // The index opened with such a file read as Windows-1252; the template takes that reading.
     if (!text::is_valid_utf8(*bytes)) {
-      lg::error("save_as_template: Could not open file as UTF-8: " + cfg +
-                " 'utf-8' codec can't decode the file");
-      bytes.reset();
+      lg::warning("save_as_template: config file not UTF-8, read as Windows-1252: " + cfg);
+      bytes = settings_io::non_utf8_config_text(*bytes);
     }
   } else if (!bytes) {
     lg::error("save_as_template: Could not open file as ASCII: " + cfg + " " + err);
@@ -146,8 +146,12 @@ void apply_template(const opt_str&) {
   if (std::filesystem::exists(cfg, ec)) {
     std::string err;
     std::optional<std::string> bytes = read_all(cfg, &err);
-    if (bytes && !text::is_valid_utf8(*bytes)) err = "'utf-8' codec can't decode: '" + cfg + "'";
-    if (!bytes || !text::is_valid_utf8(*bytes)) {
+    // Kept from the Windows-1252 reading the index opened with, and written back as UTF-8.
+    if (bytes && !text::is_valid_utf8(*bytes)) {
+      lg::warning("apply_template: config file not UTF-8, read as Windows-1252: " + cfg);
+      bytes = settings_io::non_utf8_config_text(*bytes);
+    }
+    if (!bytes) {
       lg::error("apply_template: Could not read configuration file " + cfg + " " + err);
       warn(title, "Lexmora was unable to read the configuration file for this index.\n" + err);
       return;

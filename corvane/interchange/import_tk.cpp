@@ -89,16 +89,20 @@ void do_import(const std::optional<std::string>&) {
   }
   const std::string path = tk::call({"tk_getOpenFile", "-filetypes", import_file_types});
   if (path.empty()) return;
-  // The card dialog would go on with a card of the index being left, its Save then refused.
+  const std::optional<std::string> cards =
+      import_file(path, tk_import_ui(), [](const std::string& p) {
+        if (import_services.open_file) import_services.open_file(p);
+      });
+  // Only cards read replace the index: a file refused leaves the card dialog as it was. Kept
+  // open past an import, the dialog would go on with a card of the index left, its Save refused.
+  if (!cards) return;
   if (import_services.leave_index &&
       !import_services.leave_index("Import",
                                    "The item being edited has changes that are not saved in the "
                                    "edit pane. If you import a file now, they will be lost. "
                                    "Import anyway?"))
     return;
-  finish_if(import_file(path, tk_import_ui(), [](const std::string& p) {
-    if (import_services.open_file) import_services.open_file(p);
-  }));
+  import_finish(*cards);
 }
 
 void register_import_command() {

@@ -348,6 +348,45 @@ TEST_F(LeavingCardJourney, CloseFileAndOpenAskBeforeDroppingTheItemBeingEdited) 
   EXPECT_EQ(read(book), "!lexmora\nApples#3\nBananas#5\n") << "nothing saved unasked";
 }
 
+// Close File with the scratchpad open and Edit Item holding a changed heading: the scratchpad is
+// reviewed, a card typed meanwhile is kept by Cancel at the save question, and so is the dialog,
+// whose Save then writes its card; nothing is asked about the dialog before the index is left.
+TEST_F(LeavingCardJourney, CloseFileKeptAfterTheScratchpadKeepsTheItemBeingEdited) {
+  start_on_book();
+  click_text(corvane::input_text, "1.0");
+  press("Control-e");
+  ASSERT_TRUE(wait_for([] { return corvane::edit_dlog_open(); }));
+  type("Red ");
+  const std::string typed = field(corvane::main_str);
+  back_to_pane();
+  menu({"View", "Scratchpad..."});
+  ASSERT_TRUE(wait_for([&] { return gui::exists(pad); }));
+  const std::size_t before = messages().size();
+  answer("tk_messageBox", "yes");     // review the scratchpad first
+  answer("tk_messageBox", "cancel");  // then: save the card typed meanwhile? Cancel
+  later([&] {
+    back_to_pane();
+    press("Control-End");
+    type("\nCherries#7");
+    push(pad + ".buttons.close");
+  }, 300);
+  back_to_pane();
+  press("Control-w");
+  settle(50);
+  EXPECT_EQ(asked_since(before),
+            (std::vector<std::string>{
+                "The scratchpad is open. Do you want to review/save the contents before opening "
+                "a new file?",
+                save_question}));
+  EXPECT_EQ(corvane::cur_path.value_or(""), book.string());
+  EXPECT_EQ(edit_text(), "Apples#3\nBananas#5\nCherries#7");
+  ASSERT_TRUE(corvane::edit_dlog_open()) << "the dialog stays with the index";
+  EXPECT_EQ(field(corvane::main_str), typed);
+  push(*corvane::edit_dlog + ".control_buttons_frame.save_btn");
+  settle(100);
+  EXPECT_EQ(edit_text(), typed + "#3\nBananas#5\nCherries#7");
+}
+
 // Exit with Edit Item holding a changed heading: "no" keeps the program and the dialog, whose
 // Save then writes the card into the pane.
 TEST_F(LeavingCardJourney, ExitAsksBeforeDroppingTheItemBeingEdited) {
@@ -404,6 +443,70 @@ TEST_F(LeavingCardJourney, ExitEndsAfterTheItemIsGivenUp) {
         },
         ::testing::ExitedWithCode(0), "")
         << (changed ? "changed" : "unchanged");
+  }
+}
+
+// An open or an import whose file is refused, or a new index from a template that cannot be
+// written, leaves the index open: the card dialog stays with what was typed in it, and its Save
+// writes the card into the pane. Open and Import ask about the dialog only once they have cards
+// to put in place of the index; the new index asks before it writes, and leaves the dialog open
+// when writing fails.
+TEST_F(LeavingCardJourney, AFailedOpenImportOrNewIndexKeepsTheItemBeingEdited) {
+  struct Case {
+    const char* name;
+    bool type_heading;
+    std::vector<std::string> command;
+    const char* file;  // the file chosen to open or import, or the template
+    const char* content;
+    const std::string* question;  // asked before the failure, answered "yes"
+  };
+  const std::vector<std::string> open = {"File", "Open..."};
+  const std::vector<std::string> import = {"File", "Import..."};
+  const std::vector<std::string> from_template = {"File", "New From Template..."};
+  const Case cases[] = {
+      {"open, no index, changed", true, open, "notes.txt", "Dates, 8\n", nullptr},
+      {"import, unknown type, unchanged", false, import, "list.csv", "Dates, 8\n", nullptr},
+      {"import, unknown type, changed", true, import, "list.csv", "Dates, 8\n", nullptr},
+      {"import, no records, changed", true, import, "list.ixml", "<root/>\n", nullptr},
+      {"template, unwritable index", true, from_template, "plain.lmxt", "style = indented\n",
+       &close_question},
+  };
+  start_on_book();
+  for (const Case& c : cases) {
+    write(dir / c.file, c.content);
+    click_text(corvane::input_text, "1.0");
+    press("Control-e");
+    ASSERT_TRUE(wait_for([] { return corvane::edit_dlog_open(); })) << c.name;
+    if (c.type_heading) type("Red ");
+    const std::string typed = field(corvane::main_str);
+    back_to_pane();
+
+    const std::size_t before = messages().size();
+    answer("tk_getOpenFile", (dir / c.file).string());
+    if (c.question) answer("tk_messageBox", "yes");
+    // A folder that is a file: the new index cannot be written there.
+    if (c.command == from_template)
+      answer("tk_getSaveFile", (dir / "other.txt" / "fresh.lmx").string());
+    menu(c.command);
+    settle(100);
+    const std::vector<std::string> asked = asked_since(before);
+    ASSERT_EQ(asked.size(), c.question ? 2u : 1u) << c.name;
+    if (c.question) EXPECT_EQ(asked.front(), *c.question) << c.name;
+    EXPECT_NE(asked.back(), import_question) << c.name << ": the failure is told";
+    EXPECT_NE(asked.back(), open_question) << c.name << ": the failure is told";
+    EXPECT_EQ(corvane::cur_path.value_or(""), book.string()) << c.name << ": the index stays";
+    ASSERT_TRUE(corvane::edit_dlog_open()) << c.name << ": the dialog stays";
+    EXPECT_EQ(field(corvane::main_str), typed) << c.name << ": with what was typed";
+    push(*corvane::edit_dlog + ".control_buttons_frame.save_btn");
+    settle(100);
+    EXPECT_EQ(edit_text(), typed + "#3\nBananas#5") << c.name;
+    // Back to the card as it was, for the next case.
+    focus_on(corvane::input_text);
+    press("Control-z");
+    settle(50);
+    ASSERT_EQ(edit_text(), "Apples#3\nBananas#5") << c.name;
+    press("Control-s");
+    settle(50);
   }
 }
 

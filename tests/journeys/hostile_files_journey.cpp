@@ -34,6 +34,35 @@ class HostileFiles : public Journey {
     return index;
   }
 
+  // A received index whose configuration file a Windows editor wrote in its own encoding, with
+  // a comment, a setting and a group.
+  fs::path received_windows_index(const std::string& name) {
+    return received_index(name, "Apples#3\nBananas#5",
+                          "# Caf\xe9 \x93notes\x94\nstyle = runin\ngroup_name = g1^Fruit\n"
+                          "group_range = g1 1.0 1.8\n");
+  }
+  fs::path received_config(const std::string& name) const {
+    return dir / "received" / (name + "_configs") / (name + ".cfg");
+  }
+  // That file written back: UTF-8, its comment and group kept.
+  static void expect_windows_lines_kept(const std::string& saved, const std::string& what) {
+    EXPECT_TRUE(text::is_valid_utf8(saved)) << what << ": " << saved;
+    EXPECT_TRUE(saved.starts_with("# Caf\u00e9 \u201cnotes\u201d\n")) << what << ": " << saved;
+    EXPECT_TRUE(contains(saved, "group_name = g1^Fruit\n")) << what << ": " << saved;
+    EXPECT_TRUE(contains(saved, "group_range = g1 1.0 1.8\n")) << what << ": " << saved;
+  }
+
+  // Settings opened and saved with its Return key; the number of boxes shown before the save.
+  std::size_t save_settings() {
+    menu({"Configuration", "Settings..."});
+    settle(100);
+    EXPECT_TRUE(corvane::options_dlog.has_value());
+    const std::size_t before = messages().size();
+    press("Return");  // Save
+    settle(100);
+    return before;
+  }
+
   void open_index(const fs::path& index) {
     answer("tk_getOpenFile", index.string());
     menu({"File", "Open..."});
@@ -323,12 +352,7 @@ TEST_F(HostileFiles, AFifoBesideTheIndexFreezesNothing) {
   EXPECT_EQ(tk::call({*corvane::scratchpad + ".frame.text", "get", "1.0", "end-1c"}), "");
   tk::call({"destroy", *corvane::scratchpad});
 
-  menu({"Configuration", "Settings..."});
-  settle(100);
-  ASSERT_TRUE(corvane::options_dlog.has_value());
-  const std::size_t before = messages().size();
-  press("Return");  // Save
-  settle(100);
+  const std::size_t before = save_settings();
   ASSERT_GT(messages().size(), before);
   EXPECT_TRUE(contains(messages().back(), "not a regular file")) << messages().back();
   EXPECT_EQ(edit_text(), "Apples#3\nBananas#5\nCherries#7");
@@ -429,12 +453,8 @@ TEST_F(HostileFiles, ASettingsFileThatIsNotUtf8IsReportedOnce) {
 // back into the file, which keeps its other lines and is UTF-8 from then on.
 TEST_F(HostileFiles, AnIndexSettingsFileThatIsNotUtf8KeepsWhatASaveWrites) {
   start();
-  const fs::path index =
-      received_index("book", "Apples#3\nBananas#5",
-                     "# Caf\xe9 \x93notes\x94\nstyle = runin\ngroup_name = g1^Fruit\n"
-                     "group_range = g1 1.0 1.8\n");
-  const fs::path cfg = dir / "received" / "book_configs" / "book.cfg";
-  open_index(index);
+  const fs::path cfg = received_config("book");
+  open_index(received_windows_index("book"));
   EXPECT_EQ(corvane::style, "runin") << "the index's own settings are in force";
   EXPECT_EQ(menu_state({"Groups", "Show/Hide Group", "Fruit"}), "normal");
   EXPECT_TRUE(contains(error_report(), "is not valid UTF-8 text. It was read as Windows-1252"));
@@ -445,11 +465,63 @@ TEST_F(HostileFiles, AnIndexSettingsFileThatIsNotUtf8KeepsWhatASaveWrites) {
   press("Control-s");
   settle(100);
   const std::string saved = read(cfg);
-  EXPECT_TRUE(text::is_valid_utf8(saved)) << saved;
+  expect_windows_lines_kept(saved, "index save");
   EXPECT_TRUE(saved.starts_with("# Caf\u00e9 \u201cnotes\u201d\nstyle = runin\n")) << saved;
-  EXPECT_TRUE(contains(saved, "group_name = g1^Fruit\n")) << saved;
-  EXPECT_TRUE(contains(saved, "group_range = g1 1.0 1.8\n")) << saved;
   EXPECT_TRUE(contains(saved, "\ncreated")) << "the new card's mark is saved: " << saved;
+}
+
+// The same received index, its settings saved from the Settings window before any save of the
+// index: the file is written from the reading the index opened with, keeping its other lines
+// and groups, and the settings chosen take effect.
+TEST_F(HostileFiles, SettingsSavedIntoAnIndexSettingsFileThatIsNotUtf8) {
+  fs::create_directories(program / "Backups");  // Save asks for an existing backup folder
+  start();
+  const fs::path cfg = received_config("book");
+  open_index(received_windows_index("book"));
+  ASSERT_EQ(corvane::style, "runin");
+  const std::size_t before = save_settings();
+  EXPECT_EQ(messages().size(), before) << messages().back();
+  EXPECT_FALSE(corvane::options_dlog && gui::exists(*corvane::options_dlog))
+      << "Save closes the settings";
+  const std::string saved = read(cfg);
+  expect_windows_lines_kept(saved, "settings save");
+  EXPECT_TRUE(contains(saved, "\nstyle = runin\n")) << saved;
+}
+
+// The same received index, before any save: Save As Template makes a template of the file's
+// settings, and Apply Template keeps its groups under the template's settings.
+TEST_F(HostileFiles, TemplatesOfAnIndexSettingsFileThatIsNotUtf8) {
+  start();
+  for (const bool applies : {false, true}) {
+    const char* what = applies ? "Apply Template" : "Save As Template";
+    const std::string name = applies ? "applied" : "kept";
+    const fs::path cfg = received_config(name);
+    const fs::path tpl = dir / (applies ? "given.lmxt" : "made.lmxt");
+    if (applies) write(tpl, "style = indented\n");
+    open_index(received_windows_index(name));
+    const std::size_t before = messages().size();
+    if (applies) {
+      answer("tk_getOpenFile", tpl.string());
+      menu({"Configuration", "Apply Template..."});
+    } else {
+      answer("tk_getSaveFile", tpl.string());
+      menu({"Configuration", "Save As Template..."});
+    }
+    settle(100);
+    EXPECT_EQ(messages().size(), before) << what << ": " << messages().back();
+    if (applies) {
+      EXPECT_EQ(corvane::style, "indented") << what;
+      const std::string saved = read(cfg);
+      EXPECT_TRUE(text::is_valid_utf8(saved)) << what << ": " << saved;
+      EXPECT_TRUE(contains(saved, "group_name = g1^Fruit\n")) << what << ": " << saved;
+      EXPECT_TRUE(contains(saved, "group_range = g1 1.0 1.8\n")) << what << ": " << saved;
+      EXPECT_EQ(menu_state({"Groups", "Show/Hide Group", "Fruit"}), "normal") << what;
+    } else {
+      const std::string made = read(tpl);
+      EXPECT_TRUE(text::is_valid_utf8(made)) << what << ": " << made;
+      EXPECT_TRUE(contains(made, "style = runin\n")) << what << ": " << made;
+    }
+  }
 }
 
 TEST_F(HostileFiles, WordListErrorsStayInTheErrorReport) {
