@@ -82,15 +82,6 @@ bool card_dialog_unsaved() {
   return file_services.card_dialog_unsaved && file_services.card_dialog_unsaved();
 }
 
-bool close_index_windows(const std::string& title, const std::string& card_question,
-                         bool card_dialog_later) {
-  if (card_dialog_unsaved() && ask("yesno", title, card_question) != "yes") return false;
-  if (file_services.close_wordlists && !file_services.close_wordlists()) return false;
-  if (file_services.close_settings) file_services.close_settings();
-  if (!card_dialog_later) close_card_dialog();
-  return true;
-}
-
 void close_card_dialog() {
   if (file_services.close_card_dialog) file_services.close_card_dialog();
 }
@@ -104,7 +95,21 @@ void remove_untitled_backup() {
 }  // namespace corvane::files_detail
 
 namespace corvane {
-bool leave_index_windows(const std::string& title, const std::string& card_question) {
-  return files_detail::close_index_windows(title, card_question);
+
+std::string unsaved_card_question(const std::string& doing, const std::string& verb) {
+  return "The item being edited has changes that are not saved in the edit pane. If you " + doing +
+         " now, they will be lost. " + verb + " anyway?";
 }
+
+bool close_index_windows(const std::string& title, const std::string& doing,
+                         const std::string& verb, bool card_dialog_later) {
+  using namespace files_detail;
+  if (card_dialog_unsaved() && ask("yesno", title, unsaved_card_question(doing, verb)) != "yes")
+    return false;
+  if (file_services.close_wordlists && !file_services.close_wordlists()) return false;
+  if (file_services.close_settings) file_services.close_settings();
+  if (!card_dialog_later) close_card_dialog();
+  return true;
+}
+
 }  // namespace corvane

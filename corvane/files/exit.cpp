@@ -121,10 +121,7 @@ std::string pane_text() { return tk::call({input_text, "get", "1.0", "end-1c"});
 // The questions about the index; false when the user keeps the program running.
 bool may_close_index(ExitConsent& consent) {
   if (card_dialog_unsaved() && !consent.card) {
-    if (ask("yesno", "Exit",
-            "The item being edited has changes that are not saved in the edit pane. If you exit "
-            "now, they will be lost. Exit anyway?") != "yes")
-      return false;
+    if (ask("yesno", "Exit", unsaved_card_question("exit", "Exit")) != "yes") return false;
     consent.card = true;
   }
   if (editing_group && !consent.group) {

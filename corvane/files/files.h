@@ -126,10 +126,16 @@ std::vector<std::string> template_lines(const std::vector<std::string>& cfg_line
 // answer was No, there was nothing to save, or the save really happened; false after Cancel, a
 // cancelled Save As or a failed write.
 bool ask_save_changes();
+// The question before an unsaved edit of the card dialog is dropped: "If you <doing> now, they
+// will be lost. <verb> anyway?"
+std::string unsaved_card_question(const std::string& doing, const std::string& verb);
 // Before the pane takes another index's cards: asks, under title, whether to drop an unsaved edit
-// of the card dialog, and closes the windows that work on the index being left (the card dialog,
-// the word-list windows, Settings). False when the user keeps the index.
-bool leave_index_windows(const std::string& title, const std::string& card_question);
+// of the card dialog (unsaved_card_question), and closes the windows that work on the index being
+// left (the card dialog, the word lists, Settings). False when the user keeps the index.
+// card_dialog_later: the card dialog is left open for the caller, which closes it once the index
+// is really left.
+bool close_index_windows(const std::string& title, const std::string& doing,
+                         const std::string& verb, bool card_dialog_later = false);
 // Whether another running copy shows this index in its main window's title (Windows only; the
 // desktop stand-in finds none elsewhere).
 bool file_check(const std::string& file);

@@ -36,12 +36,6 @@ bool close_scratchpad(const std::string& title, const std::string& message);
 
 // Whether the card dialog holds a card that its Save has not written.
 bool card_dialog_unsaved();
-// Closes the windows that work on the index about to be left (the card dialog, the word lists,
-// Settings), asking first about what they hold unsaved. The card dialog's question names what
-// the command is about to do; false when the user keeps the index. card_dialog_later: the card
-// dialog is left open for the caller, which closes it once the index is really left.
-bool close_index_windows(const std::string& title, const std::string& card_question,
-                         bool card_dialog_later = false);
 void close_card_dialog();
 
 // Why a file chosen as a template cannot give an index its settings (a sentence that names it),

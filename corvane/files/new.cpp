@@ -15,9 +15,6 @@ using namespace files_detail;
 
 namespace {
 
-const char* const card_question =
-    "The item being edited has changes that are not saved in the edit pane. If you close this "
-    "index now, they will be lost. Close it anyway?";
 const char* const scratchpad_question =
     "The scratchpad is open. Do you want to review/save the contents before opening a new file?";
 
@@ -64,7 +61,7 @@ void new_file(const opt_str&) {
   // The scratchpad's review may end with the index kept, and the main window takes cards while
   // it lasts: the windows of the index are let go only after it.
   if (!close_scratchpad("New", scratchpad_question)) return;
-  if (!close_index_windows("New", card_question)) return;
+  if (!close_index_windows("New", "close this index", "Close it")) return;
   clear_pane();
   show_blank_preview();
   cur_path.reset();
@@ -93,7 +90,7 @@ void new_from_template(const opt_str&) {
   const std::string new_path = new_index_path(chosen);
   if (!confirm_replace("New", chosen, new_path)) return;
   // A new index that cannot be written leaves the open one, and the card being edited in it.
-  if (!close_index_windows("New", card_question, true)) return;
+  if (!close_index_windows("New", "close this index", "Close it", true)) return;
   if (opt_str err = write_file_atomic(new_path, input_file_text(""))) {
     lg::error("save: Could not save file " + new_path + " " + *err);
     warn("Save As", *err + "\nUnable to save file ... please try saving to a different folder.");

@@ -189,10 +189,7 @@ std::string open_file(const opt_str&, const opt_str& filepath_in, bool from_back
   }
 
   // The card dialog, the word-list windows and Settings work on the index being left.
-  if (!close_index_windows("Open",
-                           "The item being edited has changes that are not saved in the edit "
-                           "pane. If you open another file now, they will be lost. Open anyway?"))
-    return brk;
+  if (!close_index_windows("Open", "open another file", "Open")) return brk;
   make_room_for_cards(std::size_t(std::count(pane->begin(), pane->end(), '\n')));
   clear_pane();
   tk::call({input_text, "insert", "1.0", *pane});

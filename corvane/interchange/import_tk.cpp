@@ -97,10 +97,7 @@ void do_import(const std::optional<std::string>&) {
   // open past an import, the dialog would go on with a card of the index left, its Save refused.
   if (!cards) return;
   if (import_services.leave_index &&
-      !import_services.leave_index("Import",
-                                   "The item being edited has changes that are not saved in the "
-                                   "edit pane. If you import a file now, they will be lost. "
-                                   "Import anyway?"))
+      !import_services.leave_index("Import", "import a file", "Import"))
     return;
   import_finish(*cards);
 }

@@ -146,9 +146,10 @@ struct ImportServices {
   std::function<void()> do_validate;
   // Drops the error marks' places before the pane is emptied (validation's forget_error_marks).
   std::function<void()> forget_error_marks;
-  // Lets the windows that work on the index being left go (leave_index_windows); false when the
-  // user keeps the index.
-  std::function<bool(const std::string& title, const std::string& card_question)> leave_index;
+  // Lets the windows that work on the index being left go (close_index_windows, whose question
+  // says what the user is doing); false when the user keeps the index.
+  std::function<bool(const std::string& title, const std::string& doing, const std::string& verb)>
+      leave_index;
 };
 inline ImportServices import_services;
 

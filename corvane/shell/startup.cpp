@@ -308,8 +308,9 @@ void start_up(const Argv& argv, const std::optional<std::string>& program_folder
   import_services.save = [] { return save(); };
   import_services.open_file = [](const std::string& p) { open_file(std::nullopt, p); };
   import_services.make_dirty = [] { make_dirty(); };
-  import_services.leave_index = [](const std::string& title, const std::string& question) {
-    return leave_index_windows(title, question);
+  import_services.leave_index = [](const std::string& title, const std::string& doing,
+                                   const std::string& verb) {
+    return close_index_windows(title, doing, verb);
   };
   import_services.do_preview = [](bool suppress) {
     if (!suppress) preview_from_top();
