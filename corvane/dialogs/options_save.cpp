@@ -64,10 +64,8 @@ std::optional<std::vector<std::string>> read_lines(const std::string& path, std:
     return std::nullopt;
   }
   const std::string& bytes = *read;
-  if (index_file && !text::is_valid_utf8(bytes)) {
-    lg::warning("save_options: config file not UTF-8, read as Windows-1252: " + path);
-    return text::split_lines(settings_io::non_utf8_config_text(bytes));
-  }
+  if (index_file)
+    return text::split_lines(settings_io::index_config_text(bytes, "save_options", path));
   // Windows' own encoding takes every byte; elsewhere the reader takes UTF-8 only, and writing
   // back lines it could not read would garble them.
   if (platform != "win32" && !text::is_valid_utf8(bytes)) {

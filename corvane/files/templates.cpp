@@ -99,10 +99,7 @@ void save_as_template(const opt_str&) {
     lg::error("save_as_template: Could not open file as ASCII: " + cfg +
               " 'ascii' codec can't decode the file");
     // The index opened with such a file read as Windows-1252; the template takes that reading.
-    if (!text::is_valid_utf8(*bytes)) {
-      lg::warning("save_as_template: config file not UTF-8, read as Windows-1252: " + cfg);
-      bytes = settings_io::non_utf8_config_text(*bytes);
-    }
+    bytes = settings_io::index_config_text(std::move(*bytes), "save_as_template", cfg);
   } else if (!bytes) {
     lg::error("save_as_template: Could not open file as ASCII: " + cfg + " " + err);
   }
@@ -147,10 +144,7 @@ void apply_template(const opt_str&) {
     std::string err;
     std::optional<std::string> bytes = read_all(cfg, &err);
     // Kept from the Windows-1252 reading the index opened with, and written back as UTF-8.
-    if (bytes && !text::is_valid_utf8(*bytes)) {
-      lg::warning("apply_template: config file not UTF-8, read as Windows-1252: " + cfg);
-      bytes = settings_io::non_utf8_config_text(*bytes);
-    }
+    if (bytes) bytes = settings_io::index_config_text(std::move(*bytes), "apply_template", cfg);
     if (!bytes) {
       lg::error("apply_template: Could not read configuration file " + cfg + " " + err);
       warn(title, "Lexmora was unable to read the configuration file for this index.\n" + err);

@@ -33,9 +33,7 @@ std::optional<std::vector<std::string>> read_config_lines(const std::string& pat
     return std::nullopt;
   }
   const std::string& bytes = *read;
-  if (text::is_valid_utf8(bytes)) return settings_io::lines_with_ends(bytes);
-  lg::warning("save_groups: config file not UTF-8, read as Windows-1252: " + path);
-  return settings_io::lines_with_ends(settings_io::non_utf8_config_text(bytes));
+  return settings_io::lines_with_ends(settings_io::index_config_text(bytes, "save_groups", path));
 }
 
 }  // namespace

@@ -44,11 +44,8 @@ void save_highlights() {
   if (fs::is_regular_file(path, ec)) {
     std::string bytes, err;
     const bool ok = read_bytes(path, bytes, err);
-    if (ok && !text::is_valid_utf8(bytes)) {
-      // Read as the configuration reader read it, and written back as UTF-8.
-      lg::warning("save_highlights: config file not UTF-8, read as Windows-1252: " + path);
-      bytes = settings_io::non_utf8_config_text(bytes);
-    }
+    // Read as the configuration reader read it, and written back as UTF-8.
+    if (ok) bytes = settings_io::index_config_text(std::move(bytes), "save_highlights", path);
     if (!ok) {
       // Rewriting without the lines that could not be read would lose the index's settings
       // and groups: the file stays as it is until it can be read.

@@ -183,6 +183,13 @@ std::string settings_io::non_utf8_config_text(std::string_view bytes) {
   return text::latin1_to_utf8(bytes);
 }
 
+std::string settings_io::index_config_text(std::string bytes, std::string_view reader,
+                                           const std::string& path) {
+  if (text::is_valid_utf8(bytes)) return bytes;
+  lg::warning(std::string(reader) + ": config file not UTF-8, read as Windows-1252: " + path);
+  return non_utf8_config_text(bytes);
+}
+
 void read_config(const std::string& filename, ConfigOrigin origin) {
   std::optional<std::string> content = read_text(filename, origin);
   if (!content) return;

@@ -428,6 +428,9 @@ std::vector<std::string> lines_with_ends(std::string_view text);
 // ISO-8859-1 where that encoding leaves a byte undefined. Every byte gives a character, so the
 // file's reader and its writers, which write it back as UTF-8, keep every line of it.
 std::string non_utf8_config_text(std::string_view bytes);
+// The text of an index's configuration file read by reader (named in the log): its bytes when
+// they are UTF-8, else non_utf8_config_text of them, with a log line saying so.
+std::string index_config_text(std::string bytes, std::string_view reader, const std::string& path);
 }  // namespace settings_io
 
 }  // namespace corvane
