@@ -99,7 +99,7 @@ std::vector<std::pair<std::string, Runs>> highlight_runs(int line) {
 void move_highlights_with_headings(int line, const FlipResult& flip,
                                    const std::vector<std::pair<std::string, Runs>>& before) {
   const std::string at = std::to_string(line) + ".";
-  const int from = flip.swap_at, to = flip.swap_at + flip.first_len + 1 + flip.second_len;
+  const int from = flip.swap_at, to = flip.swap_end();
   for (const auto& [tag, runs] : before) {
     tk::call({input_text, "tag", "remove", tag, at + std::to_string(from),
               at + std::to_string(to)});
@@ -146,7 +146,7 @@ void flip(const opt_str&) {
   const auto highlights_before = highlight_runs(n);
   // In place, so that the card keeps its groups, highlights and date marks; one undo step.
   as_one_edit([&] {
-    rewrite_line_across(n, *r.line, r.swap_at, r.swap_at + r.first_len + 1 + r.second_len);
+    rewrite_line_across(n, *r.line, r.swap_at, r.swap_end());
   });
   // The rewrite lends the exchanged words every mark that stood on either: a highlight on one
   // heading would cover both.

@@ -29,6 +29,8 @@ struct FlipResult {
   int swap_at = 0;
   int first_len = 0;
   int second_len = 0;
+  // The column after the second heading: the exchanged stretch is [swap_at, swap_end()).
+  int swap_end() const { return swap_at + first_len + 1 + second_len; }
 };
 FlipResult flip_line(const std::string& line, int x_pos);
 

@@ -54,7 +54,7 @@ std::vector<std::pair<int, int>> flipped_runs(const std::vector<std::pair<int, i
                                               const FlipResult& flip) {
   const int first_from = flip.swap_at;
   const int arrow = first_from + flip.first_len;
-  const int second_end = arrow + 1 + flip.second_len;
+  const int second_end = flip.swap_end();
   auto moved = [&](int col) {
     if (col < first_from || col >= second_end) return col;
     if (col < arrow) return col + flip.second_len + 1;
